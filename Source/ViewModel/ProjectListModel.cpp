@@ -1,5 +1,7 @@
 #include "ViewModel/ProjectListModel.h"
 
+#include "ViewModel/PlaceholderText.h"
+
 #include "Core/Bytes/NumberText.h"
 #include "Library/Queries/ProjectListQuery.h"
 #include "Plugins/Catalogue/PluginReaderFormats.h"
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <string_view>
 #include <unordered_map>
 
 namespace
@@ -68,10 +71,17 @@ int nonEmptyFirst (const juce::String& a, const juce::String& b)
 }
 
 /** Ranks 0, 1, 2 ... of the texts in the order `compare` gives; equal texts share one. */
+// Over the bytes: the framework's own hash decodes every character, and equal texts hold
+// equal bytes.
+struct TextBytesHash
+{
+    size_t operator() (const juce::String& text) const noexcept { return std::hash<std::string_view>() (text.toRawUTF8()); }
+};
+
 template <typename Compare>
 std::vector<int> ranksOf (const std::vector<juce::String>& texts, Compare&& compare)
 {
-    std::unordered_map<juce::String, int> distinctIndex;
+    std::unordered_map<juce::String, int, TextBytesHash> distinctIndex;
     std::vector<juce::String> distinct;
     std::vector<int> indexOf (texts.size());
     for (size_t i = 0; i < texts.size(); ++i)
@@ -217,12 +227,10 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
         }
 
         const auto sampleTotal = p.sampleCount + p.stillMissingCount;
-        row.contentText = contentPattern
-                              .replace ("TRACKS", juce::String (p.trackCount))
-                              .replace ("SAMPLES", juce::String (p.sampleCount));
-        row.contentDetail = detailPattern
-                                .replace ("SCENES", juce::String (p.sceneCount))
-                                .replace ("CLIPS", juce::String (p.clipCount));
+        row.contentText = withPlaceholders (contentPattern, { { "TRACKS", juce::String (p.trackCount) },
+                                                              { "SAMPLES", juce::String (p.sampleCount) } });
+        row.contentDetail = withPlaceholders (detailPattern, { { "SCENES", juce::String (p.sceneCount) },
+                                                               { "CLIPS", juce::String (p.clipCount) } });
         if (! tonvik::hasContentReader (p.sourceFormat.toStdString()))
         {
             row.contentText = tracksNotRead;
@@ -231,9 +239,8 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
         else if (p.missingSampleCount > 0)
         {
             row.hasMissingSamples = true;
-            row.contentDetail = missingPattern
-                                    .replace ("MISSING", juce::String (p.missingSampleCount))
-                                    .replace ("TOTAL", juce::String (sampleTotal));
+            row.contentDetail = withPlaceholders (missingPattern, { { "MISSING", juce::String (p.missingSampleCount) },
+                                                                    { "TOTAL", juce::String (sampleTotal) } });
         }
 
         row.available = p.available;

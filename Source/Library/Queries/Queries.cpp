@@ -50,19 +50,32 @@ juce::String matchExpression (const juce::String& text)
     return "\"" + text.replace ("\"", "\"\"") + "\"*";
 }
 
-const char* nameSearchSql()
+namespace
 {
-    return R"sql(SELECT d.id, d.kind, d.ref_id, d.name, d.project_id, bm25(search_fts) AS r
+    /** The index's hits from the best down, after the page's last (score, id) pair unless
+        ?2 is 1. Ranking needs the whole index's hits, but the documents, their projects and
+        the removal marks are read only for as many as the page takes. */
+    const char* rankedHitsSql()
+    {
+        return R"sql(SELECT rowid, bm25(search_fts) AS r
 FROM search_fts
-JOIN search_documents d ON d.id = search_fts.rowid
+WHERE search_fts MATCH ?1
+  AND (?2 = 1 OR bm25(search_fts) > ?3 OR (bm25(search_fts) = ?3 AND rowid > ?4))
+ORDER BY r, rowid)sql";
+    }
+
+    /** The hit's document when it is of kind ?2 (any for '') and its project is listed. */
+    const char* listedDocumentSql()
+    {
+        return R"sql(SELECT d.kind, d.ref_id, d.name, d.project_id
+FROM search_documents d
 JOIN projects p ON p.id = d.project_id
 LEFT JOIN user_project_data u ON u.project_uid = p.uid
-WHERE search_fts MATCH ?1
+WHERE d.id = ?1
   AND (?2 = '' OR d.kind = ?2)
-  AND u.removed_at IS NULL
-  AND (?3 = 1 OR bm25(search_fts) > ?4 OR (bm25(search_fts) = ?4 AND d.id > ?5))
-ORDER BY r, d.id LIMIT ?6)sql";
-}
+  AND u.removed_at IS NULL)sql";
+    }
+} // namespace
 
 juce::String searchByName (TonvikDatabase& database, const NameSearch& search, std::vector<SearchHit>& hits)
 {
@@ -71,28 +84,44 @@ juce::String searchByName (TonvikDatabase& database, const NameSearch& search, s
     if (match.isEmpty())
         return {};
 
-    TonvikDatabase::Statement statement (database, nameSearchSql());
-    auto* stmt = statement.stmt;
-    if (stmt == nullptr)
+    TonvikDatabase::Statement ranked (database, rankedHitsSql());
+    if (ranked.stmt == nullptr)
+        return database.lastError;
+    TonvikDatabase::Statement document (database, listedDocumentSql());
+    if (document.stmt == nullptr)
         return database.lastError;
 
-    StatementBind::text (stmt, 1, match);
-    StatementBind::text (stmt, 2, search.kind);
-    sqlite3_bind_int64 (stmt, 3, search.firstPage ? 1 : 0);
-    sqlite3_bind_double (stmt, 4, search.afterScore);
-    sqlite3_bind_int64 (stmt, 5, search.afterId);
-    sqlite3_bind_int64 (stmt, 6, nameSearchPageSize);
+    StatementBind::text (ranked.stmt, 1, match);
+    sqlite3_bind_int64 (ranked.stmt, 2, search.firstPage ? 1 : 0);
+    sqlite3_bind_double (ranked.stmt, 3, search.afterScore);
+    sqlite3_bind_int64 (ranked.stmt, 4, search.afterId);
+    StatementBind::text (document.stmt, 2, search.kind);
 
-    return QueryHelpers::eachRow (stmt, [&]
+    // The document reads share the snapshot that the ranking's unfinished statement holds.
+    while ((int) hits.size() < nameSearchPageSize)
     {
+        if (const int rc = sqlite3_step (ranked.stmt); rc != SQLITE_ROW)
+            return rc == SQLITE_DONE ? juce::String() : TonvikRead::stepError (ranked.stmt);
+
+        const auto id = sqlite3_column_int64 (ranked.stmt, 0);
+        sqlite3_reset (document.stmt);
+        sqlite3_bind_int64 (document.stmt, 1, id);
+        if (const int rc = sqlite3_step (document.stmt); rc != SQLITE_ROW)
+        {
+            if (rc == SQLITE_DONE)
+                continue;
+            return TonvikRead::stepError (document.stmt);
+        }
+
         SearchHit hit;
-        hit.id = sqlite3_column_int64 (stmt, 0);
-        hit.kind = TonvikRead::string (stmt, 1);
-        hit.refId = sqlite3_column_int64 (stmt, 2);
-        hit.name = TonvikRead::string (stmt, 3);
-        hit.projectId = sqlite3_column_int64 (stmt, 4);
-        hit.score = sqlite3_column_double (stmt, 5);
+        hit.id = id;
+        hit.kind = TonvikRead::string (document.stmt, 0);
+        hit.refId = sqlite3_column_int64 (document.stmt, 1);
+        hit.name = TonvikRead::string (document.stmt, 2);
+        hit.projectId = sqlite3_column_int64 (document.stmt, 3);
+        hit.score = sqlite3_column_double (ranked.stmt, 1);
         hits.push_back (std::move (hit));
-    });
+    }
+    return {};
 }
 } // namespace TonvikQueries

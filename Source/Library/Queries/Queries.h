@@ -47,10 +47,6 @@ inline constexpr int nameSearchPageSize = 100;
     letter or digit. */
 juce::String matchExpression (const juce::String& text);
 
-/** The statement of one name-search page: ?1 match text, ?2 kind, ?3 first page (1 or 0),
-    ?4 after score, ?5 after id, ?6 the page size. */
-const char* nameSearchSql();
-
 /** Clears `hits` and appends one page of at most 100 hits, best match first, equal scores
     in document id order. Documents of removed projects never appear. A text without a
     letter or digit gives no hits and runs no statement. */
