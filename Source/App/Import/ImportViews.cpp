@@ -3,6 +3,7 @@
 #include "Scan/Road/ProjectBundle.h"
 #include "ViewModel/ImportErrorText.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -46,7 +47,7 @@ std::vector<ImportFileView> fileRows (const ScanProgress& progress, const std::o
 {
     enum class Reveal { nothing, named, folderItself, childOfFolder };
     auto reveal = Reveal::nothing;
-    std::string childPath;
+    std::string folderPrefix;
     size_t prefixBytes = 0;
     if (runFolder.has_value())
     {
@@ -58,14 +59,15 @@ std::vector<ImportFileView> fileRows (const ScanProgress& progress, const std::o
         else
         {
             reveal = Reveal::childOfFolder;
-            childPath = (runFolder->getFullPathName().trimCharactersAtEnd ("/") + "/").toStdString();
-            prefixBytes = childPath.size();
+            folderPrefix = (runFolder->getFullPathName().trimCharactersAtEnd ("/") + "/").toStdString();
+            prefixBytes = folderPrefix.size();
         }
     }
 
     // The scan names its files by full path, or relative to the walked folder without "." or
-    // ".." steps, so the paths need no parsing (which would cost more than the rest), and a
-    // child's path is put together in one buffer and copied once.
+    // ".." steps, so the paths need no parsing (which would cost more than the rest). A child's
+    // path is copied byte for byte into a text of its own size: building it from a byte range,
+    // or joining two texts, decodes and re-encodes every character.
     const auto fileOf = [&] (const juce::String& name)
     {
         switch (reveal)
@@ -74,10 +76,16 @@ std::vector<ImportFileView> fileRows (const ScanProgress& progress, const std::o
             case Reveal::named: return juce::File::createFileWithoutCheckingPath (name);
             case Reveal::folderItself: return *runFolder;
             case Reveal::childOfFolder:
-                childPath.resize (prefixBytes);
-                childPath.append (name.toRawUTF8());
-                return juce::File::createFileWithoutCheckingPath (
-                    juce::String (juce::CharPointer_UTF8 (childPath.data()), juce::CharPointer_UTF8 (childPath.data() + childPath.size())));
+            {
+                const auto* const nameBytes = name.toRawUTF8();
+                const auto nameSize = std::strlen (nameBytes);
+                juce::String path;
+                path.preallocateBytes (prefixBytes + nameSize + 1);
+                auto* const out = path.getCharPointer().getAddress();
+                std::memcpy (out, folderPrefix.data(), prefixBytes);
+                std::memcpy (out + prefixBytes, nameBytes, nameSize + 1);
+                return juce::File::createFileWithoutCheckingPath (path);
+            }
         }
         return juce::File();
     };
@@ -90,9 +98,9 @@ std::vector<ImportFileView> fileRows (const ScanProgress& progress, const std::o
     {
         const auto raw = static_cast<std::int32_t> (entry.state);
         const auto state = raw >= ImportFileState::reading && raw <= ImportFileState::failed ? raw : ImportFileState::reading;
-        // In the order of ImportFileView's fields: name, state, text, file, header, rawText, milliseconds, slow.
-        rows.emplace_back (entry.name, state, state == ImportFileState::failed ? reasons.of (entry.detail) : entry.detail,
-                           fileOf (entry.name), false, entry.detail, entry.elapsedMs, entry.timed);
+        // In the order of ImportFileView's fields: name, text, rawText, file, state, milliseconds, header, slow.
+        rows.emplace_back (entry.name, state == ImportFileState::failed ? reasons.of (entry.detail) : entry.detail, entry.detail,
+                           fileOf (entry.name), state, entry.elapsedMs, false, entry.timed);
     }
     return rows;
 }

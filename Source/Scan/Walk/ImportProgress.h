@@ -10,7 +10,7 @@
 
     These are the only types of their kind: the scan controller fills them from its queue and
     from FolderScan::Progress, and the dialog only reads its own copies. Fields keep the
-    controller's names and order; the comment on each says how the dialog reads it. */
+    controller's names; the comment on each says how the dialog reads it. */
 
 /** The states of an ImportRunView. */
 namespace ImportRunState
@@ -32,28 +32,29 @@ constexpr int skipped = 2;
 constexpr int failed = 3;
 } // namespace ImportFileState
 
-/** One file of a run, or of the live status. */
+/** One file of a run, or of the live status. The texts come first and the small fields last,
+    so that a row packs into 48 bytes: a poll of a large scan makes two lists of them. */
 struct ImportFileView
 {
     /** The entry's path as the scan reports it (relative to the folder of a folder walk); the
         run's title on a header row. */
     juce::String name;
-    /** ImportFileState: 0 reading, 1 read, 2 skipped, 3 failed; any other scan state is 0. */
-    std::int32_t state = ImportFileState::reading;
     /** For a failed file the user text made from the reason; otherwise the scan's note as it
         is ("unchanged", "removed, skipped", "put back in library", a version text, ...). */
     juce::String text;
+    /** The scan's note or reason unchanged. */
+    juce::String rawText;
     /** The file to reveal; set only on the rows of a finished run: the run's folder itself
         when that is a file or a project bundle, the folder's child `name` otherwise, the file
         at `name` when the run has no folder. Empty in the live status. */
     juce::File file;
+    /** ImportFileState: 0 reading, 1 read, 2 skipped, 3 failed; any other scan state is 0. */
+    std::int32_t state = ImportFileState::reading;
+    /** How long reading the file took. */
+    std::int32_t milliseconds = 0;
     /** True only on the run title rows the dialog inserts into its result list; the
         controller always leaves it false. */
     bool header = false;
-    /** The scan's note or reason unchanged. */
-    juce::String rawText;
-    /** How long reading the file took. */
-    std::int32_t milliseconds = 0;
     /** The scan entry's timing flag (ScanFileEntry::timed): `milliseconds` was measured, so
         the log shows the time. */
     bool slow = false;
