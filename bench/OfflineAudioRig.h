@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Audio/AudioSetup.h"
-#include "Audio/OfflineAudioDevice.h"
-#include "Audio/OfflineAudioDeviceType.h"
+#include "Audio/Devices/AudioSetup.h"
+#include "Audio/Devices/OfflineAudioDevice.h"
+#include "Audio/Devices/OfflineAudioDeviceType.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/MainContent.h"
-#include "Audio/OfflineAudioDeviceType.h"
+#include "Audio/Devices/OfflineAudioDeviceType.h"
 #include "Library/Writing/ProjectWriter.h"
 #include "Scan/Road/ProjectFile.h"
 

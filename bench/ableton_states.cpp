@@ -4,7 +4,7 @@
 // uncompressed XML. Goal: the states take at most three times the floor.
 #include "LargestLiveSet.h"
 
-#include "Core/Formats/Ableton/LivePluginStates.h"
+#include "Core/Formats/Ableton/States/LivePluginStates.h"
 
 namespace
 {

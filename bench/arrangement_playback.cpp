@@ -13,11 +13,11 @@
 //   - planning 2,000 MIDI events of the next half second takes at most 2 ms.
 // The General MIDI font is the one the program finds (FluidR3 where it is installed).
 
-#include "Audio/ArrangementAudioMix.h"
-#include "Audio/ArrangementEngine.h"
-#include "Audio/ArrangementMidiFeed.h"
-#include "Audio/ArrangementPlayback.h"
-#include "Audio/MidiSetup.h"
+#include "Audio/Arrangement/ArrangementAudioMix.h"
+#include "Audio/Arrangement/ArrangementEngine.h"
+#include "Audio/Arrangement/ArrangementMidiFeed.h"
+#include "Audio/Arrangement/ArrangementPlayback.h"
+#include "Audio/Midi/MidiSetup.h"
 #include "Scan/Samples/SampleStream.h"
 
 #include "BenchGoals.h"

@@ -5,7 +5,7 @@
 
 #include "App/MainContent.h"
 #include "App/Playback/PlaybackFeature.h"
-#include "Audio/OfflineAudioDevice.h"
+#include "Audio/Devices/OfflineAudioDevice.h"
 
 #include "GuiFramework.h"
 #include "StoredProject.h"

@@ -16,10 +16,10 @@
 #include "BenchGoals.h"
 #include "GeneratedLibrary.h"
 #include "MusicDna/DnaFigures.h"
-#include "MusicDna/DnaLibraryRead.h"
+#include "MusicDna/Reading/DnaLibraryRead.h"
 #include "MusicDna/DnaLoader.h"
 #include "MusicDna/DnaReport.h"
-#include "MusicDna/DnaSummaryPayload.h"
+#include "MusicDna/Summary/DnaSummaryPayload.h"
 #include "MusicDna/DnaViewModel.h"
 
 #include <juce_events/juce_events.h>

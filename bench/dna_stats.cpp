@@ -9,7 +9,7 @@
 
 #include "GeneratedLibrary.h"
 #include "Core/Dna/DnaTrends.h"
-#include "MusicDna/DnaExtrasRead.h"
+#include "MusicDna/Reading/DnaExtrasRead.h"
 
 #include "BenchGoals.h"
 

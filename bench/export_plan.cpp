@@ -4,7 +4,7 @@
 //   - buildArrangementPlan with the export run's switches: goal at most 200 ms;
 //   - one clip whose linear curve of N points is far over the event budget: its cost grows
 //     with N, not with the events it would make (the complexity row should read O(N)).
-#include "Core/Export/ArrangementPlan.h"
+#include "Core/Encoders/Plan/ArrangementPlan.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // and header, against copying the snapshot alone. Goal: at most 5 ms per tick at the 99th
 // percentile.
 
-#include "App/ExportStationDisplay.h"
+#include "App/Export/ExportStationDisplay.h"
 #include "UI/Export/ExportWindow.h"
 
 #include "BenchGoals.h"

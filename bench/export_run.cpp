@@ -4,7 +4,7 @@
 #include "BenchGoals.h"
 #include "WorkFolder.h"
 
-#include "Core/Export/ArrangementPlan.h"
+#include "Core/Encoders/Plan/ArrangementPlan.h"
 #include "Export/Ableton/AbletonSetWriter.h"
 #include "Export/Ableton/AbletonTemplates.h"
 #include "Export/Run/DawExportOne.h"
@@ -13,7 +13,7 @@
 #include "Export/Logic/LogicProjectWriter.h"
 #include "Export/Report/ExportReport.h"
 #include "Export/Reaper/ReaperProjectWriter.h"
-#include "Library/Queries/ArrangementExportQuery.h"
+#include "Library/Queries/Arrangement/ArrangementExportQuery.h"
 #include "Library/Writing/ProjectWriter.h"
 #include "Library/Database/TonvikDatabase.h"
 

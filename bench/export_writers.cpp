@@ -18,7 +18,7 @@
 #include "Export/Ableton/AbletonTemplates.h"
 #include "Export/DawProject/DawProjectArchive.h"
 #include "Export/DawProject/DawProjectWriter.h"
-#include "Core/Export/LogicTemplates.h"
+#include "Core/Encoders/Logic/LogicTemplates.h"
 #include "Export/Logic/LogicAudioConvert.h"
 #include "Export/Logic/LogicProjectWriter.h"
 

@@ -3,8 +3,8 @@
 //     track a repeat of the one before (so half the groups share a pattern): goal at most 300 ms;
 //   - splitting and joining a file of about 190 KB (an export of 100 tracks of 50 notes each):
 //     goal at most 5 ms.
-#include "Core/Export/FlStudioEvents.h"
-#include "Core/Export/FlStudioProject.h"
+#include "Core/Encoders/FlStudio/FlStudioEvents.h"
+#include "Core/Encoders/FlStudio/FlStudioProject.h"
 #include "FlStudioTemplateData.h"
 
 #include <benchmark/benchmark.h>

@@ -4,17 +4,17 @@
 //     many tracks the objects of the stacks lie past the mixer rows the templates hold, so the
 //     stack editor refuses them; the counters say what was written;
 //   - 16 stacks over 20 instrument and 20 audio tracks, which the templates can hold.
-#include "Core/Export/LogicAudioRegions.h"
-#include "Core/Export/LogicAudioTracks.h"
-#include "Core/Export/LogicInstrumentTracks.h"
-#include "Core/Export/LogicMidiRegions.h"
-#include "Core/Export/LogicPlugins.h"
-#include "Core/Export/LogicProjectEnd.h"
-#include "Core/Export/LogicStrips.h"
-#include "Core/Export/LogicTemplates.h"
-#include "Core/Export/LogicTimeline.h"
-#include "Core/Export/LogicTrackNames.h"
-#include "Core/Export/LogicTrackStacks.h"
+#include "Core/Encoders/Logic/LogicAudioRegions.h"
+#include "Core/Encoders/Logic/LogicAudioTracks.h"
+#include "Core/Encoders/Logic/LogicInstrumentTracks.h"
+#include "Core/Encoders/Logic/LogicMidiRegions.h"
+#include "Core/Encoders/Logic/LogicPlugins.h"
+#include "Core/Encoders/Logic/LogicProjectEnd.h"
+#include "Core/Encoders/Logic/LogicStrips.h"
+#include "Core/Encoders/Logic/LogicTemplates.h"
+#include "Core/Encoders/Logic/LogicTimeline.h"
+#include "Core/Encoders/Logic/LogicTrackNames.h"
+#include "Core/Encoders/Logic/LogicTrackStacks.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 
 #include "App/Library/DisplayedRows.h"
 #include "App/MainContent.h"
-#include "Audio/OfflineAudioDeviceType.h"
+#include "Audio/Devices/OfflineAudioDeviceType.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Model/Project.h"
 #include "Library/Places/ImportFolders.h"

@@ -12,7 +12,7 @@
 #include "Core/PluginIds/PluginNameKey.h"
 #include "Plugins/Catalogue/SimilarInstalled.h"
 #include "ViewModel/FindingTexts.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include "BenchGoals.h"
 

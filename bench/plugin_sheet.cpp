@@ -9,7 +9,7 @@
 #include "Plugins/Catalogue/SimilarInstalled.h"
 #include "UI/Plugins/PluginSoundList.h"
 #include "UI/Plugins/PluginSoundSheetRows.h"
-#include "ViewModel/ClipInstrumentCells.h"
+#include "ViewModel/Project/ClipInstrumentCells.h"
 
 #include "BenchGoals.h"
 #include "GuiFramework.h"

@@ -5,7 +5,7 @@
 //   - an arrangement whose estimate passes 2^24 events: refused within 2 s.
 // The build runs on the preparation thread in the program; here it runs on the bench thread.
 
-#include "Audio/ArrangementProgrammeBuild.h"
+#include "Audio/Arrangement/ArrangementProgrammeBuild.h"
 
 #include "ProcessMemory.h"
 

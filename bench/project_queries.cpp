@@ -9,7 +9,7 @@
 #include "GeneratedLibrary.h"
 #include "LargeProject.h"
 #include "Library/Queries/ProjectListQuery.h"
-#include "Library/Queries/ProjectViewQuery.h"
+#include "Library/Queries/Project/ProjectViewQuery.h"
 #include "Library/Writing/ProjectWriter.h"
 #include "Library/Queries/Queries.h"
 

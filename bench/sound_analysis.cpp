@@ -2,10 +2,10 @@
 // sound features of 5 minutes of 44.1 kHz stereo, and our FFT against FFTW's on the
 // window sizes the extractors use.
 
-#include "Core/Analysis/KeyFromSoundExtractor.h"
-#include "Core/Analysis/RealFft.h"
-#include "Core/Analysis/SoundFeatureExtractor.h"
-#include "Core/Analysis/Waveform.h"
+#include "Core/Analysis/Sound/KeyFromSoundExtractor.h"
+#include "Core/Analysis/Sound/RealFft.h"
+#include "Core/Analysis/Sound/SoundFeatureExtractor.h"
+#include "Core/Analysis/Sound/Waveform.h"
 
 #include <benchmark/benchmark.h>
 

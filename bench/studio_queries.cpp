@@ -15,15 +15,15 @@
 //     look-ups of the same words.
 
 #include "GeneratedLibrary.h"
-#include "Core/Analysis/SoundFeatureText.h"
+#include "Core/Analysis/Sound/SoundFeatureText.h"
 #include "FilterStudio/StudioData.h"
 #include "FilterStudio/StudioWordSearch.h"
 #include "Core/Dna/CalcList.h"
 #include "Library/Writing/ProjectWriter.h"
-#include "Library/Queries/QueriesStudio.h"
-#include "Library/Queries/QueriesStudioDevices.h"
-#include "Library/Queries/QueriesStudioSearch.h"
-#include "Library/Queries/QueriesStudioSoundFeatures.h"
+#include "Library/Queries/Studio/QueriesStudio.h"
+#include "Library/Queries/Studio/QueriesStudioDevices.h"
+#include "Library/Queries/Studio/QueriesStudioSearch.h"
+#include "Library/Queries/Studio/QueriesStudioSoundFeatures.h"
 #include "Library/Database/QueryHelpers.h"
 
 #include "BenchGoals.h"

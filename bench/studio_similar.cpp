@@ -7,8 +7,8 @@
 // Each answer time is also given as "vsBarePass": its ratio to one bare pass of
 // similarityScore (or soundDistance under a scale computed beforehand) over the same rows,
 // timed in the same iteration.
-#include "Core/Analysis/ClipSimilarity.h"
-#include "Core/Analysis/SoundFeatureScale.h"
+#include "Core/Analysis/Sound/ClipSimilarity.h"
+#include "Core/Analysis/Sound/SoundFeatureScale.h"
 #include "FilterStudio/SimilarityProbe.h"
 #include "FilterStudio/SoundSimilarityProbe.h"
 

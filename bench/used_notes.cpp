@@ -1,8 +1,8 @@
 // The analysis of what every clip really plays, over a project of 100,000 one-note clips on one
 // track: each use used to be looked up and checked against the whole clip list, so the time grew
 // with the square of the clips.
-#include "Core/Analysis/ClipUses.h"
-#include "Core/Analysis/UsedNotes.h"
+#include "Core/Analysis/Uses/ClipUses.h"
+#include "Core/Analysis/Notes/UsedNotes.h"
 #include "Core/Conversion/ModelConversion.h"
 #include "Core/Data/XmlReader.h"
 #include "Core/DawTree/DawProjectCheck.h"

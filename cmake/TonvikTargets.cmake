@@ -85,7 +85,7 @@ endfunction()
 # embedded as TonvikBinary::FlStudio*_bin (header FlStudioTemplateData.h).
 function(tonvik_fl_templates target)
     tonvik_generated_templates(${target} fl-templates FlStudioTemplateData "Writing the FL Studio templates"
-                               LIBS tonvik_core_export)
+                               LIBS tonvik_encoders)
 endfunction()
 
 # tonvik_logic_templates(<target>): the Logic Pro project data templates and donors that the Logic

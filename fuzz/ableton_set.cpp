@@ -4,7 +4,7 @@
 // a project tree whose top level is in schema order and whose clips are where its references say.
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Ableton/AbletonConversion.h"
-#include "Core/Formats/Ableton/ResolvedSamples.h"
+#include "Core/Formats/Ableton/Samples/ResolvedSamples.h"
 #include "Core/Bytes/GzipReader.h"
 #include "Core/Conversion/ModelConversion.h"
 #include "Core/Data/XmlReader.h"

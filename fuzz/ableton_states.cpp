@@ -2,7 +2,7 @@
 // plugin of the three formats, and every state that is offered as usable is a whole file of its
 // kind. Input that is not gzip is packed first (stored, not compressed), so that the fuzzer
 // reaches the set's structure; gzip input is read as it is.
-#include "Core/Formats/Ableton/LivePluginStates.h"
+#include "Core/Formats/Ableton/States/LivePluginStates.h"
 #include "Core/PluginStates/VstPreset.h"
 
 #include <zlib.h>

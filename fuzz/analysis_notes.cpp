@@ -1,18 +1,18 @@
 // Any note list and any name must give a value or a reason, never a crash or undefined
 // behaviour: the clip analysis runs on whatever an importer produced.
-#include "Core/Analysis/ClipSimilarity.h"
-#include "Core/Analysis/Fingerprint.h"
-#include "Core/Analysis/KeyFits.h"
-#include "Core/Analysis/KeyFromFilename.h"
-#include "Core/Analysis/KeyNames.h"
-#include "Core/Analysis/KeyOfNotes.h"
-#include "Core/Analysis/NameLabels.h"
-#include "Core/Analysis/NoteCount.h"
-#include "Core/Analysis/NoteLabels.h"
-#include "Core/Analysis/NotePicture.h"
-#include "Core/Analysis/PitchRange.h"
-#include "Core/Analysis/SampleForm.h"
-#include "Core/Analysis/SimilarityTexts.h"
+#include "Core/Analysis/Sound/ClipSimilarity.h"
+#include "Core/Analysis/Sound/Fingerprint.h"
+#include "Core/Analysis/Notes/KeyFits.h"
+#include "Core/Analysis/Names/KeyFromFilename.h"
+#include "Core/Analysis/Notes/KeyNames.h"
+#include "Core/Analysis/Notes/KeyOfNotes.h"
+#include "Core/Analysis/Names/NameLabels.h"
+#include "Core/Analysis/Notes/NoteCount.h"
+#include "Core/Analysis/Notes/NoteLabels.h"
+#include "Core/Analysis/Notes/NotePicture.h"
+#include "Core/Analysis/Notes/PitchRange.h"
+#include "Core/Analysis/Sound/SampleForm.h"
+#include "Core/Analysis/Sound/SimilarityTexts.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

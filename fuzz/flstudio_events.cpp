@@ -3,8 +3,8 @@
 // then serve as every template of an export of a small plan with notes, samples, audio, tempo
 // and signature changes, markers, routing and plugin states, which must give a file or an
 // error, never both and never neither.
-#include "Core/Export/FlStudioEvents.h"
-#include "Core/Export/FlStudioProject.h"
+#include "Core/Encoders/FlStudio/FlStudioEvents.h"
+#include "Core/Encoders/FlStudio/FlStudioProject.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,16 +2,16 @@
 // template (or on the input itself): byte 0 picks the file, bytes 1 to 4 where the rest of the
 // input is laid over it by XOR, byte 5 whether the file is cut behind it. An editor that fails
 // must leave its file byte for byte as it was, and what is written must read back.
-#include "Core/Export/LogicAudioRegions.h"
-#include "Core/Export/LogicAudioTracks.h"
-#include "Core/Export/LogicInstrumentTracks.h"
-#include "Core/Export/LogicMidiRegions.h"
-#include "Core/Export/LogicPlugins.h"
-#include "Core/Export/LogicProjectEnd.h"
-#include "Core/Export/LogicStrips.h"
-#include "Core/Export/LogicTimeline.h"
-#include "Core/Export/LogicTrackNames.h"
-#include "Core/Export/LogicTrackStacks.h"
+#include "Core/Encoders/Logic/LogicAudioRegions.h"
+#include "Core/Encoders/Logic/LogicAudioTracks.h"
+#include "Core/Encoders/Logic/LogicInstrumentTracks.h"
+#include "Core/Encoders/Logic/LogicMidiRegions.h"
+#include "Core/Encoders/Logic/LogicPlugins.h"
+#include "Core/Encoders/Logic/LogicProjectEnd.h"
+#include "Core/Encoders/Logic/LogicStrips.h"
+#include "Core/Encoders/Logic/LogicTimeline.h"
+#include "Core/Encoders/Logic/LogicTrackNames.h"
+#include "Core/Encoders/Logic/LogicTrackStacks.h"
 
 #include "LogicTemplateData.h"
 

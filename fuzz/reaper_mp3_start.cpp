@@ -1,6 +1,6 @@
 // Any bytes as the start of an MP3 file: the answer is a sample rate of the table or nothing,
 // a delay of twelve bits, and flags that agree with each other.
-#include "Core/Export/ReaperMp3Start.h"
+#include "Core/Encoders/Plan/ReaperMp3Start.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Every use of every clip of any project that passes the check must give what it plays or a
 // reason, never a crash, a hang or unbounded memory; and what it plays must be well formed.
-#include "Core/Analysis/ClipUses.h"
-#include "Core/Analysis/CurvesToMidi.h"
-#include "Core/Analysis/UsedNotes.h"
+#include "Core/Analysis/Uses/ClipUses.h"
+#include "Core/Analysis/Notes/CurvesToMidi.h"
+#include "Core/Analysis/Notes/UsedNotes.h"
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Data/XmlReader.h"
 

@@ -25,7 +25,7 @@
 #include "UI/Widgets/TonvikTabBar.h"
 #include "UI/Widgets/TonvikTextField.h"
 #include "UI/Widgets/TonvikToggle.h"
-#include "UI/Widgets/TourOverlay.h"
+#include "UI/Widgets/Overlays/TourOverlay.h"
 #include "UI/Widgets/VerticalResizer.h"
 #include "UI/X11AtomGuard.h"
 #include "tonvik-gallery-import.h"

@@ -5,10 +5,10 @@
 
 #pragma once
 
-#include "Core/Export/ArrangementPlan.h"
+#include "Core/Encoders/Plan/ArrangementPlan.h"
 #include "Core/Data/JsonValue.h"
 #include "Core/Bytes/NumberText.h"
-#include "Library/Queries/ArrangementExportQuery.h"
+#include "Library/Queries/Arrangement/ArrangementExportQuery.h"
 
 #include <iostream>
 #include <optional>

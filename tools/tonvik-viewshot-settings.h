@@ -8,14 +8,14 @@
 #include "App/Tour/TourFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/Settings/ShortcutsWindow.h"
-#include "Audio/OfflineAudioDeviceType.h"
+#include "Audio/Devices/OfflineAudioDeviceType.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Library/Places/TonvikPaths.h"
-#include "UI/Widgets/SettingRow.h"
-#include "UI/Widgets/ShortcutList.h"
+#include "UI/Widgets/Settings/SettingRow.h"
+#include "UI/Widgets/Settings/ShortcutList.h"
 #include "UI/Widgets/TonvikChoice.h"
 #include "UI/Widgets/TonvikToggle.h"
-#include "UI/Widgets/TourOverlay.h"
+#include "UI/Widgets/Overlays/TourOverlay.h"
 
 #include "tonvik-viewshot-bounds.h"
 

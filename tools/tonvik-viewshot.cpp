@@ -86,8 +86,8 @@
 
 #include "Core/PluginIds/PluginNameKey.h"
 #include "Library/Queries/ProjectListQuery.h"
-#include "Library/Queries/ProjectViewQuery.h"
-#include "Library/Queries/ProjectViewQueryPresence.h"
+#include "Library/Queries/Project/ProjectViewQuery.h"
+#include "Library/Queries/Project/ProjectViewQueryPresence.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "UI/Arrangement/ArrangementGeometry.h"
 #include "UI/Arrangement/ArrangementView.h"
@@ -108,7 +108,7 @@
 #include "UI/Studio/FilterStudioView.h"
 #include "UI/X11AtomGuard.h"
 #include "ViewModel/ProjectListModel.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -19,7 +19,7 @@
 #include "App/Scan/ScanFeature.h"
 #include "App/TopBar/TopBarFeature.h"
 #include "App/Usage/UsageFeature.h"
-#include "App/SampleChoiceLookup.h"
+#include "App/Project/SampleChoiceLookup.h"
 #include "Library/Web/TonvikWeb.h"
 
 namespace

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "App/OpenProject.h"
-#include "Audio/AudioSetup.h"
-#include "Audio/ClipPlayer.h"
-#include "Audio/MidiSetup.h"
-#include "Audio/SamplePlayer.h"
+#include "Audio/Devices/AudioSetup.h"
+#include "Audio/Players/ClipPlayer.h"
+#include "Audio/Midi/MidiSetup.h"
+#include "Audio/Players/SamplePlayer.h"
 #include "Core/Music/TempoChange.h"
 #include "Core/Music/TempoMap.h"
 #include "Library/Places/AppConfig.h"
@@ -21,7 +21,7 @@
 #include "UI/Widgets/TonvikTabBar.h"
 #include "Usage/UsageSession.h"
 #include "ViewModel/ProjectListModel.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #include "App/TonvikApplication.h"
 
-#include "App/FactoryReset.h"
+#include "App/Settings/FactoryReset.h"
 #include "App/Library/LibraryStartWait.h"
 #include "App/QuitSignals.h"
 #include "App/VisibleTextDump.h"

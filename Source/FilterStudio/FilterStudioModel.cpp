@@ -1,6 +1,6 @@
 #include "FilterStudio/FilterStudioModel.h"
 
-#include "Core/Analysis/ClipSimilarity.h"
+#include "Core/Analysis/Sound/ClipSimilarity.h"
 #include "Core/Dna/CalcList.h"
 #include "Core/Music/Ticks.h"
 

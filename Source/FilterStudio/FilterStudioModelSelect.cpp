@@ -1,8 +1,8 @@
 #include "FilterStudio/FilterStudioModel.h"
 #include "FilterStudio/StudioIdMarks.h"
 
-#include "Core/Analysis/KeyNames.h"
-#include "Core/Analysis/TypeLabels.h"
+#include "Core/Analysis/Notes/KeyNames.h"
+#include "Core/Analysis/Names/TypeLabels.h"
 #include "Core/Bytes/NumberText.h"
 
 #include <algorithm>

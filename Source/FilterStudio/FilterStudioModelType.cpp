@@ -1,6 +1,6 @@
 #include "FilterStudio/FilterStudioModel.h"
 
-#include "Core/Analysis/TypeLabels.h"
+#include "Core/Analysis/Names/TypeLabels.h"
 
 #include <bit>
 

@@ -1,6 +1,6 @@
 #include "FilterStudio/FilterStudioState.h"
 
-#include "Core/Analysis/TypeLabels.h"
+#include "Core/Analysis/Names/TypeLabels.h"
 #include "Library/Database/QueryHelpers.h"
 
 #include <cmath>

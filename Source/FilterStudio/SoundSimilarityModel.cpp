@@ -1,6 +1,6 @@
 #include "FilterStudio/SoundSimilarityModel.h"
 
-#include "Core/Analysis/SoundFeatureScale.h"
+#include "Core/Analysis/Sound/SoundFeatureScale.h"
 
 #include <algorithm>
 #include <cmath>

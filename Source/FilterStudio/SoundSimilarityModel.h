@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/Queries/QueriesStudioSoundFeatures.h"
+#include "Library/Queries/Studio/QueriesStudioSoundFeatures.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "FilterStudio/StudioData.h"
 
-#include "Core/Analysis/SampleForm.h"
+#include "Core/Analysis/Sound/SampleForm.h"
 #include "Core/Music/Bands.h"
 #include "Core/Dna/CalcList.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/Queries/QueriesStudio.h"
+#include "Library/Queries/Studio/QueriesStudio.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "FilterStudio/StudioIdMarks.h"
-#include "Library/Queries/QueriesStudio.h"
-#include "Library/Queries/QueriesStudioSearch.h"
+#include "Library/Queries/Studio/QueriesStudio.h"
+#include "Library/Queries/Studio/QueriesStudioSearch.h"
 
 #include <cstdint>
 #include <set>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/Dna/DnaPeriods.h"
-#include "MusicDna/DnaDevicesRead.h"
-#include "MusicDna/DnaProjectRead.h"
+#include "MusicDna/Reading/DnaDevicesRead.h"
+#include "MusicDna/Reading/DnaProjectRead.h"
 #include "MusicDna/DnaSongs.h"
 #include "Plugins/Catalogue/DeviceGroups.h"
 

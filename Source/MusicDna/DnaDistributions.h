@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/Dna/DnaPeriods.h"
-#include "MusicDna/DnaProjectRead.h"
-#include "MusicDna/DnaSampleRead.h"
+#include "MusicDna/Reading/DnaProjectRead.h"
+#include "MusicDna/Reading/DnaSampleRead.h"
 #include "MusicDna/DnaSongYear.h"
 #include "MusicDna/DnaSongs.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MusicDna/DnaExtrasRead.h"
+#include "MusicDna/Reading/DnaExtrasRead.h"
 
 #include <juce_core/juce_core.h>
 

@@ -4,7 +4,7 @@
 #include "Core/Dna/SignificanceTests.h"
 #include "Core/Music/ProjectKeys.h"
 #include "MusicDna/DnaClock.h"
-#include "MusicDna/DnaLibraryRead.h"
+#include "MusicDna/Reading/DnaLibraryRead.h"
 
 #include <algorithm>
 #include <functional>

@@ -6,7 +6,7 @@
 #include "MusicDna/DnaDevicesModel.h"
 #include "MusicDna/DnaDistributions.h"
 #include "MusicDna/DnaFilter.h"
-#include "MusicDna/DnaSampleRead.h"
+#include "MusicDna/Reading/DnaSampleRead.h"
 #include "MusicDna/DnaSongYear.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Dna/DnaPeriods.h"
-#include "MusicDna/DnaProjectRead.h"
+#include "MusicDna/Reading/DnaProjectRead.h"
 #include "MusicDna/DnaSongs.h"
 
 #include <cstdint>

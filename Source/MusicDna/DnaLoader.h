@@ -3,7 +3,7 @@
 #include "Library/Database/TonvikDatabase.h"
 #include "MusicDna/DnaFigures.h"
 #include "MusicDna/DnaFilter.h"
-#include "MusicDna/DnaLibraryRead.h"
+#include "MusicDna/Reading/DnaLibraryRead.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MusicDna/DnaReportChart.h"
-#include "MusicDna/DnaSummaryText.h"
+#include "MusicDna/Summary/DnaSummaryText.h"
 #include "MusicDna/DnaViewModel.h"
 
 #include <juce_graphics/juce_graphics.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Library/Queries/QueriesVersions.h"
-#include "MusicDna/DnaProjectRead.h"
+#include "MusicDna/Reading/DnaProjectRead.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -1,13 +1,13 @@
 #include "ViewModel/ArrangementData.h"
 
-#include "Core/Analysis/NotePicture.h"
+#include "Core/Analysis/Notes/NotePicture.h"
 #include "Core/Music/Ticks.h"
-#include "ViewModel/ClipTexts.h"
+#include "ViewModel/Project/ClipTexts.h"
 #include "ViewModel/ColourText.h"
 #include "ViewModel/KeyNameText.h"
-#include "ViewModel/PageCalcs.h"
+#include "ViewModel/Project/PageCalcs.h"
 #include "ViewModel/PlaceholderText.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 #include "ViewModel/ReasonTexts.h"
 #include "ViewModel/StoredText.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Music/NotePictureView.h"
-#include "Library/Queries/ProjectViewRows.h"
+#include "Library/Queries/Project/ProjectViewRows.h"
 #include "ViewModel/Pictures/WavePicture.h"
 #include "ViewModel/Pictures/WaveSlice.h"
 #include "ViewModel/Pictures/WaveWindows.h"

@@ -1,8 +1,8 @@
 #include "ViewModel/ArrangementWaveSlices.h"
 
-#include "Core/Analysis/AudioAsUsed.h"
+#include "Core/Analysis/Uses/AudioAsUsed.h"
 #include "Core/Music/Ticks.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 std::map<std::int64_t, std::vector<WaveSlice>> arrangementWaveSlices (const std::vector<TonvikQueries::ArrangementAudioClip>& clips,
                                                                        const juce::String& tempo, bool tempoAutomated)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/Queries/ArrangementAudioQuery.h"
+#include "Library/Queries/Arrangement/ArrangementAudioQuery.h"
 #include "ViewModel/Pictures/WaveSlice.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include "Core/Data/JsonReader.h"
 #include "ViewModel/FindingDetailText.h"

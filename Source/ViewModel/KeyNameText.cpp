@@ -1,6 +1,6 @@
 #include "ViewModel/KeyNameText.h"
 
-#include "Core/Analysis/KeyNames.h"
+#include "Core/Analysis/Notes/KeyNames.h"
 
 juce::String shownKeyName (const juce::String& storedKey)
 {

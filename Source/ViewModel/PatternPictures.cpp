@@ -1,6 +1,6 @@
 #include "ViewModel/PatternPictures.h"
 
-#include "Core/Analysis/NotePicture.h"
+#include "Core/Analysis/Notes/NotePicture.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Music/Ticks.h"
 

@@ -1,11 +1,11 @@
 #include "ViewModel/PreviewPictureProbe.h"
 
 #include "Core/Music/Ticks.h"
-#include "Library/Queries/ArrangementTempoMapRead.h"
-#include "Library/Queries/ProjectViewQuery.h"
+#include "Library/Queries/Arrangement/ArrangementTempoMapRead.h"
+#include "Library/Queries/Project/ProjectViewQuery.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "ViewModel/MiniArrangementOf.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include <cmath>
 #include <limits>

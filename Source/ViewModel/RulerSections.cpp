@@ -3,9 +3,9 @@
 #include "Core/Music/Bars.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Music/Ticks.h"
-#include "ViewModel/ClipTexts.h"
+#include "ViewModel/Project/ClipTexts.h"
 #include "ViewModel/ColourText.h"
-#include "ViewModel/PageCalcs.h"
+#include "ViewModel/Project/PageCalcs.h"
 #include "ViewModel/StoredPath.h"
 #include "ViewModel/StoredText.h"
 

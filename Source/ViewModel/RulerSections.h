@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/Queries/ProjectViewRows.h"
+#include "Library/Queries/Project/ProjectViewRows.h"
 #include "ViewModel/ArrangementData.h"
 
 #include <juce_core/juce_core.h>

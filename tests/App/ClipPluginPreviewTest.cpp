@@ -6,7 +6,7 @@
 #include "App/Plugins/PluginsFeature.h"
 #include "App/Plugins/ClipPluginPreviewFeature.h"
 #include "App/Playback/PlaybackFeature.h"
-#include "Audio/OfflineAudioDevice.h"
+#include "Audio/Devices/OfflineAudioDevice.h"
 #include "UI/Project/ClipsView.h"
 
 namespace tonvik::test

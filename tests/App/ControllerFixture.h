@@ -7,7 +7,7 @@
 #include "Support/TestSupport.h"
 
 #include "App/MainContent.h"
-#include "Audio/OfflineAudioDeviceType.h"
+#include "Audio/Devices/OfflineAudioDeviceType.h"
 
 #include <gtest/gtest.h>
 

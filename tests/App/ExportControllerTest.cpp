@@ -1,7 +1,7 @@
 #include "ManagementFixture.h"
 #include "App/Library/LibraryFeature.h"
 #include "App/Export/ExportFeature.h"
-#include "App/ExportInstrumentControl.h"
+#include "App/Export/ExportInstrumentControl.h"
 #include "NavigationFixture.h"
 #include "OpenCards.h"
 
@@ -9,8 +9,8 @@
 #include "Library/ProjectBuilder.h"
 #include "Library/Database/TonvikDatabase.h"
 
-#include "App/DiagnosticReport.h"
-#include "App/InstrumentStateRead.h"
+#include "App/Settings/DiagnosticReport.h"
+#include "App/Export/InstrumentStateRead.h"
 #include "App/Plugins/PluginsFeature.h"
 #include "Export/Bulk/BulkExportRun.h"
 #include "Export/Bulk/DawBatchRun.h"

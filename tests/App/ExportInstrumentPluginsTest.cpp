@@ -4,7 +4,7 @@
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 
-#include "App/ExportInstrumentControl.h"
+#include "App/Export/ExportInstrumentControl.h"
 #include "Core/PluginIds/PluginNameKey.h"
 #include "Plugins/ExportSounds/ExportInstrumentState.h"
 

@@ -7,7 +7,7 @@
 #include "Audio/TestSoundFont.h"
 #include "Core/ArchiveFixtures.h"
 #include "Scan/Road/ProjectFile.h"
-#include "UI/Widgets/PreviewNoticeOverlay.h"
+#include "UI/Widgets/Overlays/PreviewNoticeOverlay.h"
 
 #include <cmath>
 

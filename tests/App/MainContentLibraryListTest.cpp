@@ -2,7 +2,7 @@
 #include "App/Library/LibraryFeature.h"
 
 #include "App/Playback/PlaybackFeature.h"
-#include "Library/Queries/ProjectViewQuery.h"
+#include "Library/Queries/Project/ProjectViewQuery.h"
 #include "App/Plugins/PluginsFeature.h"
 
 

@@ -2,10 +2,10 @@
 
 #include "App/Playback/PlaybackFeature.h"
 #include "App/Project/ProjectMenusFeature.h"
-#include "Audio/OfflineAudioDevice.h"
-#include "Audio/ScenePlayback.h"
+#include "Audio/Devices/OfflineAudioDevice.h"
+#include "Audio/Arrangement/ScenePlayback.h"
 #include "Audio/TestSoundFont.h"
-#include "UI/Widgets/PreviewNoticeOverlay.h"
+#include "UI/Widgets/Overlays/PreviewNoticeOverlay.h"
 
 #include <sqlite3.h>
 

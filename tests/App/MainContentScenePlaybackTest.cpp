@@ -2,11 +2,11 @@
 
 #include "App/Playback/PlaybackFeature.h"
 #include "Audio/AudioTestSupport.h"
-#include "Audio/ScenePlayback.h"
+#include "Audio/Arrangement/ScenePlayback.h"
 #include "Audio/SoundChecks.h"
 #include "Audio/TestSoundFont.h"
 #include "Library/Writing/UserTrackSettings.h"
-#include "UI/Widgets/PreviewNoticeOverlay.h"
+#include "UI/Widgets/Overlays/PreviewNoticeOverlay.h"
 #include "ViewModel/PageRows.h"
 
 using tonvik::test::ControllerFixture;

@@ -5,7 +5,7 @@
 #include "PluginLibraryProjects.h"
 
 #include "Core/PluginIds/PluginNameKey.h"
-#include "App/PluginChoiceOrder.h"
+#include "App/Studio/PluginChoiceOrder.h"
 #include "App/Plugins/RevealPluginFiles.h"
 #include "App/Plugins/PluginsFeature.h"
 #include "UI/Plugins/PluginProjectListBox.h"

@@ -6,7 +6,7 @@
 
 #include "App/Plugins/PluginSound.h"
 #include "App/Plugins/PluginsFeature.h"
-#include "Audio/OfflineAudioDevice.h"
+#include "Audio/Devices/OfflineAudioDevice.h"
 
 namespace tonvik::test
 {

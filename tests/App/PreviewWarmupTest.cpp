@@ -3,7 +3,7 @@
 #include "Audio/AudioTestSupport.h"
 #include "FakeRenderer.h"
 
-#include "App/PreviewPlayback.h"
+#include "App/Plugins/PreviewPlayback.h"
 #include "App/Plugins/PreviewWarmup.h"
 #include "Plugins/Preview/PreviewCache.h"
 

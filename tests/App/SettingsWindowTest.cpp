@@ -6,7 +6,7 @@
 #include "App/Settings/ShortcutsWindow.h"
 #include "App/ShortcutCommands.h"
 #include "App/ShortcutStore.h"
-#include "Audio/TestTone.h"
+#include "Audio/Players/TestTone.h"
 #include "Scan/Samples/SampleExport.h"
 #include "Scan/Samples/WaveCache.h"
 #include "UI/Widgets/TonvikDialog.h"

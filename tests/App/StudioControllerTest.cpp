@@ -1,6 +1,6 @@
 #include "StudioControllerFixture.h"
 #include "App/Studio/StudioFeature.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include "FilterStudio/FilterStudioState.h"
 

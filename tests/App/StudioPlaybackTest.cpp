@@ -3,7 +3,7 @@
 
 #include "App/MainContentCommands.h"
 #include "App/Playback/PlaybackFeature.h"
-#include "Audio/PlayProgramme.h"
+#include "Audio/Players/PlayProgramme.h"
 #include "Export/Stems/ClipMidiFile.h"
 #include "Library/Writing/UsedNotePackets.h"
 

@@ -7,7 +7,7 @@
 #include "App/Settings/SettingsWindow.h"
 #include "App/Usage/UsageFeature.h"
 #include "Library/Web/TonvikWeb.h"
-#include "UI/Widgets/ConsentLists.h"
+#include "UI/Widgets/Settings/ConsentLists.h"
 #include "UI/Widgets/TonvikDialog.h"
 
 namespace tonvik::test

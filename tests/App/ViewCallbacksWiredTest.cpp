@@ -27,7 +27,7 @@
 #include "UI/Studio/FilterStudioView.h"
 #include "UI/Studio/StudioTiles.h"
 #include "UI/Widgets/ReadingProgressChip.h"
-#include "UI/Widgets/TourOverlay.h"
+#include "UI/Widgets/Overlays/TourOverlay.h"
 
 #include <map>
 #include <set>
@@ -225,7 +225,7 @@ TEST_F (ViewCallbacksWired, EveryCallbackOfTheMainWindowsViewsIsAssigned)
             {},
             countOf<ReadingProgressChip>() },
           checkEvery<ReadingProgressChip> },
-        { { "UI/Widgets/TourOverlay.h",
+        { { "UI/Widgets/Overlays/TourOverlay.h",
             {},
             { { "onFinished", "set each time the tour starts" } },
             countOf<TourOverlay>() },

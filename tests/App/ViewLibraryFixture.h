@@ -8,7 +8,7 @@
 #include "Support/ViewLibrary.h"
 
 #include "App/MainContent.h"
-#include "Audio/OfflineAudioDeviceType.h"
+#include "Audio/Devices/OfflineAudioDeviceType.h"
 
 #include <gtest/gtest.h>
 

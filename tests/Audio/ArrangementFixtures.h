@@ -3,9 +3,9 @@
 #include "AudioTestSupport.h"
 #include "SampleFixtures.h"
 
-#include "Audio/ArrangementAudioSourceSection.h"
-#include "Audio/ChannelPlan.h"
-#include "Audio/PlayProgramme.h"
+#include "Audio/Arrangement/ArrangementAudioSourceSection.h"
+#include "Audio/Arrangement/ChannelPlan.h"
+#include "Audio/Players/PlayProgramme.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,9 +3,9 @@
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 
-#include "Audio/AudioSetup.h"
-#include "Audio/OfflineAudioDevice.h"
-#include "Audio/OfflineAudioDeviceType.h"
+#include "Audio/Devices/AudioSetup.h"
+#include "Audio/Devices/OfflineAudioDevice.h"
+#include "Audio/Devices/OfflineAudioDeviceType.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
 

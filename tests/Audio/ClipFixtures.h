@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Audio/PlayProgramme.h"
+#include "Audio/Players/PlayProgramme.h"
 
 #include <memory>
 #include <vector>

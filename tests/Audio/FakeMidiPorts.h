@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Audio/MidiPorts.h"
-#include "Audio/PlaybackOutput.h"
+#include "Audio/Midi/MidiPorts.h"
+#include "Audio/Devices/PlaybackOutput.h"
 
 #include <string>
 #include <vector>

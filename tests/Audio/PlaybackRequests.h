@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Audio/ArrangementPlayback.h"
+#include "Audio/Arrangement/ArrangementPlayback.h"
 
 #include <cmath>
 #include <string>

@@ -4,9 +4,9 @@
 #include "SampleFixtures.h"
 #include "TestSoundFont.h"
 
-#include "Audio/ArrangementEngine.h"
-#include "Audio/SamplePlayer.h"
-#include "Audio/SynthOutput.h"
+#include "Audio/Arrangement/ArrangementEngine.h"
+#include "Audio/Players/SamplePlayer.h"
+#include "Audio/Midi/SynthOutput.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "Core/Model/AnalysisSlots.h"
-#include "Core/Analysis/KeyOfNotes.h"
+#include "Core/Analysis/Notes/KeyOfNotes.h"
 #include "Core/Data/NoteRecords.h"
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Dna/CalcList.h"

@@ -1,6 +1,6 @@
 #include "ExportWriterFixtures.h"
 
-#include "Core/Formats/Ableton/LivePluginStates.h"
+#include "Core/Formats/Ableton/States/LivePluginStates.h"
 #include "Core/PluginStates/StockInstruments.h"
 #include "Core/PluginStates/VstPreset.h"
 #include "Core/PluginStates/VstProgramFiles.h"

@@ -1,7 +1,7 @@
 #include "ExportFiles.h"
 
-#include "Core/Export/FlStudioEvents.h"
-#include "Core/Analysis/KeyNames.h"
+#include "Core/Encoders/FlStudio/FlStudioEvents.h"
+#include "Core/Analysis/Notes/KeyNames.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Bytes/SafeFileName.h"
 #include "Core/Data/BinaryPlist.h"

@@ -2,8 +2,8 @@
 
 #include "Support/TestSupport.h"
 
-#include "Core/Analysis/UsedNote.h"
-#include "Core/Export/ExportPlan.h"
+#include "Core/Analysis/Notes/UsedNote.h"
+#include "Core/Encoders/Plan/ExportPlan.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_core/juce_core.h>

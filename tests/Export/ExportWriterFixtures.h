@@ -2,7 +2,7 @@
 
 #include "Support/TestSupport.h"
 
-#include "Core/Export/ExportPlan.h"
+#include "Core/Encoders/Plan/ExportPlan.h"
 #include "Export/Ableton/AbletonSetWriter.h"
 #include "Export/Ableton/AbletonTemplates.h"
 #include "Export/DawProject/DawProjectWriter.h"

@@ -1,6 +1,6 @@
 #include "LogicWriterFixtures.h"
 
-#include "Core/Export/LogicTemplates.h"
+#include "Core/Encoders/Logic/LogicTemplates.h"
 
 #include <gtest/gtest.h>
 

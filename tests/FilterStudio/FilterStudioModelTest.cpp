@@ -1,6 +1,6 @@
 #include "FilterStudio/StudioRows.h"
 
-#include "Core/Analysis/ClipSimilarity.h"
+#include "Core/Analysis/Sound/ClipSimilarity.h"
 #include "Core/Bytes/NumberText.h"
 
 #include <gtest/gtest.h>

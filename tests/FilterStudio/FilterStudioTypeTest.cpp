@@ -1,6 +1,6 @@
 #include "FilterStudio/StudioRows.h"
 
-#include "Core/Analysis/TypeLabels.h"
+#include "Core/Analysis/Names/TypeLabels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "FilterStudio/SoundSimilarityModel.h"
 #include "FilterStudio/SoundSimilarityProbe.h"
 
-#include "Core/Analysis/SoundFeatureScale.h"
+#include "Core/Analysis/Sound/SoundFeatureScale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "FilterStudio/StudioIdMarks.h"
 
-#include "Library/Queries/QueriesStudio.h"
+#include "Library/Queries/Studio/QueriesStudio.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "QueryFixture.h"
 
-#include "Library/Queries/ArrangementAudioQuery.h"
+#include "Library/Queries/Arrangement/ArrangementAudioQuery.h"
 
 using namespace tonvik;
 using namespace tonvik::test;

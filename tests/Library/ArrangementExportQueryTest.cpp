@@ -1,9 +1,9 @@
 #include "QueryFixture.h"
 
 #include "Core/Dna/CalcList.h"
-#include "Core/Export/ArrangementPlan.h"
-#include "Library/Queries/ArrangementExportQuery.h"
-#include "Library/Queries/TempoChangesQuery.h"
+#include "Core/Encoders/Plan/ArrangementPlan.h"
+#include "Library/Queries/Arrangement/ArrangementExportQuery.h"
+#include "Library/Queries/Arrangement/TempoChangesQuery.h"
 
 using namespace tonvik;
 using namespace tonvik::test;

@@ -1,4 +1,4 @@
-#include "Library/Queries/ArrangementTempoMapRead.h"
+#include "Library/Queries/Arrangement/ArrangementTempoMapRead.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

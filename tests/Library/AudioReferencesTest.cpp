@@ -1,6 +1,6 @@
 #include "StudioFixture.h"
 
-#include "Library/Queries/QueriesStudio.h"
+#include "Library/Queries/Studio/QueriesStudio.h"
 
 using namespace tonvik;
 using namespace tonvik::test;

@@ -1,8 +1,8 @@
 #include "QueryFixture.h"
 
 #include "Core/Dna/CalcList.h"
-#include "Library/Queries/QueriesPluginCounts.h"
-#include "Library/Queries/QueriesPluginProjectList.h"
+#include "Library/Queries/Plugins/QueriesPluginCounts.h"
+#include "Library/Queries/Plugins/QueriesPluginProjectList.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
 #include "QueryFixture.h"
 
 #include "Library/Writing/NotePackets.h"
-#include "Library/Queries/ProjectViewQuery.h"
-#include "Library/Queries/ProjectViewQueryClips.h"
+#include "Library/Queries/Project/ProjectViewQuery.h"
+#include "Library/Queries/Project/ProjectViewQueryClips.h"
 #include "Library/Writing/UsedNotePackets.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "QueryFixture.h"
 
-#include "Library/Queries/ProjectViewQuery.h"
+#include "Library/Queries/Project/ProjectViewQuery.h"
 #include "Library/Samples/SampleChoices.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "QueryFixture.h"
 
 #include "Library/Writing/ProjectUserData.h"
-#include "Library/Queries/ProjectViewQuery.h"
+#include "Library/Queries/Project/ProjectViewQuery.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "QueryFixture.h"
 
 #include "Core/Dna/CalcList.h"
-#include "Library/Queries/ProjectViewQuery.h"
-#include "Library/Queries/ProjectViewQueryClips.h"
-#include "Library/Queries/ProjectViewQueryPresence.h"
+#include "Library/Queries/Project/ProjectViewQuery.h"
+#include "Library/Queries/Project/ProjectViewQueryClips.h"
+#include "Library/Queries/Project/ProjectViewQueryPresence.h"
 #include "Library/Samples/SampleFeatureIndex.h"
 #include "Support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "QueryFixture.h"
 
 #include "Core/Dna/CalcList.h"
-#include "Library/Queries/ProjectViewQuery.h"
+#include "Library/Queries/Project/ProjectViewQuery.h"
 #include "Library/Writing/PacketFrame.h"
 
 #include <sqlite3.h>

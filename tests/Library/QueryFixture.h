@@ -2,8 +2,8 @@
 
 #include "ProjectBuilder.h"
 
-#include "Core/Analysis/UsedNote.h"
-#include "Library/Queries/ProjectViewRows.h"
+#include "Core/Analysis/Notes/UsedNote.h"
+#include "Library/Queries/Project/ProjectViewRows.h"
 
 #include <memory>
 #include <string>

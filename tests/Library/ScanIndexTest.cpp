@@ -1,6 +1,6 @@
 #include "UserDataFixture.h"
 
-#include "Core/Analysis/SoundFeatureText.h"
+#include "Core/Analysis/Sound/SoundFeatureText.h"
 #include "Core/Dna/CalcList.h"
 #include "Library/Writing/ProjectUserData.h"
 #include "Library/Samples/SampleFeatureIndex.h"

@@ -1,7 +1,7 @@
 #include "QueryFixture.h"
 
-#include "Library/Queries/SoundingNotesDecoder.h"
-#include "Library/Queries/SoundingNotesRead.h"
+#include "Library/Queries/Arrangement/SoundingNotesDecoder.h"
+#include "Library/Queries/Arrangement/SoundingNotesRead.h"
 #include "Library/Writing/NotePackets.h"
 #include "Library/Writing/PacketFrame.h"
 #include "Library/Writing/UsedNotePackets.h"

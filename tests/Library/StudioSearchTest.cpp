@@ -1,8 +1,8 @@
 #include "StudioFixture.h"
 
-#include "Core/Analysis/SoundFeatureText.h"
-#include "Library/Queries/QueriesStudioSearch.h"
-#include "Library/Queries/QueriesStudioSoundFeatures.h"
+#include "Core/Analysis/Sound/SoundFeatureText.h"
+#include "Library/Queries/Studio/QueriesStudioSearch.h"
+#include "Library/Queries/Studio/QueriesStudioSoundFeatures.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "DnaSongRows.h"
 
 #include "MusicDna/DnaFigures.h"
-#include "MusicDna/DnaLibraryRead.h"
+#include "MusicDna/Reading/DnaLibraryRead.h"
 #include "MusicDna/DnaYearRows.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MusicDna/DnaProjectRead.h"
+#include "MusicDna/Reading/DnaProjectRead.h"
 #include "MusicDna/DnaSongs.h"
 
 #include <cstdint>

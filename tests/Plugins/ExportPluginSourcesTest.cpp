@@ -6,8 +6,8 @@
 
 #include "Core/DawTree/DawProjectPluginStates.h"
 #include "Core/Formats/Logic/LogicBlockFile.h"
-#include "Core/Export/LogicPlugins.h"
-#include "Core/Export/LogicTemplates.h"
+#include "Core/Encoders/Logic/LogicPlugins.h"
+#include "Core/Encoders/Logic/LogicTemplates.h"
 #include "Core/PluginStates/Base64Text.h"
 #include "Core/Formats/Luna/LunaDevices.h"
 #include "Core/PluginStates/ExportStateFillers.h"

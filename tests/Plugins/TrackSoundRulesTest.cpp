@@ -3,7 +3,7 @@
 // track's time limit.
 #include "HostingSupport.h"
 
-#include "Core/Export/ExportPlan.h"
+#include "Core/Encoders/Plan/ExportPlan.h"
 #include "Core/PluginStates/ClapPreset.h"
 #include "Core/PluginStates/VstPreset.h"
 #include "Plugins/ExportSounds/ExportSoundState.h"

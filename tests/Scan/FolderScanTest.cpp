@@ -1,6 +1,6 @@
 #include "ScanFixtures.h"
 
-#include "Core/Export/LogicTemplates.h"
+#include "Core/Encoders/Logic/LogicTemplates.h"
 #include "Core/Formats/Logic/LogicBlockFile.h"
 
 #include "Library/Writing/ProjectUserData.h"

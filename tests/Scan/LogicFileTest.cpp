@@ -2,7 +2,7 @@
 
 #include "Core/AudioFixtures.h"
 #include "Core/Formats/Logic/LogicBlockFile.h"
-#include "Core/Export/LogicTemplates.h"
+#include "Core/Encoders/Logic/LogicTemplates.h"
 #include "Core/PlistFixtures.h"
 #include "Core/PluginStates/Base64Text.h"
 #include "Core/Bytes/Sha256.h"

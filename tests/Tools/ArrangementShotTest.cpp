@@ -1,5 +1,5 @@
-#include "Library/Queries/ProjectViewQuery.h"
-#include "Library/Queries/ProjectViewQueryPresence.h"
+#include "Library/Queries/Project/ProjectViewQuery.h"
+#include "Library/Queries/Project/ProjectViewQueryPresence.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
@@ -7,7 +7,7 @@
 #include "UI/Arrangement/ArrangementView.h"
 #include "UI/Look/Palette.h"
 #include "UI/X11AtomGuard.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

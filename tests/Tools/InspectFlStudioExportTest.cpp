@@ -1,4 +1,4 @@
-#include "Core/Export/FlStudioProject.h"
+#include "Core/Encoders/FlStudio/FlStudioProject.h"
 #include "Core/Data/JsonReader.h"
 #include "Core/Data/JsonValue.h"
 #include "FlStudioTemplateData.h"

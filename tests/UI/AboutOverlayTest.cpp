@@ -1,7 +1,7 @@
 #include "Support/MessagePump.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TonvikLookAndFeel.h"
-#include "UI/Widgets/AboutOverlay.h"
+#include "UI/Widgets/Overlays/AboutOverlay.h"
 #include "UI/Widgets/WebAddress.h"
 #include "UiTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "UI/Look/Palette.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
-#include "UI/Widgets/ConsentLists.h"
+#include "UI/Widgets/Settings/ConsentLists.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>

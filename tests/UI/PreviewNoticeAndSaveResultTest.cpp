@@ -2,7 +2,7 @@
 #include "UI/Look/Palette.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
-#include "UI/Widgets/PreviewNoticeOverlay.h"
+#include "UI/Widgets/Overlays/PreviewNoticeOverlay.h"
 #include "UI/Widgets/SaveResultBox.h"
 #include "UiTestSupport.h"
 

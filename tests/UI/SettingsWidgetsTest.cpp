@@ -1,6 +1,6 @@
 #include "UI/Look/Palette.h"
-#include "UI/Widgets/SettingRow.h"
-#include "UI/Widgets/SettingsSidebar.h"
+#include "UI/Widgets/Settings/SettingRow.h"
+#include "UI/Widgets/Settings/SettingsSidebar.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Support/MessagePump.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
-#include "UI/Widgets/ShortcutList.h"
+#include "UI/Widgets/Settings/ShortcutList.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Look/Palette.h"
-#include "UI/Widgets/TourOverlay.h"
+#include "UI/Widgets/Overlays/TourOverlay.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "Core/Bytes/NumberText.h"
 #include "ViewModel/ColourText.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "ViewModel/ArrangementWaveSlices.h"
 
-#include "Library/Queries/ProjectViewQuery.h"
+#include "Library/Queries/Project/ProjectViewQuery.h"
 #include "Support/LogCapture.h"
 #include "Support/TestSupport.h"
 #include "Support/ViewLibrary.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 #include "ViewModel/StoredProjectId.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "PageRows.h"
 
 #include "ViewModel/FindingTexts.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include <gtest/gtest.h>
 

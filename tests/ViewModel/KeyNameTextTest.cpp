@@ -1,4 +1,4 @@
-#include "Core/Analysis/KeyNames.h"
+#include "Core/Analysis/Notes/KeyNames.h"
 #include "ViewModel/KeyNameText.h"
 
 #include "ShippedLanguage.h"

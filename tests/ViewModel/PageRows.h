@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/Dna/CalcList.h"
-#include "Library/Queries/ProjectViewRows.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "Library/Queries/Project/ProjectViewRows.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,8 +4,8 @@
 #include "Core/Music/NotePictureView.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "Library/Places/TonvikPaths.h"
-#include "Library/Queries/ProjectViewQuery.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "Library/Queries/Project/ProjectViewQuery.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -3,10 +3,10 @@
 #include "ViewModel/StoredProjectId.h"
 
 #include "Core/Music/NotePictureView.h"
-#include "Library/Queries/ProjectViewQuery.h"
-#include "Library/Queries/ProjectViewQueryPresence.h"
+#include "Library/Queries/Project/ProjectViewQuery.h"
+#include "Library/Queries/Project/ProjectViewQueryPresence.h"
 #include "Library/Database/TonvikDatabase.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
 #include "PageRows.h"
 #include "Support/LogCapture.h"
 
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 #include "ViewModel/RulerSections.h"
 
 #include <gtest/gtest.h>

@@ -18,8 +18,8 @@
 // The channel: a sampler (type 0) in the empty and the sampler template, the audio clip channel
 // (type 4), the "3x Osc" synth (type 2, with its plugin events 201, 212 and 213), or the tempo
 // automation channel (type 5, whose event 234 holds two points).
-#include "Core/Export/FlStudioEvents.h"
-#include "Core/Export/FlStudioLimits.h"
+#include "Core/Encoders/FlStudio/FlStudioEvents.h"
+#include "Core/Encoders/FlStudio/FlStudioLimits.h"
 #include "Core/Bytes/LittleEndian.h"
 #include "../embedded-templates.h"
 

@@ -1,8 +1,8 @@
 #include "App/Export/ExportFeature.h"
 
-#include "App/DiagnosticReport.h"
-#include "App/ExportInstrumentControl.h"
-#include "App/ExportSoundChoice.h"
+#include "App/Settings/DiagnosticReport.h"
+#include "App/Export/ExportInstrumentControl.h"
+#include "App/Export/ExportSoundChoice.h"
 #include "App/FileOpening.h"
 #include "App/ReportOpening.h"
 #include "Export/Bulk/BulkExportRun.h"

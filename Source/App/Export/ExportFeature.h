@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/ExportScopeText.h"
-#include "App/ExportScopes.h"
+#include "App/Export/ExportScopeText.h"
+#include "App/Export/ExportScopes.h"
 #include "Plugins/ExportSounds/ExportInstrumentChoice.h"
 #include "Plugins/Catalogue/InstalledPlugins.h"
 #include "UI/Export/ExportWindow.h"

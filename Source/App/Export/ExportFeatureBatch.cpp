@@ -1,7 +1,7 @@
 #include "App/Export/ExportFeature.h"
 
-#include "App/ExportInstrumentControl.h"
-#include "App/ExportStationDisplay.h"
+#include "App/Export/ExportInstrumentControl.h"
+#include "App/Export/ExportStationDisplay.h"
 #include "Export/Bulk/DawBatchRun.h"
 #include "Export/Run/DawExportRun.h"
 #include "Library/Places/AppConfig.h"

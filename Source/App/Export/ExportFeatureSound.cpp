@@ -1,7 +1,7 @@
 #include "App/Export/ExportFeature.h"
 
-#include "App/ExportInstrumentControl.h"
-#include "App/ExportSoundChoice.h"
+#include "App/Export/ExportInstrumentControl.h"
+#include "App/Export/ExportSoundChoice.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "ViewModel/ProjectListModel.h"

@@ -1,7 +1,7 @@
 #include "App/Export/ExportFeature.h"
 
-#include "App/ExportInstrumentControl.h"
-#include "App/ExportSoundChoice.h"
+#include "App/Export/ExportInstrumentControl.h"
+#include "App/Export/ExportSoundChoice.h"
 #include "App/FileOpening.h"
 #include "Export/Bulk/BulkExportRun.h"
 #include "Export/Bulk/DawBatchRun.h"

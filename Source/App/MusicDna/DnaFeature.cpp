@@ -1,6 +1,6 @@
 #include "App/MusicDna/DnaFeature.h"
 
-#include "App/DiagnosticReport.h"
+#include "App/Settings/DiagnosticReport.h"
 #include "App/FileOpening.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/DnaState.h"
+#include "App/MusicDna/DnaState.h"
 #include "Library/Writing/WriteQueue.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Audio/InstrumentGuess.h"
-#include "Audio/PlayProgramme.h"
+#include "Audio/Midi/InstrumentGuess.h"
+#include "Audio/Players/PlayProgramme.h"
 
 #include <juce_core/juce_core.h>
 

@@ -11,7 +11,7 @@
 #include "UI/ExternalFileDrag.h"
 #include "UI/Library/LibraryView.h"
 #include "ViewModel/Pictures/WavePointsOf.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include <cmath>
 

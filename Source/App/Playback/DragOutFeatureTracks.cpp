@@ -6,7 +6,7 @@
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/Widgets/TonvikDialog.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 juce::File DragOutFeature::dragTrack (int lane, juce::Component& source, juce::String& error, bool prepareOnly)
 {

@@ -1,7 +1,7 @@
 #include "App/Playback/PlaybackFeature.h"
 
 #include "App/OpenProject.h"
-#include "Audio/ScenePlayback.h"
+#include "Audio/Arrangement/ScenePlayback.h"
 #include "Library/Places/TonvikLibrary.h"
 
 PlaybackFeature::PlaybackFeature (Objects objects, Hooks hooksToUse)

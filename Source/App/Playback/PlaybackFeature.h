@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Audio/ArrangementPageInput.h"
-#include "Audio/ArrangementPlayback.h"
-#include "Audio/TablePreview.h"
+#include "Audio/Arrangement/ArrangementPageInput.h"
+#include "Audio/Arrangement/ArrangementPlayback.h"
+#include "Audio/Players/TablePreview.h"
 #include "Core/Music/TempoChange.h"
 #include "Core/Music/TempoMap.h"
 #include "Scan/Samples/WaveformProbe.h"

@@ -3,17 +3,17 @@
 #include "App/OpenProject.h"
 #include "App/Playback/ArrangementCorner.h"
 #include "App/Playback/DragOutFeature.h"
-#include "Audio/AudioSetup.h"
-#include "Audio/ClipPlayer.h"
-#include "Audio/InstrumentGuess.h"
-#include "Audio/MidiSetup.h"
-#include "Audio/SamplePlayer.h"
+#include "Audio/Devices/AudioSetup.h"
+#include "Audio/Players/ClipPlayer.h"
+#include "Audio/Midi/InstrumentGuess.h"
+#include "Audio/Midi/MidiSetup.h"
+#include "Audio/Players/SamplePlayer.h"
 #include "Core/Music/Ticks.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Library/Writing/UserTrackSettings.h"
 #include "UI/Library/LibraryView.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include <cmath>
 

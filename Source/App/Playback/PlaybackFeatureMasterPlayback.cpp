@@ -2,15 +2,15 @@
 
 #include "App/OpenProject.h"
 #include "App/Playback/ArrangementCorner.h"
-#include "Audio/AudioSetup.h"
-#include "Audio/ClipPlayer.h"
-#include "Audio/SamplePlayer.h"
+#include "Audio/Devices/AudioSetup.h"
+#include "Audio/Players/ClipPlayer.h"
+#include "Audio/Players/SamplePlayer.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Library/Writing/ProjectUserData.h"
 #include "Scan/Samples/SampleStream.h"
 #include "UI/Library/LibraryView.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 // The playing half of the masters: a project's master plays in the sample player under
 // "master:" and its uid, from the table's Master cell and the project page's strip; the user

@@ -2,16 +2,16 @@
 
 #include "App/OpenProject.h"
 #include "App/Playback/ArrangementCorner.h"
-#include "Audio/AudioSetup.h"
-#include "Audio/ClipPlayer.h"
-#include "Audio/SamplePlayer.h"
-#include "Audio/TablePreview.h"
+#include "Audio/Devices/AudioSetup.h"
+#include "Audio/Players/ClipPlayer.h"
+#include "Audio/Players/SamplePlayer.h"
+#include "Audio/Players/TablePreview.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Library/LibraryView.h"
 #include "ViewModel/ProjectListModel.h"
 #include "ViewModel/Pictures/WavePointsOf.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include <sqlite3.h>
 

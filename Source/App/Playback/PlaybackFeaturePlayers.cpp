@@ -1,17 +1,17 @@
 #include "App/Playback/PlaybackFeature.h"
 
 #include "App/OpenProject.h"
-#include "Audio/AudioSetup.h"
-#include "Audio/ClipPlayer.h"
-#include "Audio/ClipProgrammeBuild.h"
-#include "Audio/InstrumentGuess.h"
-#include "Audio/SamplePlayer.h"
+#include "Audio/Devices/AudioSetup.h"
+#include "Audio/Players/ClipPlayer.h"
+#include "Audio/Players/ClipProgrammeBuild.h"
+#include "Audio/Midi/InstrumentGuess.h"
+#include "Audio/Players/SamplePlayer.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
-#include "Library/Queries/ProjectViewQueryClips.h"
+#include "Library/Queries/Project/ProjectViewQueryClips.h"
 #include "Scan/Samples/SampleStream.h"
 #include "UI/Library/LibraryView.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 namespace
 {

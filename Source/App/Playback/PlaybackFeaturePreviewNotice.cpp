@@ -1,14 +1,14 @@
 #include "App/Playback/PlaybackFeature.h"
 
 #include "App/OpenProject.h"
-#include "Audio/AudioSetup.h"
-#include "Audio/ClipPlayer.h"
-#include "Audio/SamplePlayer.h"
+#include "Audio/Devices/AudioSetup.h"
+#include "Audio/Players/ClipPlayer.h"
+#include "Audio/Players/SamplePlayer.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Library/LibraryView.h"
-#include "UI/Widgets/PreviewNoticeOverlay.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "UI/Widgets/Overlays/PreviewNoticeOverlay.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 // The one-time notice that what plays is only a preview, shared by the arrangement, the
 // scenes and the table's previews: once accepted it is not asked again.

@@ -1,17 +1,17 @@
 #include "App/Playback/PlaybackFeature.h"
 
 #include "App/OpenProject.h"
-#include "Audio/AudioSetup.h"
-#include "Audio/ClipPlayer.h"
-#include "Audio/InstrumentGuess.h"
-#include "Audio/MidiSetup.h"
-#include "Audio/SamplePlayer.h"
-#include "Audio/ScenePlayback.h"
+#include "Audio/Devices/AudioSetup.h"
+#include "Audio/Players/ClipPlayer.h"
+#include "Audio/Midi/InstrumentGuess.h"
+#include "Audio/Midi/MidiSetup.h"
+#include "Audio/Players/SamplePlayer.h"
+#include "Audio/Arrangement/ScenePlayback.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Library/Writing/UserTrackSettings.h"
 #include "UI/Library/LibraryView.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include <map>
 

@@ -1,19 +1,19 @@
 #include "App/Playback/PlaybackFeature.h"
 
 #include "App/OpenProject.h"
-#include "Audio/ArrangementPageInput.h"
-#include "Audio/AudioSetup.h"
-#include "Audio/ClipPlayer.h"
-#include "Audio/MidiSetup.h"
-#include "Audio/SamplePlayer.h"
+#include "Audio/Arrangement/ArrangementPageInput.h"
+#include "Audio/Devices/AudioSetup.h"
+#include "Audio/Players/ClipPlayer.h"
+#include "Audio/Midi/MidiSetup.h"
+#include "Audio/Players/SamplePlayer.h"
 #include "Core/Music/NotePictureView.h"
 #include "Core/Music/Ticks.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
-#include "Library/Queries/ArrangementTempoMapRead.h"
-#include "Library/Queries/ProjectViewQuery.h"
+#include "Library/Queries/Arrangement/ArrangementTempoMapRead.h"
+#include "Library/Queries/Project/ProjectViewQuery.h"
 #include "UI/Library/LibraryView.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 // The arrangement preview of a library row, for a project without a master: the row's play
 // button prepares it, the project is read on the message thread in one posted step, and it

@@ -1,12 +1,12 @@
 #include "App/Plugins/ClipPluginPreviewFeature.h"
 
 #include "App/Plugins/MainContentClipPluginPreview.h"
-#include "Audio/ClipPlayer.h"
-#include "Audio/SamplePlayer.h"
+#include "Audio/Players/ClipPlayer.h"
+#include "Audio/Players/SamplePlayer.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/Project/ClipsView.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/PreviewPlayback.h"
+#include "App/Plugins/PreviewPlayback.h"
 #include "Plugins/ExportSounds/ExportInstrumentChoice.h"
 #include "Plugins/Catalogue/InstalledPlugins.h"
 #include "Plugins/Hosting/PluginArchitecture.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/Plugins/PluginLookState.h"
-#include "App/PreviewPlayback.h"
+#include "App/Plugins/PreviewPlayback.h"
 #include "App/Plugins/PreviewWarmup.h"
 #include "Plugins/Catalogue/PluginOverviewRow.h"
 #include "Plugins/Catalogue/PluginProjectListRow.h"

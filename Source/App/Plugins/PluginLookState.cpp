@@ -1,6 +1,6 @@
 #include "App/Plugins/PluginLookState.h"
 
-#include "App/DiagnosticReport.h"
+#include "App/Settings/DiagnosticReport.h"
 #include "App/Plugins/MainContentPluginOverviewState.h"
 #include "Core/Bytes/SafeFileName.h"
 #include "Library/Places/AppConfig.h"

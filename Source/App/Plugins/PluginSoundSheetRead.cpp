@@ -1,6 +1,6 @@
 #include "App/Plugins/PluginSoundSheetRead.h"
 
-#include "Library/Queries/QueriesPluginProjectList.h"
+#include "Library/Queries/Plugins/QueriesPluginProjectList.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "Plugins/ExportSounds/SoundSourceQuery.h"
 #include "UI/Plugins/PluginSoundSheetRows.h"

@@ -2,7 +2,7 @@
 
 #include "App/Plugins/MainContentPluginOverviewState.h"
 #include "App/Plugins/PluginSoundSheetRead.h"
-#include "Library/Queries/QueriesPluginCounts.h"
+#include "Library/Queries/Plugins/QueriesPluginCounts.h"
 #include "Plugins/Catalogue/InstalledPlugins.h"
 #include "Plugins/Catalogue/PluginOverviewModel.h"
 #include "Plugins/Catalogue/ProjectPluginCounts.h"

@@ -3,7 +3,7 @@
 #include "App/Library/LibraryFeature.h"
 
 #include "FilterStudio/StudioDates.h"
-#include "Library/Queries/QueriesPluginProjectList.h"
+#include "Library/Queries/Plugins/QueriesPluginProjectList.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Plugins/Catalogue/PluginTooltip.h"
 #include "UI/Plugins/PluginOverviewView.h"

@@ -1,6 +1,6 @@
 #include "App/Plugins/PluginsFeature.h"
 
-#include "App/DiagnosticReport.h"
+#include "App/Settings/DiagnosticReport.h"
 #include "App/FileOpening.h"
 #include "Core/Bytes/SafeFileName.h"
 #include "Library/Places/AppConfig.h"

@@ -3,7 +3,7 @@
 #include "App/FileOpening.h"
 #include "Core/Bytes/SafeFileName.h"
 #include "FilterStudio/StudioDates.h"
-#include "Library/Queries/QueriesPluginProjectList.h"
+#include "Library/Queries/Plugins/QueriesPluginProjectList.h"
 #include "Library/Places/ReportsFolder.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Plugins/PluginProjectList.h"

@@ -4,7 +4,7 @@
 #include "Plugins/Hosting/PluginArchitecture.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/Plugins/PluginListReport.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 // The part that decides when the plugin folders are scanned, scans them on the plugin pool
 // and spreads a finished scan over everything that compares library plugins with installed

@@ -1,10 +1,10 @@
 #include "App/Plugins/PluginsFeature.h"
 
-#include "App/ExportSoundChoice.h"
+#include "App/Export/ExportSoundChoice.h"
 #include "App/Plugins/PluginLookState.h"
 #include "App/Plugins/PluginSound.h"
 #include "App/Plugins/PluginSoundDrag.h"
-#include "App/PreviewRequests.h"
+#include "App/Plugins/PreviewRequests.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Plugins/Catalogue/InstalledInstruments.h"
 #include "UI/Plugins/PluginOverviewView.h"

@@ -1,6 +1,6 @@
 #include "App/Plugins/PreviewWarmup.h"
 
-#include "App/PreviewPlayback.h"
+#include "App/Plugins/PreviewPlayback.h"
 #include "Plugins/Preview/PreviewCache.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/PreviewRequests.h"
+#include "App/Plugins/PreviewRequests.h"
 #include "Plugins/ExportSounds/ExportSoundRows.h"
 
 #include <juce_events/juce_events.h>

@@ -1,21 +1,21 @@
 #include "App/Project/ProjectPageFeature.h"
 
 #include "App/OpenProject.h"
-#include "Audio/ClipPlayer.h"
-#include "Audio/SamplePlayer.h"
+#include "Audio/Players/ClipPlayer.h"
+#include "Audio/Players/SamplePlayer.h"
 #include "Core/Music/NotePictureView.h"
 #include "Core/Music/Ticks.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
-#include "Library/Queries/ArrangementTempoMapRead.h"
+#include "Library/Queries/Arrangement/ArrangementTempoMapRead.h"
 #include "Library/Writing/ProjectUserData.h"
-#include "Library/Queries/ProjectViewQuery.h"
-#include "Library/Queries/ProjectViewQueryPresence.h"
+#include "Library/Queries/Project/ProjectViewQuery.h"
+#include "Library/Queries/Project/ProjectViewQueryPresence.h"
 #include "UI/Library/LibraryView.h"
 #include "ViewModel/ArrangementWaveSlices.h"
 #include "ViewModel/MiniArrangementOf.h"
 #include "ViewModel/ProjectListModel.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 ProjectPageFeature::ProjectPageFeature (TonvikLibrary& libraryToUse, AppConfig& settingsToUse, LibraryView& view,
                                         ProjectListModel& list, const std::map<juce::String, std::int64_t>& idByUid,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Audio/TablePreview.h"
+#include "Audio/Players/TablePreview.h"
 #include "Core/Music/TempoChange.h"
 #include "Core/Music/TempoMap.h"
 

@@ -1,10 +1,10 @@
 #include "App/Project/ProjectPageFeature.h"
 
-#include "Audio/ClipPlayer.h"
-#include "Audio/SamplePlayer.h"
+#include "Audio/Players/ClipPlayer.h"
+#include "Audio/Players/SamplePlayer.h"
 #include "Library/Places/AppConfig.h"
 #include "UI/Library/LibraryView.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 // The project page's own tabs wired to the controller: the MIDI and samples tables play and
 // drag their rows, the page's tables keep their layouts, and the players tell the tabs what

@@ -1,18 +1,18 @@
 #include "App/Project/SampleChoiceFeature.h"
 
 #include "App/FileOpening.h"
-#include "App/LookupSize.h"
-#include "App/SampleChoiceLookup.h"
+#include "App/Project/LookupSize.h"
+#include "App/Project/SampleChoiceLookup.h"
 #include "App/Scan/ScanQueue.h"
-#include "Audio/ClipPlayer.h"
-#include "Audio/SamplePlayer.h"
+#include "Audio/Players/ClipPlayer.h"
+#include "Audio/Players/SamplePlayer.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Scan/Samples/SampleHead.h"
 #include "Scan/Samples/SampleStream.h"
 #include "UI/Project/SamplesView.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 namespace
 {

@@ -1,17 +1,17 @@
 #include "App/Project/SampleChoiceFeature.h"
 
-#include "App/LookupSize.h"
-#include "App/SampleChoiceLookup.h"
-#include "App/SampleChoiceMessage.h"
+#include "App/Project/LookupSize.h"
+#include "App/Project/SampleChoiceLookup.h"
+#include "App/Project/SampleChoiceMessage.h"
 #include "App/Scan/ScanQueue.h"
-#include "Audio/ClipPlayer.h"
-#include "Audio/SamplePlayer.h"
+#include "Audio/Players/ClipPlayer.h"
+#include "Audio/Players/SamplePlayer.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Scan/Road/PrecomposedText.h"
 #include "Scan/Samples/MissingSamples.h"
 #include "UI/Project/SamplesView.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 namespace
 {

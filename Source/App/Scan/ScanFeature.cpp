@@ -1,6 +1,6 @@
 #include "App/Scan/ScanFeature.h"
 
-#include "App/MailLink.h"
+#include "App/Scan/MailLink.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/TonvikLocalisation.h"
 #include "Library/Database/TonvikVersion.h"

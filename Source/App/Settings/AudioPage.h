@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Audio/AudioSetup.h"
-#include "Audio/ClipPlayer.h"
-#include "UI/Widgets/SettingRow.h"
+#include "Audio/Devices/AudioSetup.h"
+#include "Audio/Players/ClipPlayer.h"
+#include "UI/Widgets/Settings/SettingRow.h"
 #include "UI/Widgets/TonvikChoice.h"
 
 #include <functional>

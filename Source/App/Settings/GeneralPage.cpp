@@ -1,7 +1,7 @@
 #include "App/Settings/GeneralPage.h"
 
-#include "App/DiagnosticReport.h"
-#include "App/FactoryReset.h"
+#include "App/Settings/DiagnosticReport.h"
+#include "App/Settings/FactoryReset.h"
 #include "App/FileOpening.h"
 #include "App/Settings/SettingsLayout.h"
 #include "Library/Web/TonvikWeb.h"

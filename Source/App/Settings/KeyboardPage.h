@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Widgets/SettingRow.h"
+#include "UI/Widgets/Settings/SettingRow.h"
 #include "UI/Widgets/TonvikButton.h"
 #include "UI/Widgets/TonvikToggle.h"
 

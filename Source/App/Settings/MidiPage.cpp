@@ -2,7 +2,7 @@
 
 #include "App/Settings/SettingsLayout.h"
 #include "App/Settings/TestToneButton.h"
-#include "Audio/MidiChoice.h"
+#include "Audio/Midi/MidiChoice.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 

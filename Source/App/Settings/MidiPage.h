@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Audio/ClipPlayer.h"
-#include "Audio/MidiSetup.h"
-#include "UI/Widgets/SettingRow.h"
+#include "Audio/Players/ClipPlayer.h"
+#include "Audio/Midi/MidiSetup.h"
+#include "UI/Widgets/Settings/SettingRow.h"
 #include "UI/Widgets/TonvikChoice.h"
 
 #include <functional>

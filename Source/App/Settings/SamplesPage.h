@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Library/Places/AppConfig.h"
-#include "UI/Widgets/SettingRow.h"
+#include "UI/Widgets/Settings/SettingRow.h"
 #include "UI/Widgets/TonvikButton.h"
 
 #include <functional>

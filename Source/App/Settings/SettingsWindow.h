@@ -6,7 +6,7 @@
 #include "App/Settings/LookAndFeelPage.h"
 #include "App/Settings/MidiPage.h"
 #include "App/Settings/SamplesPage.h"
-#include "UI/Widgets/SettingsSidebar.h"
+#include "UI/Widgets/Settings/SettingsSidebar.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UI/Widgets/SettingsSidebar.h"
-#include "UI/Widgets/ShortcutList.h"
+#include "UI/Widgets/Settings/SettingsSidebar.h"
+#include "UI/Widgets/Settings/ShortcutList.h"
 #include "UI/Widgets/TonvikButton.h"
 #include "UI/Widgets/TonvikTextField.h"
 

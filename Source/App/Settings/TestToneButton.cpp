@@ -1,6 +1,6 @@
 #include "App/Settings/TestToneButton.h"
 
-#include "Audio/TestTone.h"
+#include "Audio/Players/TestTone.h"
 
 namespace TestTone
 {

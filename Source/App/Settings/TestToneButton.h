@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Audio/ClipPlayer.h"
+#include "Audio/Players/ClipPlayer.h"
 #include "UI/Widgets/TonvikButton.h"
 
 /** The test tone of the Audio and MIDI pages: a short chord that goes the way a clip goes,

@@ -1,9 +1,9 @@
 #include "App/Studio/StudioFeature.h"
 
 #include "App/StoredViewState.h"
-#include "Audio/PlayProgramme.h"
-#include "Audio/SamplePlayer.h"
-#include "Core/Analysis/NotePicture.h"
+#include "Audio/Players/PlayProgramme.h"
+#include "Audio/Players/SamplePlayer.h"
+#include "Core/Analysis/Notes/NotePicture.h"
 #include "Export/Stems/DragPreview.h"
 #include "FilterStudio/FilterStudioState.h"
 #include "Library/Places/AppConfig.h"
@@ -12,7 +12,7 @@
 #include "Library/Places/TonvikLibrary.h"
 #include "Library/Writing/UsedNotePackets.h"
 #include "UI/Project/ProjectDetailView.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 namespace
 {

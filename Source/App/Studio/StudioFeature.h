@@ -1,8 +1,8 @@
 #pragma once
 
 #include "App/Library/SearchTiming.h"
-#include "App/StudioState.h"
-#include "Audio/ClipPlayer.h"
+#include "App/Studio/StudioState.h"
+#include "Audio/Players/ClipPlayer.h"
 #include "Plugins/Catalogue/InstalledPlugins.h"
 #include "Plugins/Catalogue/PluginProjectSets.h"
 #include "UI/Studio/FilterStudioView.h"

@@ -1,11 +1,11 @@
 #include "App/Studio/StudioResultParts.h"
 
 #include "App/FileOpening.h"
-#include "App/StudioDockPlaces.h"
-#include "App/StudioTileDates.h"
-#include "Audio/SamplePlayer.h"
-#include "Core/Analysis/KeyFits.h"
-#include "Core/Analysis/KeyNames.h"
+#include "App/Studio/StudioDockPlaces.h"
+#include "App/Studio/StudioTileDates.h"
+#include "Audio/Players/SamplePlayer.h"
+#include "Core/Analysis/Notes/KeyFits.h"
+#include "Core/Analysis/Notes/KeyNames.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Places/TonvikLibrary.h"
@@ -13,7 +13,7 @@
 #include "Scan/Samples/SampleStream.h"
 #include "UI/Project/ProjectDetailView.h"
 #include "ViewModel/Pictures/WavePointsOf.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 #include <algorithm>
 #include <unordered_set>
 

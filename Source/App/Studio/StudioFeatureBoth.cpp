@@ -1,14 +1,14 @@
 #include "App/Studio/StudioResultParts.h"
 
-#include "App/StudioTileDates.h"
-#include "Audio/SamplePlayer.h"
+#include "App/Studio/StudioTileDates.h"
+#include "Audio/Players/SamplePlayer.h"
 #include "Core/Music/Bands.h"
 #include "Core/Music/Bars.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Project/ProjectDetailView.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 #include <algorithm>
 
 // The studio's clip groups as tiles (mode 0), and the groups and files in one list (mode 2).

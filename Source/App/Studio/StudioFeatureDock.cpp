@@ -1,7 +1,7 @@
 #include "App/Studio/StudioFeature.h"
 
-#include "App/StudioDockPlaces.h"
-#include "Audio/SamplePlayer.h"
+#include "App/Studio/StudioDockPlaces.h"
+#include "Audio/Players/SamplePlayer.h"
 #include "Core/Music/Bands.h"
 #include "Core/Music/Bars.h"
 #include "Core/Music/Ticks.h"
@@ -11,7 +11,7 @@
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Project/ProjectDetailView.h"
 #include "ViewModel/KeyNameText.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 #include <set>
 #include <utility>
 

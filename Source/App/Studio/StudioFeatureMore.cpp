@@ -1,7 +1,7 @@
 #include "App/Studio/StudioFeature.h"
 
-#include "Audio/SamplePlayer.h"
-#include "Core/Analysis/KeyNames.h"
+#include "Audio/Players/SamplePlayer.h"
+#include "Core/Analysis/Notes/KeyNames.h"
 #include "Core/Music/Bands.h"
 #include "Core/Bytes/NumberText.h"
 #include "Library/Places/AppConfig.h"

@@ -1,8 +1,8 @@
 #include "App/Studio/StudioFeature.h"
 
-#include "App/StudioDockPlaces.h"
-#include "Audio/ClipProgrammeBuild.h"
-#include "Audio/SamplePlayer.h"
+#include "App/Studio/StudioDockPlaces.h"
+#include "Audio/Players/ClipProgrammeBuild.h"
+#include "Audio/Players/SamplePlayer.h"
 #include "Core/Music/Bands.h"
 #include "Core/Music/Ticks.h"
 #include "Export/Stems/ClipMidiFile.h"

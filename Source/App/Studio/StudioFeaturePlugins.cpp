@@ -1,7 +1,7 @@
 #include "App/Studio/StudioFeature.h"
 
-#include "App/PluginChoiceOrder.h"
-#include "Audio/SamplePlayer.h"
+#include "App/Studio/PluginChoiceOrder.h"
+#include "Audio/Players/SamplePlayer.h"
 #include "Plugins/Catalogue/ProjectPluginCounts.h"
 #include "Core/PluginIds/PluginNameKey.h"
 #include "Library/Places/AppConfig.h"

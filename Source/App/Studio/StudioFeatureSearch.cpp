@@ -1,6 +1,6 @@
 #include "App/Studio/StudioFeature.h"
 
-#include "Audio/SamplePlayer.h"
+#include "Audio/Players/SamplePlayer.h"
 #include "FilterStudio/StudioWordSearch.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"

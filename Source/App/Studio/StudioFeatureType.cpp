@@ -1,7 +1,7 @@
 #include "App/Studio/StudioFeature.h"
 
-#include "Audio/SamplePlayer.h"
-#include "Core/Analysis/TypeLabels.h"
+#include "Audio/Players/SamplePlayer.h"
+#include "Core/Analysis/Names/TypeLabels.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Places/TonvikLibrary.h"

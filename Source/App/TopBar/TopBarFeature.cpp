@@ -1,7 +1,7 @@
 #include "App/TopBar/TopBarFeature.h"
 
-#include "App/TopBarPlan.h"
-#include "Audio/AudioSetup.h"
+#include "App/TopBar/TopBarPlan.h"
+#include "Audio/Devices/AudioSetup.h"
 #include "UI/Look/EmbeddedImages.h"
 #include "UI/Look/IconPaths.h"
 #include "UI/Look/LineIcon.h"

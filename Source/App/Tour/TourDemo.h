@@ -4,7 +4,7 @@
 #include "Plugins/Catalogue/PluginOverviewRow.h"
 #include "UI/Studio/StudioViewRecords.h"
 #include "ViewModel/ArrangementData.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 #include "ViewModel/ProjectRowView.h"
 
 #include <vector>

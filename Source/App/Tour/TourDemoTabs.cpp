@@ -2,7 +2,7 @@
 
 #include "MusicDna/DnaFigures.h"
 #include "MusicDna/DnaFilter.h"
-#include "MusicDna/DnaLibraryRead.h"
+#include "MusicDna/Reading/DnaLibraryRead.h"
 #include "MusicDna/DnaSongs.h"
 #include "MusicDna/DnaVersionGroups.h"
 

@@ -1,8 +1,8 @@
 #include "App/Tour/TourFeature.h"
 
 #include "App/Tour/TourDemo.h"
-#include "Audio/ClipPlayer.h"
-#include "Audio/SamplePlayer.h"
+#include "Audio/Players/ClipPlayer.h"
+#include "Audio/Players/SamplePlayer.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Library/LibraryView.h"

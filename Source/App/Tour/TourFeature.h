@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Widgets/TourOverlay.h"
+#include "UI/Widgets/Overlays/TourOverlay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -7,7 +7,7 @@
 #include "Library/Places/TonvikLibrary.h"
 #include "Scan/Walk/ScanProgress.h"
 #include "Scan/Road/UsageKeys.h"
-#include "UI/Widgets/ConsentLists.h"
+#include "UI/Widgets/Settings/ConsentLists.h"
 #include "UI/Widgets/TonvikDialog.h"
 
 UsageFeature::UsageFeature (TonvikLibrary& libraryToUse, AppConfig& settingsToUse, juce::Component& parent,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Widgets/AboutOverlay.h"
+#include "UI/Widgets/Overlays/AboutOverlay.h"
 #include "Usage/UpdateCheck.h"
 #include "Usage/UsageSession.h"
 

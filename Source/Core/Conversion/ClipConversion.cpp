@@ -1,6 +1,6 @@
 #include "Core/Conversion/ClipConversion.h"
 
-#include "Core/Analysis/TimelineWalk.h"
+#include "Core/Analysis/Notes/TimelineWalk.h"
 #include "Core/DawTree/DawNodeLookup.h"
 #include "Core/DawTree/NoteAttributes.h"
 #include "Core/Findings/FindingCodes.h"

@@ -1,6 +1,6 @@
 #include "Core/Conversion/ForeignNameWord.h"
 
-#include "Core/Analysis/WordsOf.h"
+#include "Core/Analysis/Names/WordsOf.h"
 
 #include <algorithm>
 #include <array>

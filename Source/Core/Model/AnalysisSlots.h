@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Analysis/UseLocation.h"
+#include "Core/Analysis/Uses/UseLocation.h"
 #include "Core/DawTree/DawNode.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Model/Project.h"

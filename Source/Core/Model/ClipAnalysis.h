@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Core/Analysis/LabelFound.h"
-#include "Core/Analysis/SimilarityFeatures.h"
-#include "Core/Analysis/UsedExpressions.h"
-#include "Core/Analysis/UsedNote.h"
+#include "Core/Analysis/Names/LabelFound.h"
+#include "Core/Analysis/Sound/SimilarityFeatures.h"
+#include "Core/Analysis/Notes/UsedExpressions.h"
+#include "Core/Analysis/Notes/UsedNote.h"
 #include "Core/Data/SharedList.h"
 #include "Core/Music/Value.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/Analysis/ClipNames.h"
-#include "Core/Analysis/NoteJudge.h"
-#include "Core/Analysis/UsedNote.h"
+#include "Core/Analysis/Names/ClipNames.h"
+#include "Core/Analysis/Notes/NoteJudge.h"
+#include "Core/Analysis/Notes/UsedNote.h"
 #include "Core/Model/ClipAnalysis.h"
 #include "Core/Model/Project.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Analysis/LabelFound.h"
+#include "Core/Analysis/Names/LabelFound.h"
 #include "Core/Music/Value.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "Core/Model/SampleTempo.h"
 
-#include "Core/Analysis/AsciiLower.h"
-#include "Core/Analysis/FilenameTokens.h"
+#include "Core/Analysis/Names/AsciiLower.h"
+#include "Core/Analysis/Names/FilenameTokens.h"
 #include "Core/Bytes/NumberText.h"
 
 #include <algorithm>

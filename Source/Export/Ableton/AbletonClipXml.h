@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Export/ExportPlan.h"
+#include "Core/Encoders/Plan/ExportPlan.h"
 #include "Export/Ableton/AbletonPack.h"
 #include "Export/Ableton/AbletonSetWriter.h"
 

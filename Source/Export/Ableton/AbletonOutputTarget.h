@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Export/ExportPlan.h"
-#include "Core/Export/TrackGroups.h"
+#include "Core/Encoders/Plan/ExportPlan.h"
+#include "Core/Encoders/Plan/TrackGroups.h"
 #include "Export/Ableton/AbletonSetWriter.h"
 
 #include <juce_core/juce_core.h>

@@ -1,6 +1,6 @@
 #include "Export/Ableton/AbletonSetWriter.h"
 
-#include "Core/Export/TempoPoints.h"
+#include "Core/Encoders/Plan/TempoPoints.h"
 #include "Core/Bytes/NumberText.h"
 #include "Export/Ableton/AbletonPack.h"
 #include "Export/Ableton/AbletonSetXml.h"

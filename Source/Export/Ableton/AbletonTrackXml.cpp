@@ -1,6 +1,6 @@
 #include "Export/Ableton/AbletonTrackXml.h"
 
-#include "Core/Export/TrackGroups.h"
+#include "Core/Encoders/Plan/TrackGroups.h"
 #include "Core/Bytes/NumberText.h"
 #include "Export/Ableton/AbletonClipXml.h"
 #include "Export/Ableton/AbletonOutputTarget.h"

@@ -1,6 +1,6 @@
 #include "Export/DawProject/DawProjectArrangement.h"
 
-#include "Core/Export/TempoPoints.h"
+#include "Core/Encoders/Plan/TempoPoints.h"
 #include "Export/DawProject/DawProjectStructure.h"
 #include "Export/Run/ExportPlanFacts.h"
 #include "Library/Database/QueryHelpers.h"

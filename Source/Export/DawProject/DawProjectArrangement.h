@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Export/ExportPlan.h"
+#include "Core/Encoders/Plan/ExportPlan.h"
 #include "Export/DawProject/DawProjectArchive.h"
 #include "Export/DawProject/DawProjectWriter.h"
 

@@ -1,6 +1,6 @@
 #include "Export/DawProject/DawProjectStructure.h"
 
-#include "Core/Export/TrackGroups.h"
+#include "Core/Encoders/Plan/TrackGroups.h"
 #include "Core/Bytes/NumberText.h"
 #include "Export/DawProject/DawProjectArrangement.h"
 #include "Export/DawProject/DawProjectPluginWriter.h"

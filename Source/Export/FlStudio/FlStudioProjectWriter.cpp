@@ -1,6 +1,6 @@
 #include "Export/FlStudio/FlStudioProjectWriter.h"
 
-#include "Core/Export/FlStudioProject.h"
+#include "Core/Encoders/FlStudio/FlStudioProject.h"
 
 #include "FlStudioTemplateData.h"
 

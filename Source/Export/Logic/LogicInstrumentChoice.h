@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Export/ExportPlan.h"
-#include "Core/Export/LogicPlugins.h"
+#include "Core/Encoders/Plan/ExportPlan.h"
+#include "Core/Encoders/Logic/LogicPlugins.h"
 
 #include <vector>
 

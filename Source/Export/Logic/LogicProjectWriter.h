@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Export/ExportPlan.h"
-#include "Core/Export/LogicTemplates.h"
+#include "Core/Encoders/Plan/ExportPlan.h"
+#include "Core/Encoders/Logic/LogicTemplates.h"
 #include "Export/Logic/LogicWriteResult.h"
 
 #include <juce_core/juce_core.h>

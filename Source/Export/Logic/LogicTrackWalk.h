@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Core/Export/ExportPlan.h"
-#include "Core/Export/LogicAudioRegions.h"
-#include "Core/Export/LogicMidiRegions.h"
-#include "Core/Export/LogicTrackStacks.h"
-#include "Core/Export/TrackGroups.h"
+#include "Core/Encoders/Plan/ExportPlan.h"
+#include "Core/Encoders/Logic/LogicAudioRegions.h"
+#include "Core/Encoders/Logic/LogicMidiRegions.h"
+#include "Core/Encoders/Logic/LogicTrackStacks.h"
+#include "Core/Encoders/Plan/TrackGroups.h"
 #include "Export/Logic/LogicAudioFiles.h"
 #include "Export/Logic/LogicWriteResult.h"
 

@@ -1,7 +1,7 @@
 #include "Export/Reaper/ReaperProjectWriter.h"
 
-#include "Core/Export/TempoPoints.h"
-#include "Core/Export/TrackGroups.h"
+#include "Core/Encoders/Plan/TempoPoints.h"
+#include "Core/Encoders/Plan/TrackGroups.h"
 #include "Core/Bytes/NumberText.h"
 #include "Export/Reaper/ReaperTrackBlock.h"
 #include "Export/Run/ExportFile.h"

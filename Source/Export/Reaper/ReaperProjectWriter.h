@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Export/ExportPlan.h"
+#include "Core/Encoders/Plan/ExportPlan.h"
 #include "Export/Run/ProjectWriteResult.h"
 
 #include <juce_core/juce_core.h>

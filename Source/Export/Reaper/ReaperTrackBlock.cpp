@@ -1,6 +1,6 @@
 #include "Export/Reaper/ReaperTrackBlock.h"
 
-#include "Core/Export/TempoPoints.h"
+#include "Core/Encoders/Plan/TempoPoints.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/PluginStates/ReaperPluginBlock.h"
 #include "Export/Reaper/ReaperMidiSource.h"

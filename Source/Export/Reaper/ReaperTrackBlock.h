@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/Export/ExportPlan.h"
-#include "Core/Export/ReaperMp3Start.h"
-#include "Core/Export/TrackGroups.h"
+#include "Core/Encoders/Plan/ExportPlan.h"
+#include "Core/Encoders/Plan/ReaperMp3Start.h"
+#include "Core/Encoders/Plan/TrackGroups.h"
 #include "Export/Run/ProjectWriteResult.h"
 
 #include <juce_core/juce_core.h>

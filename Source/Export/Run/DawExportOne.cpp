@@ -1,7 +1,7 @@
 #include "Export/Run/DawExportOne.h"
 
-#include "Core/Export/ArrangementPlan.h"
-#include "Core/Export/ControlCharacters.h"
+#include "Core/Encoders/Plan/ArrangementPlan.h"
+#include "Core/Encoders/Plan/ControlCharacters.h"
 #include "Core/Bytes/NumberText.h"
 #include "Export/Ableton/AbletonSetWriter.h"
 #include "Export/Ableton/AbletonTemplates.h"
@@ -15,7 +15,7 @@
 #include "Export/Reaper/ReaperProjectWriter.h"
 #include "Export/Run/SignatureText.h"
 #include "Export/Stems/StretchedAudio.h"
-#include "Library/Queries/ArrangementExportQuery.h"
+#include "Library/Queries/Arrangement/ArrangementExportQuery.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "Plugins/ExportSounds/ExportInstrumentState.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Export/ExportPlan.h"
-#include "Core/Export/TempoPoints.h"
+#include "Core/Encoders/Plan/ExportPlan.h"
+#include "Core/Encoders/Plan/TempoPoints.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "Export/Stems/AudioStems.h"
 
-#include "Audio/ArrangementStretcher.h"
+#include "Audio/Arrangement/ArrangementStretcher.h"
 #include "Core/Music/TempoMap.h"
 #include "Core/Bytes/SafeFileName.h"
 #include "Library/Database/QueryHelpers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Export/ExportPlan.h"
+#include "Core/Encoders/Plan/ExportPlan.h"
 #include "Export/Run/StopCheck.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

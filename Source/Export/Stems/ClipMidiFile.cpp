@@ -1,6 +1,6 @@
 #include "Export/Stems/ClipMidiFile.h"
 
-#include "Core/Analysis/CurvesToMidi.h"
+#include "Core/Analysis/Notes/CurvesToMidi.h"
 #include "Core/Music/MidiValues.h"
 #include "Core/Bytes/SafeFileName.h"
 #include "Export/Stems/MidiMetaEvents.h"

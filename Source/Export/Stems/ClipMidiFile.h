@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Analysis/UsedExpressions.h"
-#include "Core/Analysis/UsedNote.h"
+#include "Core/Analysis/Notes/UsedExpressions.h"
+#include "Core/Analysis/Notes/UsedNote.h"
 
 #include <juce_core/juce_core.h>
 

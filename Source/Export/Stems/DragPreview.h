@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Analysis/NotePicture.h"
-#include "Core/Analysis/UsedNote.h"
+#include "Core/Analysis/Notes/NotePicture.h"
+#include "Core/Analysis/Notes/UsedNote.h"
 #include "UI/Widgets/DragPreviewCard.h"
 
 #include <juce_core/juce_core.h>

@@ -1,10 +1,10 @@
 #include "Export/Stems/TrackDragFiles.h"
 
-#include "Core/Export/ArrangementPlan.h"
+#include "Core/Encoders/Plan/ArrangementPlan.h"
 #include "Core/Bytes/SafeFileName.h"
 #include "Export/Stems/MidiStems.h"
 #include "Export/Run/SignatureText.h"
-#include "Library/Queries/ArrangementExportQuery.h"
+#include "Library/Queries/Arrangement/ArrangementExportQuery.h"
 #include "Library/Database/QueryHelpers.h"
 
 

@@ -1,7 +1,7 @@
 #include "Library/Samples/SampleFeatureIndex.h"
 
-#include "Core/Analysis/KeyFits.h"
-#include "Core/Analysis/SoundFeatureText.h"
+#include "Core/Analysis/Notes/KeyFits.h"
+#include "Core/Analysis/Sound/SoundFeatureText.h"
 #include "Library/Database/SqlRow.h"
 #include "Library/Database/StatementBind.h"
 #include "Library/Places/TonvikRead.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Analysis/KeyName.h"
-#include "Core/Analysis/SoundFeatures.h"
+#include "Core/Analysis/Notes/KeyName.h"
+#include "Core/Analysis/Sound/SoundFeatures.h"
 #include "Core/Music/Value.h"
 #include "Library/Database/TonvikDatabase.h"
 

@@ -1,6 +1,6 @@
 #include "Library/Writing/PackedProject.h"
 
-#include "Core/Analysis/SimilarityTexts.h"
+#include "Core/Analysis/Sound/SimilarityTexts.h"
 #include "Library/Writing/NotePackets.h"
 #include "Library/Writing/ProjectTree.h"
 #include "Library/Writing/UsedNotePackets.h"

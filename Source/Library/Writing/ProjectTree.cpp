@@ -1,6 +1,6 @@
 #include "Library/Writing/ProjectTree.h"
 
-#include "Core/Analysis/SimilarityTexts.h"
+#include "Core/Analysis/Sound/SimilarityTexts.h"
 #include "Core/PluginIds/PluginNameKey.h"
 #include "Library/Writing/ContentHash.h"
 #include "Library/Queries/DerivedRows.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/Queries/QueriesPluginCounts.h"
+#include "Library/Queries/Plugins/QueriesPluginCounts.h"
 #include "Plugins/Catalogue/DeviceInstallCheck.h"
 #include "Plugins/Catalogue/InstalledPlugins.h"
 #include "Plugins/Catalogue/PluginFilter.h"

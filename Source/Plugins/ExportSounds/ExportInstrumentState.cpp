@@ -1,6 +1,6 @@
 #include "Plugins/ExportSounds/ExportInstrumentState.h"
 
-#include "Core/Export/TrackGroups.h"
+#include "Core/Encoders/Plan/TrackGroups.h"
 #include "Core/PluginIds/PluginIdText.h"
 #include "Core/PluginStates/ClapPreset.h"
 #include "Core/PluginStates/VstPreset.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Export/ExportPlan.h"
+#include "Core/Encoders/Plan/ExportPlan.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "Plugins/ExportSounds/ExportInstrumentChoice.h"
 #include "Plugins/ExportSounds/SoundSources.h"

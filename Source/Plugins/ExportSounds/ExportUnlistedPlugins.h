@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Export/ExportPlan.h"
+#include "Core/Encoders/Plan/ExportPlan.h"
 #include "Core/Model/Project.h"
 
 #include <vector>

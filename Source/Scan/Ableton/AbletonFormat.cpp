@@ -1,6 +1,6 @@
 #include "Scan/Road/FormatEntries.h"
 
-#include "Core/Formats/Ableton/LivePluginStates.h"
+#include "Core/Formats/Ableton/States/LivePluginStates.h"
 #include "Scan/Ableton/AbletonFile.h"
 
 namespace ProjectScan

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Formats/Ableton/AbletonLibraries.h"
+#include "Core/Formats/Ableton/Samples/AbletonLibraries.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #include "Scan/Ableton/AbletonSamples.h"
 
-#include "Core/Formats/Ableton/ResolvedSamples.h"
+#include "Core/Formats/Ableton/Samples/ResolvedSamples.h"
 #include "Scan/Ableton/AbletonLibrarySearch.h"
 #include "Scan/Walk/FilesBelow.h"
 #include "Scan/Road/RegularFile.h"

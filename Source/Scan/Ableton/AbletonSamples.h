@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Formats/Ableton/AbletonConversion.h"
-#include "Core/Formats/Ableton/SampleResolution.h"
+#include "Core/Formats/Ableton/Samples/SampleResolution.h"
 #include "Scan/Samples/MissingSamples.h"
 #include "Scan/Samples/SampleFolderSearch.h"
 #include "Scan/Samples/SampleHead.h"

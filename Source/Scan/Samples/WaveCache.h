@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Analysis/Waveform.h"
+#include "Core/Analysis/Sound/Waveform.h"
 #include "Scan/Road/SourceStamp.h"
 
 #include <juce_core/juce_core.h>

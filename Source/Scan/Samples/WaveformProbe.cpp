@@ -1,8 +1,8 @@
 #include "Scan/Samples/WaveformProbe.h"
 
-#include "Core/Analysis/DecodedSampleBytes.h"
-#include "Core/Analysis/KeyFromSoundExtractor.h"
-#include "Core/Analysis/SoundFeatureExtractor.h"
+#include "Core/Analysis/Sound/DecodedSampleBytes.h"
+#include "Core/Analysis/Sound/KeyFromSoundExtractor.h"
+#include "Core/Analysis/Sound/SoundFeatureExtractor.h"
 #include "Core/Bytes/BigEndian.h"
 #include "Scan/Road/ProjectArchive.h"
 #include "Scan/Samples/SampleExport.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/Analysis/KeyName.h"
-#include "Core/Analysis/SoundFeatures.h"
-#include "Core/Analysis/Waveform.h"
+#include "Core/Analysis/Notes/KeyName.h"
+#include "Core/Analysis/Sound/SoundFeatures.h"
+#include "Core/Analysis/Sound/Waveform.h"
 #include "Core/Music/Value.h"
 #include "Scan/Samples/SampleStream.h"
 #include "Scan/Samples/WaveCache.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Formats/Ableton/SampleResolution.h"
+#include "Core/Formats/Ableton/Samples/SampleResolution.h"
 
 #include <string>
 #include <vector>

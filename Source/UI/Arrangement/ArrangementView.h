@@ -5,7 +5,7 @@
 #include "UI/Arrangement/ClipFlash.h"
 #include "UI/Widgets/InstrumentPicker.h"
 #include "ViewModel/ArrangementData.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

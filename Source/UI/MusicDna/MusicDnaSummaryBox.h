@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MusicDna/DnaSummaryView.h"
+#include "MusicDna/Summary/DnaSummaryView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MusicDna/DnaSummaryView.h"
+#include "MusicDna/Summary/DnaSummaryView.h"
 #include "MusicDna/DnaViewModel.h"
 #include "UI/MusicDna/MusicDnaBarsView.h"
 #include "UI/MusicDna/MusicDnaCards.h"

@@ -3,7 +3,7 @@
 #include "UI/Motion/BarMotion.h"
 #include "UI/Widgets/KeylessTableListBox.h"
 #include "UI/Widgets/TonvikTableHeader.h"
-#include "ViewModel/MidiRows.h"
+#include "ViewModel/Project/MidiRows.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewModel/InstrumentsTabRows.h"
+#include "ViewModel/Project/InstrumentsTabRows.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

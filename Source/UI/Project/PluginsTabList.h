@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewModel/PluginsTabRows.h"
+#include "ViewModel/Project/PluginsTabRows.h"
 
 #include <juce_core/juce_core.h>
 

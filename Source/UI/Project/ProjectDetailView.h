@@ -12,7 +12,7 @@
 #include "UI/Project/SessionView.h"
 #include "UI/Widgets/TonvikButton.h"
 #include "UI/Widgets/TonvikTabBar.h"
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

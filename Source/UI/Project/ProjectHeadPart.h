@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewModel/ProjectPageModel.h"
+#include "ViewModel/Project/ProjectPageModel.h"
 
 #include <juce_core/juce_core.h>
 

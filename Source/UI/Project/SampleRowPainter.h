@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UI/Motion/BarMotion.h"
-#include "ViewModel/SamplesTabRows.h"
+#include "ViewModel/Project/SamplesTabRows.h"
 
 #include <juce_graphics/juce_graphics.h>
 

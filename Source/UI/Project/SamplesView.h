@@ -5,7 +5,7 @@
 #include "UI/Project/SampleLocateBoxView.h"
 #include "UI/Widgets/KeylessTableListBox.h"
 #include "UI/Widgets/TonvikTableHeader.h"
-#include "ViewModel/SamplesTabRows.h"
+#include "ViewModel/Project/SamplesTabRows.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,7 +2,7 @@
 
 #include "UI/Arrangement/ClipBox.h"
 #include "UI/Arrangement/ClipFlash.h"
-#include "ViewModel/SessionGridRows.h"
+#include "ViewModel/Project/SessionGridRows.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

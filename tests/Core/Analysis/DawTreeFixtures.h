@@ -4,7 +4,7 @@
 // stand (no check), so that damaged values reach the analysis. An attribute "unsupported"
 // becomes the node's list of content not carried over (items separated by "|").
 
-#include "Core/Analysis/UseLocation.h"
+#include "Core/Analysis/Uses/UseLocation.h"
 #include "Core/DawTree/DawNode.h"
 #include "Core/Data/XmlReader.h"
 

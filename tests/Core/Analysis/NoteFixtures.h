@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Analysis/UsedNote.h"
+#include "Core/Analysis/Notes/UsedNote.h"
 
 #include <cstdint>
 #include <optional>

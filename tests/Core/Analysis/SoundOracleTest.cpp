@@ -1,8 +1,8 @@
 // Checks our spectrum and cepstrum against numpy and scipy on the same numbers. The
 // test skips where python3 with numpy and scipy is not installed.
 
-#include "Core/Analysis/MelCepstrum.h"
-#include "Core/Analysis/RealFft.h"
+#include "Core/Analysis/Sound/MelCepstrum.h"
+#include "Core/Analysis/Sound/RealFft.h"
 
 #include "Support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewModel/PluginsTabRows.h"
+#include "ViewModel/Project/PluginsTabRows.h"
 
 namespace tonvik::test
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Formats/Ableton/SampleReference.h"
+#include "Core/Formats/Ableton/Samples/SampleReference.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/XmlNode.h"
 

@@ -3,7 +3,7 @@
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Ableton/AbletonAudio.h"
 #include "Core/Formats/Ableton/ArrangementMidi.h"
-#include "Core/Formats/Ableton/InstrumentSamples.h"
+#include "Core/Formats/Ableton/Samples/InstrumentSamples.h"
 #include "Core/Formats/Ableton/LiveDevices.h"
 #include "Core/Formats/Ableton/LiveMarkers.h"
 #include "Core/Formats/Ableton/LiveScenes.h"

@@ -1,7 +1,7 @@
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Ableton/AbletonConversion.h"
 
-#include "Core/Analysis/KeyNames.h"
+#include "Core/Analysis/Notes/KeyNames.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Ableton/FindingCounts.h"
 #include "Core/Formats/Ableton/LiveClipFrame.h"
-#include "Core/Formats/Ableton/SampleReference.h"
+#include "Core/Formats/Ableton/Samples/SampleReference.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "Core/Formats/FlStudio/FlCurves.h"
 
-#include "Core/Analysis/AsciiLower.h"
+#include "Core/Analysis/Names/AsciiLower.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/FlStudio/FlFields.h"
 #include "Core/Music/MidiValues.h"

@@ -1,6 +1,6 @@
 #include "Core/Formats/Logic/LogicConversion.h"
 
-#include "Core/Analysis/KeyNames.h"
+#include "Core/Analysis/Notes/KeyNames.h"
 #include "Core/Bytes/FourCharacters.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"

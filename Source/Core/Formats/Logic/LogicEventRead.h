@@ -11,7 +11,7 @@
 #include <vector>
 
 /*  The events of Logic's event sequences, read back. The layouts are those the encoder writes
-    (LogicEventLayout.h here, and the signature and marker editors of Core/Export): events of 16-byte units, a lead
+    (LogicEventLayout.h here, and the signature and marker editors of Core/Encoders): events of 16-byte units, a lead
     unit naming the kind and continuation units with bit 7 of their byte 7 set, up to the end
     record. A lead unit of a kind not read here is skipped with its continuations and counted. */
 namespace tonvik::logic

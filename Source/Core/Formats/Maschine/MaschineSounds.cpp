@@ -1,6 +1,6 @@
 #include "Core/Formats/Maschine/MaschineSounds.h"
 
-#include "Core/Analysis/AsciiLower.h"
+#include "Core/Analysis/Names/AsciiLower.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Core/Formats/Mpc/MpcArchive.h"
 
-#include "Core/Analysis/AsciiLower.h"
+#include "Core/Analysis/Names/AsciiLower.h"
 #include "Core/Formats/Mpc/MpcXml.h"
 #include "Core/Bytes/ZipReader.h"
 

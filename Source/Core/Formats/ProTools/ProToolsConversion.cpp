@@ -1,6 +1,6 @@
 #include "Core/Formats/ProTools/ProToolsConversion.h"
 
-#include "Core/Analysis/KeyNames.h"
+#include "Core/Analysis/Notes/KeyNames.h"
 #include "Core/Bytes/FourCharacters.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"

@@ -1,6 +1,6 @@
 #include "Core/Formats/StudioOne/StudioOneConversion.h"
 
-#include "Core/Analysis/KeyNames.h"
+#include "Core/Analysis/Notes/KeyNames.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/StudioOne/StudioOneClips.h"
 #include "Core/Bytes/NumberText.h"

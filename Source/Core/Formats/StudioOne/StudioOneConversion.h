@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Analysis/KeyName.h"
+#include "Core/Analysis/Notes/KeyName.h"
 #include "Core/Formats/StudioOne/StudioOneDocument.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Music/Value.h"

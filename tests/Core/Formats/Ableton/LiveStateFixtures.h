@@ -4,10 +4,10 @@
 // absent optional leaves its element out), and gzip-packed sets as the export reads them.
 
 #include "Core/ArchiveFixtures.h"
-#include "Core/Formats/Ableton/LiveAuState.h"
-#include "Core/Formats/Ableton/LivePluginStates.h"
+#include "Core/Formats/Ableton/States/LiveAuState.h"
+#include "Core/Formats/Ableton/States/LivePluginStates.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
-#include "Core/Formats/Ableton/LiveVst2State.h"
+#include "Core/Formats/Ableton/States/LiveVst2State.h"
 #include "LiveSetFixtures.h"
 
 #include <cstdint>

@@ -1,0 +1,74 @@
+#include "Audio/Midi/GmSoundFont.h"
+
+#include "Audio/Midi/SynthLog.h"
+
+#include <fluidsynth.h>
+
+#include <mutex>
+
+namespace tonvikAudio::gmSoundFont
+{
+namespace
+{
+juce::String findPath()
+{
+    const auto chosen = juce::SystemStats::getEnvironmentVariable ("TONVIK_GM_SOUNDFONT", {});
+    if (chosen.isNotEmpty() && juce::File::isAbsolutePath (chosen) && juce::File (chosen).existsAsFile())
+        return chosen;
+
+    const juce::File folder ("/usr/share/sounds/sf2");
+    for (const char* name : { "FluidR3_GM.sf2", "default-GM.sf2", "TimGM6mb.sf2" })
+        if (const auto file = folder.getChildFile (name); file.existsAsFile())
+            return file.getFullPathName();
+    return {};
+}
+
+// FluidSynth loads a font only into a synth; this one never renders and holds the font for
+// the generators, which add it to their own stacks without owning it.
+struct Holder
+{
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    fluid_sfont_t* font = nullptr;
+};
+
+Holder load()
+{
+    synthLog::install();
+    Holder holder;
+    const auto& file = path();
+    if (file.isEmpty())
+        return holder;
+
+    holder.settings = new_fluid_settings();
+    if (holder.settings != nullptr)
+    {
+        // Pinning 150 MB usually exceeds the memory-lock limit and only earns a warning.
+        fluid_settings_setint (holder.settings, "synth.lock-memory", 0);
+        holder.synth = new_fluid_synth (holder.settings);
+    }
+    if (holder.synth != nullptr)
+    {
+        const int id = fluid_synth_sfload (holder.synth, file.toRawUTF8(), 1);
+        if (id != FLUID_FAILED)
+            holder.font = fluid_synth_get_sfont_by_id (holder.synth, id);
+    }
+    if (holder.font == nullptr)
+        juce::Logger::writeToLog ("Synth | sound bank " + file + " rejected");
+    return holder;
+}
+} // namespace
+
+const juce::String& path()
+{
+    static const juce::String found = findPath();
+    return found;
+}
+
+fluid_sfont_t* shared()
+{
+    // Deliberately never freed: generators of other objects may still hold it at exit.
+    static const Holder* holder = new Holder (load());
+    return holder->font;
+}
+} // namespace tonvikAudio::gmSoundFont

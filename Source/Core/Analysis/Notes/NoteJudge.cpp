@@ -1,0 +1,476 @@
+#include "Core/Analysis/Notes/NoteJudge.h"
+#include "Core/Data/WorkingList.h"
+
+#include "Core/Analysis/Names/TextKeyedMap.h"
+
+#include "Core/Music/MidiValues.h"
+#include "Core/Music/Ticks.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <bitset>
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <map>
+#include <set>
+
+namespace tonvik::noteJudge
+{
+namespace
+{
+    constexpr double beatTicks = static_cast<double> (ticksPerBeat);
+
+    // A note list from outside may hold any numbers: an end beyond the 64-bit range saturates.
+    std::int64_t endOf (std::int64_t start, std::int64_t duration) noexcept
+    {
+        std::int64_t end = 0;
+        return __builtin_add_overflow (start, duration, &end) ? std::numeric_limits<std::int64_t>::max() : end;
+    }
+
+    std::int32_t pitchClassOf (std::int32_t pitch) noexcept { return ((pitch % 12) + 12) % 12; }
+
+    bool evenVelocities (const Metrics& m, double limit)
+    {
+        if (! m.velocities)
+            return false;
+
+        const auto& v = *m.velocities;
+        double deviation = 0;
+        if (v.size() >= 2)
+        {
+            double mean = 0;
+            for (auto x : v)
+                mean += x;
+            mean /= static_cast<double> (v.size());
+
+            double squares = 0;
+            for (auto x : v)
+                squares += (x - mean) * (x - mean);
+            deviation = std::sqrt (squares / static_cast<double> (v.size()));
+        }
+        return limit > deviation;
+    }
+
+    /** How many different values `values` holds. A clip's pitches and steps lie in a small
+        range, counted in a bit set; anything wider is sorted. */
+    template <typename Number>
+    std::size_t distinctCount (const std::vector<Number>& values)
+    {
+        constexpr std::int64_t low = -255, high = 255;
+        std::bitset<high - low + 1> seen;
+        std::size_t count = 0;
+        for (const auto value : values)
+        {
+            const auto v = static_cast<std::int64_t> (value);
+            if (v < low || v > high)
+            {
+                auto sorted = values;
+                std::sort (sorted.begin(), sorted.end());
+                return static_cast<std::size_t> (std::unique (sorted.begin(), sorted.end()) - sorted.begin());
+            }
+            const auto bit = static_cast<std::size_t> (v - low);
+            count += seen[bit] ? 0 : 1;
+            seen.set (bit);
+        }
+        return count;
+    }
+
+    std::size_t distinctPitches (const Metrics& m) { return distinctCount (m.pitches); }
+
+    std::optional<std::int32_t> knownMidi (const Value<std::int32_t>& midi)
+    {
+        return midi.known ? std::optional (midi.value) : std::nullopt;
+    }
+
+    /** Most velocity texts kept per thread; past it the memory starts afresh. */
+    constexpr std::size_t maxRememberedVelocities = 4096;
+
+    /** The MIDI velocities of a clip's notes, in turn. The MIDI velocity depends on the number
+        alone, which number forms give without a text; a velocity text is parsed once per thread,
+        as a project's notes share a few of them. */
+    class MidiVelocities
+    {
+    public:
+        std::optional<std::int32_t> operator() (const std::optional<NoteValue>& velocity)
+        {
+            if (! velocity)
+                return knownMidi (noteVelocityToMidi (velocity));
+
+            if (velocity->form() == NoteValueForm::text)
+                return ofText (velocity);
+
+            const auto number = velocity->number();
+            if (! lastNumber || number != *lastNumber)
+            {
+                lastNumber = number;
+                lastMidi = knownMidi (noteVelocityToMidi (velocity));
+            }
+            return lastMidi;
+        }
+
+    private:
+        static std::optional<std::int32_t> ofText (const std::optional<NoteValue>& velocity)
+        {
+            using Memory = TextKeyedMap<std::optional<std::int32_t>>;
+            thread_local Memory memory;
+
+            const auto text = velocity->keptText();
+            if (const auto known = memory.find (text); known != memory.end())
+                return known->second;
+
+            if (memory.size() >= maxRememberedVelocities)
+                memory.clear();
+            return memory.emplace (std::string (text), knownMidi (noteVelocityToMidi (velocity))).first->second;
+        }
+
+        /** The number of the last velocity of a number form, and its MIDI velocity. */
+        std::optional<std::optional<double>> lastNumber;
+        std::optional<std::int32_t> lastMidi;
+    };
+
+    double averagePitch (const Metrics& m) { return m.pitchSum / m.count; }
+    double averageBeats (const Metrics& m) { return m.beatSum / m.count; }
+    std::int64_t range (const Metrics& m) { return static_cast<std::int64_t> (m.highest) - m.lowest; }
+    double polyphony (const Metrics& m) { return m.voiceBeats / m.soundingBeats; }
+
+    // Drum-like pitches that no major scale explains, or that a groove explains.
+    bool drumsByPitches (const Metrics& m)
+    {
+        const auto n = m.count;
+        if (n < 8)
+            return false;
+
+        const auto distinct = distinctPitches (m);
+        if (distinct < 3 || distinct > 10)
+            return false;
+
+        std::int32_t inDrumRange = 0;
+        unsigned groups = 0;
+        std::array<std::int32_t, 12> perPitchClass {};
+        for (auto pitch : m.pitches)
+        {
+            if (pitch >= 35 && pitch <= 59)
+                ++inDrumRange;
+            if (const auto part = drumLayoutPart (pitch))
+                groups |= 1u << part->group;
+            ++perPitchClass[static_cast<std::size_t> (pitchClassOf (pitch))];
+        }
+
+        if (static_cast<double> (inDrumRange) / n < 0.7 || std::popcount (groups) < 3)
+            return false;
+
+        constexpr std::array<std::int32_t, 7> majorDegrees { 0, 2, 4, 5, 7, 9, 11 };
+        double bestShare = 0;
+        for (std::int32_t tonic = 0; tonic < 12; ++tonic)
+        {
+            std::int32_t inScale = 0;
+            for (auto degree : majorDegrees)
+                inScale += perPitchClass[static_cast<std::size_t> ((tonic + degree) % 12)];
+            bestShare = std::max (bestShare, static_cast<double> (inScale) / n);
+        }
+
+        return bestShare <= 0.92 || textbookBeat (m);
+    }
+
+    bool lineTest (const Metrics& m)
+    {
+        if (range (m) < 19)
+            return false;
+        if (m.soundingBeats > 0 && polyphony (m) >= 2.0)
+            return false;
+
+        const auto k = m.intervals.size();
+        if (k < 4)
+            return false;
+
+        const auto rising = std::count_if (m.intervals.begin(), m.intervals.end(), [] (auto i) { return i > 0; });
+        const auto falling = std::count_if (m.intervals.begin(), m.intervals.end(), [] (auto i) { return i < 0; });
+        const auto mostly = 0.6 * static_cast<double> (k);
+        if (! (rising > mostly || falling > mostly || intervalVariety (m.intervals)))
+            return false;
+
+        return m.highest >= 73 || averagePitch (m) > 55;
+    }
+
+    bool tuneTest (const Metrics& m)
+    {
+        return tuneScore (m) >= 2.0
+            && (m.soundingBeats <= 0 || polyphony (m) < 2.5)
+            && m.count >= 8
+            && (averagePitch (m) > 50 || m.highest >= 68);
+    }
+} // namespace
+
+std::optional<DrumPart> drumLayoutPart (std::int32_t pitch) noexcept
+{
+    switch (pitch)
+    {
+        case 35: case 36:
+            return DrumPart { "kick", 1 };
+        case 37: case 38: case 39: case 40:
+            return DrumPart { "snare", 2 };
+        case 42: case 44: case 46:
+            return DrumPart { "hihat", 3 };
+        case 41: case 43: case 45: case 47: case 48: case 50:
+            return DrumPart { "tom", 4 };
+        case 49: case 51: case 52: case 53: case 55: case 57: case 59:
+            return DrumPart { "cymbal", 5 };
+        case 54: case 56: case 58:
+            return DrumPart { "perc", 6 };
+        default:
+            break;
+    }
+    if (pitch >= 60 && pitch <= 81)
+        return DrumPart { "perc", 6 };
+    return std::nullopt;
+}
+
+Metrics measure (const std::vector<UsedNote>& notes)
+{
+    // Working lists of one thread, kept between clips rather than made for each.
+    thread_local std::vector<const UsedNote*> sounding;
+    thread_local std::vector<std::int64_t> ends;
+    keepWorkingListSmall (sounding);
+    keepWorkingListSmall (ends);
+    for (const auto& note : notes)
+        if (note.duration > 0)
+            sounding.push_back (&note);
+
+    const auto earlier = [] (const UsedNote* a, const UsedNote* b)
+    {
+        return a->time != b->time ? a->time < b->time : a->key < b->key;
+    };
+    // Most clips come in order already.
+    if (! std::is_sorted (sounding.begin(), sounding.end(), earlier))
+        std::stable_sort (sounding.begin(), sounding.end(), earlier);
+
+    Metrics m;
+    m.velocities.emplace();
+    m.velocities->reserve (sounding.size());
+    m.pitches.reserve (sounding.size());
+    m.onsets.reserve (sounding.size());
+    m.intervals.reserve (sounding.size());
+    MidiVelocities velocityOf;
+    for (const auto* note : sounding)
+    {
+        const auto beats = static_cast<double> (note->duration) / beatTicks;
+        ++m.count;
+        m.pitchSum += note->key;
+        m.beatSum += beats;
+        m.longestBeats = std::max (m.longestBeats, beats);
+        m.lowest = std::min (m.lowest, note->key);
+        m.highest = std::max (m.highest, note->key);
+        m.pitches.push_back (note->key);
+        m.onsets.emplace_back (note->time, note->key);
+        if (! note->channel || *note->channel != 9)
+            m.allDrumChannel = false;
+
+        if (m.velocities)
+        {
+            if (const auto v = velocityOf (note->vel))
+                m.velocities->push_back (*v);
+            else
+                m.velocities.reset();
+        }
+    }
+
+    for (std::size_t i = 1; i < m.pitches.size(); ++i)
+        m.intervals.push_back (static_cast<std::int32_t> (static_cast<std::int64_t> (m.pitches[i]) - m.pitches[i - 1]));
+
+    if (sounding.empty())
+        return m;
+
+    // The starts come in order; only the ends need sorting. Ends go before starts at the same
+    // tick, so back-to-back notes never overlap.
+    for (const auto* note : sounding)
+        ends.push_back (endOf (note->time, note->duration));
+    std::sort (ends.begin(), ends.end());
+
+    int voices = 0;
+    auto previous = std::min (ends.front(), sounding.front()->time);
+    const auto pass = [&] (std::int64_t time, int change)
+    {
+        const auto dt = (static_cast<double> (time) - static_cast<double> (previous)) / beatTicks;
+        if (voices >= 1)
+        {
+            m.voiceBeats += voices * dt;
+            m.soundingBeats += dt;
+            if (voices >= 2)
+                m.chordBeats += dt;
+        }
+        else
+        {
+            m.silentBeats += dt;
+        }
+        voices += change;
+        previous = time;
+    };
+
+    std::size_t start = 0;
+    for (const auto end : ends)
+    {
+        for (; start < sounding.size() && sounding[start]->time < end; ++start)
+            pass (sounding[start]->time, 1);
+        pass (end, -1);
+    }
+
+    const auto last = std::max (ends.back(), sounding.back()->time);
+    for (; start < sounding.size(); ++start)
+        pass (sounding[start]->time, 1);
+
+    m.spanBeats = (static_cast<double> (last) - static_cast<double> (sounding.front()->time)) / beatTicks;
+    return m;
+}
+
+bool intervalVariety (const std::vector<std::int32_t>& intervals)
+{
+    if (intervals.size() < 4)
+        return false;
+
+    std::vector<std::int64_t> sizes;
+    sizes.reserve (intervals.size());
+    for (auto i : intervals)
+        sizes.push_back (std::abs (static_cast<std::int64_t> (i)));
+    std::sort (sizes.begin(), sizes.end());
+    sizes.erase (std::unique (sizes.begin(), sizes.end()), sizes.end());
+
+    const auto common = std::count_if (sizes.begin(), sizes.end(), [] (auto s) { return s == 0 || s == 7 || s == 12; });
+    return sizes.size() >= 4 && static_cast<std::int64_t> (sizes.size()) - common >= 3;
+}
+
+bool textbookBeat (const Metrics& m)
+{
+    struct Slot
+    {
+        std::set<std::int32_t> pitches;
+        unsigned roles = 0;
+    };
+
+    const auto slotOf = [] (std::int64_t start) { return start > std::numeric_limits<std::int64_t>::max() - 60 ? start / 120 : (start + 60) / 120; };
+
+    std::map<std::int64_t, Slot> slots;
+    unsigned overall = 0;
+    std::int64_t roleNotes = 0;
+    for (const auto& [start, pitch] : m.onsets)
+    {
+        auto& slot = slots[slotOf (start)];
+        slot.pitches.insert (pitch);
+
+        unsigned bit = 0;
+        if (pitch == 35 || pitch == 36)
+            bit = 1;
+        else if (pitch >= 37 && pitch <= 40)
+            bit = 2;
+        else if (pitch == 42 || pitch == 44 || pitch == 46)
+            bit = 4;
+
+        if (bit != 0)
+        {
+            slot.roles |= bit;
+            overall |= bit;
+            ++roleNotes;
+        }
+    }
+
+    if (overall != 7 || 5 * roleNotes < 4 * static_cast<std::int64_t> (m.count))
+        return false;
+
+    std::int64_t layered = 0;
+    for (const auto& [start, pitch] : m.onsets)
+        if (slots[slotOf (start)].pitches.size() >= 2)
+            ++layered;
+    if (5 * layered < m.count)
+        return false;
+
+    std::int64_t allThree = 0, withRoles = 0;
+    for (const auto& [index, slot] : slots)
+    {
+        if (slot.roles == 7)
+            ++allThree;
+        if (slot.roles != 0)
+            ++withRoles;
+    }
+    return 2 * allThree < withRoles;
+}
+
+double tuneScore (const Metrics& m)
+{
+    if (m.count == 0)
+        return 0;
+
+    std::vector<std::int64_t> slots;
+    slots.reserve (m.onsets.size());
+    auto earliest = m.onsets.front().first, latest = earliest;
+    for (const auto& [start, pitch] : m.onsets)
+    {
+        slots.push_back (start / 480);
+        earliest = std::min (earliest, start);
+        latest = std::max (latest, start);
+    }
+    // measure gives the onsets in time order, so the slots come sorted.
+    if (! std::is_sorted (slots.begin(), slots.end()))
+        std::sort (slots.begin(), slots.end());
+    const auto slotCount = static_cast<std::size_t> (std::unique (slots.begin(), slots.end()) - slots.begin());
+
+    const auto n = static_cast<double> (m.count);
+    const auto perSlot = n / static_cast<double> (slotCount);
+
+    auto onsetSpan = (static_cast<double> (latest) - static_cast<double> (earliest)) / beatTicks;
+    if (onsetSpan <= 0)
+        onsetSpan = 2.0;
+    onsetSpan = std::max (onsetSpan, 1.0);
+    const auto density = n / onsetSpan;
+
+    const auto pitch = averagePitch (m);
+    const auto steps = distinctCount (m.intervals);
+
+    double score = 0;
+    score += (density >= 1 && density <= 4) ? 1.0 : (density >= 0.5 && density <= 6) ? 0.5 : 0.0;
+    score += (pitch >= 48 && pitch <= 84) ? 1.0 : (pitch >= 36 && pitch <= 96) ? 0.3 : 0.0;
+    score += perSlot <= 1.5 ? 1.0 : perSlot <= 2.5 ? 0.4 : 0.1;
+    score += steps >= 6 ? 1.0 : steps >= 4 ? 0.6 : steps >= 2 ? 0.3 : 0.0;
+    return score;
+}
+
+NoteVerdict judge (const std::vector<UsedNote>& notes)
+{
+    NoteVerdict verdict;
+    const auto m = measure (notes);
+    const auto n = m.count;
+    if (n == 0)
+        return verdict;
+
+    verdict.drums = m.allDrumChannel || drumsByPitches (m);
+    if (verdict.drums)
+        verdict.labels.emplace_back ("drums");
+
+    if (n < 2)
+        return verdict;
+
+    if (! verdict.drums && averagePitch (m) < 48 && range (m) < 24 && averageBeats (m) > 0.2
+        && evenVelocities (m, 25))
+        verdict.labels.emplace_back ("bass");
+
+    if (verdict.drums)
+        return verdict;
+
+    if (n >= 8 && averageBeats (m) > 3.0 && m.spanBeats > 0 && m.chordBeats / m.spanBeats > 0.7
+        && evenVelocities (m, 15) && range (m) >= 7 && n / m.spanBeats < 1)
+        verdict.labels.emplace_back ("pad");
+
+    if (n >= 9 && averageBeats (m) < 0.2 && m.longestBeats < 1.0 && m.spanBeats > 0
+        && m.silentBeats / m.spanBeats > 0.6 && intervalVariety (m.intervals))
+        verdict.labels.emplace_back ("pluck");
+
+    if ((lineTest (m) || tuneTest (m)) && distinctPitches (m) >= 3)
+        verdict.labels.emplace_back ("melody");
+
+    if (m.soundingBeats > 0 && polyphony (m) >= 2.5 && n >= 3 && m.spanBeats >= 0.5
+        && m.chordBeats / m.spanBeats > 0.3)
+        verdict.labels.emplace_back ("chords");
+
+    return verdict;
+}
+} // namespace tonvik::noteJudge

@@ -1,0 +1,222 @@
+#include "Core/Analysis/Uses/ClipUses.h"
+
+#include "Core/Analysis/Uses/AsUsedReading.h"
+
+#include <map>
+
+namespace tonvik
+{
+namespace
+{
+    using asused::firstChild;
+
+    DawPath extended (DawPath path, const DawNode& last)
+    {
+        path.push_back (&last);
+        return path;
+    }
+
+    /** Why an element on the way to a clip changes what the clip plays; empty when it does not. */
+    std::string refusalOf (const DawNode& element)
+    {
+        if (! element.unsupported.empty())
+            return "nicht_unterstuetzt: " + element.name + ": " + element.unsupported.front();
+
+        for (const auto& child : element.children)
+            if (child.name == "Points" && ! asused::channelCurve (child))
+                return "nicht_unterstuetzt: Transponierung in <" + element.name + "> ausserhalb des Clips";
+        return {};
+    }
+} // namespace
+
+std::vector<Use> listUses (const DawNode& root)
+{
+    std::vector<Use> uses;
+
+    if (const auto* arrangement = firstChild (root, "Arrangement"))
+    {
+        std::map<std::string, std::int32_t> counters;
+
+        walkTimelines (*arrangement, {}, "beats", {},
+                       [&] (const DawNode& clips, const std::string& track, const std::string& timeUnit, DawPath)
+                       {
+                           if (track.empty())
+                               return;
+
+                           auto& counter = counters[track];
+
+                           for (const auto& clip : clips.children)
+                           {
+                               if (clip.name != "Clip")
+                                   continue;
+
+                               Use use;
+                               use.location.inArrangement = true;
+                               use.location.trackDawId = track;
+                               use.location.index = counter++;
+                               use.track = track;
+                               use.start = asused::outerStart (clip, timeUnit);
+                               uses.push_back (std::move (use));
+                           }
+                       });
+    }
+
+    if (const auto* scenes = firstChild (root, "Scenes"))
+    {
+        for (const auto& scene : scenes->children)
+        {
+            walkSlots (scene, {}, "beats", {},
+                       [&] (const DawNode& slot, const std::string& track, const std::string& timeUnit, DawPath)
+                       {
+                           const auto* id = slot.findAttribute ("id");
+                           const auto* clip = firstChild (slot, "Clip");
+
+                           if (id == nullptr || clip == nullptr)
+                               return;
+
+                           Use use;
+                           use.location.slotDawId = *id;
+                           use.track = track;
+                           use.start = asused::outerStart (*clip, timeUnit);
+                           uses.push_back (std::move (use));
+                       });
+        }
+    }
+
+    return uses;
+}
+
+namespace asused
+{
+    Found findUse (const DawNode& root, const UseLocation& location)
+    {
+        return UseIndex (root).find (location);
+    }
+
+    UseIndex::UseIndex (const DawNode& root)
+    {
+        if (const auto* arrangement = firstChild (root, "Arrangement"))
+        {
+            hasArrangement = true;
+
+            walkTimelines (*arrangement, {}, "beats", {},
+                           [&] (const DawNode& clips, const std::string& track, const std::string& timeUnit, DawPath path)
+                           {
+                               auto& ofTrack = lanes[track];
+                               path.push_back (&clips);
+
+                               for (const auto& clip : clips.children)
+                                   if (clip.name == "Clip")
+                                       ofTrack.push_back ({ &clip, timeUnit, path });
+                           });
+        }
+
+        if (const auto* scenes = firstChild (root, "Scenes"))
+        {
+            for (const auto& scene : scenes->children)
+            {
+                walkSlots (scene, {}, "beats", {},
+                           [&] (const DawNode& slot, const std::string&, const std::string& timeUnit, DawPath path)
+                           {
+                               const auto* id = slot.findAttribute ("id");
+                               const auto* clip = firstChild (slot, "Clip");
+
+                               if (id != nullptr && clip != nullptr)
+                                   slots[*id] = { clip, timeUnit, extended (std::move (path), slot) };
+                           });
+            }
+        }
+
+        // A clip list holds many clips: looked at per use, its children made all uses quadratic.
+        const auto note = [this] (const Found& found)
+        {
+            for (const auto* element : found.path)
+                if (refusals.find (element) == refusals.end())
+                    refusals.emplace (element, refusalOf (*element));
+        };
+        for (const auto& [track, found] : lanes)
+            for (const auto& use : found)
+                note (use);
+        for (const auto& [id, found] : slots)
+            note (found);
+    }
+
+    void UseIndex::checkOutside (const DawPath& path) const
+    {
+        for (const auto* element : path)
+        {
+            if (const auto known = refusals.find (element); known != refusals.end())
+            {
+                if (! known->second.empty())
+                    throw Stop (known->second);
+            }
+            else if (auto refusal = refusalOf (*element); ! refusal.empty())
+            {
+                throw Stop (std::move (refusal));
+            }
+        }
+    }
+
+    const Found& UseIndex::find (const UseLocation& location) const
+    {
+        if (location.inArrangement)
+        {
+            if (! hasArrangement)
+                throw Stop ("fehler: kein Arrangement");
+
+            const auto track = lanes.find (location.trackDawId);
+            if (track == lanes.end() || location.index < 0 || (std::size_t) location.index >= track->second.size())
+                throw Stop ("fehler: keine Verwendung " + location.trackDawId + "/" + std::to_string (location.index));
+
+            return track->second[(std::size_t) location.index];
+        }
+
+        const auto slot = slots.find (location.slotDawId);
+        if (slot == slots.end())
+            throw Stop ("fehler: kein ClipSlot " + location.slotDawId + " mit Clip");
+
+        return slot->second;
+    }
+
+    Value<std::int64_t> outerStart (const DawNode& clip, const std::string& timeUnit)
+    {
+        if (timeUnit != "beats")
+            return Value<std::int64_t>::none ("nicht_unterstuetzt: Clip liegt in Sekunden");
+
+        try
+        {
+            return Value<std::int64_t>::of (ticks (attribute (clip, "time"), "time"), Origin::file);
+        }
+        catch (const Stop& stop)
+        {
+            return Value<std::int64_t>::none (stop.reason);
+        }
+    }
+
+    void checkOutside (const DawPath& path)
+    {
+        for (const auto* element : path)
+            if (const auto refusal = refusalOf (*element); ! refusal.empty())
+                throw Stop (refusal);
+    }
+
+    bool channelCurve (const DawNode& points) noexcept
+    {
+        const auto* target = firstChild (points, "Target");
+        if (target == nullptr)
+            return false;
+
+        const auto* expression = target->findAttribute ("expression");
+        if (expression == nullptr)
+            return false;
+
+        return channelExpression (*expression);
+    }
+
+    bool channelExpression (std::string_view expression) noexcept
+    {
+        return expression == "pitchBend" || expression == "channelController" || expression == "channelPressure"
+               || expression == "polyPressure";
+    }
+} // namespace asused
+} // namespace tonvik

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Core/Analysis/Notes/TimelineWalk.h"
+#include "Core/Analysis/Uses/UseLocation.h"
+#include "Core/DawTree/DawNode.h"
+#include "Core/Music/Value.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tonvik
+{
+/** One use of one clip of a project. */
+struct Use
+{
+    UseLocation location;
+
+    /** The track in effect at the clip (for a slot use: at its ClipSlot). */
+    std::string track;
+
+    /** Where the clip starts in the timeline that holds it, in ticks; no value with the reason
+        when it cannot be told (a timeline in seconds, an unreadable time). */
+    Value<std::int64_t> start;
+};
+
+/** Every use of the project under `root`: all lane uses of the first Arrangement in walk
+    order, then the slot uses of the first Scenes, scene by scene. Lane clips of a Clips
+    element without a track in effect are not uses and are not counted. Never throws. */
+std::vector<Use> listUses (const DawNode& root);
+
+namespace asused
+{
+    /** One use found back in the tree. Pointers point into the tree given to findUse. */
+    struct Found
+    {
+        const DawNode* clip = nullptr;
+
+        /** The time unit in effect at the element that holds the clip. */
+        std::string timeUnit;
+
+        /** From the walk's start element (the Arrangement or the scene) down to and including
+            the Clips or ClipSlot element that holds the clip. */
+        DawPath path;
+    };
+
+    /** The clip at `location`. Lane uses are found by their number among the track's lane
+        clips; of several slots with the same id the last in walk order wins. Throws Stop
+        "fehler: kein Arrangement", "fehler: keine Verwendung {track}/{index}" or
+        "fehler: kein ClipSlot {slot} mit Clip". */
+    Found findUse (const DawNode& root, const UseLocation& location);
+
+    /** Every use of one tree found in one walk, so that looking up all of a project's uses
+        costs one walk instead of one per use. Refers to the tree, which must outlive it. */
+    class UseIndex
+    {
+    public:
+        explicit UseIndex (const DawNode& root);
+
+        /** As findUse on the tree; the use lives as long as the index. */
+        const Found& find (const UseLocation& location) const;
+
+        /** As the free checkOutside, for a path this index found, with each element looked at
+            once for the whole index rather than once per use. */
+        void checkOutside (const DawPath& path) const;
+
+    private:
+        bool hasArrangement = false;
+
+        /** Each path element's refusal, empty when it is clean. */
+        std::unordered_map<const DawNode*, std::string> refusals;
+
+        /** Lane uses by track, in walk order. */
+        std::unordered_map<std::string, std::vector<Found>> lanes;
+
+        /** Slots that hold a clip, by id; the last in walk order. */
+        std::unordered_map<std::string, Found> slots;
+    };
+
+    /** The clip's time in ticks, origin file; no value with "nicht_unterstuetzt: Clip liegt in
+        Sekunden" when `timeUnit` is not "beats", or with the refusal of an unreadable time. */
+    Value<std::int64_t> outerStart (const DawNode& clip, const std::string& timeUnit);
+
+    /** Refuses a use whose surroundings change what it plays in ways not carried over: content
+        left out on the way, or automation on the way that is no channel curve (a transposition
+        of the lane, say). Throws Stop; returns when the path is clean. */
+    void checkOutside (const DawPath& path);
+
+    /** True for "pitchBend", "channelController", "channelPressure" and "polyPressure". */
+    bool channelExpression (std::string_view expression) noexcept;
+
+    /** True when the Points element drives pitch bend, a channel controller, channel pressure
+        or polyphonic pressure (by the expression of its first Target). */
+    bool channelCurve (const DawNode& points) noexcept;
+} // namespace asused
+} // namespace tonvik

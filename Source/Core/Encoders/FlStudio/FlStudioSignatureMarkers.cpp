@@ -1,0 +1,52 @@
+#include "Core/Encoders/FlStudio/FlStudioSignatureMarkers.h"
+
+#include "Core/Encoders/FlStudio/FlStudioLimits.h"
+#include "Core/Encoders/FlStudio/FlStudioWriteResult.h"
+#include "Core/Encoders/Plan/ModelReading.h"
+
+namespace tonvikExport
+{
+namespace
+{
+constexpr std::uint32_t signatureMarkerKind = 0x08000000;
+
+bool isSignatureDenominator (std::int32_t denominator)
+{
+    return denominator == 2 || denominator == 4 || denominator == 8 || denominator == 16;
+}
+} // namespace
+
+std::vector<FlEvent> buildFlSignatureMarkers (const Plan& plan, int ticksPerQuarter, std::vector<Omitted>& omitted)
+{
+    std::vector<FlEvent> events;
+    for (const auto& change : plan.tempoChanges)
+    {
+        if (! change.kind.has_value() || *change.kind != "signature")
+            continue;
+        const auto time = numberOf (change.time);
+        std::uint32_t ticks = 0;
+        const bool writable = time && *time >= 0 && isSignatureDenominator (change.denominator) && change.numerator >= 1
+                              && change.numerator <= 255 && flBeatsToTicks (*time, ticksPerQuarter, ticks)
+                              && ticks < flMarkerTickLimit;
+        if (! writable)
+        {
+            omit (omitted, "Time signature change", "Time signature change cannot be written to FL Studio");
+            continue;
+        }
+        if (*time == 0)
+            continue;
+
+        std::vector<std::uint8_t> name;
+        appendFlUtf16 (name, std::to_string (change.numerator) + "/" + std::to_string (change.denominator));
+        events.push_back (makeFlShortEvent (148, ticks + signatureMarkerKind));
+        events.push_back (makeFlShortEvent (33, static_cast<std::uint32_t> (change.numerator)));
+        events.push_back (makeFlShortEvent (34, static_cast<std::uint32_t> (change.denominator)));
+        events.push_back (makeFlShortEvent (46, 0));
+        events.push_back (makeFlShortEvent (45, 0));
+        events.push_back (makeFlShortEvent (168, 0));
+        events.push_back (makeFlShortEvent (101, 0));
+        events.push_back (makeFlBlobEvent (205, std::move (name)));
+    }
+    return events;
+}
+} // namespace tonvikExport

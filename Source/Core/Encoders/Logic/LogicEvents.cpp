@@ -1,0 +1,104 @@
+#include "Core/Encoders/Logic/LogicEvents.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tonvik
+{
+namespace
+{
+    // Above this the stored position, ticks plus 38400, no longer fits 32 bits.
+    constexpr std::uint32_t firstUnstorableNote = 0xFFFF6A00;
+    constexpr double highestBpm = 429496.7295;
+    constexpr std::size_t eventSize = 32;
+
+    /** Rounded half away from zero; a value past 32 bits saturates rather than wraps. */
+    std::uint32_t rounded32 (double value)
+    {
+        const auto r = std::round (value);
+        return r >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t> (r);
+    }
+
+    void putAt (std::uint8_t* at, std::uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            at[i] = static_cast<std::uint8_t> (value >> (8 * i));
+    }
+} // namespace
+
+std::vector<std::uint8_t> encodeLogicNotes (const std::vector<LogicNote>& notes, int& refused)
+{
+    refused = 0;
+    std::vector<LogicNote> kept;
+    kept.reserve (notes.size());
+    for (const auto& note : notes)
+    {
+        if (note.pitch > 127 || note.velocity == 0 || note.velocity > 127 || note.length == 0 || note.position >= firstUnstorableNote)
+            ++refused;
+        else
+            kept.push_back (note);
+    }
+    std::stable_sort (kept.begin(), kept.end(), [] (const LogicNote& a, const LogicNote& b) { return a.position < b.position; });
+
+    std::vector<std::uint8_t> bytes (kept.size() * eventSize, 0);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+    {
+        auto* event = bytes.data() + i * eventSize;
+        event[0] = 0x90;
+        putAt (event + 4, kept[i].position + logicEventOrigin);
+        event[11] = static_cast<std::uint8_t> (kept[i].velocity);
+        event[12] = static_cast<std::uint8_t> (kept[i].pitch);
+        event[15] = i + 1 == kept.size() ? 0x81 : 0x01;
+        event[16] = 0x40;
+        event[23] = 0x89;
+        putAt (event + 28, kept[i].length);
+    }
+    bytes.insert (bytes.end(), logicEndRecord.begin(), logicEndRecord.end());
+    return bytes;
+}
+
+std::vector<LogicTempoPoint> keptLogicTempoPoints (const std::vector<LogicTempoPoint>& points, int& refused)
+{
+    refused = 0;
+    std::vector<LogicTempoPoint> kept;
+    kept.reserve (points.size());
+    for (const auto& point : points)
+    {
+        if (! std::isfinite (point.bpm) || point.bpm <= 0 || point.bpm > highestBpm)
+            ++refused;
+        else
+            kept.push_back (point);
+    }
+    std::stable_sort (kept.begin(), kept.end(), [] (const LogicTempoPoint& a, const LogicTempoPoint& b) { return a.position < b.position; });
+    return kept;
+}
+
+std::vector<std::uint8_t> encodeLogicTempo (const std::vector<LogicTempoPoint>& points, int& refused)
+{
+    const auto kept = keptLogicTempoPoints (points, refused);
+    if (kept.empty() || kept.front().position != 0)
+    {
+        refused = static_cast<int> (points.size());
+        return {};
+    }
+
+    std::vector<std::uint8_t> bytes (kept.size() * eventSize, 0);
+    double seconds = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+    {
+        auto* event = bytes.data() + i * eventSize;
+        const auto stored = static_cast<std::uint64_t> (kept[i].position) + logicEventOrigin;
+        event[0] = 0x60;
+        putAt (event + 4, static_cast<std::uint32_t> (stored));
+        event[8] = static_cast<std::uint8_t> (stored >> 32);
+        event[12] = 0x7F;
+        putAt (event + 16, rounded32 (kept[i].bpm * 10000));
+        event[22] = 0x40;
+        event[23] = 0x88;
+        putAt (event + 24, rounded32 (seconds * 2000 + 7200000));
+        if (i + 1 < kept.size())
+            seconds += (kept[i + 1].position - kept[i].position) / 960.0 * 60.0 / kept[i].bpm;
+    }
+    return bytes;
+}
+} // namespace tonvik

@@ -1,0 +1,133 @@
+#include "Core/Encoders/Logic/LogicTimeline.h"
+
+#include "Core/Formats/Logic/LogicBytes.h"
+#include "Core/Encoders/Logic/LogicSignatures.h"
+#include "Core/Encoders/Plan/TempoPoints.h"
+#include "Core/Bytes/NumberText.h"
+
+#include <cmath>
+#include <optional>
+
+namespace tonvik
+{
+namespace
+{
+    // 4294967295 ticks.
+    constexpr double lastTempoBeat = 4473924.265625;
+    constexpr int rampSteps = 32;
+    constexpr std::size_t songTempoCopies[] = { 110, 198, 898 };
+
+    std::optional<double> number (const std::optional<std::string>& text)
+    {
+        if (! text)
+            return std::nullopt;
+        return readFiniteDouble (*text);
+    }
+
+    bool carriable (const TempoChange& change)
+    {
+        const auto time = number (change.time);
+        const auto tempo = number (change.tempo);
+        return time && *time >= 0 && *time <= lastTempoBeat && tempo && *tempo > 0;
+    }
+} // namespace
+
+std::vector<LogicTempoPoint> logicTempoPointsForPlan (double baseTempo, const std::vector<TempoChange>& tempoChanges, int& refused)
+{
+    refused = 0;
+    std::vector<TempoChange> usable;
+    usable.reserve (tempoChanges.size());
+    for (const auto& change : tempoChanges)
+    {
+        if (change.kind == "tempo" && ! carriable (change))
+            ++refused;
+        else
+            usable.push_back (change);
+    }
+
+    const auto adapted = tonvikExport::tempoPointsForTarget (usable, baseTempo, tonvikExport::TempoRampTarget::linearInBeats);
+    refused += static_cast<int> (adapted.problems.size());
+
+    std::vector<LogicTempoPoint> points { { 0, baseTempo } };
+    bool ramp = false;
+    for (const auto& change : adapted.points)
+    {
+        if (change.kind != "tempo")
+            continue;
+        if (! carriable (change))
+        {
+            ++refused;
+            continue;
+        }
+        const auto ticks = static_cast<std::uint32_t> (std::round (*number (change.time) * logicTicksPerBeat));
+        const auto tempo = *number (change.tempo);
+        const auto last = points.back();
+        if (ramp && ticks > last.position)
+            for (int g = 1; g < rampSteps; ++g)
+            {
+                const double share = static_cast<double> (g) / rampSteps;
+                points.push_back ({ static_cast<std::uint32_t> (std::round (last.position + share * (ticks - last.position))),
+                                    last.bpm + share * (tempo - last.bpm) });
+            }
+        if (ticks == points.back().position)
+            points.back().bpm = tempo;
+        else
+            points.push_back ({ ticks, tempo });
+        ramp = change.form == "ramp" && change.origin != "reaper";
+    }
+    return points;
+}
+
+LogicTimelineResult setLogicTimeline (LogicFile& file, const std::vector<LogicTempoPoint>& points, std::int32_t numerator,
+                                      std::int32_t denominator, const std::vector<TempoChange>& tempoChanges,
+                                      const std::vector<LogicMarker>& markers)
+{
+    LogicTimelineResult result;
+    auto events = encodeLogicTempo (points, result.refusedTempoPoints);
+    if (events.empty())
+    {
+        result.error = "tempo map has no initial point";
+        return result;
+    }
+    result.tempoEvents = static_cast<std::int32_t> (events.size() / 32);
+
+    LogicBlock* sequence = nullptr;
+    for (auto& block : file.blocks)
+        if (block.tag == logic::eventsTag && logic::read32 (block.head, 6) == 3u && logic::read32 (block.head, 10) == 0u
+            && block.payload.size() >= logicEndRecord.size())
+        {
+            sequence = &block;
+            break;
+        }
+    if (sequence == nullptr)
+    {
+        result.error = "tempo sequence is missing";
+        return result;
+    }
+    events.insert (events.end(), sequence->payload.end() - static_cast<std::ptrdiff_t> (logicEndRecord.size()), sequence->payload.end());
+    sequence->payload = std::move (events);
+    logic::refreshLength (*sequence);
+
+    if (! setLogicSignatures (file, numerator, denominator, tempoChanges, result.signatureEvents, result.refusedSignatures))
+    {
+        result.error = "time signature sequence is missing or unsupported";
+        return result;
+    }
+    result.refusedMarkers = setLogicMarkers (file, markers, result.writtenMarkers);
+
+    if (! logicFileWritable (file))
+    {
+        result.error = "timeline could not be serialized";
+        return result;
+    }
+
+    // The copies follow the tempo the sequence starts with, and stay inside the song block
+    // whatever its size.
+    int ignored = 0;
+    const auto start = keptLogicTempoPoints (points, ignored).front().bpm;
+    if (! file.blocks.empty() && file.blocks.front().tag == logic::songTag)
+        for (const auto at : songTempoCopies)
+            logic::write32 (file.blocks.front().payload, at, static_cast<std::uint32_t> (std::round (start * 10000)));
+    return result;
+}
+} // namespace tonvik

@@ -1,0 +1,177 @@
+#include "Core/Encoders/Plan/TempoPoints.h"
+
+#include "Core/Encoders/Plan/ModelReading.h"
+#include "Core/Music/TempoMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace tonvikExport
+{
+namespace
+{
+    enum class RampShape
+    {
+        overSeconds,
+        overBeats,
+        uncertain
+    };
+
+    bool isTempo (const tonvik::TempoChange& change)
+    {
+        return change.kind == "tempo";
+    }
+
+    bool isRamp (const tonvik::TempoChange& change)
+    {
+        return isTempo (change) && change.form == "ramp";
+    }
+
+    std::string text (double value)
+    {
+        return tonvik::plainNumberText (value).value_or (std::string());
+    }
+
+    void keepBetween (const std::vector<tonvik::TempoChange>& changes, std::size_t from, std::size_t to,
+                      std::vector<tonvik::TempoChange>& points)
+    {
+        for (auto i = from + 1; i < to && i < changes.size(); ++i)
+            points.push_back (changes[i]);
+    }
+
+    RampShape shapeOf (const tonvik::TempoChange& start, const tonvik::TempoChange& end)
+    {
+        if (start.origin.empty() || start.origin != end.origin)
+            return RampShape::uncertain;
+        if (start.origin == "reaper")
+            return RampShape::overSeconds;
+        if (start.origin == "ableton" || start.origin == "dawproject" || start.origin == "bitwig")
+            return RampShape::overBeats;
+        return RampShape::uncertain;
+    }
+
+    void noteUncertain (const tonvik::TempoChange& start, const tonvik::TempoChange& end, std::vector<std::string>& origins)
+    {
+        std::vector<std::string> named;
+        for (const auto* origin : { &start.origin, &end.origin })
+            if (! origin->empty())
+                named.push_back (*origin);
+        std::sort (named.begin(), named.end());
+        named.erase (std::unique (named.begin(), named.end()), named.end());
+        if (named.empty())
+            named.push_back ("unknown");
+        origins.insert (origins.end(), named.begin(), named.end());
+    }
+
+    double timeOf (const tonvik::TempoChange& change)
+    {
+        return numberOf (change.time).value_or (0);
+    }
+} // namespace
+
+TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange>& changes, double baseTempo,
+                                           TempoRampTarget target)
+{
+    TempoRampSplitResult result;
+    auto& points = result.points;
+    std::optional<tonvik::TempoMap> map;
+
+    for (std::size_t p = 0; p < changes.size();)
+    {
+        const auto& start = changes[p];
+        if (! isRamp (start))
+        {
+            points.push_back (start);
+            ++p;
+            continue;
+        }
+
+        auto e = p + 1;
+        while (e < changes.size() && ! isTempo (changes[e]))
+            ++e;
+        if (e == changes.size())
+        {
+            result.problems.push_back ("Tempo ramp has no endpoint");
+            ++p;
+            continue;
+        }
+        const auto& end = changes[e];
+
+        const auto b0 = numberOf (start.time);
+        const auto b1 = numberOf (end.time);
+        const auto t0 = numberOf (start.tempo);
+        const auto t1 = numberOf (end.tempo);
+        if (! b0 || ! b1 || ! t0 || ! t1 || *b0 < 0 || ! (*b1 > *b0) || ! (*t0 > 0) || ! (*t1 > 0))
+        {
+            result.problems.push_back ("Tempo ramp has a missing or invalid endpoint");
+            keepBetween (changes, p, e, points);
+            p = e;
+            continue;
+        }
+
+        const auto shape = shapeOf (start, end);
+        const bool fits = (shape == RampShape::overSeconds && target == TempoRampTarget::linearInTime)
+                       || (shape == RampShape::overBeats && target == TempoRampTarget::linearInBeats);
+        if (fits || shape == RampShape::uncertain)
+        {
+            points.push_back (start);
+            if (shape == RampShape::uncertain)
+                noteUncertain (start, end, result.uncertainOrigins);
+            ++p;
+            continue;
+        }
+
+        if (! map.has_value())
+            map.emplace (baseTempo, changes);
+        const double s0 = map->secondsAtBeat (*b0);
+        const double s1 = map->secondsAtBeat (*b1);
+        if (! std::isfinite (s0) || ! std::isfinite (s1) || ! (s1 > s0))
+        {
+            result.problems.push_back ("Tempo ramp timing is invalid");
+            keepBetween (changes, p, e, points);
+            p = e;
+            continue;
+        }
+
+        points.push_back (start);
+        for (int l = 1; l < tempoRampSteps; ++l)
+        {
+            const double share = (double) l / tempoRampSteps;
+            const double beat = *b0 + (*b1 - *b0) * share;
+            const double tempo = shape == RampShape::overSeconds
+                                     ? *t0 + (*t1 - *t0) * (map->secondsAtBeat (beat) - s0) / (s1 - s0)
+                                     : *t0 + (*t1 - *t0) * share;
+            if (! std::isfinite (beat) || ! std::isfinite (tempo) || ! (tempo > 0))
+            {
+                points.pop_back();
+                result.problems.push_back ("Tempo ramp contains an invalid split point");
+                break;
+            }
+            tonvik::TempoChange step;
+            step.time = text (beat);
+            step.kind = "tempo";
+            step.tempo = text (tempo);
+            step.form = "ramp";
+            step.origin = start.origin;
+            points.push_back (std::move (step));
+        }
+        result.splitOrigins.push_back (start.origin);
+        keepBetween (changes, p, e, points);
+        p = e;
+    }
+
+    std::stable_sort (points.begin(), points.end(),
+                      [] (const tonvik::TempoChange& a, const tonvik::TempoChange& b) { return timeOf (a) < timeOf (b); });
+    return result;
+}
+
+double tempoSecondsAtBeat (const Plan& plan, double beat)
+{
+    const tonvik::TempoMap map (plan.baseTempo, plan.tempoChanges);
+    if (! map.valid())
+        return std::numeric_limits<double>::quiet_NaN();
+    return map.secondsAtBeat (beat);
+}
+} // namespace tonvikExport

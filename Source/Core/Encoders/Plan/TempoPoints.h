@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Core/Encoders/Plan/ExportPlan.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/** Tempo changes in the ramp shape a target DAW can hold, and the plan's beat-to-seconds
+    conversion. */
+namespace tonvikExport
+{
+/** How the target DAW's tempo ramps run. */
+enum class TempoRampTarget : std::int32_t
+{
+    /** Evenly over seconds. */
+    linearInTime = 0,
+
+    /** Evenly over beats. */
+    linearInBeats = 1,
+};
+
+struct TempoRampSplitResult
+{
+    /** The changes adapted to the target, stably sorted by time. */
+    std::vector<tonvik::TempoChange> points;
+
+    /** One origin text per ramp split into 32 steps. */
+    std::vector<std::string> splitOrigins;
+
+    /** Origins of ramps kept although their shape may not be the target's; "unknown" for a
+        ramp whose ends carry no origin. */
+    std::vector<std::string> uncertainOrigins;
+
+    /** One English text per ramp that was not carried. */
+    std::vector<std::string> problems;
+
+    bool operator== (const TempoRampSplitResult&) const = default;
+};
+
+/** Steps a ramp of the other shape takes when it is split. */
+inline constexpr int tempoRampSteps = 32;
+
+/** Rewrites the changes so that a target with the given ramp shape plays the same tempo
+    curve: a ramp of the other known shape becomes 32 short ramps, a ramp of the target's shape
+    stays, a ramp of uncertain shape stays and is reported; a ramp that cannot be carried is
+    dropped with its problem. Only the origins "reaper" (over seconds) and "ableton",
+    "dawproject", "bitwig" (over beats) count as known shapes, and only when both ends agree. */
+TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange>& changes, double baseTempo,
+                                           TempoRampTarget target);
+
+/** Seconds at a beat through the tempo map of the plan's base tempo and tempo changes; not a
+    number when the map cannot be built. */
+double tempoSecondsAtBeat (const Plan& plan, double beat);
+} // namespace tonvikExport

@@ -1,0 +1,235 @@
+#include "ViewModel/PageRows.h"
+
+#include "Core/PluginIds/PluginNameKey.h"
+#include "Plugins/Catalogue/SimilarInstalled.h"
+#include "ViewModel/Project/ProjectPageModel.h"
+
+#include <gtest/gtest.h>
+
+using namespace tonvik::test;
+
+namespace
+{
+using DeviceRow = TonvikQueries::ProjectViewRows::DeviceViewRow;
+
+DeviceRow deviceRow (std::string format, std::string name, std::string pluginId = {}, juce::String trackName = "Lead",
+                     std::optional<std::int64_t> trackId = 1)
+{
+    DeviceRow row;
+    row.device.format = std::move (format);
+    row.device.name = std::move (name);
+    row.device.pluginId = std::move (pluginId);
+    row.device.role = "instrument";
+    row.trackName = std::move (trackName);
+    row.trackId = trackId;
+    return row;
+}
+
+tonvik::InstalledPlugin bundle (std::string format, std::string name, std::string vendor = {}, std::string id = {})
+{
+    tonvik::InstalledPlugin plugin;
+    plugin.format = std::move (format);
+    plugin.nameKey = tonvik::pluginNameKey (name);
+    plugin.path = "/Library/Audio/Plug-Ins/" + name;
+    plugin.name = std::move (name);
+    plugin.vendor = std::move (vendor);
+    plugin.id = std::move (id);
+    return plugin;
+}
+
+tonvik::InstalledPluginScan scanOf (std::vector<tonvik::InstalledPlugin> plugins)
+{
+    tonvik::InstalledPluginScan scan;
+    scan.plugins = std::move (plugins);
+    scan.pluginsChecked = true;
+    scan.audioUnitsChecked = true;
+    tonvik::buildVersionBases (scan);
+    return scan;
+}
+
+/** A page of these devices with the scan applied and the plugin count known. */
+std::unique_ptr<ProjectViewModel> pluginPage (std::vector<DeviceRow> devices, const tonvik::InstalledPluginScan& scan,
+                                              std::string format = "ableton")
+{
+    auto rows = pageRows();
+    rows.meta.sourceFormat = std::move (format);
+    rows.devices = std::move (devices);
+    auto model = std::make_unique<ProjectViewModel>();
+    model->setRows (rows);
+    model->setPluginScan (scan);
+    model->setPluginCountKnown (true);
+    return model;
+}
+
+const auto anyInstalled = bundle ("vst3", "Something Else.vst3");
+} // namespace
+
+TEST (PluginsTabRows, BeforeAScanNothingIsKnownToBeInstalled)
+{
+    auto rows = pageRows();
+    rows.devices = { deviceRow ("vst3", "Serum"), deviceRow ("vst2", "Diva"), deviceRow ("builtin", "EQ Eight", "builtin:ableton:eq8") };
+    ProjectViewModel model;
+    model.setRows (rows);
+    const auto& data = model.plugins();
+    ASSERT_EQ (data.rows.size(), 3u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ (data.rows[i].status, "Unknown if installed");
+        EXPECT_EQ (data.rows[i].unknownReason, 1);
+    }
+    EXPECT_EQ (data.rows[2].status, "DAW device");
+    EXPECT_EQ (data.deviceCount, 3);
+    EXPECT_EQ (data.pluginCount, 2) << "the DAW device is no plugin";
+    EXPECT_EQ (data.missingPluginCount, 0);
+    EXPECT_EQ (model.head().missingPlugins, "");
+    EXPECT_TRUE (juce::StringArray ({ model.tabs()[3].text }).contains ("Plugins (3)"));
+
+    model.setPluginCountKnown (true);
+    EXPECT_EQ (model.head().missingPlugins, "") << "no usable scan yet";
+}
+
+TEST (PluginsTabRows, MissingPluginsInTheHead)
+{
+    // One plugin on two devices of one name.
+    {
+        const auto page = pluginPage ({ deviceRow ("vst3", "Serum"), deviceRow ("vst3", "Serum") }, scanOf ({ anyInstalled }));
+        EXPECT_EQ (page->plugins().missingDeviceCount, 2);
+        EXPECT_EQ (page->plugins().missingPluginCount, 1);
+        EXPECT_EQ (page->plugins().rows[0].group, page->plugins().rows[1].group);
+        EXPECT_EQ (page->head().missingPlugins, "1 plugin missing: Serum");
+    }
+    // Five plugins.
+    {
+        std::vector<DeviceRow> devices;
+        for (const char* name : { "Alpha", "Beta", "Gamma", "Delta", "Epsilon" })
+            devices.push_back (deviceRow ("vst3", name));
+        const auto page = pluginPage (devices, scanOf ({ anyInstalled }));
+        EXPECT_EQ (page->head().missingPlugins, "5 plugins missing: Alpha, Beta, Gamma, + 2");
+    }
+    // One device missing, one of the same plugin installed.
+    {
+        const auto page = pluginPage ({ deviceRow ("vst2", "Serum", "vst2:1"), deviceRow ("vst3", "Serum") },
+                                      scanOf ({ bundle ("vst3", "Serum.vst3") }));
+        const auto& data = page->plugins();
+        EXPECT_EQ (data.rows[0].group, data.rows[1].group);
+        EXPECT_EQ (data.rows[1].status, "Installed");
+        EXPECT_EQ (data.missingPluginCount, 0);
+        EXPECT_EQ (page->head().missingPlugins, "");
+    }
+    // A scan that has not listed the plugin folders can tell nothing.
+    {
+        auto scan = scanOf ({ anyInstalled });
+        scan.pluginsChecked = false;
+        const auto page = pluginPage ({ deviceRow ("vst3", "Serum") }, scan);
+        EXPECT_EQ (page->plugins().missingPluginCount, 0);
+        EXPECT_EQ (page->plugins().rows[0].status, "Unknown if installed");
+        EXPECT_EQ (page->plugins().rows[0].unknownReason, 1);
+        EXPECT_EQ (page->head().missingPlugins, "");
+    }
+    // One that listed them and found nothing says the plugin is not installed, until a rescan
+    // finds it.
+    {
+        const auto page = pluginPage ({ deviceRow ("vst3", "Serum") }, scanOf ({}));
+        EXPECT_EQ (page->plugins().rows[0].status, "Missing");
+        EXPECT_EQ (page->plugins().missingPluginCount, 1);
+        EXPECT_EQ (page->head().missingPlugins, "1 plugin missing: Serum");
+        page->setPluginScan (scanOf ({ bundle ("vst3", "Serum.vst3") }));
+        EXPECT_EQ (page->plugins().rows[0].status, "Installed");
+        EXPECT_EQ (page->head().missingPlugins, "");
+    }
+    // The head waits for the plugin count.
+    {
+        const auto page = pluginPage ({ deviceRow ("vst3", "Serum") }, scanOf ({ anyInstalled }));
+        page->setPluginCountKnown (false);
+        EXPECT_EQ (page->head().missingPlugins, "");
+        page->setPluginCountKnown (true);
+        EXPECT_EQ (page->head().missingPlugins, "1 plugin missing: Serum");
+    }
+}
+
+TEST (PluginsTabRows, RowTexts)
+{
+    auto disabled = deviceRow ("vst3", "Diva", "", "Pad");
+    disabled.device.enabled = false;
+    disabled.device.vendor = "u-he";
+    disabled.device.role = "audioFX";
+    auto noTrackName = deviceRow ("clap", "Vital", "", "", 4);
+    noTrackName.device.role = "noteFX";
+    auto onChannel = deviceRow ("au", "Alchemy", "au:aumu:Alch:CamA", "", std::nullopt);
+    onChannel.device.channel = "Master";
+    onChannel.device.container = "Rack";
+    onChannel.device.slot = 3;
+    onChannel.device.role.reset();
+    auto nowhere = deviceRow ("unknown", "Mystery", "", "", std::nullopt);
+
+    const auto scan = scanOf ({
+        bundle ("vst3", "Serum.vst3", "Xfer Records", "vst3:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"),
+        bundle ("vst3", "Diva.vst3", "u-he"),
+        bundle ("vst3", "Kontakt 7.vst3", "Native Instruments"),
+        bundle ("au", "Alchemy.component", "Camel Audio", "au:aumu:Alch:CamA"),
+    });
+    const auto page = pluginPage ({ deviceRow ("vst2", "Serum", "vst2:1"), disabled, noTrackName, onChannel, nowhere,
+                                    deviceRow ("vst3", "Kontakt"), deviceRow ("builtin", "EQ", "builtin:cubase:eq"),
+                                    deviceRow ("builtin", "Thing", "builtin:"), deviceRow ("builtin", "Operator", "builtin:ableton:op"),
+                                    deviceRow ("builtin", "Nameless", "builtin::eq") },
+                                  scan, "nuendo");
+    const auto& rows = page->plugins().rows;
+    ASSERT_EQ (rows.size(), 10u);
+
+    EXPECT_EQ (rows[0].status, "Installed as VST3");
+    EXPECT_EQ (rows[0].format, "VST2");
+    EXPECT_EQ (rows[0].files, juce::StringArray ({ "/Library/Audio/Plug-Ins/Serum.vst3" }));
+    EXPECT_EQ (rows[0].vendor, "Xfer Records");
+    EXPECT_EQ (rows[0].vendorSource, "From Tonvik's list of known plugins.");
+    EXPECT_EQ (rows[0].kind, "Instrument");
+    EXPECT_EQ (rows[0].presetState, 1) << "VST2 settings can be read from Nuendo projects";
+
+    EXPECT_EQ (rows[1].status, juce::String (juce::CharPointer_UTF8 ("Installed \xc2\xb7 Off")));
+    EXPECT_EQ (rows[1].vendorSource, "The project file names the maker.");
+    EXPECT_EQ (rows[1].kind, "Effect");
+    EXPECT_EQ (rows[1].track, "Pad");
+    EXPECT_EQ (rows[1].trackKey, "Pad");
+
+    EXPECT_EQ (rows[2].track, "unknown") << "a track id without a name";
+    EXPECT_EQ (rows[2].kind, "MIDI effect");
+    EXPECT_EQ (rows[2].format, "CLAP");
+    EXPECT_EQ (rows[2].status, "Missing");
+    EXPECT_EQ (rows[2].presetState, 0);
+    EXPECT_TRUE (rows[2].onTrack);
+
+    EXPECT_EQ (rows[3].track, "Master (Rack)");
+    EXPECT_EQ (rows[3].slot, 3);
+    EXPECT_EQ (rows[3].kind, "unknown");
+    EXPECT_EQ (rows[3].status, "Installed");
+    EXPECT_EQ (rows[3].vendorSource, "From the plugin installed on this computer.");
+    EXPECT_FALSE (rows[3].onTrack);
+
+    EXPECT_EQ (rows[4].track, "Track not known");
+    EXPECT_EQ (rows[4].format, "unknown");
+    EXPECT_EQ (rows[4].status, "Unknown if installed");
+    EXPECT_EQ (rows[4].unknownReason, 2);
+    EXPECT_EQ (rows[4].vendor, "unknown");
+    EXPECT_EQ (rows[4].vendorSource, "Neither the project nor this computer names the maker.");
+
+    EXPECT_EQ (rows[5].status, juce::String (juce::CharPointer_UTF8 ("Missing \xc2\xb7 Kontakt 7 installed")));
+
+    EXPECT_EQ (rows[6].format, "Nuendo");
+    EXPECT_EQ (rows[6].vendor, "Steinberg");
+    EXPECT_EQ (rows[6].vendorSource, "A device that comes with the DAW.");
+    EXPECT_TRUE (rows[6].builtIn);
+    EXPECT_EQ (rows[7].format, "DAW device");
+    EXPECT_EQ (rows[8].format, "Ableton");
+    EXPECT_EQ (rows[9].format, "DAW device") << "an id without a DAW word names no DAW";
+    for (size_t i = 6; i < 10; ++i)
+        EXPECT_EQ (rows[i].status, "DAW device");
+
+    EXPECT_EQ (page->plugins().pluginCount, 6);
+    EXPECT_EQ (page->plugins().missingDeviceCount, 2);
+    EXPECT_EQ (page->plugins().missingPluginCount, 2);
+    EXPECT_EQ (page->head().missingPlugins, "2 plugins missing: Vital, Kontakt");
+
+    // A new scan replaces the rows as a whole.
+    page->setPluginScan (tonvik::InstalledPluginScan {});
+    EXPECT_EQ (page->plugins().rows[0].status, "Unknown if installed");
+    EXPECT_EQ (page->head().missingPlugins, "");
+}
