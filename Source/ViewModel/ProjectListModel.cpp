@@ -1,6 +1,7 @@
 #include "ViewModel/ProjectListModel.h"
 
 #include "ViewModel/PlaceholderText.h"
+#include "ViewModel/TextBytes.h"
 
 #include "Core/Bytes/NumberText.h"
 #include "Library/Queries/ProjectListQuery.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
-#include <string_view>
 #include <unordered_map>
 
 namespace
@@ -71,13 +71,6 @@ int nonEmptyFirst (const juce::String& a, const juce::String& b)
 }
 
 /** Ranks 0, 1, 2 ... of the texts in the order `compare` gives; equal texts share one. */
-// Over the bytes: the framework's own hash decodes every character, and equal texts hold
-// equal bytes.
-struct TextBytesHash
-{
-    size_t operator() (const juce::String& text) const noexcept { return std::hash<std::string_view>() (text.toRawUTF8()); }
-};
-
 template <typename Compare>
 std::vector<int> ranksOf (const std::vector<juce::String>& texts, Compare&& compare)
 {

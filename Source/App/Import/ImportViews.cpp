@@ -5,20 +5,9 @@
 
 #include <cstring>
 #include <string>
-#include <string_view>
 
 namespace ImportViews
 {
-size_t ReasonTexts::Hash::operator() (const juce::String& text) const noexcept
-{
-    return std::hash<std::string_view>() (text.toRawUTF8());
-}
-
-bool ReasonTexts::SameBytes::operator() (const juce::String& a, const juce::String& b) const noexcept
-{
-    return std::string_view (a.toRawUTF8()) == std::string_view (b.toRawUTF8());
-}
-
 const juce::String& ReasonTexts::of (const juce::String& reason)
 {
     // One hashing for a new reason too: the first poll of a large failed scan meets a thousand.

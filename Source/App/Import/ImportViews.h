@@ -2,6 +2,7 @@
 
 #include "Scan/Walk/ImportProgress.h"
 #include "Scan/Walk/ScanProgress.h"
+#include "ViewModel/TextBytes.h"
 
 #include <optional>
 #include <unordered_map>
@@ -21,16 +22,7 @@ public:
     void clear() { texts.clear(); }
 
 private:
-    // Over the bytes: juce::String's own hash and comparison decode each character.
-    struct Hash
-    {
-        size_t operator() (const juce::String&) const noexcept;
-    };
-    struct SameBytes
-    {
-        bool operator() (const juce::String&, const juce::String&) const noexcept;
-    };
-    std::unordered_map<juce::String, juce::String, Hash, SameBytes> texts;
+    std::unordered_map<juce::String, juce::String, TextBytesHash, SameTextBytes> texts;
 };
 
 /** Files handled so far: read, unchanged, skipped as removed and failed. */

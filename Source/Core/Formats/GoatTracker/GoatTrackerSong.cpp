@@ -77,7 +77,13 @@ bool readHead (const std::uint8_t* data, std::size_t size, std::size_t voices, G
     return true;
 }
 
-/** The rows of a pattern up to its end row, which must be its last row and not its first. */
+/** A pattern's end row must be its last row and not its first. */
+bool endRowFits (std::size_t endRow, std::size_t rowCount)
+{
+    return endRow + 1 == rowCount && endRow > 0;
+}
+
+/** The rows of a pattern up to its end row. */
 template <typename RowAt>
 bool readPatternRows (std::size_t rowCount, RowAt rowAt, std::vector<GoatTrackerRow>& rows)
 {
@@ -85,7 +91,7 @@ bool readPatternRows (std::size_t rowCount, RowAt rowAt, std::vector<GoatTracker
     {
         std::optional<GoatTrackerRow> row = rowAt (r);
         if (! row)
-            return r + 1 == rowCount && r > 0;
+            return endRowFits (r, rowCount);
         rows.push_back (*row);
     }
     return false;
@@ -154,9 +160,8 @@ bool parse (const std::uint8_t* data, std::size_t size, std::size_t voices, Goat
         }
         const std::size_t rowCount = data[pos];
         const auto* rows = data + pos + 1;
-        // The end row must be the last row and not the first.
         const auto end = endRowOf (rows, rowCount);
-        if (end + 1 != rowCount || end == 0)
+        if (! endRowFits (end, rowCount))
             return false;
         if (doc != nullptr)
         {
