@@ -195,6 +195,10 @@ TEST_F (ScanQueueTest, FileRowsNameWhatToRevealAndKeepTheRawReason)
         EXPECT_EQ (worded[i].text, importErrorText (failures.entries[i].detail)) << i;
     EXPECT_NE (worded[0].text, worded[1].text);
 
+    // Only a failed row offers its file.
+    EXPECT_EQ (ImportViews::fileRows (progress, music, reasons)[0].file, juce::File());
+    EXPECT_EQ (ImportViews::fileRows (progress, music, reasons)[1].file, music.getChildFile ("b.als"));
+    progress.entries[0].state = Entry::State::failed;
     EXPECT_EQ (ImportViews::fileRows (progress, music, reasons)[0].file, music.getChildFile ("sub/a.dawproject"));
     EXPECT_EQ (ImportViews::fileRows (progress, bundle, reasons)[0].file, bundle);
     EXPECT_EQ (ImportViews::fileRows (progress, single, reasons)[0].file, single);
@@ -211,6 +215,7 @@ TEST_F (ScanQueueTest, AFinishedFolderIsRecordedAndASingleProjectOrBundleIsNot)
 {
     realScans = true;
     writeDawProject (music.getChildFile ("a.dawproject"));
+    ASSERT_TRUE (music.getChildFile ("bad.dawproject").replaceWithText ("not a zip"));
     const auto single = writeDawProject (music.getSiblingFile ("single").getChildFile ("b.dawproject"));
     const auto bundle = music.getSiblingFile ("Song.logicx");
     ASSERT_TRUE (bundle.getChildFile ("Alternatives").createDirectory());
@@ -221,7 +226,10 @@ TEST_F (ScanQueueTest, AFinishedFolderIsRecordedAndASingleProjectOrBundleIsNot)
     ASSERT_TRUE (waitUntilWritten (library.library));
     EXPECT_EQ (runStates(), (std::vector<int> { ImportRunState::done }));
     EXPECT_EQ (queue->runs()[0].read, 1);
-    EXPECT_EQ (queue->runs()[0].files[0].file, music.getChildFile ("a.dawproject"));
+    // The failed file is the one its row reveals.
+    for (const auto& row : queue->runs()[0].files)
+        EXPECT_EQ (row.file, row.state == ImportFileState::failed ? music.getChildFile ("bad.dawproject") : juce::File()) << row.name;
+    EXPECT_EQ (queue->runs()[0].failed, 1);
     const auto first = lastRead();
     EXPECT_GT (first, 0);
     // The write's answer reaches the message thread after the queue has emptied.

@@ -81,15 +81,17 @@ std::vector<ImportFileView> fileRows (const ScanProgress& progress, const std::o
 
     // Rows are made whole in place rather than filled in or moved: assigning a text costs three
     // atomic steps on its count, copying it one, and a poll makes tens of thousands of them.
+    // Only a failed row offers its file, so the others are spared a path of their own.
     std::vector<ImportFileView> rows;
     rows.reserve (progress.entries.size());
     for (const auto& entry : progress.entries)
     {
         const auto raw = static_cast<std::int32_t> (entry.state);
         const auto state = raw >= ImportFileState::reading && raw <= ImportFileState::failed ? raw : ImportFileState::reading;
+        const bool failed = state == ImportFileState::failed;
         // In the order of ImportFileView's fields: name, text, rawText, file, state, milliseconds, header, slow.
-        rows.emplace_back (entry.name, state == ImportFileState::failed ? reasons.of (entry.detail) : entry.detail, entry.detail,
-                           fileOf (entry.name), state, entry.elapsedMs, false, entry.timed);
+        rows.emplace_back (entry.name, failed ? reasons.of (entry.detail) : entry.detail, entry.detail,
+                           failed ? fileOf (entry.name) : juce::File(), state, entry.elapsedMs, false, entry.timed);
     }
     return rows;
 }

@@ -29,8 +29,8 @@ private:
 int handled (const ScanProgress&);
 
 /** The rows of the snapshot's entries in entry order. With `runFolder` (a finished run: its
-    folder, empty for a list of files) each row names the file to reveal; without, `file`
-    stays empty. */
+    folder, empty for a list of files) each failed row names the file to reveal; other rows,
+    and every row without a folder, leave `file` empty. */
 std::vector<ImportFileView> fileRows (const ScanProgress&, const std::optional<juce::File>& runFolder, ReasonTexts&);
 
 /** The live status of a scan. */

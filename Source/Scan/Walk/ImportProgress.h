@@ -44,9 +44,10 @@ struct ImportFileView
     juce::String text;
     /** The scan's note or reason unchanged. */
     juce::String rawText;
-    /** The file to reveal; set only on the rows of a finished run: the run's folder itself
-        when that is a file or a project bundle, the folder's child `name` otherwise, the file
-        at `name` when the run has no folder. Empty in the live status. */
+    /** The file to reveal; set only on the failed rows of a finished run, the only rows that
+        offer it: the run's folder itself when that is a file or a project bundle, the folder's
+        child `name` otherwise, the file at `name` when the run has no folder. Empty in the
+        live status. */
     juce::File file;
     /** ImportFileState: 0 reading, 1 read, 2 skipped, 3 failed; any other scan state is 0. */
     std::int32_t state = ImportFileState::reading;

@@ -26,7 +26,7 @@ public:
         std::int32_t state = 0;
         /** For failed files the user-facing error text. */
         juce::String detail;
-        /** The file to reveal; empty while reading is live. */
+        /** The file to reveal; set on the failed rows of a finished run. */
         juce::File file;
         bool header = false;
         /** The raw reason as the scan gave it. */
