@@ -24,17 +24,6 @@ constexpr std::uint16_t mt2MostSamplesPerTick = 4999;
 
 constexpr std::uint32_t fallbackRate = 8363;
 
-std::uint64_t fnv1a (const std::vector<std::uint8_t>& bytes)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const auto byte : bytes)
-    {
-        hash ^= byte;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 bool classicMod (const std::string& type) { return type == "mod" || type == "stk"; }
 
 void readPatterns (openmpt::module_ext& module, TrackerSong& song, tracker::StopRows& stopRows, tracker::Steering& steering)
@@ -114,7 +103,6 @@ void readSamples (openmpt::module_ext& module, const tracker::ModuleSamples& fac
         sample.rateStored = rateStored;
         sample.defaultVolume = slot.defaultVolume;
         sample.hasDefaultVolume = true;
-        sample.dataHash = fnv1a (slot.pcm);
         song.samples.push_back (std::move (sample));
     }
 }
@@ -169,8 +157,9 @@ std::optional<TrackerSong> loadSong (const std::uint8_t* bytes, std::size_t leng
     readPatterns (library, song, stopRows, steering);
 
     // Synth instruments would take their samples out of the PCM ones, but the library of this
-    // system runs no synth scripts, so no sample is one.
-    const auto facts = tracker::readModuleSamples (bytes, length, module.shape(), tracker::PcmWanted::all);
+    // system runs no synth scripts, so no sample is one. The song needs only the samples'
+    // headers: their audio is read when a sample is played or exported.
+    const auto facts = tracker::readModuleSamples (bytes, length, module.shape(), tracker::PcmWanted::none);
     readSamples (library, facts, song);
     readInstruments (library, facts, song);
 

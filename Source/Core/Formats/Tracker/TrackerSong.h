@@ -92,9 +92,6 @@ struct TrackerSample
     /** 0 to 64; meaningful with `hasDefaultVolume`. */
     std::uint32_t defaultVolume = 0;
     bool hasDefaultVolume = false;
-
-    /** FNV-1a over the PCM as trackerSampleWav would read it before conversion. */
-    std::uint64_t dataHash = 0;
 };
 
 /** One instrument of a module that has instruments. */

@@ -29,12 +29,15 @@ Bytes expectedPcm (const SampleSpec& sample)
     return pcm;
 }
 
-std::uint64_t fnv1a (const Bytes& bytes)
+/** Every slot's PCM as the sample readers give it for the module's bytes. */
+std::vector<Bytes> readPcm (const Bytes& bytes)
 {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const auto byte : bytes)
-        hash = (hash ^ byte) * 1099511628211ull;
-    return hash;
+    using namespace tonvik::tracker;
+    Module module (bytes.data(), bytes.size(), LibrarySamples::skipped);
+    std::vector<Bytes> pcm;
+    for (auto& slot : readModuleSamples (bytes.data(), bytes.size(), module.shape(), PcmWanted::all).samples)
+        pcm.push_back (std::move (slot.pcm));
+    return pcm;
 }
 
 std::vector<int> wideValues (int frames, int channels)
@@ -122,7 +125,8 @@ TEST (TrackerSamples, EachFormatsSampleHeadersAndDataAreRead)
     };
     for (const auto& c : cases)
     {
-        const auto song = loadedModule (oneSampleModule (c.format, c.sample));
+        const auto bytes = oneSampleModule (c.format, c.sample);
+        const auto song = loadedModule (bytes);
         const auto what = std::string (c.format) + " " + std::to_string (c.sample.bits) + " bit, " + std::to_string (c.sample.channels) + " channels";
         ASSERT_EQ (song.samples.size(), 1u) << what;
         const auto& loadedSample = song.samples[0];
@@ -132,7 +136,9 @@ TEST (TrackerSamples, EachFormatsSampleHeadersAndDataAreRead)
         EXPECT_EQ (loadedSample.rate, c.rate) << what;
         EXPECT_EQ (loadedSample.rateStored, c.rateStored) << what;
         EXPECT_EQ (loadedSample.defaultVolume, c.volume) << what;
-        EXPECT_EQ (loadedSample.dataHash, fnv1a (expectedPcm (c.sample))) << what;
+        const auto pcm = readPcm (bytes);
+        ASSERT_GE (pcm.size(), loadedSample.number) << what;
+        EXPECT_EQ (pcm[loadedSample.number - 1], expectedPcm (c.sample)) << what;
     }
 }
 
