@@ -244,13 +244,30 @@ TEST (XmlDirectReader, ANoteRepeatingTheFieldsBeforeItReadsAsAnyOther)
     EXPECT_EQ (describe (tonvik::readXml (cut, { .notesAsRecords = true })), describe (tonvik::readXml (cut)));
 }
 
-// Siblings of one name are read into lists sized by the sibling before them; every way the next
-// one can differ (more, fewer or no children and attributes, deeper elements open while its
-// list grows, notes turned back into elements behind a child) must read as the parser reads it.
-TEST (XmlDirectReader, SiblingsUnlikeTheOneBeforeReadAsThemselves)
+// Elements are read into lists sized by the last element of their name, wherever it stood; every
+// way the next one can differ (more, fewer or no children and attributes, deeper elements open
+// while its list grows, one of its name open inside it, notes turned back into elements behind a
+// child, names sharing a slot) must read as the parser reads it.
+TEST (XmlDirectReader, ElementsUnlikeTheLastOfTheirNameReadAsThemselves)
 {
-    const char* documents[] = {
-        "<P><T a=\"1\"><C/><C/></T><T a=\"2\"><C/><C/><C/><C/><C/></T><T a=\"3\"/><T><C/></T></P>",
+    const std::string manyNames = []
+    {
+        std::string document = "<P>";
+        for (int n = 0; n < 300; ++n)
+        {
+            const auto name = "N" + std::to_string (n * 7919 % 1000);
+            document += "<" + name + (n % 3 == 0 ? " a=\"1\"" : n % 3 == 1 ? " b=\"2\" a=\"3\"" : "") + ">";
+            for (int c = 0; c < n % 4; ++c)
+                document += "<C" + std::to_string (c) + "/>";
+            document += "</" + name + ">";
+        }
+        return document + "</P>";
+    }();
+
+    const std::string documents[] = {
+        manyNames,
+        "<P><T a=\"1\"><T b=\"2\"><C/></T><C/><C/><C/></T><Q><T><C/><C/></T></Q><T a=\"1\" b=\"2\"/></P>",
+        "<P><A><V x=\"1\"/></A><B><V><C/><C/></V></B><V y=\"2\" x=\"1\"/><B><V x=\"3\"><C/></V></B></P>",
         "<P><T><C><D x=\"1\"/></C></T><T><C><D x=\"2\"/><D/><D y=\"3\" z=\"4\"/></C><C/><C><D/></C></T></P>",
         "<P><T a=\"1\" b=\"2\" c=\"3\"/><T a=\"1\"/><T/><T b=\"2\" a=\"1\"/><T a=\"1\" b=\"2\" c=\"3\" d=\"4\"/></P>",
         "<P><T><C>x</C><C><E/></C></T><T><C><E/><E><F/></E></C><C>y</C></T><T>  </T></P>",
@@ -259,7 +276,7 @@ TEST (XmlDirectReader, SiblingsUnlikeTheOneBeforeReadAsThemselves)
         "<Notes><Note time=\"2\" key=\"3\"/><Note time=\"3\" key=\"4\"/><X/><X/></Notes><Notes/></P>",
     };
 
-    for (const char* document : documents)
+    for (const auto& document : documents)
     {
         SCOPED_TRACE (document);
         ASSERT_TRUE (readXmlDirectly (document).has_value());
@@ -290,7 +307,9 @@ TEST (XmlDirectReader, EndTagsAndNamesOfEverySize)
     for (const char* document : documents)
     {
         SCOPED_TRACE (document);
-        EXPECT_EQ (describe (tonvik::readXml (document)), describe (tonvik::readXmlThroughParser (document)));
+        const auto parsed = tonvik::readXmlThroughParser (document);
+        EXPECT_EQ (describe (tonvik::readXml (document)), describe (parsed));
+        EXPECT_EQ (readXmlDirectly (document).has_value(), parsed.root.has_value());
     }
 
     const auto tree = readXmlDirectly (documents[8]);
