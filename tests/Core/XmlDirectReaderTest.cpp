@@ -268,6 +268,11 @@ TEST (XmlDirectReader, ElementsUnlikeTheLastOfTheirNameReadAsThemselves)
         manyNames,
         "<P><T a=\"1\"><T b=\"2\"><C/></T><C/><C/><C/></T><Q><T><C/><C/></T></Q><T a=\"1\" b=\"2\"/></P>",
         "<P><A><V x=\"1\"/></A><B><V><C/><C/></V></B><V y=\"2\" x=\"1\"/><B><V x=\"3\"><C/></V></B></P>",
+        // Names the last one's are held against word by word, differing in the first, a middle
+        // or the last byte.
+        "<P><T ControlChange9=\"1\" abcdefghijklmnopqrstuvwxyz012345=\"2\"/><T ControlChange8=\"1\" abcdefghijklmnopqrstuvwxyz012346=\"2\"/>"
+        "<T DontrolChange9=\"1\" abcdefghXjklmnopqrstuvwxyz012345=\"2\"/><T ControlChange9=\"1\" abcdefghijklmnopqrstuvwxyz012345=\"2\"/></P>",
+        "<P><T a=\"1\"><C/><C/></T><T a=\"2\"><C/><C/><C/><C/><C/></T><T a=\"3\"/><T><C/></T></P>",
         "<P><T><C><D x=\"1\"/></C></T><T><C><D x=\"2\"/><D/><D y=\"3\" z=\"4\"/></C><C/><C><D/></C></T></P>",
         "<P><T a=\"1\" b=\"2\" c=\"3\"/><T a=\"1\"/><T/><T b=\"2\" a=\"1\"/><T a=\"1\" b=\"2\" c=\"3\" d=\"4\"/></P>",
         "<P><T><C>x</C><C><E/></C></T><T><C><E/><E><F/></E></C><C>y</C></T><T>  </T></P>",
@@ -302,6 +307,11 @@ TEST (XmlDirectReader, EndTagsAndNamesOfEverySize)
         "<Track><Name></Track></Name>",
         "<P><ABCDEFGHIJKLMNO/><ABCDEFGHIJKLMNOP a=\"1\"/><ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh></ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh></P>",
         "<P><ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh><B/></ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefg></P>",
+        "<P><ABCDEFGHIJKLMNOPQRSTU><B/></ABCDEFGHIJKLMNOPQRSTV></P>",
+        "<P><ABCDEFGHIJKLMNOPQRSTU><B/></XBCDEFGHIJKLMNOPQRSTU></P>",
+        "<P><ABCDEFGHIJKLMNOPQRSTU><B/></ABCDEFGHXJKLMNOPQRSTU></P>",
+        "<P><ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef><B/></ABCDEFGHIJKLMNOPQRSTUVWXYZabcdeg></P>",
+        "<P><ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef><B/></ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef ></P>",
     };
 
     for (const char* document : documents)

@@ -298,9 +298,26 @@ private:
     }
 
     /** Whether `a` (in the text) and `b` (earlier in the text) begin with the same `length`
-        bytes; names are short, and eight bytes at a time beat a call. */
+        bytes, both runs inside the text; names are short, and eight bytes at a time beat a call. */
     bool sameBytes (const char* a, const char* b, std::size_t length) const noexcept
     {
+        const auto sameWord = [a, b] (std::size_t at)
+        {
+            std::uint64_t x, y;
+            std::memcpy (&x, a + at, 8);
+            std::memcpy (&y, b + at, 8);
+            return x == y;
+        };
+
+        // Whole words, the last one reaching back over bytes already compared.
+        if (length > 8 && length <= 32)
+        {
+            for (std::size_t at = 0; at + 8 < length; at += 8)
+                if (! sameWord (at))
+                    return false;
+            return sameWord (length - 8);
+        }
+
         if constexpr (std::endian::native == std::endian::little)
         {
             if (length <= 8 && end - a >= 8)
