@@ -244,7 +244,7 @@ private:
         file gets few, so that it does not pay for a table it cannot fill. */
     static std::size_t shapeSlotsFor (std::size_t length) noexcept
     {
-        constexpr std::size_t fewest = 16, most = 4096, bytesPerName = 256;
+        constexpr std::size_t fewest = 16, most = 2048, bytesPerName = 256;
         return std::clamp (std::bit_ceil (length / bytesPerName + 1), fewest, most);
     }
 
