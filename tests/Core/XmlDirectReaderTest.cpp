@@ -244,12 +244,34 @@ TEST (XmlDirectReader, ANoteRepeatingTheFieldsBeforeItReadsAsAnyOther)
     EXPECT_EQ (describe (tonvik::readXml (cut, { .notesAsRecords = true })), describe (tonvik::readXml (cut)));
 }
 
-// Siblings of one name are read into lists sized by the sibling before them; every way the next
-// one can differ (more, fewer or no children and attributes, deeper elements open while its
-// list grows, notes turned back into elements behind a child) must read as the parser reads it.
-TEST (XmlDirectReader, SiblingsUnlikeTheOneBeforeReadAsThemselves)
+// Elements are read into lists sized by the last element of their name, wherever it stood; every
+// way the next one can differ (more, fewer or no children and attributes, deeper elements open
+// while its list grows, one of its name open inside it, notes turned back into elements behind a
+// child, names sharing a slot) must read as the parser reads it.
+TEST (XmlDirectReader, ElementsUnlikeTheLastOfTheirNameReadAsThemselves)
 {
-    const char* documents[] = {
+    const std::string manyNames = []
+    {
+        std::string document = "<P>";
+        for (int n = 0; n < 300; ++n)
+        {
+            const auto name = "N" + std::to_string (n * 7919 % 1000);
+            document += "<" + name + (n % 3 == 0 ? " a=\"1\"" : n % 3 == 1 ? " b=\"2\" a=\"3\"" : "") + ">";
+            for (int c = 0; c < n % 4; ++c)
+                document += "<C" + std::to_string (c) + "/>";
+            document += "</" + name + ">";
+        }
+        return document + "</P>";
+    }();
+
+    const std::string documents[] = {
+        manyNames,
+        "<P><T a=\"1\"><T b=\"2\"><C/></T><C/><C/><C/></T><Q><T><C/><C/></T></Q><T a=\"1\" b=\"2\"/></P>",
+        "<P><A><V x=\"1\"/></A><B><V><C/><C/></V></B><V y=\"2\" x=\"1\"/><B><V x=\"3\"><C/></V></B></P>",
+        // Names the last one's are held against word by word, differing in the first, a middle
+        // or the last byte.
+        "<P><T ControlChange9=\"1\" abcdefghijklmnopqrstuvwxyz012345=\"2\"/><T ControlChange8=\"1\" abcdefghijklmnopqrstuvwxyz012346=\"2\"/>"
+        "<T DontrolChange9=\"1\" abcdefghXjklmnopqrstuvwxyz012345=\"2\"/><T ControlChange9=\"1\" abcdefghijklmnopqrstuvwxyz012345=\"2\"/></P>",
         "<P><T a=\"1\"><C/><C/></T><T a=\"2\"><C/><C/><C/><C/><C/></T><T a=\"3\"/><T><C/></T></P>",
         "<P><T><C><D x=\"1\"/></C></T><T><C><D x=\"2\"/><D/><D y=\"3\" z=\"4\"/></C><C/><C><D/></C></T></P>",
         "<P><T a=\"1\" b=\"2\" c=\"3\"/><T a=\"1\"/><T/><T b=\"2\" a=\"1\"/><T a=\"1\" b=\"2\" c=\"3\" d=\"4\"/></P>",
@@ -259,7 +281,7 @@ TEST (XmlDirectReader, SiblingsUnlikeTheOneBeforeReadAsThemselves)
         "<Notes><Note time=\"2\" key=\"3\"/><Note time=\"3\" key=\"4\"/><X/><X/></Notes><Notes/></P>",
     };
 
-    for (const char* document : documents)
+    for (const auto& document : documents)
     {
         SCOPED_TRACE (document);
         ASSERT_TRUE (readXmlDirectly (document).has_value());
@@ -285,12 +307,19 @@ TEST (XmlDirectReader, EndTagsAndNamesOfEverySize)
         "<Track><Name></Track></Name>",
         "<P><ABCDEFGHIJKLMNO/><ABCDEFGHIJKLMNOP a=\"1\"/><ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh></ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh></P>",
         "<P><ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh><B/></ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefg></P>",
+        "<P><ABCDEFGHIJKLMNOPQRSTU><B/></ABCDEFGHIJKLMNOPQRSTV></P>",
+        "<P><ABCDEFGHIJKLMNOPQRSTU><B/></XBCDEFGHIJKLMNOPQRSTU></P>",
+        "<P><ABCDEFGHIJKLMNOPQRSTU><B/></ABCDEFGHXJKLMNOPQRSTU></P>",
+        "<P><ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef><B/></ABCDEFGHIJKLMNOPQRSTUVWXYZabcdeg></P>",
+        "<P><ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef><B/></ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef ></P>",
     };
 
     for (const char* document : documents)
     {
         SCOPED_TRACE (document);
-        EXPECT_EQ (describe (tonvik::readXml (document)), describe (tonvik::readXmlThroughParser (document)));
+        const auto parsed = tonvik::readXmlThroughParser (document);
+        EXPECT_EQ (describe (tonvik::readXml (document)), describe (parsed));
+        EXPECT_EQ (readXmlDirectly (document).has_value(), parsed.root.has_value());
     }
 
     const auto tree = readXmlDirectly (documents[8]);

@@ -130,7 +130,7 @@ class DirectReader
 {
 public:
     DirectReader (std::string_view text, XmlReadOptions readOptions) noexcept
-        : p (text.data()), end (text.data() + text.size()), options (readOptions)
+        : p (text.data()), end (text.data() + text.size()), options (readOptions), shapes (shapeSlotsFor (text.size()))
     {
     }
 
@@ -182,11 +182,21 @@ public:
     }
 
 private:
+    /** What the last element of one name held, to size the next one of that name. */
+    struct Shape
+    {
+        std::string_view name;
+        std::vector<std::string_view> attributeNames; // in the text, in order
+        std::size_t children = 0;
+        std::size_t records = 0;
+    };
+
     struct OpenElement
     {
         XmlNode* node;         // stays put: only the innermost open element's children grow
         std::string_view name; // as written in the text
         bool staged = false;   // its children wait in stagedChildren rather than in its own list
+        Shape* shape = nullptr; // the slot its name guessed from, told its shape at the end
         bool holdsNotes = false;
         std::size_t hintedRecords = 0;
         // A Notes element's notes read as records since its last Note child element: they stand
@@ -196,15 +206,6 @@ private:
         // a list repeats them, and readUsualNote reads such a note in one pass.
         std::array<NoteField, noteFieldCount> usualFields {};
         std::size_t usualFieldCount = 0;
-    };
-
-    /** What the last finished element of one level held, to size the next one of that name. */
-    struct Shape
-    {
-        std::string_view name;
-        std::vector<std::string_view> attributeNames; // in the text, in order
-        std::size_t children = 0;
-        std::size_t records = 0;
     };
 
     /** Where one attribute lies in the text. */
@@ -222,10 +223,12 @@ private:
 
     XmlNode root;
     std::vector<OpenElement> open;
-    // Siblings of one name mostly hold the same attributes in the same order, so an element's
-    // list is reserved at the size the last one of that level and name reached and its names are
-    // tried first; a guess that proves wrong is trimmed. Without a guess the attributes are read
-    // into one reused list, so that the element's own is allocated once at its size.
+    // Elements of one name mostly hold the same attributes in the same order wherever they stand,
+    // so an element's list is reserved at the size the last one of that name reached and its
+    // names are tried first; a guess that proves wrong is trimmed. Without a guess the attributes
+    // are read into one reused list, so that the element's own is allocated once at its size.
+    // Names share slots by a hash and a slot keeps the last name only: a clash costs a guess,
+    // never a search, whatever the file holds.
     std::vector<Shape> shapes;
     AttributeList stagedAttributes;
     // Children are reserved the same way. Without a guess they wait here, by level, until the
@@ -236,6 +239,33 @@ private:
     std::vector<std::string_view> attributeNames;
     const std::vector<std::string_view> noNames;
     std::string decodedValue;
+
+    /** Slots for the distinct names a text of `length` bytes may hold, a power of two; a small
+        file gets few, so that it does not pay for a table it cannot fill. */
+    static std::size_t shapeSlotsFor (std::size_t length) noexcept
+    {
+        constexpr std::size_t fewest = 16, most = 2048, bytesPerName = 256;
+        return std::clamp (std::bit_ceil (length / bytesPerName + 1), fewest, most);
+    }
+
+    /** The slot of `name` (in the text, not empty): its length and first and last eight bytes. */
+    Shape& shapeOf (std::string_view name) noexcept
+    {
+        const auto length = name.size();
+        std::uint64_t head = 0, tail = 0;
+        if (length >= 8)
+        {
+            std::memcpy (&head, name.data(), 8);
+            std::memcpy (&tail, name.data() + length - 8, 8);
+        }
+        else
+        {
+            for (const char c : name)
+                head = (head << 8) | static_cast<unsigned char> (c);
+        }
+        const auto mixed = (head * 0x9E3779B97F4A7C15u) ^ ((tail + length) * 0xC2B2AE3D27D4EB4Fu);
+        return shapes[static_cast<std::size_t> (mixed >> 32) & (shapes.size() - 1)];
+    }
 
     const char* find (const char* from, char c) const noexcept
     {
@@ -268,9 +298,26 @@ private:
     }
 
     /** Whether `a` (in the text) and `b` (earlier in the text) begin with the same `length`
-        bytes; names are short, and eight bytes at a time beat a call. */
+        bytes, both runs inside the text; names are short, and eight bytes at a time beat a call. */
     bool sameBytes (const char* a, const char* b, std::size_t length) const noexcept
     {
+        const auto sameWord = [a, b] (std::size_t at)
+        {
+            std::uint64_t x, y;
+            std::memcpy (&x, a + at, 8);
+            std::memcpy (&y, b + at, 8);
+            return x == y;
+        };
+
+        // Whole words, the last one reaching back over bytes already compared.
+        if (length > 8 && length <= 32)
+        {
+            for (std::size_t at = 0; at + 8 < length; at += 8)
+                if (! sameWord (at))
+                    return false;
+            return sameWord (length - 8);
+        }
+
         if constexpr (std::endian::native == std::endian::little)
         {
             if (length <= 8 && end - a >= 8)
@@ -810,11 +857,11 @@ private:
         return child;
     }
 
-    void rememberShape (std::size_t level, std::string_view name, std::size_t children, std::size_t records = 0)
+    static void rememberShape (Shape& shape, std::string_view name, std::size_t children, std::size_t records = 0)
     {
-        shapes[level].name = name;
-        shapes[level].children = children;
-        shapes[level].records = records;
+        shape.name = name;
+        shape.children = children;
+        shape.records = records;
     }
 
     /** From p on '<' and a name's first byte: the element's start tag. */
@@ -844,10 +891,7 @@ private:
         else
             node = &newChild (childrenOfInnermost(), nameView);
 
-        if (shapes.size() <= level)
-            shapes.resize (level + 1);
-
-        auto& shape = shapes[level];
+        auto& shape = shapeOf (nameView);
         const bool hinted = sameName (nameView, shape.name);
         const std::size_t hintedChildren = hinted ? shape.children : 0;
         const auto& expectedNames = hinted ? shape.attributeNames : noNames;
@@ -880,7 +924,7 @@ private:
 
         if (empty)
         {
-            rememberShape (level, nameView, 0);
+            rememberShape (shape, nameView, 0);
             return true;
         }
 
@@ -889,7 +933,7 @@ private:
             stagedChildren.resize (level + 1);
         node->children.reserve (hintedChildren);
         const bool holdsNotes = options.notesAsRecords && nameView == "Notes";
-        open.push_back ({ node, nameView, staged, holdsNotes, holdsNotes && hinted ? shape.records : 0 });
+        open.push_back ({ node, nameView, staged, &shape, holdsNotes, holdsNotes && hinted ? shape.records : 0 });
         return true;
     }
 
@@ -900,6 +944,7 @@ private:
         auto* node = open.back().node;
         const auto openName = open.back().name;
         const bool staged = open.back().staged;
+        auto& shape = *open.back().shape;
 
         // The open element's name, and no longer one, is all an end tag may hold there.
         const auto length = openName.size();
@@ -944,7 +989,7 @@ private:
             node->text = std::string();
         }
 
-        rememberShape (open.size(), openName, node->children.size(), recordCount);
+        rememberShape (shape, openName, node->children.size(), recordCount);
         return true;
     }
 
