@@ -1,6 +1,7 @@
 #include "Core/Formats/Tracktion/TracktionDirectReader.h"
 
 #include "Core/Data/XmlSyntax.h"
+#include "Core/Formats/Tracktion/TracktionNumbers.h"
 
 #include <algorithm>
 #include <array>
@@ -219,6 +220,59 @@ struct DirectEdit
         }
     }
 
+    /** From p just past a sequence's "<NOTE": a tag that closes itself, whose attributes have
+        one-letter names, differ and have values without references or bytes past ASCII, read
+        straight into `note`. False for any other tag, `note` then half filled and p anywhere
+        in the tag; the caller reads it again the general way. The numbers are scanned where
+        they lie, as notes make up nearly all of an edit. */
+    bool readPlainNote (TracktionNote& note)
+    {
+        std::uint64_t namesSeen = 0;
+        for (;;)
+        {
+            const auto* before = p;
+            skipBlanks();
+            if (end - p < 4)
+                return false;
+            if (*p == '/')
+            {
+                if (p[1] != '>')
+                    return false;
+                p += 2;
+                return true;
+            }
+            const auto letter = *p;
+            if (p == before || ! is (letter, nameStart) || p[1] != '=' || (p[2] != '"' && p[2] != '\''))
+                return false;
+            // Name-start bytes run from 'A' to 'z'.
+            const auto bit = std::uint64_t (1) << (letter - 'A');
+            if ((namesSeen & bit) != 0)
+                return false;
+            namesSeen |= bit;
+            const auto quote = p[2];
+            p += 3;
+            const auto field = tracktionNoteField (std::string_view (reinterpret_cast<const char*> (&letter), 1));
+            if (field != TracktionNoteField::none && field != TracktionNoteField::muted)
+            {
+                double number = 0;
+                if (const auto* stop = scanTracktionDecimal (p, end, number); stop != nullptr && stop < end && *stop == quote)
+                {
+                    setTracktionNoteNumber (note, field, number, true);
+                    p = stop + 1;
+                    continue;
+                }
+            }
+            const auto* start = p;
+            while (p < end && ! is (*p, valueStop))
+                ++p;
+            if (p == end || *p != quote)
+                return false;
+            if (field != TracktionNoteField::none)
+                setTracktionNoteField (note, field, { reinterpret_cast<const char*> (start), static_cast<std::size_t> (p - start) });
+            ++p;
+        }
+    }
+
     bool read (XmlNode& root)
     {
         std::string_view name;
@@ -283,21 +337,29 @@ struct DirectEdit
                 continue;
             }
             ++p;
-            if (! readName (name) || (p < end && *p == ':') || ! readAttributes (empty))
+            if (! readName (name) || (p < end && *p == ':'))
                 return false;
             open.back().anyChild = true;
             if (open.back().sequence && name == "NOTE")
             {
-                if (! empty)
-                    return false;
                 auto& sequenceNotes = notesInOrder[*open.back().sequence];
                 // A clip's sequences mostly hold as many notes as the one before.
                 if (sequenceNotes.empty())
                     sequenceNotes.reserve (lastSequenceSize);
-                readTracktionNote (attributes, sequenceNotes.emplace_back());
+                auto& note = sequenceNotes.emplace_back();
+                if (const auto* tag = p; ! readPlainNote (note))
+                {
+                    p = tag;
+                    note = TracktionNote();
+                    if (! readAttributes (empty) || ! empty)
+                        return false;
+                    readTracktionNote (attributes, note);
+                }
                 lastSequenceSize = sequenceNotes.size();
                 continue;
             }
+            if (! readAttributes (empty))
+                return false;
             if (open.size() == maxDirectLevels)
                 return false;
             start (open.back().node->children.emplace_back());

@@ -1,0 +1,66 @@
+#include "Core/Formats/Tracktion/TracktionNumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+
+namespace tonvik::test::tracktion
+{
+namespace
+{
+std::uint64_t bitsOf (double x)
+{
+    // Every NaN counts as one, since only "unread" is meant by it.
+    return x != x ? 0x7ff8000000000000u : std::bit_cast<std::uint64_t> (x);
+}
+} // namespace
+
+TEST (TracktionNumbers, ReadEveryTextToTheBitAsTheGeneralParser)
+{
+    const char* texts[] {
+        // The plain forms the quick scan takes.
+        "0", "-0", "-0.0", "0.000", "60", "0.08", "0.0625", "-1.5", "5.", "-.5", ".5", "000123", "0.1", "0.3", "2.675",
+        "123456789012345", "0.00000000000001", "-99999999999999.9", "9007199254740.993",
+        // Sixteen digits and more, which it leaves to the general parser.
+        "1234567890123456", "0.7408182206817179", "9007199254740993", "12345678901234567890123", "0.30000000000000004",
+        "4.9406564584124654e-324",
+        // Exponents, signs and the very large and small.
+        "1e3", "1E-3", "-2.5e+2", "1e22", "1e23", "1e308", "1e309", "1e400", "1e-400", "-1e-400", "2.2250738585072011e-308",
+        "1.7976931348623157e308", "+1", "+0.5", "1e0000000001",
+        // Texts that are no numbers.
+        "", "-", ".", "-.", "+", "1e", "1e+", "1.2.3", "--1", "1-", " 1", "1 ", "0x10", "INF", "-INF", "NaN", "inf", "1,5", "١" };
+    for (const std::string text : texts)
+    {
+        SCOPED_TRACE (text);
+        EXPECT_EQ (bitsOf (tracktionNumber (text)), bitsOf (readFiniteDouble (text).value_or (tracktionUnread)));
+    }
+}
+
+TEST (TracktionNumbers, TheScanStopsAfterTheDecimalAndRefusesWhatItCannotTake)
+{
+    const struct
+    {
+        std::string text;
+        std::ptrdiff_t stop; // -1: refused
+        double value;
+    } cases[] {
+        { "60\"", 2, 60 },     { "-0.5\" ", 4, -0.5 }, { "7e2\"", 1, 7 },      { "1.5.2", 3, 1.5 },
+        { "\"", -1, 0 },       { "-\"", -1, 0 },       { ".\"", -1, 0 },       { "1234567890123456\"", -1, 0 },
+        { "0.25", 4, 0.25 },   { "", -1, 0 },
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE (test.text);
+        const auto* begin = reinterpret_cast<const unsigned char*> (test.text.data());
+        double value = 0;
+        const auto* stop = scanTracktionDecimal (begin, begin + test.text.size(), value);
+        EXPECT_EQ (stop == nullptr ? -1 : stop - begin, test.stop);
+        if (stop != nullptr)
+        {
+            EXPECT_EQ (value, test.value);
+        }
+    }
+}
+} // namespace tonvik::test::tracktion
