@@ -83,8 +83,15 @@ struct DirectEdit
 
     void skipBlanks()
     {
-        while (p < end && is (*p, blank))
-            ++p;
+        const auto* s = p;
+        while (s < end && is (*s, blank))
+        {
+            ++s;
+            // Indentation: spaces eight at a time.
+            for (std::uint64_t word = 0; end - s >= 8 && (std::memcpy (&word, s, 8), word == 0x2020202020202020u);)
+                s += 8;
+        }
+        p = s;
     }
 
     bool readName (std::string_view& name)
@@ -222,54 +229,57 @@ struct DirectEdit
 
     /** From p just past a sequence's "<NOTE": a tag that closes itself, whose attributes have
         one-letter names, differ and have values without references or bytes past ASCII, read
-        straight into `note`. False for any other tag, `note` then half filled and p anywhere
-        in the tag; the caller reads it again the general way. The numbers are scanned where
+        straight into `note`, p past it. False for any other tag, `note` then half filled and p
+        where it was; the caller reads it again the general way. The numbers are scanned where
         they lie, as notes make up nearly all of an edit. */
     bool readPlainNote (TracktionNote& note)
     {
+        // A cursor of its own, kept in a register where the member would be stored every byte.
+        const auto* s = p;
         std::uint64_t namesSeen = 0;
         for (;;)
         {
-            const auto* before = p;
-            skipBlanks();
-            if (end - p < 4)
+            const auto* before = s;
+            while (s < end && is (*s, blank))
+                ++s;
+            if (end - s < 4)
                 return false;
-            if (*p == '/')
+            if (*s == '/')
             {
-                if (p[1] != '>')
+                if (s[1] != '>')
                     return false;
-                p += 2;
+                p = s + 2;
                 return true;
             }
-            const auto letter = *p;
-            if (p == before || ! is (letter, nameStart) || p[1] != '=' || (p[2] != '"' && p[2] != '\''))
+            const auto letter = *s;
+            if (s == before || ! is (letter, nameStart) || s[1] != '=' || (s[2] != '"' && s[2] != '\''))
                 return false;
             // Name-start bytes run from 'A' to 'z'.
             const auto bit = std::uint64_t (1) << (letter - 'A');
             if ((namesSeen & bit) != 0)
                 return false;
             namesSeen |= bit;
-            const auto quote = p[2];
-            p += 3;
-            const auto field = tracktionNoteField (std::string_view (reinterpret_cast<const char*> (&letter), 1));
+            const auto quote = s[2];
+            s += 3;
+            const auto field = tracktionNoteField (letter);
             if (field != TracktionNoteField::none && field != TracktionNoteField::muted)
             {
                 double number = 0;
-                if (const auto* stop = scanTracktionDecimal (p, end, number); stop != nullptr && stop < end && *stop == quote)
+                if (const auto* stop = scanTracktionDecimal (s, end, number); stop != nullptr && stop < end && *stop == quote)
                 {
                     setTracktionNoteNumber (note, field, number, true);
-                    p = stop + 1;
+                    s = stop + 1;
                     continue;
                 }
             }
-            const auto* start = p;
-            while (p < end && ! is (*p, valueStop))
-                ++p;
-            if (p == end || *p != quote)
+            const auto* start = s;
+            while (s < end && ! is (*s, valueStop))
+                ++s;
+            if (s == end || *s != quote)
                 return false;
             if (field != TracktionNoteField::none)
-                setTracktionNoteField (note, field, { reinterpret_cast<const char*> (start), static_cast<std::size_t> (p - start) });
-            ++p;
+                setTracktionNoteField (note, field, { reinterpret_cast<const char*> (start), static_cast<std::size_t> (s - start) });
+            ++s;
         }
     }
 
@@ -347,9 +357,8 @@ struct DirectEdit
                 if (sequenceNotes.empty())
                     sequenceNotes.reserve (lastSequenceSize);
                 auto& note = sequenceNotes.emplace_back();
-                if (const auto* tag = p; ! readPlainNote (note))
+                if (! readPlainNote (note))
                 {
-                    p = tag;
                     note = TracktionNote();
                     if (! readAttributes (empty) || ! empty)
                         return false;

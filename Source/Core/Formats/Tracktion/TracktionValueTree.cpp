@@ -77,6 +77,13 @@ struct BinaryReader
         since counts and sizes are never negative. */
     bool readCount (std::size_t& value)
     {
+        // Nearly every count and size of a file fits one byte.
+        if (remaining() >= 2 && data[position] == 1)
+        {
+            value = data[position + 1];
+            position += 2;
+            return true;
+        }
         if (remaining() < 1)
             return false;
         const auto head = data[position++];
@@ -221,22 +228,25 @@ struct BinaryReader
             return false;
         if (children == 0)
             return true;
-        node.children.reserve (children);
+        // A sequence's children are nearly all notes, which take no element.
+        if (! (takeNotes && sequence))
+            node.children.reserve (children);
         for (std::size_t i = 0; i < children; ++i)
         {
-            auto& child = node.children.emplace_back();
-            if (! readName (child.name))
+            std::string_view childName;
+            if (! readName (childName))
                 return false;
-            if (takeNotes && sequence && child.name == "NOTE")
+            if (takeNotes && sequence && childName == "NOTE")
             {
                 // Each note takes at least 7 bytes (its name, its zero and two counts).
                 if (auto& notes = (*notesInOrder)[*sequence]; notes.empty())
                     notes.reserve (std::min (children - i, remaining() / 7 + 1));
-                node.children.pop_back();
                 if (! readNote (depth + 1, (*notesInOrder)[*sequence]))
                     return false;
                 continue;
             }
+            auto& child = node.children.emplace_back();
+            child.name.assign (childName);
             std::optional<std::size_t> childSequence;
             if (takeNotes && isTracktionSequence (child.name))
             {
@@ -251,10 +261,21 @@ struct BinaryReader
         return true;
     }
 
+    /** A note's value of a kind other than a number, read as its attribute text would be. */
+    [[gnu::noinline]] bool readNoteText (std::size_t valueSize, TracktionNote& note, TracktionNoteField field, bool& keep)
+    {
+        if (! readValue (valueSize, noteValue, keep))
+            return false;
+        if (keep && field != TracktionNoteField::none)
+            setTracktionNoteField (note, field, noteValue);
+        return true;
+    }
+
     /** One value of a note's property into `field` of the note (none for a value that is only
         checked). Numbers go straight in as the numbers their texts would read as: a double's
-        text is its shortest digits, which read back to it, and -0 is written "0". */
-    bool readNoteValue (std::size_t valueSize, TracktionNote& note, TracktionNoteField field, bool& keep)
+        text is its shortest digits, which read back to it, and -0 is written "0". Inline in
+        its one caller, which runs it for every property of every note. */
+    [[gnu::always_inline]] inline bool readNoteValue (std::size_t valueSize, TracktionNote& note, TracktionNoteField field, bool& keep)
     {
         keep = true;
         double number = 0;
@@ -280,12 +301,7 @@ struct BinaryReader
                 keep = std::isfinite (number);
                 number = number == 0 ? 0.0 : number;
                 break;
-            default:
-                if (! readValue (valueSize, noteValue, keep))
-                    return false;
-                if (keep && field != TracktionNoteField::none)
-                    setTracktionNoteField (note, field, noteValue);
-                return true;
+            default: return readNoteText (valueSize, note, field, keep);
         }
         if (! keep || field == TracktionNoteField::none)
             return true;
