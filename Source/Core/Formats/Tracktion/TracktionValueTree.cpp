@@ -2,6 +2,7 @@
 
 #include "Core/Bytes/LittleEndian.h"
 #include "Core/Bytes/NumberText.h"
+#include "Core/Formats/Tracktion/TracktionNumberTexts.h"
 
 #include <algorithm>
 #include <bit>
@@ -28,42 +29,13 @@ constexpr std::uint8_t kindDouble = 4;
 constexpr std::uint8_t kindText = 5;
 constexpr std::uint8_t kindInt64 = 6;
 
-/** The texts of doubles met before in this decoding: edits repeat the same few lengths and
-    positions, and making a double's shortest text costs far more than finding it again. */
-class NumberTexts
-{
-public:
-    const std::optional<std::string>& of (double number)
-    {
-        if (slots.empty())
-            slots.resize (slotCount);
-        const auto bits = std::bit_cast<std::uint64_t> (number);
-        auto& slot = slots[(bits ^ (bits >> 29) ^ (bits >> 47)) & (slotCount - 1)];
-        if (! slot.used || slot.bits != bits)
-            slot = { bits, true, shortestNumberText (number, true) };
-        return slot.text;
-    }
-
-private:
-    static constexpr std::size_t slotCount = 1024;
-
-    struct Slot
-    {
-        std::uint64_t bits = 0;
-        bool used = false;
-        std::optional<std::string> text;
-    };
-
-    std::vector<Slot> slots;
-};
-
 /** The cursor of one decoding; it never reads at or past `size`. */
 struct BinaryReader
 {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
     std::size_t position = 0;
-    NumberTexts numbers {};
+    TracktionNumberTexts numbers {};
     /** Where sequences' notes are taken out as notes, their lists by sequence in document
         order. */
     std::vector<std::vector<TracktionNote>>* notesInOrder = nullptr;

@@ -15,6 +15,28 @@ std::uint64_t bitsOf (double x)
     // Every NaN counts as one, since only "unread" is meant by it.
     return x != x ? 0x7ff8000000000000u : std::bit_cast<std::uint64_t> (x);
 }
+
+/** The text as an attribute value with the rest of a tag behind it, where the scan reads
+    whole words; what it reads, or NaN where it refuses the value or stops inside it. */
+double scannedInTag (const std::string& text)
+{
+    const auto tag = text + "\" c=\"0\"/>\n        <NOTE";
+    const auto* begin = reinterpret_cast<const unsigned char*> (tag.data());
+    double value = 0;
+    const auto* stop = scanTracktionDecimal (begin, begin + tag.size(), value);
+    return stop == begin + text.size() ? value : tracktionUnread;
+}
+
+void expectSameAsGeneral (const std::string& text)
+{
+    SCOPED_TRACE (text);
+    const auto general = bitsOf (readFiniteDouble (text).value_or (tracktionUnread));
+    EXPECT_EQ (bitsOf (tracktionNumber (text)), general);
+    if (const auto scanned = scannedInTag (text); scanned == scanned)
+    {
+        EXPECT_EQ (bitsOf (scanned), general);
+    }
+}
 } // namespace
 
 TEST (TracktionNumbers, ReadEveryTextToTheBitAsTheGeneralParser)
@@ -32,10 +54,23 @@ TEST (TracktionNumbers, ReadEveryTextToTheBitAsTheGeneralParser)
         // Texts that are no numbers.
         "", "-", ".", "-.", "+", "1e", "1e+", "1.2.3", "--1", "1-", " 1", "1 ", "0x10", "INF", "-INF", "NaN", "inf", "1,5", "١" };
     for (const std::string text : texts)
-    {
-        SCOPED_TRACE (text);
-        EXPECT_EQ (bitsOf (tracktionNumber (text)), bitsOf (readFiniteDouble (text).value_or (tracktionUnread)));
-    }
+        expectSameAsGeneral (text);
+}
+
+TEST (TracktionNumbers, EveryRunOfDigitsEitherSideOfThePointReadsAsTheGeneralParser)
+{
+    // The word-wise scan takes up to seven digits a side; these cross both of its limits.
+    const std::string digits = "9073741824999999";
+    for (std::size_t whole = 0; whole <= digits.size(); ++whole)
+        for (std::size_t part = 0; whole + part <= digits.size(); ++part)
+            for (const std::string sign : { "", "-" })
+            {
+                const auto text = sign + digits.substr (0, whole) + (part > 0 || whole == 0 ? "." : "") + digits.substr (whole, part);
+                expectSameAsGeneral (text);
+                expectSameAsGeneral (sign + "0" + text.substr (sign.size()));
+                // Taken exactly where it has 1 to 15 digits.
+                EXPECT_EQ (scannedInTag (text) == scannedInTag (text), whole + part >= 1 && whole + part <= 15) << text;
+            }
 }
 
 TEST (TracktionNumbers, TheScanStopsAfterTheDecimalAndRefusesWhatItCannotTake)
@@ -48,7 +83,8 @@ TEST (TracktionNumbers, TheScanStopsAfterTheDecimalAndRefusesWhatItCannotTake)
     } cases[] {
         { "60\"", 2, 60 },     { "-0.5\" ", 4, -0.5 }, { "7e2\"", 1, 7 },      { "1.5.2", 3, 1.5 },
         { "\"", -1, 0 },       { "-\"", -1, 0 },       { ".\"", -1, 0 },       { "1234567890123456\"", -1, 0 },
-        { "0.25", 4, 0.25 },   { "", -1, 0 },
+        { "0.25", 4, 0.25 },   { "", -1, 0 },         { "12.5\" b=\"0\" l=\"1\"/>", 4, 12.5 },
+        { "1234567.1234567\" c=\"0\"", 15, 1234567.1234567 }, { "12345678\" c=\"0\"/>\n    ", 8, 12345678 },
     };
     for (const auto& test : cases)
     {
