@@ -299,10 +299,23 @@ struct BinaryReader
         for (std::size_t i = 0; i < properties; ++i)
         {
             std::size_t valueSize = 0;
-            std::string_view noteName;
-            if (! readName (noteName) || noteName.empty() || ! readCount (valueSize) || valueSize > remaining())
+            TracktionNoteField field = TracktionNoteField::none;
+            // A one-letter name and a one-byte size, as nearly every note property has, at once.
+            if (remaining() >= 4 && data[position] != 0 && data[position + 1] == 0 && data[position + 2] == 1)
+            {
+                field = tracktionNoteField (data[position]);
+                valueSize = data[position + 3];
+                position += 4;
+            }
+            else
+            {
+                std::string_view noteName;
+                if (! readName (noteName) || noteName.empty() || ! readCount (valueSize))
+                    return false;
+                field = tracktionNoteField (noteName);
+            }
+            if (valueSize > remaining())
                 return false;
-            const auto field = tracktionNoteField (noteName);
             const bool wanted = field != TracktionNoteField::none && ! seen[static_cast<std::size_t> (field)];
             bool keep = true;
             if (! readNoteValue (valueSize, note, wanted ? field : TracktionNoteField::none, keep))
