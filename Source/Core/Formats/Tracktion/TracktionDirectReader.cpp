@@ -347,7 +347,13 @@ struct DirectEdit
                 continue;
             }
             ++p;
-            if (! readName (name) || (p < end && *p == ':'))
+            // Inside a sequence nearly every tag is a note's, whose name needs no scan.
+            if (open.back().sequence && end - p > 4 && std::memcmp (p, "NOTE", 4) == 0 && ! is (p[4], nameByte) && p[4] != ':')
+            {
+                name = { reinterpret_cast<const char*> (p), 4 };
+                p += 4;
+            }
+            else if (! readName (name) || (p < end && *p == ':'))
                 return false;
             open.back().anyChild = true;
             if (open.back().sequence && name == "NOTE")

@@ -75,7 +75,8 @@ inline const unsigned char* scanTracktionDecimal (const unsigned char* at, const
     }
     if (count == 0 || count > maxDigits)
         return nullptr;
-    const auto magnitude = static_cast<double> (digits) / powersOfTen[fraction];
+    // A whole number skips the division by 1, which changes nothing but costs the most.
+    const auto magnitude = fraction == 0 ? static_cast<double> (digits) : static_cast<double> (digits) / powersOfTen[fraction];
     value = negative ? -magnitude : magnitude;
     return at;
 }
