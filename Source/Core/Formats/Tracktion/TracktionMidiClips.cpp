@@ -102,6 +102,8 @@ XmlNode midiClip (const TracktionClip& clip, const std::vector<Note>& notes, con
     std::bitset<128> seen;
     std::array<std::uint32_t, 128> offsets {};
     std::string used;
+    // Room for every velocity's text, which are 20 bytes at most, so it grows no more.
+    used.reserve (std::min (notes.size(), texts.size()) * 20);
     for (const auto& note : notes)
         if (const auto v = wholeVelocity (note.velocity); v && ! seen[*v])
         {
