@@ -1,6 +1,7 @@
 #include "Core/Formats/Tracktion/TracktionDirectReader.h"
 
 #include "Core/Data/XmlSyntax.h"
+#include "Core/Formats/Tracktion/TracktionNumbers.h"
 
 #include <algorithm>
 #include <array>
@@ -82,8 +83,15 @@ struct DirectEdit
 
     void skipBlanks()
     {
-        while (p < end && is (*p, blank))
-            ++p;
+        const auto* s = p;
+        while (s < end && is (*s, blank))
+        {
+            ++s;
+            // Indentation: spaces eight at a time.
+            for (std::uint64_t word = 0; end - s >= 8 && (std::memcpy (&word, s, 8), word == 0x2020202020202020u);)
+                s += 8;
+        }
+        p = s;
     }
 
     bool readName (std::string_view& name)
@@ -219,6 +227,62 @@ struct DirectEdit
         }
     }
 
+    /** From p just past a sequence's "<NOTE": a tag that closes itself, whose attributes have
+        one-letter names, differ and have values without references or bytes past ASCII, read
+        straight into `note`, p past it. False for any other tag, `note` then half filled and p
+        where it was; the caller reads it again the general way. The numbers are scanned where
+        they lie, as notes make up nearly all of an edit. */
+    bool readPlainNote (TracktionNote& note)
+    {
+        // A cursor of its own, kept in a register where the member would be stored every byte.
+        const auto* s = p;
+        std::uint64_t namesSeen = 0;
+        for (;;)
+        {
+            const auto* before = s;
+            while (s < end && is (*s, blank))
+                ++s;
+            if (end - s < 4)
+                return false;
+            if (*s == '/')
+            {
+                if (s[1] != '>')
+                    return false;
+                p = s + 2;
+                return true;
+            }
+            const auto letter = *s;
+            if (s == before || ! is (letter, nameStart) || s[1] != '=' || (s[2] != '"' && s[2] != '\''))
+                return false;
+            // Name-start bytes run from 'A' to 'z'.
+            const auto bit = std::uint64_t (1) << (letter - 'A');
+            if ((namesSeen & bit) != 0)
+                return false;
+            namesSeen |= bit;
+            const auto quote = s[2];
+            s += 3;
+            const auto field = tracktionNoteField (letter);
+            if (field != TracktionNoteField::none && field != TracktionNoteField::muted)
+            {
+                double number = 0;
+                if (const auto* stop = scanTracktionDecimal (s, end, number); stop != nullptr && stop < end && *stop == quote)
+                {
+                    setTracktionNoteNumber (note, field, number, true);
+                    s = stop + 1;
+                    continue;
+                }
+            }
+            const auto* start = s;
+            while (s < end && ! is (*s, valueStop))
+                ++s;
+            if (s == end || *s != quote)
+                return false;
+            if (field != TracktionNoteField::none)
+                setTracktionNoteField (note, field, { reinterpret_cast<const char*> (start), static_cast<std::size_t> (s - start) });
+            ++s;
+        }
+    }
+
     bool read (XmlNode& root)
     {
         std::string_view name;
@@ -283,21 +347,34 @@ struct DirectEdit
                 continue;
             }
             ++p;
-            if (! readName (name) || (p < end && *p == ':') || ! readAttributes (empty))
+            // Inside a sequence nearly every tag is a note's, whose name needs no scan.
+            if (open.back().sequence && end - p > 4 && std::memcmp (p, "NOTE", 4) == 0 && ! is (p[4], nameByte) && p[4] != ':')
+            {
+                name = { reinterpret_cast<const char*> (p), 4 };
+                p += 4;
+            }
+            else if (! readName (name) || (p < end && *p == ':'))
                 return false;
             open.back().anyChild = true;
             if (open.back().sequence && name == "NOTE")
             {
-                if (! empty)
-                    return false;
                 auto& sequenceNotes = notesInOrder[*open.back().sequence];
                 // A clip's sequences mostly hold as many notes as the one before.
                 if (sequenceNotes.empty())
                     sequenceNotes.reserve (lastSequenceSize);
-                readTracktionNote (attributes, sequenceNotes.emplace_back());
+                auto& note = sequenceNotes.emplace_back();
+                if (! readPlainNote (note))
+                {
+                    note = TracktionNote();
+                    if (! readAttributes (empty) || ! empty)
+                        return false;
+                    readTracktionNote (attributes, note);
+                }
                 lastSequenceSize = sequenceNotes.size();
                 continue;
             }
+            if (! readAttributes (empty))
+                return false;
             if (open.size() == maxDirectLevels)
                 return false;
             start (open.back().node->children.emplace_back());

@@ -4,6 +4,7 @@
 #include "Core/Data/XmlNode.h"
 #include "Core/Bytes/NumberText.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -50,11 +51,9 @@ enum class TracktionNoteField : std::size_t
     none
 };
 
-inline TracktionNoteField tracktionNoteField (std::string_view name)
+constexpr TracktionNoteField tracktionNoteLetterField (char letter)
 {
-    if (name.size() != 1)
-        return TracktionNoteField::none;
-    switch (name[0])
+    switch (letter)
     {
         case 'p': return TracktionNoteField::pitch;
         case 'b': return TracktionNoteField::beat;
@@ -64,6 +63,24 @@ inline TracktionNoteField tracktionNoteField (std::string_view name)
         case 'm': return TracktionNoteField::muted;
         default: return TracktionNoteField::none;
     }
+}
+
+/** The field of a one-letter name by table: it is looked up for every property of every note. */
+inline TracktionNoteField tracktionNoteField (unsigned char letter)
+{
+    static constexpr auto fields = []
+    {
+        std::array<TracktionNoteField, 256> table {};
+        for (int c = 0; c < 256; ++c)
+            table[static_cast<std::size_t> (c)] = tracktionNoteLetterField (static_cast<char> (c));
+        return table;
+    }();
+    return fields[letter];
+}
+
+inline TracktionNoteField tracktionNoteField (std::string_view name)
+{
+    return name.size() == 1 ? tracktionNoteField (static_cast<unsigned char> (name[0])) : TracktionNoteField::none;
 }
 
 /** Sets a property other than muted to the number its attribute text reads as (NaN for

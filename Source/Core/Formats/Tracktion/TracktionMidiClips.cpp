@@ -1,11 +1,13 @@
 #include "Core/Formats/Tracktion/TracktionMidiClips.h"
 
 #include "Core/Findings/FindingCodes.h"
+#include "Core/Formats/Tracktion/TracktionNumberTexts.h"
 #include "Core/Formats/Tracktion/TracktionStructure.h"
 #include "Core/Bytes/NumberText.h"
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -26,7 +28,8 @@ struct Note
 std::optional<Note> usableNote (const TracktionNote& note)
 {
     // Unread numbers are NaN, which fails every comparison below.
-    if (! (note.pitch >= 0 && note.pitch <= 127) || std::floor (note.pitch) != note.pitch)
+    // Within the range, truncation is the floor.
+    if (! (note.pitch >= 0 && note.pitch <= 127) || static_cast<double> (static_cast<int> (note.pitch)) != note.pitch)
         return std::nullopt;
     if (! std::isfinite (note.beat) || ! (note.length > 0) || ! std::isfinite (note.length) || ! (note.velocity >= 0 && note.velocity <= 127))
         return std::nullopt;
@@ -82,11 +85,33 @@ const std::array<std::string, 128>& velocityTexts()
     return texts;
 }
 
-XmlNode midiClip (const TracktionClip& clip, const std::vector<Note>& notes, const Placement& at)
+/** Whether a velocity is whole, and so has its text among velocityTexts. */
+std::optional<std::size_t> wholeVelocity (double velocity)
+{
+    const auto v = static_cast<std::size_t> (velocity);
+    return static_cast<double> (v) == velocity ? std::optional<std::size_t> (v) : std::nullopt;
+}
+
+XmlNode midiClip (const TracktionClip& clip, const std::vector<Note>& notes, const Placement& at, TracktionNumberTexts& numbers)
 {
     auto records = std::make_shared<NoteRecords>();
     records->notes.reserve (notes.size());
-    std::array<std::optional<StoredNoteText>, 128> velocities;
+    // The clip's velocities are stored at once, each text once in the order the notes first
+    // use it, as storing them one by one would lay them out.
+    const auto& texts = velocityTexts();
+    std::bitset<128> seen;
+    std::array<std::uint32_t, 128> offsets {};
+    std::string used;
+    // Room for every velocity's text, which are 20 bytes at most, so it grows no more.
+    used.reserve (std::min (notes.size(), texts.size()) * 20);
+    for (const auto& note : notes)
+        if (const auto v = wholeVelocity (note.velocity); v && ! seen[*v])
+        {
+            seen.set (*v);
+            offsets[*v] = static_cast<std::uint32_t> (used.size());
+            used += texts[*v];
+        }
+    const auto stored = records->store (used);
     // The note attribute "c" is the note's colour in these edits, not its channel, so no
     // channel is written.
     for (const auto& note : notes)
@@ -96,25 +121,26 @@ XmlNode midiClip (const TracktionClip& clip, const std::vector<Note>& notes, con
         record.setNumber (NoteField::duration, note.length * at.quartersPerBeat);
         record.setWhole (NoteField::key, static_cast<int> (note.key));
         // Velocities are nearly always whole: each one's text is made once and kept once per clip.
-        if (const auto v = static_cast<std::size_t> (note.velocity); static_cast<double> (v) == note.velocity)
+        if (const auto v = wholeVelocity (note.velocity))
         {
-            if (! velocities[v])
-                velocities[v] = records->store (velocityTexts()[v]);
-            records->setStoredText (record, NoteField::vel, *velocities[v]);
+            // Where the storage is full, every text is kept empty, as one by one.
+            const auto text = stored.size == used.size() ? StoredNoteText { stored.start + offsets[*v], static_cast<std::uint32_t> (texts[*v].size()) }
+                                                         : StoredNoteText {};
+            records->setStoredText (record, NoteField::vel, text);
         }
         else
             record.setNumber (NoteField::vel, note.velocity / 127.0);
     }
-    auto element = xmlElement ("Clip", { { "time", numberAttributeText (at.time) }, { "duration", numberAttributeText (at.duration) } });
+    auto element = xmlElement ("Clip", { { "time", numbers.attributeText (at.time) }, { "duration", numbers.attributeText (at.duration) } });
     if (clip.name)
         element.attributes.emplace_back ("name", *clip.name);
     if (! at.asScene)
     {
-        element.attributes.emplace_back ("playStart", numberAttributeText (at.playStart));
+        element.attributes.emplace_back ("playStart", numbers.attributeText (at.playStart));
         if (at.loopEnd > at.loopStart)
         {
-            element.attributes.emplace_back ("loopStart", numberAttributeText (at.loopStart));
-            element.attributes.emplace_back ("loopEnd", numberAttributeText (at.loopEnd));
+            element.attributes.emplace_back ("loopStart", numbers.attributeText (at.loopStart));
+            element.attributes.emplace_back ("loopEnd", numbers.attributeText (at.loopEnd));
         }
     }
     if (clip.muted)
@@ -301,7 +327,7 @@ private:
             at.loopStart = *loopStartBeats * at.quartersPerBeat;
             at.loopEnd = (*loopLengthBeats + *loopStartBeats) * at.quartersPerBeat;
         }
-        lanes[clip.track].children.push_back (midiClip (clip, notes, at));
+        lanes[clip.track].children.push_back (midiClip (clip, notes, at, numbers));
     }
 
     void placeAsScene (const TracktionClip& clip, const std::vector<Note>& notes, Placement& at, double largestEnd)
@@ -314,7 +340,7 @@ private:
         }
         at = { 0, duration, at.quartersPerBeat, 0, 0, 0, true };
         const auto id = "tracktion_scene_" + std::to_string (scenes.size());
-        auto slot = xmlElement ("ClipSlot", { { "id", id + "_slot" }, { "track", tracktionTrackKey (clip.track) } }, { midiClip (clip, notes, at) });
+        auto slot = xmlElement ("ClipSlot", { { "id", id + "_slot" }, { "track", tracktionTrackKey (clip.track) } }, { midiClip (clip, notes, at, numbers) });
         auto scene = xmlElement ("Scene", { { "id", id } });
         if (clip.name)
             scene.attributes.emplace_back ("name", *clip.name);
@@ -331,6 +357,7 @@ private:
     FindingTally& tally;
     bool signaturesTrusted = false;
     std::set<std::int32_t> denominators;
+    TracktionNumberTexts numbers;
 };
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "Core/Bytes/LittleEndian.h"
 #include "Core/Bytes/NumberText.h"
+#include "Core/Formats/Tracktion/TracktionNumberTexts.h"
 
 #include <algorithm>
 #include <bit>
@@ -28,42 +29,13 @@ constexpr std::uint8_t kindDouble = 4;
 constexpr std::uint8_t kindText = 5;
 constexpr std::uint8_t kindInt64 = 6;
 
-/** The texts of doubles met before in this decoding: edits repeat the same few lengths and
-    positions, and making a double's shortest text costs far more than finding it again. */
-class NumberTexts
-{
-public:
-    const std::optional<std::string>& of (double number)
-    {
-        if (slots.empty())
-            slots.resize (slotCount);
-        const auto bits = std::bit_cast<std::uint64_t> (number);
-        auto& slot = slots[(bits ^ (bits >> 29) ^ (bits >> 47)) & (slotCount - 1)];
-        if (! slot.used || slot.bits != bits)
-            slot = { bits, true, shortestNumberText (number, true) };
-        return slot.text;
-    }
-
-private:
-    static constexpr std::size_t slotCount = 1024;
-
-    struct Slot
-    {
-        std::uint64_t bits = 0;
-        bool used = false;
-        std::optional<std::string> text;
-    };
-
-    std::vector<Slot> slots;
-};
-
 /** The cursor of one decoding; it never reads at or past `size`. */
 struct BinaryReader
 {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
     std::size_t position = 0;
-    NumberTexts numbers {};
+    TracktionNumberTexts numbers {};
     /** Where sequences' notes are taken out as notes, their lists by sequence in document
         order. */
     std::vector<std::vector<TracktionNote>>* notesInOrder = nullptr;
@@ -77,6 +49,13 @@ struct BinaryReader
         since counts and sizes are never negative. */
     bool readCount (std::size_t& value)
     {
+        // Nearly every count and size of a file fits one byte.
+        if (remaining() >= 2 && data[position] == 1)
+        {
+            value = data[position + 1];
+            position += 2;
+            return true;
+        }
         if (remaining() < 1)
             return false;
         const auto head = data[position++];
@@ -221,22 +200,25 @@ struct BinaryReader
             return false;
         if (children == 0)
             return true;
-        node.children.reserve (children);
+        // A sequence's children are nearly all notes, which take no element.
+        if (! (takeNotes && sequence))
+            node.children.reserve (children);
         for (std::size_t i = 0; i < children; ++i)
         {
-            auto& child = node.children.emplace_back();
-            if (! readName (child.name))
+            std::string_view childName;
+            if (! readName (childName))
                 return false;
-            if (takeNotes && sequence && child.name == "NOTE")
+            if (takeNotes && sequence && childName == "NOTE")
             {
                 // Each note takes at least 7 bytes (its name, its zero and two counts).
                 if (auto& notes = (*notesInOrder)[*sequence]; notes.empty())
                     notes.reserve (std::min (children - i, remaining() / 7 + 1));
-                node.children.pop_back();
                 if (! readNote (depth + 1, (*notesInOrder)[*sequence]))
                     return false;
                 continue;
             }
+            auto& child = node.children.emplace_back();
+            child.name.assign (childName);
             std::optional<std::size_t> childSequence;
             if (takeNotes && isTracktionSequence (child.name))
             {
@@ -251,10 +233,21 @@ struct BinaryReader
         return true;
     }
 
+    /** A note's value of a kind other than a number, read as its attribute text would be. */
+    [[gnu::noinline]] bool readNoteText (std::size_t valueSize, TracktionNote& note, TracktionNoteField field, bool& keep)
+    {
+        if (! readValue (valueSize, noteValue, keep))
+            return false;
+        if (keep && field != TracktionNoteField::none)
+            setTracktionNoteField (note, field, noteValue);
+        return true;
+    }
+
     /** One value of a note's property into `field` of the note (none for a value that is only
         checked). Numbers go straight in as the numbers their texts would read as: a double's
-        text is its shortest digits, which read back to it, and -0 is written "0". */
-    bool readNoteValue (std::size_t valueSize, TracktionNote& note, TracktionNoteField field, bool& keep)
+        text is its shortest digits, which read back to it, and -0 is written "0". Inline in
+        its one caller, which runs it for every property of every note. */
+    [[gnu::always_inline]] inline bool readNoteValue (std::size_t valueSize, TracktionNote& note, TracktionNoteField field, bool& keep)
     {
         keep = true;
         double number = 0;
@@ -280,12 +273,7 @@ struct BinaryReader
                 keep = std::isfinite (number);
                 number = number == 0 ? 0.0 : number;
                 break;
-            default:
-                if (! readValue (valueSize, noteValue, keep))
-                    return false;
-                if (keep && field != TracktionNoteField::none)
-                    setTracktionNoteField (note, field, noteValue);
-                return true;
+            default: return readNoteText (valueSize, note, field, keep);
         }
         if (! keep || field == TracktionNoteField::none)
             return true;
@@ -311,10 +299,23 @@ struct BinaryReader
         for (std::size_t i = 0; i < properties; ++i)
         {
             std::size_t valueSize = 0;
-            std::string_view noteName;
-            if (! readName (noteName) || noteName.empty() || ! readCount (valueSize) || valueSize > remaining())
+            TracktionNoteField field = TracktionNoteField::none;
+            // A one-letter name and a one-byte size, as nearly every note property has, at once.
+            if (remaining() >= 4 && data[position] != 0 && data[position + 1] == 0 && data[position + 2] == 1)
+            {
+                field = tracktionNoteField (data[position]);
+                valueSize = data[position + 3];
+                position += 4;
+            }
+            else
+            {
+                std::string_view noteName;
+                if (! readName (noteName) || noteName.empty() || ! readCount (valueSize))
+                    return false;
+                field = tracktionNoteField (noteName);
+            }
+            if (valueSize > remaining())
                 return false;
-            const auto field = tracktionNoteField (noteName);
             const bool wanted = field != TracktionNoteField::none && ! seen[static_cast<std::size_t> (field)];
             bool keep = true;
             if (! readNoteValue (valueSize, note, wanted ? field : TracktionNoteField::none, keep))

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -97,6 +98,49 @@ TEST (TracktionDirectReader, NotesComeBackInTheirClipsInDocumentOrder)
     EXPECT_EQ (clip.notes[1], (TracktionNote { 62, 1, tracktionUnread, 0.5, 90, true, false, true }));
     EXPECT_EQ (clip.notes[2].pitch, 64);
     EXPECT_EQ (edit.unreadControllers, 1u);
+}
+
+TEST (TracktionDirectReader, NoteTagsOfEveryShapeReadAsTheTreeReadsThem)
+{
+    const char* tags[] {
+        R"(<NOTE p="60" b="0.25" l="0.0625" v="100" c="0"/>)",
+        R"(<NOTE p='60' b='-0' l='1.' v='.5' m='1'/>)",
+        R"(<NOTE p = "60" b="1"/>)",
+        R"(<NOTE p="60" b="1"   />)",
+        "<NOTE\tp=\"60\"\nb=\"1\"/>",
+        R"(<NOTE p="6e1" b="0.7408182206817179" l="1E-2" v="+90" t="1234567890123456"/>)",
+        R"(<NOTE p="x" b="" l="-" v="1.2.3" t="INF" m="0"/>)",
+        R"(<NOTE p="60" b="1" m="1 "/>)",
+        R"(<NOTE pitch="60" p="61" P="62" _="x" b="1"/>)",
+        R"(<NOTE p="60" b="1" c="&amp;" l="&#49;"/>)",
+        "<NOTE p=\"60\" name=\"Caf\xC3\xA9\" b=\"1\"/>",
+        R"(<NOTE p="60" base64:x="A" b="1"/>)",
+        R"(<NOTE b='say "1"' p="60"/>)",
+        R"(<NOTE/>)",
+        R"(<NOTE p="60"b="1"/>)",
+        R"(<NOTE b="1" b="2"/>)",
+        R"(<NOTE p="60" b="1" p="60"/>)",
+        R"(<NOTE p="60" b="1">)",
+        R"(<NOTE p="60" b="1>)",
+    };
+    for (const std::string tag : tags)
+    {
+        SCOPED_TRACE (tag);
+        const auto text = editText (tempoSequence() + midiTrack ("<MIDISEQUENCE>" + tag + "<NOTE p=\"1\"/></MIDISEQUENCE>"));
+        expectSameRead (text);
+        // Equal notes may still differ in the sign of a zero.
+        const auto* bytes = reinterpret_cast<const std::uint8_t*> (text.data());
+        const auto direct = readTracktionEdit (bytes, text.size());
+        const auto throughTree = readTracktionEditThroughTree (bytes, text.size());
+        if (! direct.edit || ! throughTree.edit || direct.edit->clips.size() != 1 || throughTree.edit->clips.size() != 1)
+            continue;
+        const auto& directNotes = direct.edit->clips[0].notes;
+        const auto& treeNotes = throughTree.edit->clips[0].notes;
+        for (std::size_t i = 0; i < directNotes.size() && i < treeNotes.size(); ++i)
+        {
+            EXPECT_EQ (std::signbit (directNotes[i].beat), std::signbit (treeNotes[i].beat));
+        }
+    }
 }
 
 TEST (TracktionDirectReader, EveryCutOfAnEditReadsAsTheTreeReadsIt)
