@@ -462,16 +462,20 @@ bool TonvikDatabase::configureConnection (Role role)
 }
 
 //==============================================================================
-TonvikDatabase::Statement::Statement (TonvikDatabase& db, const juce::String& sql) : database (db)
+TonvikDatabase::Statement::Statement (TonvikDatabase& db, const juce::String& sql) : Statement (db, sql.toRawUTF8())
 {
+}
+
+TonvikDatabase::Statement::Statement (TonvikDatabase& db, const char* text) : database (db)
+{
+    const auto sql = [text] { return juce::String::fromUTF8 (text); };
     if (database.handle == nullptr)
     {
-        database.lastError = "Anweisung ohne Verbindung: " + sqlHead (sql);
+        database.lastError = "Anweisung ohne Verbindung: " + sqlHead (sql());
         return;
     }
 
     auto& cache = *database.statementCache;
-    const char* text = sql.toRawUTF8();
     const std::string_view key (text);
     if (auto* kept = cache.find (key); kept != nullptr && ! kept->idle.empty())
     {
@@ -488,7 +492,7 @@ TonvikDatabase::Statement::Statement (TonvikDatabase& db, const juce::String& sq
     const int rc = sqlite3_prepare_v3 (database.handle, text, -1, keep ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr);
     if (rc != SQLITE_OK)
     {
-        database.lastError = sqlHead (sql) + ": " + messageOf (database.handle);
+        database.lastError = sqlHead (sql()) + ": " + messageOf (database.handle);
         database.lastWasBusy = isBusy (rc);
         stmt = nullptr;
         return;
@@ -496,7 +500,7 @@ TonvikDatabase::Statement::Statement (TonvikDatabase& db, const juce::String& sq
 
     if (stmt == nullptr)
     {
-        database.lastError = "Leere Anweisung: " + sqlHead (sql);
+        database.lastError = "Leere Anweisung: " + sqlHead (sql());
         return;
     }
 
