@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -119,10 +120,35 @@ struct TonvikDatabase::StatementCache
     /** Counts the openings of the connection, so that a statement can tell its own. */
     std::uint64_t opening = 0;
 
+    /** Shelves found lately, by where their text was: most texts are literals or kept strings
+        that come back at the same place, and comparing the bytes costs far less than hashing
+        a long insert's text. A slot only points the way; the bytes decide. */
+    struct Recent
+    {
+        const char* where = nullptr;
+        const std::string* key = nullptr;
+        StatementShelf* shelf = nullptr;
+    };
+    static constexpr std::size_t recentSlots = 64;
+    Recent recent[recentSlots];
+
+    Recent& slotOf (const char* where) noexcept
+    {
+        return recent[(reinterpret_cast<std::uintptr_t> (where) >> 4) % recentSlots];
+    }
+
     StatementShelf* find (std::string_view text)
     {
+        auto& slot = slotOf (text.data());
+        if (slot.where == text.data() && slot.key->size() == text.size()
+            && std::memcmp (slot.key->data(), text.data(), text.size()) == 0)
+            return slot.shelf;
+
         const auto found = shelves.find (text);
-        return found != shelves.end() ? &found->second : nullptr;
+        if (found == shelves.end())
+            return nullptr;
+        slot = { text.data(), &found->first, &found->second };
+        return &found->second;
     }
 
     /** The shelf for a text, made when there is room; nullptr when there is none. */
@@ -146,6 +172,8 @@ struct TonvikDatabase::StatementCache
             it->second.idle.clear();
             it = it->second.out == 0 ? shelves.erase (it) : std::next (it);
         }
+        for (auto& slot : recent)
+            slot = {};
     }
 };
 
