@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstring>
 #include <optional>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using tonvik::test::LogCapture;
@@ -163,6 +165,31 @@ TEST_F (OpenWriter, StatementsReportEmptyTextsAndMissingConnections)
     EXPECT_EQ (closed.lastInsertRowId(), 0);
     EXPECT_EQ (closed.changes(), 0);
     closed.interrupt(); // harmless while closed
+}
+
+TEST_F (OpenWriter, AKeptStatementIsFoundByItsTextWhereverTheTextLies)
+{
+    // One buffer holds one text after another, as a freed string's place is taken again;
+    // the kept statement of each text must come back, never that of the text there before.
+    char buffer[32] = {};
+    const auto stepAt = [&] (const char* text)
+    {
+        std::strncpy (buffer, text, sizeof (buffer) - 1);
+        TonvikDatabase::Statement statement (db, buffer);
+        return statement.stmt != nullptr && sqlite3_step (statement.stmt) == SQLITE_ROW ? sqlite3_column_int (statement.stmt, 0) : -1;
+    };
+    const std::pair<const char*, int> cases[] = {
+        { "SELECT 1", 1 }, { "SELECT 2", 2 }, { "SELECT 1", 1 }, { "SELECT 30", 30 }, { "SELECT 3", 3 }, { "SELECT 30", 30 },
+    };
+    for (const auto& [text, value] : cases)
+    {
+        EXPECT_EQ (stepAt (text), value) << text;
+        const std::string elsewhere (text);
+        TonvikDatabase::Statement same (db, elsewhere.c_str());
+        ASSERT_NE (same.stmt, nullptr);
+        ASSERT_EQ (sqlite3_step (same.stmt), SQLITE_ROW);
+        EXPECT_EQ (sqlite3_column_int (same.stmt, 0), value) << text << " at another place";
+    }
 }
 
 TEST_F (OpenWriter, SqlRowWritesOneRowPerRunAndBindsFromTheFirstParameterAgain)

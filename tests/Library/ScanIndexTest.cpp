@@ -301,6 +301,18 @@ TEST_F (FeatureRows, KeyFitsAreStoredAndReadBack)
     }
 }
 
+TEST_F (FeatureRows, ACalculationIsRecordedOnceAndKeepsItsFirstRow)
+{
+    const auto project = addProject ("u", "/a.als");
+    ASSERT_EQ (recordCalculationOnce (db, project, "klang-merkmale", 1, 10), "");
+    ASSERT_EQ (recordCalculationOnce (db, project, "klang-merkmale", 2, 20), "") << "recorded meanwhile is no failure";
+    ASSERT_EQ (recordCalculationOnce (db, project, "tonart-klang-passt", 1, 30), "");
+    EXPECT_EQ (text ("SELECT group_concat (calc_name || calc_version || '@' || computed_at, ' ') FROM "
+                     "(SELECT * FROM project_calcs ORDER BY calc_name)"),
+               "klang-merkmale1@10 tonart-klang-passt1@30");
+    EXPECT_NE (recordCalculationOnce (db, project + 1000, "klang-merkmale", 1, 40), "") << "no such project";
+}
+
 TEST_F (FeatureRows, CachedRowsOfSamplesNoProjectUsesAreDeleted)
 {
     using Keys = tonvik::Value<std::vector<tonvik::KeyName>>;

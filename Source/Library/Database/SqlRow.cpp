@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
-SqlRow::SqlRow (TonvikDatabase& db, const juce::String& sql) : database (db), statement (db, sql)
+SqlRow::SqlRow (TonvikDatabase& db, const juce::String& sql) : SqlRow (db, sql.toRawUTF8())
+{
+}
+
+SqlRow::SqlRow (TonvikDatabase& db, const char* sql) : database (db), statement (db, sql)
 {
     if (statement.stmt == nullptr)
         why = database.lastError;

@@ -23,6 +23,8 @@ class SqlRow
 public:
     /** Prepares the statement; on failure `why` holds the connection's error text. */
     SqlRow (TonvikDatabase& database, const juce::String& sql);
+    /** The same for a text in UTF-8, taken without a copy. */
+    SqlRow (TonvikDatabase& database, const char* sql);
 
     /** All bytes of the string, zero bytes included. */
     SqlRow& text (const std::string& value);

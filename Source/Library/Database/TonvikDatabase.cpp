@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -119,10 +120,35 @@ struct TonvikDatabase::StatementCache
     /** Counts the openings of the connection, so that a statement can tell its own. */
     std::uint64_t opening = 0;
 
+    /** Shelves found lately, by where their text was: most texts are literals or kept strings
+        that come back at the same place, and comparing the bytes costs far less than hashing
+        a long insert's text. A slot only points the way; the bytes decide. */
+    struct Recent
+    {
+        const char* where = nullptr;
+        const std::string* key = nullptr;
+        StatementShelf* shelf = nullptr;
+    };
+    static constexpr std::size_t recentSlots = 64;
+    Recent recent[recentSlots];
+
+    Recent& slotOf (const char* where) noexcept
+    {
+        return recent[(reinterpret_cast<std::uintptr_t> (where) >> 4) % recentSlots];
+    }
+
     StatementShelf* find (std::string_view text)
     {
+        auto& slot = slotOf (text.data());
+        if (slot.where == text.data() && slot.key->size() == text.size()
+            && std::memcmp (slot.key->data(), text.data(), text.size()) == 0)
+            return slot.shelf;
+
         const auto found = shelves.find (text);
-        return found != shelves.end() ? &found->second : nullptr;
+        if (found == shelves.end())
+            return nullptr;
+        slot = { text.data(), &found->first, &found->second };
+        return &found->second;
     }
 
     /** The shelf for a text, made when there is room; nullptr when there is none. */
@@ -146,6 +172,8 @@ struct TonvikDatabase::StatementCache
             it->second.idle.clear();
             it = it->second.out == 0 ? shelves.erase (it) : std::next (it);
         }
+        for (auto& slot : recent)
+            slot = {};
     }
 };
 
@@ -462,16 +490,20 @@ bool TonvikDatabase::configureConnection (Role role)
 }
 
 //==============================================================================
-TonvikDatabase::Statement::Statement (TonvikDatabase& db, const juce::String& sql) : database (db)
+TonvikDatabase::Statement::Statement (TonvikDatabase& db, const juce::String& sql) : Statement (db, sql.toRawUTF8())
 {
+}
+
+TonvikDatabase::Statement::Statement (TonvikDatabase& db, const char* text) : database (db)
+{
+    const auto sql = [text] { return juce::String::fromUTF8 (text); };
     if (database.handle == nullptr)
     {
-        database.lastError = "Anweisung ohne Verbindung: " + sqlHead (sql);
+        database.lastError = "Anweisung ohne Verbindung: " + sqlHead (sql());
         return;
     }
 
     auto& cache = *database.statementCache;
-    const char* text = sql.toRawUTF8();
     const std::string_view key (text);
     if (auto* kept = cache.find (key); kept != nullptr && ! kept->idle.empty())
     {
@@ -488,7 +520,7 @@ TonvikDatabase::Statement::Statement (TonvikDatabase& db, const juce::String& sq
     const int rc = sqlite3_prepare_v3 (database.handle, text, -1, keep ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr);
     if (rc != SQLITE_OK)
     {
-        database.lastError = sqlHead (sql) + ": " + messageOf (database.handle);
+        database.lastError = sqlHead (sql()) + ": " + messageOf (database.handle);
         database.lastWasBusy = isBusy (rc);
         stmt = nullptr;
         return;
@@ -496,7 +528,7 @@ TonvikDatabase::Statement::Statement (TonvikDatabase& db, const juce::String& sq
 
     if (stmt == nullptr)
     {
-        database.lastError = "Leere Anweisung: " + sqlHead (sql);
+        database.lastError = "Leere Anweisung: " + sqlHead (sql());
         return;
     }
 

@@ -166,6 +166,9 @@ class TonvikDatabase::Statement
 public:
     /** Prepares the first statement of the text. */
     Statement (TonvikDatabase& database, const juce::String& sql);
+    /** The same for a text in UTF-8, which is not copied: statements run per row are often
+        written out where they run, and a copy costs as much as finding the prepared one. */
+    Statement (TonvikDatabase& database, const char* sql);
 
     /** Finalises the statement. */
     ~Statement();

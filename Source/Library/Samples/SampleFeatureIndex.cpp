@@ -67,11 +67,15 @@ juce::String deleteOrphanedIn (TonvikDatabase& database, const char* table)
 }
 } // namespace
 
-bool calculationRecorded (TonvikDatabase& database, std::int64_t projectId, const char* calcName)
+juce::String recordCalculationOnce (TonvikDatabase& database, std::int64_t projectId, const char* calcName,
+                                    std::int32_t calcVersion, std::int64_t computedAt)
 {
-    TonvikDatabase::Statement select (database, "SELECT 1 FROM project_calcs WHERE project_id = ?1 AND calc_name = ?2");
-    return select.stmt != nullptr && StatementBind::integer (select.stmt, 1, projectId)
-           && StatementBind::text (select.stmt, 2, std::string_view (calcName)) && sqlite3_step (select.stmt) == SQLITE_ROW;
+    // One statement instead of a look and an insert: the job runs for every project a scan stores.
+    SqlRow calc (database, "INSERT INTO project_calcs (project_id, calc_name, calc_version, computed_at) "
+                           "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (project_id, calc_name) DO NOTHING");
+    if (! calc.integer (projectId).text (calcName).integer (calcVersion).integer (computedAt).run())
+        return calc.why;
+    return {};
 }
 
 namespace SoundFeatureIndex

@@ -20,9 +20,11 @@ struct sqlite3_stmt;
     are the body of a write job (queue thread, writer connection, the job's transaction),
     which rolls back the rows a failing write has already stored. Error texts are SQLite's
     or the connection's own. */
-/** Whether the project's row of `project_calcs` for `calcName` exists: a scan running beside
-    this one may have recorded the calculation since the job was made. */
-bool calculationRecorded (TonvikDatabase& database, std::int64_t projectId, const char* calcName);
+/** Records the calculation for the project unless it is recorded already (a scan running
+    beside this one may have recorded it since the job was made), in which case the row that
+    is there stays as it is. The body of a write job; an error text, empty on success. */
+juce::String recordCalculationOnce (TonvikDatabase& database, std::int64_t projectId, const char* calcName,
+                                    std::int32_t calcVersion, std::int64_t computedAt);
 
 namespace SoundFeatureIndex
 {

@@ -30,6 +30,20 @@ void logImport (WriteContext& context, const char* outcome, const juce::String& 
     uid); empty when none was ever touched. */
 juce::String findCopySource (WriteContext& context, std::string& sourceUid)
 {
+    // Nearly every new file has a checksum of its own, and the search below costs many times
+    // this look: without a project of the same checksum there is nothing to copy from.
+    {
+        TonvikDatabase::Statement same (context.database, "SELECT 1 FROM projects WHERE source_checksum = ?1 LIMIT 1");
+        if (same.stmt == nullptr)
+            return context.database.lastError;
+        StatementBind::text (same.stmt, 1, context.project.sourceChecksum);
+        const int rc = sqlite3_step (same.stmt);
+        if (rc == SQLITE_DONE)
+            return {};
+        if (rc != SQLITE_ROW)
+            return juce::String ("Kopierquelle: ") + sqlite3_errstr (rc);
+    }
+
     // An "emb:<uid>:" key range: ':' + 1 is ';', so the range is exactly the prefix's keys.
     TonvikDatabase::Statement query (context.database, R"sql(
 SELECT uid FROM (

@@ -34,11 +34,17 @@ WriteQueue::Job ScanSampleProbe::featureJob (std::int64_t projectId, std::vector
     return [projectId, features = std::move (features), keys = std::move (keys), featuresComplete, keysComplete] (TonvikDatabase& db)
     {
         const auto now = juce::Time::currentTimeMillis();
-        const auto record = [&] (bool complete, const char* calcName) { return complete && ! calculationRecorded (db, projectId, calcName); };
-        if (auto error = SoundFeatureIndex::write (db, projectId, features, now, record (featuresComplete, SoundFeatureIndex::calcName));
-            error.isNotEmpty())
+        if (auto error = SoundFeatureIndex::write (db, projectId, features, now, false); error.isNotEmpty())
             return error;
-        return KeyFitsIndex::write (db, projectId, keys, now, record (keysComplete, KeyFitsIndex::calcName));
+        if (featuresComplete)
+            if (auto error = recordCalculationOnce (db, projectId, SoundFeatureIndex::calcName, SoundFeatureIndex::calcVersion, now);
+                error.isNotEmpty())
+                return error;
+        if (auto error = KeyFitsIndex::write (db, projectId, keys, now, false); error.isNotEmpty())
+            return error;
+        if (keysComplete)
+            return recordCalculationOnce (db, projectId, KeyFitsIndex::calcName, KeyFitsIndex::calcVersion, now);
+        return juce::String();
     };
 }
 
