@@ -541,6 +541,7 @@ TEST (NoteRecords, AListOfOneFormPerFieldIsJudgedAsItsNotesOneByOne)
         { "the smallest positional time without digits search", [&] (NoteRecord& n) { n.setNumber (F::time, tiny, Form::positional); } },
         { "a positional time just below it", [&] (NoteRecord& n) { n.setNumber (F::time, std::nextafter (tiny, 0.0), Form::positional); } },
         { "a positional time far below it", [] (NoteRecord& n) { n.setNumber (F::time, 1e-300, Form::positional); } },
+        { "a positional duration that needs an exponent", [] (NoteRecord& n) { n.setNumber (F::duration, 1.5e-7, Form::positional); } },
         { "a positional time just below 1e20", [&] (NoteRecord& n) { n.setNumber (F::time, std::nextafter (huge, 0.0), Form::positional); } },
         { "a positional time of 1e20", [&] (NoteRecord& n) { n.setNumber (F::time, huge, Form::positional); } },
         { "a negative positional time past 1e21", [] (NoteRecord& n) { n.setNumber (F::time, -1e21, Form::positional); } },
