@@ -9,6 +9,7 @@
 #include "Core/Music/Ticks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <numeric>
@@ -100,6 +101,13 @@ namespace
             throw Stop ("fehler: " + std::string (name) + " fehlt");
 
         const auto beats = noteValueNumber (list, note, field);
+
+        // Most times are whole ticks, which need no rounding: beatsToTicks gives them as they are.
+        if (beats)
+            if (const auto exact = *beats * static_cast<double> (ticksPerBeat);
+                exact == std::trunc (exact) && std::fabs (exact) <= static_cast<double> (tickLimit - 1))
+                return static_cast<std::int64_t> (exact);
+
         const auto read = beats ? beatsToTicks (*beats) : Value<std::int64_t>::none ("fehler");
         if (! read.known)
             throw Stop ("fehler: " + std::string (name) + " \"" + noteValueText (list, note, field).value_or ("")
