@@ -118,7 +118,7 @@ namespace
 
     /** As noteEvent, for a note that came as a record: no unsupported content, no expressions.
         Fills `event` where it lies, a fresh event at the end of the clip's list. */
-    void readRecordEvent (const NoteRecords& list, const NoteRecord& note, NoteValueReader& valueOf, UsedNote& event)
+    void readRecordEvent (const NoteRecords& list, const NoteRecord& note, UsedNote& event)
     {
         const auto key = recordInteger (list, note, NoteField::key);
         if (! key || *key < 0 || *key > 127)
@@ -139,14 +139,23 @@ namespace
             throw Stop ("fehler: negative Notendauer " + noteValueText (list, note, NoteField::duration).value_or (""));
 
         event.time = recordTicks (list, note, NoteField::time, "Note time");
-        event.vel = valueOf (note, NoteField::vel);
-        event.rel = valueOf (note, NoteField::rel);
+        // Made in place: an optional made and moved for each note cost more than the value.
+        const auto take = [&] (std::optional<NoteValue>& slot, NoteField field)
+        {
+            if (const auto form = note.form (field); form == NoteValueForm::absent)
+                slot.reset();
+            else if (form == NoteValueForm::text)
+                slot.emplace (detail::storedNoteValue (list, note, field));
+            else
+                slot.emplace (NoteValue::ofBits (form, note.values[static_cast<std::size_t> (field)]));
+        };
+        take (event.vel, NoteField::vel);
+        take (event.rel, NoteField::rel);
     }
 
     ReadRecords readRecords (const NoteRecords& list)
     {
         std::vector<UsedNote> notes (list.notes.size());
-        NoteValueReader valueOf (list);
 
         ReadRecords read;
         read.earliest = std::numeric_limits<std::int64_t>::max();
@@ -156,7 +165,7 @@ namespace
         for (std::size_t i = 0; i < notes.size(); ++i)
         {
             auto& note = notes[i];
-            readRecordEvent (list, list.notes[i], valueOf, note);
+            readRecordEvent (list, list.notes[i], note);
 
             std::int64_t end = 0;
             if (__builtin_add_overflow (note.time, note.duration, &end))
@@ -569,9 +578,8 @@ namespace asused
                 const auto read = [&list]
                 {
                     std::vector<Event> made (list.notes.size());
-                    NoteValueReader valueOf (list);
                     for (std::size_t i = 0; i < made.size(); ++i)
-                        readRecordEvent (list, list.notes[i], valueOf, made[i]);
+                        readRecordEvent (list, list.notes[i], made[i]);
                     return made;
                 };
 
