@@ -218,8 +218,10 @@ void keepNoteRecords (const XmlNode& notes, DawNode& out, CheckState& state)
     const auto& list = *notes.noteRecords.list;
     const auto count = list.notes.size();
 
-    // Equal lists keep the same notes: a list equal to one kept whole shares that one.
-    if (const auto kept = state.wholeLists.find (state.lists.firstEqual (list)); kept != state.wholeLists.end())
+    // Equal lists keep the same notes: a list equal to one kept whole shares that one. A short
+    // list is judged sooner than found among the others, and is only known again by its address.
+    const auto* first = count >= fewestNotesWorthFindingAgain ? state.lists.firstEqual (list) : &list;
+    if (const auto kept = state.wholeLists.find (first); kept != state.wholeLists.end())
     {
         out.noteRecords.list = kept->second;
         return;
