@@ -359,6 +359,7 @@ TEST (AnalysisSlots, AClipPlacedAgainWithOneDifferenceGetsTheAnalysisOfItsOwn)
         { "one note later", with (R"(time="1" duration="1" key="67")", R"(time="1.5" duration="1" key="67")") },
         { "another channel", with (R"(key="64" channel="0")", R"(key="64" channel="9")") },
         { "a release velocity", with (R"(key="72" channel="0" vel="0.8")", R"(key="72" channel="0" vel="0.8" rel="0.5")") },
+        { "an empty velocity", with (R"(key="72" channel="0" vel="0.8")", R"(key="72" channel="0" vel="")") },
         { "an expression on one note",
           with (R"(key="67" channel="0" vel="0.8"/>)",
                 R"(key="67" channel="0" vel="0.8"><Points><Target expression="pitchBend"/><RealPoint time="0" value="0.6"/></Points></Note>)") },

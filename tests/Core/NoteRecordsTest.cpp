@@ -508,3 +508,117 @@ TEST (NoteRecords, NotesReadAsRecordsFromTheTextCheckAndConvertAsTheirElements)
     }
 }
 } // namespace tonvik
+
+namespace tonvik
+{
+namespace
+{
+/** Notes of one form per field, as converters make them: what a whole list is judged by at
+    once. */
+std::shared_ptr<NoteRecords> oneFormPerField (std::size_t count)
+{
+    auto list = std::make_shared<NoteRecords>();
+    const auto loud = list->store ("0.75");
+    for (std::size_t n = 0; n < count; ++n)
+    {
+        auto& note = list->notes.emplace_back();
+        note.setNumber (F::time, static_cast<double> (n) / 4.0, Form::positional);
+        note.setNumber (F::duration, 0.25, Form::shortest);
+        note.setWhole (F::key, 60);
+        note.setWhole (F::channel, 9);
+        list->setStoredText (note, F::vel, loud);
+    }
+    return list;
+}
+} // namespace
+
+TEST (NoteRecords, AListOfOneFormPerFieldIsJudgedAsItsNotesOneByOne)
+{
+    const double tiny = 1e-5;
+    const double huge = 1e20;
+    const std::pair<const char*, std::function<void (NoteRecord&)>> edges[] {
+        { "nothing at an edge", [] (NoteRecord&) {} },
+        { "the smallest positional time without digits search", [&] (NoteRecord& n) { n.setNumber (F::time, tiny, Form::positional); } },
+        { "a positional time just below it", [&] (NoteRecord& n) { n.setNumber (F::time, std::nextafter (tiny, 0.0), Form::positional); } },
+        { "a positional time far below it", [] (NoteRecord& n) { n.setNumber (F::time, 1e-300, Form::positional); } },
+        { "a positional duration that needs an exponent", [] (NoteRecord& n) { n.setNumber (F::duration, 1.5e-7, Form::positional); } },
+        { "a positional time just below 1e20", [&] (NoteRecord& n) { n.setNumber (F::time, std::nextafter (huge, 0.0), Form::positional); } },
+        { "a positional time of 1e20", [&] (NoteRecord& n) { n.setNumber (F::time, huge, Form::positional); } },
+        { "a negative positional time past 1e21", [] (NoteRecord& n) { n.setNumber (F::time, -1e21, Form::positional); } },
+        { "a positional minus zero", [] (NoteRecord& n) { n.setNumber (F::time, -0.0, Form::positional); } },
+        { "a positional NaN", [] (NoteRecord& n) { n.setNumber (F::time, nan, Form::positional); } },
+        { "the largest shortest duration", [] (NoteRecord& n) { n.setNumber (F::duration, -std::numeric_limits<double>::max()); } },
+        { "an infinite shortest duration", [] (NoteRecord& n) { n.setNumber (F::duration, inf); } },
+        { "the highest xs:int key", [] (NoteRecord& n) { n.setWhole (F::key, std::numeric_limits<std::int32_t>::max()); } },
+        { "a key above xs:int", [] (NoteRecord& n) { n.setWhole (F::key, std::int64_t (std::numeric_limits<std::int32_t>::max()) + 1); } },
+        { "the lowest xs:int channel", [] (NoteRecord& n) { n.setWhole (F::channel, std::numeric_limits<std::int32_t>::min()); } },
+        { "a channel below xs:int", [] (NoteRecord& n) { n.setWhole (F::channel, std::int64_t (std::numeric_limits<std::int32_t>::min()) - 1); } },
+        { "another form in one note", [] (NoteRecord& n) { n.setNumber (F::key, 60.0); } },
+    };
+
+    for (const auto& [what, edge] : edges)
+    {
+        for (const std::size_t at : { std::size_t (0), std::size_t (5) })
+        {
+            auto list = oneFormPerField (12);
+            edge (list->notes[at]);
+            expectSameResults (bothRoads (list), std::string (what) + " at note " + std::to_string (at));
+        }
+    }
+}
+
+TEST (NoteRecords, EqualListsCheckAsEachAloneAndShareTheFirstKeptOne)
+{
+    const auto project = test::withTrack (R"(<Arrangement><Lanes timeUnit="beats"><Clips track="t1">)"
+                                          R"(<Clip time="0" duration="8"><Notes/></Clip><Clip time="8" duration="8"><Notes/></Clip>)"
+                                          R"(<Clip time="16" duration="8"><Notes/></Clip><Clip time="24" duration="8"><Notes/></Clip>)"
+                                          R"(<Clip time="32" duration="8"><Notes/></Clip></Clips></Lanes></Arrangement>)");
+
+    // The same notes, their texts stored at other places in the second; the third drops a note.
+    const auto kept = oneFormPerField (10);
+    auto keptApart = std::make_shared<NoteRecords>();
+    keptApart->store ("a text before the velocity");
+    for (const auto& note : kept->notes)
+        keptApart->setText (keptApart->notes.emplace_back (note), F::vel, "0.75");
+    auto dropping = oneFormPerField (10);
+    dropping->notes[3].setNumber (F::time, inf);
+    const auto droppingAgain = std::make_shared<NoteRecords> (*dropping);
+    const std::shared_ptr<NoteRecords> placed[] { kept, keptApart, dropping, droppingAgain, kept };
+
+    auto withRecords = test::xmlTree (project);
+    auto withElements = withRecords;
+    std::vector<XmlNode*> recordNotes, elementNotes;
+    collectNotes (withRecords, recordNotes);
+    collectNotes (withElements, elementNotes);
+    ASSERT_EQ (recordNotes.size(), std::size (placed));
+    for (std::size_t i = 0; i < std::size (placed); ++i)
+    {
+        recordNotes[i]->noteRecords.list = placed[i];
+        for (const auto& record : placed[i]->notes)
+            elementNotes[i]->children.push_back (noteElement (*placed[i], record));
+    }
+
+    for (const bool handedOver : { false, true })
+    {
+        auto tree = withRecords;
+        const Roads roads { readDawProject (withElements), handedOver ? readDawProject (std::move (tree)) : readDawProject (tree) };
+        expectSameResults (roads, handedOver ? "handed over" : "copied");
+        ASSERT_TRUE (roads.records.project.has_value());
+
+        std::vector<const DawNode*> checked;
+        const std::function<void (const DawNode&)> collect = [&] (const DawNode& node)
+        {
+            if (node.name == "Notes")
+                checked.push_back (&node);
+            for (const auto& child : node.children)
+                collect (child);
+        };
+        collect (*roads.records.project);
+        ASSERT_EQ (checked.size(), std::size (placed));
+        EXPECT_EQ (checked[1]->noteRecords.list.get(), checked[0]->noteRecords.list.get());
+        EXPECT_EQ (checked[4]->noteRecords.list.get(), checked[0]->noteRecords.list.get());
+        EXPECT_EQ (checked[2]->noteRecords.size(), 9u);
+        EXPECT_EQ (checked[3]->noteRecords.size(), 9u);
+    }
+}
+} // namespace tonvik

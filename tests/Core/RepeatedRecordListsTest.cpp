@@ -142,3 +142,46 @@ TEST (RepeatedRecordLists, ListsOfTheSameTextsAreAlikeWhereverTheyStoreThem)
     EXPECT_TRUE (perNote == shared);
 }
 } // namespace tonvik
+
+namespace tonvik
+{
+TEST (RepeatedRecordLists, ManyListsOfAlikeEndsAreEachKnownByTheirFirstEqualOne)
+{
+    // Same size, first and last notes for all: only a middle note's key tells them apart, so
+    // the first few are compared one by one and the rest are found by the hash of every note.
+    const auto made = [] (int middleKey, bool textsApart)
+    {
+        NoteRecords list;
+        if (textsApart)
+            list.store ("padding that moves every later text");
+        for (int i = 0; i < 5; ++i)
+        {
+            auto& note = list.notes.emplace_back();
+            note.setNumber (F::time, i);
+            note.setNumber (F::duration, 0.5);
+            note.setWhole (F::key, i == 2 ? middleKey : 60);
+            list.setText (note, F::vel, "0.5");
+        }
+        return list;
+    };
+
+    constexpr int kinds = 12;
+    std::vector<NoteRecords> firsts, again;
+    for (int k = 0; k < kinds; ++k)
+        firsts.push_back (made (40 + k, false));
+    for (int k = kinds - 1; k >= 0; --k)
+        again.push_back (made (40 + k, k % 2 == 0));
+
+    RecordListIndex lists;
+    for (const auto& list : firsts)
+        EXPECT_EQ (lists.firstEqual (list), &list);
+    for (int i = 0; i < kinds; ++i)
+    {
+        const auto kind = kinds - 1 - i;
+        EXPECT_EQ (lists.firstEqual (again[static_cast<std::size_t> (i)]), &firsts[static_cast<std::size_t> (kind)]) << "key " << 40 + kind;
+    }
+
+    const auto unknown = made (39, false);
+    EXPECT_EQ (lists.firstEqual (unknown), &unknown);
+}
+} // namespace tonvik

@@ -121,7 +121,20 @@ Content notesContent (const DawNode& notes, RepeatedNotes* repeated)
             std::vector<Note> made;
             made.reserve (list.notes.size());
 
-            NoteValueReader valueOf (list);
+            // Each value is made where the note holds it: an optional made and moved for every
+            // field of every note cost more than the value itself.
+            const auto value = [&list] (const NoteRecord& record, NoteField field)
+            {
+                const auto form = record.form (field);
+                return form == NoteValueForm::text ? detail::storedNoteValue (list, record, field)
+                                                   : NoteValue::ofBits (form, record.values[static_cast<std::size_t> (field)]);
+            };
+            const auto optionalValue = [&] (std::optional<NoteValue>& slot, const NoteRecord& record, NoteField field)
+            {
+                if (record.form (field) != NoteValueForm::absent)
+                    slot.emplace (value (record, field));
+            };
+
             for (const auto& record : list.notes)
             {
                 if (record.form (NoteField::time) == NoteValueForm::absent || record.form (NoteField::duration) == NoteValueForm::absent
@@ -129,12 +142,12 @@ Content notesContent (const DawNode& notes, RepeatedNotes* repeated)
                     continue;
 
                 Note& note = made.emplace_back();
-                note.time = *valueOf (record, NoteField::time);
-                note.duration = *valueOf (record, NoteField::duration);
-                note.key = *valueOf (record, NoteField::key);
-                note.vel = valueOf (record, NoteField::vel);
-                note.channel = valueOf (record, NoteField::channel);
-                note.rel = valueOf (record, NoteField::rel);
+                note.time = value (record, NoteField::time);
+                note.duration = value (record, NoteField::duration);
+                note.key = value (record, NoteField::key);
+                optionalValue (note.vel, record, NoteField::vel);
+                optionalValue (note.channel, record, NoteField::channel);
+                optionalValue (note.rel, record, NoteField::rel);
             }
             return made;
         };

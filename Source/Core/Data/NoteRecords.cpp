@@ -7,6 +7,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace tonvik
@@ -194,6 +195,11 @@ bool NoteRecords::operator== (const NoteRecords& other) const
     // Lists made alike store their texts alike: then a note with the same bits in every field
     // holds the same texts, and only the notes that differ in their bits are compared by text.
     const bool sameStorage = texts == other.texts;
+
+    // Lists made alike most often hold alike bytes as well, which one comparison settles; the
+    // bytes between a record's fields may differ for equal notes, which the loop then sees.
+    if (sameStorage && (notes.empty() || std::memcmp (notes.data(), other.notes.data(), notes.size() * sizeof (NoteRecord)) == 0))
+        return true;
 
     for (std::size_t i = 0; i < notes.size(); ++i)
     {

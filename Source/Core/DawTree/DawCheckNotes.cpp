@@ -1,6 +1,7 @@
 #include "Core/DawTree/DawCheckState.h"
 #include "Core/DawTree/DawProjectSubset.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -70,6 +71,100 @@ bool fits (const NoteRecords& list, const NoteRecord& note, const FieldRule& rul
     return checkValue (rule.type, noteValueText (list, note, rule.field).value_or ("")).empty();
 }
 
+/** The largest magnitude and the smallest one above zero (as bits) of a field that holds a
+    double in every note. */
+struct Magnitudes
+{
+    std::uint64_t largest = 0;
+    std::uint64_t smallestAboveZero = std::numeric_limits<std::uint64_t>::max();
+};
+
+Magnitudes magnitudesOf (const std::vector<NoteRecord>& notes, std::size_t slot) noexcept
+{
+    // The bits of a double without its sign order as its magnitude does, with the infinities
+    // and NaNs above every finite number; zero minus one wraps to the largest, out of the way.
+    constexpr auto magnitudeMask = ~(std::uint64_t (1) << 63);
+    std::uint64_t largest = 0;
+    std::uint64_t belowSmallest = std::numeric_limits<std::uint64_t>::max();
+    for (const auto& note : notes)
+    {
+        const auto magnitude = note.values[slot] & magnitudeMask;
+        largest = std::max (largest, magnitude);
+        belowSmallest = std::min (belowSmallest, magnitude - 1);
+    }
+    return { largest, belowSmallest == std::numeric_limits<std::uint64_t>::max() ? belowSmallest : belowSmallest + 1 };
+}
+
+/** True when every note of the list passes the Note rule, settled from a few figures of each
+    field. Nearly every list holds each field in one form, and then a field's extremes decide
+    for all its values at once; false only means that the notes are to be judged one by one. */
+bool allKeptAtOnce (const NoteRecords& list)
+{
+    const auto& notes = list.notes;
+    if (notes.empty())
+        return true;
+
+    const auto forms = notes.front().forms;
+    for (const auto& note : notes)
+        if (note.forms != forms)
+            return false;
+
+    for (const auto& rule : noteFieldRules())
+    {
+        const auto slot = static_cast<std::size_t> (rule.field);
+        const auto form = forms[slot];
+
+        if (form == NoteValueForm::absent)
+        {
+            if (rule.required)
+                return false;
+            continue;
+        }
+
+        if (rule.type == DawValueType::Text)
+            continue;
+
+        if (rule.type == DawValueType::Decimal && (form == NoteValueForm::whole || form == NoteValueForm::decimal))
+            continue;
+
+        if (rule.type == DawValueType::Decimal && form == NoteValueForm::shortest)
+        {
+            if (magnitudesOf (notes, slot).largest >= std::bit_cast<std::uint64_t> (std::numeric_limits<double>::infinity()))
+                return false;
+            continue;
+        }
+
+        // The range inside which positionalExists needs no digits.
+        if (rule.type == DawValueType::Decimal && form == NoteValueForm::positional)
+        {
+            const auto magnitudes = magnitudesOf (notes, slot);
+            if (magnitudes.largest >= std::bit_cast<std::uint64_t> (1e20)
+                || magnitudes.smallestAboveZero < std::bit_cast<std::uint64_t> (1e-5))
+                return false;
+            continue;
+        }
+
+        if (rule.type == DawValueType::Integer && form == NoteValueForm::whole)
+        {
+            auto lowest = std::numeric_limits<std::int64_t>::max();
+            auto highest = std::numeric_limits<std::int64_t>::min();
+            for (const auto& note : notes)
+            {
+                const auto value = std::bit_cast<std::int64_t> (note.values[slot]);
+                lowest = std::min (lowest, value);
+                highest = std::max (highest, value);
+            }
+            if (lowest < std::numeric_limits<std::int32_t>::min() || highest > std::numeric_limits<std::int32_t>::max())
+                return false;
+            continue;
+        }
+
+        return false;
+    }
+
+    return true;
+}
+
 /** Whether the notes of one list pass the Note rule. Whether a value fits depends on its form
     and bits alone (a text's bits name its place in the list's own storage), and a list's notes
     share most of their values: the last value of each field that fitted is not judged again. */
@@ -123,17 +218,24 @@ void keepNoteRecords (const XmlNode& notes, DawNode& out, CheckState& state)
     const auto& list = *notes.noteRecords.list;
     const auto count = list.notes.size();
 
+    // Equal lists keep the same notes: a list equal to one kept whole shares that one. A short
+    // list is judged sooner than found among the others, and is only known again by its address.
+    const auto* first = count >= fewestNotesWorthFindingAgain ? state.lists.firstEqual (list) : &list;
+    if (const auto kept = state.wholeLists.find (first); kept != state.wholeLists.end())
+    {
+        out.noteRecords.list = kept->second;
+        return;
+    }
+
     // Nearly every list keeps all its notes and is then shared as it is.
     NoteCheck check (list);
-    std::size_t firstDropped = 0;
-    if (state.wholeLists.contains (&list))
-        firstDropped = count;
+    std::size_t firstDropped = allKeptAtOnce (list) ? count : 0;
     while (firstDropped < count && check.kept (list.notes[firstDropped]))
         ++firstDropped;
 
     if (firstDropped == count)
     {
-        state.wholeLists.insert (&list);
+        state.wholeLists.try_emplace (&list, notes.noteRecords.list);
         // A handed-over source gives its handle up: a copy would allocate one for each list.
         if (state.ownsSource)
             out.noteRecords = std::move (const_cast<XmlNode&> (notes).noteRecords);

@@ -5,6 +5,7 @@
 
 #include "Core/DawTree/DawNode.h"
 #include "Core/Data/XmlNode.h"
+#include "Core/Music/RepeatedRecordLists.h"
 
 #include <optional>
 #include <string>
@@ -41,10 +42,15 @@ struct CheckState
     bool automationDropped = false;
     int droppedParts = 0;
 
-    /** The note lists found to keep all their notes: a list placed again, one object shared by
-        several elements, is not tested note by note again. Source lists all exist before the
-        check begins, so no other list can take one of these addresses while it runs. */
-    std::unordered_set<const NoteRecords*> wholeLists;
+    /** The note lists met, each known by the first equal one. */
+    RecordListIndex lists;
+
+    /** The first lists of their notes found to keep all of them, with the handle that the checked
+        tree shares: a list placed again, or one equal to it, is not tested note by note again
+        and shares that list, so that the steps after the check meet one list, not many equal
+        ones. Source lists all exist before the check begins, so no other list can take one of
+        these addresses while it runs. */
+    std::unordered_map<const NoteRecords*, NoteRecordsHandle> wholeLists;
 
     int noteDepth = 0;
     int clipDepth = 0;

@@ -210,20 +210,64 @@ void takeNoteAnalyses (ClipAnalysis& analysis, const ClipAnalysis& earlier)
     analysis.similarity = earlier.similarity;
 }
 
+/** What of a clip's notes decides how they are stored, found once for a list that many clips
+    share. An address alone may be a list freed and another made in its place; a list is known
+    again only while the analysis it was met for still keeps that very list. */
+class NoteScans
+{
+public:
+    struct Scan
+    {
+        bool emptyVelocity = false;
+        bool releaseOrExpression = false;
+    };
+
+    /** The scan of the notes of the analysis that is to be the project's next one. */
+    Scan of (const SharedList<UsedNote>& notes, const std::vector<ClipAnalysis>& analyses)
+    {
+        const auto* list = &notes.all();
+        if (const auto known = scans.find (list); known != scans.end())
+        {
+            const auto keeper = known->second.index;
+            if (keeper < analyses.size() && analyses[keeper].usedNotes.known && &analyses[keeper].usedNotes.value.all() == list)
+                return known->second.scan;
+        }
+
+        Scan scan;
+        for (const auto& note : notes)
+        {
+            scan.emptyVelocity = scan.emptyVelocity || (note.vel && note.vel->empty());
+            scan.releaseOrExpression = scan.releaseOrExpression || note.rel || ! note.expressions.empty();
+        }
+        scans.insert_or_assign (list, Kept { analyses.size(), scan });
+        return scan;
+    }
+
+private:
+    struct Kept
+    {
+        std::size_t index = 0; ///< the analysis that keeps the list
+        Scan scan;
+    };
+
+    std::unordered_map<const std::vector<UsedNote>*, Kept> scans;
+};
+
 /** Takes the notes and curves out of `used` into the analysis rather than copying them. The
     analysis is to be the project's next one. */
 void analyseUsedClip (ClipAnalysis& analysis, UsedClip& used, const Clip& clip, const Track* track, bool labelled,
                       const ClipNames& labelNames, const Project& project, tomodel::RepeatedClipAnalyses& repeated,
-                      std::string& findings, bool& first)
+                      NoteScans& scans, std::string& findings, bool& first)
 {
     if (used.hiddenTrackCurves > 0)
         tomodel::addFinding (findings, first, tonvik::finding ("spur_kurve_nicht_uebernommen"), std::to_string (used.hiddenTrackCurves));
 
     const auto& notes = used.notes;
+    const auto scan = scans.of (notes, project.clipAnalyses);
 
     // The stored sounding-notes packet has a note limit and cannot hold a present but empty velocity.
     const bool overLimit = notes.size() > maxStoredSoundingNotes;
-    const bool emptyVel = std::any_of (notes.begin(), notes.end(), [] (const UsedNote& n) { return n.vel && n.vel->empty(); });
+    const bool emptyVel = scan.emptyVelocity;
     const auto storeRefusal = overLimit ? std::optional (noteLimitReason())
                             : emptyVel  ? std::optional<std::string> (emptyVelocity)
                                         : std::nullopt;
@@ -236,8 +280,7 @@ void analyseUsedClip (ClipAnalysis& analysis, UsedClip& used, const Clip& clip, 
     }
     else if (used.curves.known)
     {
-        const bool anyExpression = ! used.curves.value.empty()
-            || std::any_of (notes.begin(), notes.end(), [] (const UsedNote& n) { return n.rel || ! n.expressions.empty(); });
+        const bool anyExpression = ! used.curves.value.empty() || scan.releaseOrExpression;
         analysis.usedExpressions = anyExpression ? computed (UsedExpressions { notes, std::move (used.curves.value) })
                                                  : Value<UsedExpressions>::none ("keine");
     }
@@ -320,6 +363,7 @@ void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLo
     const auto clipCount = std::min (project.clips.size(), uses.size());
     const TreeUses tree (root, lists);
     RepeatedClipAnalyses repeated;
+    NoteScans scans;
     project.clipAnalyses.reserve (firstAnalysis + clipCount);
 
     for (std::size_t i = 0; i < clipCount; ++i)
@@ -337,7 +381,7 @@ void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLo
         {
             const auto track = tracks.find (clip.trackDawId);
             analyseUsedClip (analysis, used.value, clip, track != tracks.end() ? track->second : nullptr, labelled, labelNames,
-                             project, repeated, findings, first);
+                             project, repeated, scans, findings, first);
         }
         else
         {

@@ -157,15 +157,12 @@ std::optional<std::int64_t> NoteValue::wholeNumber() const
     return readStrictInteger (text());
 }
 
-bool NoteValue::empty() const
+bool NoteValue::numberPrintsEmpty() const
 {
     // Only a number without digits (an infinity, NaN, a positional value too large or small for
     // plain digits) prints as the empty text.
     switch (kind)
     {
-        case NoteValueForm::text:       return size == 0;
-        case NoteValueForm::whole:
-        case NoteValueForm::decimal:    return false;
         case NoteValueForm::shortest:
         case NoteValueForm::positional: return ! noteValueNumber (kind, bits()).has_value();
         default:                        return text().empty();

@@ -112,8 +112,16 @@ public:
     /** The kept text of a text value; empty for any other form. */
     std::string_view keptText() const noexcept;
 
-    /** True when the text is empty. */
-    bool empty() const;
+    /** True when the text is empty. Inline for the forms that settle it at once, as every
+        note's velocity is asked. */
+    bool empty() const
+    {
+        if (kind == NoteValueForm::text)
+            return size == 0;
+        if (kind == NoteValueForm::whole || kind == NoteValueForm::decimal)
+            return false;
+        return numberPrintsEmpty();
+    }
 
     /** Makes this the empty text. */
     void clear() noexcept { release(); }
@@ -162,6 +170,7 @@ private:
         zero();
     }
 
+    bool numberPrintsEmpty() const;
     void copyLongText (const NoteValue& other);
     void freeLongText() noexcept;
     const void* longText() const noexcept;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace tonvik
 {
@@ -17,6 +18,10 @@ inline constexpr std::size_t fewestNotesWorthFindingAgain = 8;
 
 /** A hash of a record list's content: alike for lists that are equal. */
 std::uint64_t recordListHash (const NoteRecords& list) noexcept;
+
+/** A hash of a record list's size and its first and last notes: alike for lists that are equal,
+    and made in the time of a few notes. */
+std::uint64_t recordListEndsHash (const NoteRecords& list) noexcept;
 
 /** The record lists met in one project, each known by the first equal list met. A list is found
     alike only by an equal one (the hash alone decides nothing), once; after that by its address,
@@ -29,7 +34,14 @@ public:
     const NoteRecords* firstEqual (const NoteRecords& list);
 
 private:
+    /** Lists are first told apart by their size and ends alone: most lists differ there, and
+        equal ones are then compared at once instead of each being hashed note by note. Only
+        the first few lists of alike ends are kept so; past them, a list is found by the hash
+        of all its notes, so that many lists of alike ends cost no comparison with each. */
+    static constexpr std::size_t fewOfAlikeEnds = 4;
+
     std::unordered_map<const NoteRecords*, const NoteRecords*> byAddress;
+    std::unordered_map<std::uint64_t, std::vector<const NoteRecords*>> byEnds;
     std::unordered_multimap<std::uint64_t, const NoteRecords*> byContent;
 };
 

@@ -9,6 +9,7 @@
 #include "Core/Music/Ticks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <numeric>
@@ -100,6 +101,13 @@ namespace
             throw Stop ("fehler: " + std::string (name) + " fehlt");
 
         const auto beats = noteValueNumber (list, note, field);
+
+        // Most times are whole ticks, which need no rounding: beatsToTicks gives them as they are.
+        if (beats)
+            if (const auto exact = *beats * static_cast<double> (ticksPerBeat);
+                exact == std::trunc (exact) && std::fabs (exact) <= static_cast<double> (tickLimit - 1))
+                return static_cast<std::int64_t> (exact);
+
         const auto read = beats ? beatsToTicks (*beats) : Value<std::int64_t>::none ("fehler");
         if (! read.known)
             throw Stop ("fehler: " + std::string (name) + " \"" + noteValueText (list, note, field).value_or ("")
@@ -110,7 +118,7 @@ namespace
 
     /** As noteEvent, for a note that came as a record: no unsupported content, no expressions.
         Fills `event` where it lies, a fresh event at the end of the clip's list. */
-    void readRecordEvent (const NoteRecords& list, const NoteRecord& note, NoteValueReader& valueOf, UsedNote& event)
+    void readRecordEvent (const NoteRecords& list, const NoteRecord& note, UsedNote& event)
     {
         const auto key = recordInteger (list, note, NoteField::key);
         if (! key || *key < 0 || *key > 127)
@@ -131,14 +139,23 @@ namespace
             throw Stop ("fehler: negative Notendauer " + noteValueText (list, note, NoteField::duration).value_or (""));
 
         event.time = recordTicks (list, note, NoteField::time, "Note time");
-        event.vel = valueOf (note, NoteField::vel);
-        event.rel = valueOf (note, NoteField::rel);
+        // Made in place: an optional made and moved for each note cost more than the value.
+        const auto take = [&] (std::optional<NoteValue>& slot, NoteField field)
+        {
+            if (const auto form = note.form (field); form == NoteValueForm::absent)
+                slot.reset();
+            else if (form == NoteValueForm::text)
+                slot.emplace (detail::storedNoteValue (list, note, field));
+            else
+                slot.emplace (NoteValue::ofBits (form, note.values[static_cast<std::size_t> (field)]));
+        };
+        take (event.vel, NoteField::vel);
+        take (event.rel, NoteField::rel);
     }
 
     ReadRecords readRecords (const NoteRecords& list)
     {
         std::vector<UsedNote> notes (list.notes.size());
-        NoteValueReader valueOf (list);
 
         ReadRecords read;
         read.earliest = std::numeric_limits<std::int64_t>::max();
@@ -148,7 +165,7 @@ namespace
         for (std::size_t i = 0; i < notes.size(); ++i)
         {
             auto& note = notes[i];
-            readRecordEvent (list, list.notes[i], valueOf, note);
+            readRecordEvent (list, list.notes[i], note);
 
             std::int64_t end = 0;
             if (__builtin_add_overflow (note.time, note.duration, &end))
@@ -561,9 +578,8 @@ namespace asused
                 const auto read = [&list]
                 {
                     std::vector<Event> made (list.notes.size());
-                    NoteValueReader valueOf (list);
                     for (std::size_t i = 0; i < made.size(); ++i)
-                        readRecordEvent (list, list.notes[i], valueOf, made[i]);
+                        readRecordEvent (list, list.notes[i], made[i]);
                     return made;
                 };
 
