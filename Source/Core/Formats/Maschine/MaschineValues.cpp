@@ -10,6 +10,10 @@
 #include <memory>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tonvik::maschine
 {
 namespace
@@ -79,6 +83,18 @@ inline std::uint64_t placesInWord (const std::uint8_t* at, std::uint64_t pattern
 std::uint64_t countPlaces (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte)
 {
     std::uint64_t count = 0, p = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes a step, each lane counting its hits; lanes are summed before a byte could overflow.
+    const auto pattern = _mm_set1_epi8 (static_cast<char> (byte));
+    while (p + 16 <= end)
+    {
+        auto lanes = _mm_setzero_si128();
+        for (int round = 0; round < 255 && p + 16 <= end; ++round, p += 16)
+            lanes = _mm_sub_epi8 (lanes, _mm_cmpeq_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (data + p)), pattern));
+        const auto sums = _mm_sad_epu8 (lanes, _mm_setzero_si128());
+        count += static_cast<std::uint64_t> (_mm_cvtsi128_si32 (sums)) + static_cast<std::uint64_t> (_mm_extract_epi16 (sums, 4));
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little)
         for (const auto pattern = byteOnes * byte; p + 8 <= end; p += 8)
             // Each byte of the word is 1 or 0 once shifted; the product sums them in its top byte.
@@ -88,12 +104,20 @@ std::uint64_t countPlaces (const std::uint8_t* data, std::uint64_t end, std::uin
     return count;
 }
 
-/** Writes every position before `end` where `byte` stands to `places`, ascending. Eight bytes
+/** Writes every position before `end` where `byte` stands to `places`, ascending. Many bytes
     are tested at a time: the byte is common in note data, where a search call per place costs
     more than the place itself. */
 void writePlaces (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte, std::uint32_t* places)
 {
     std::uint64_t p = 0;
+#if defined(__SSE2__)
+    const auto lanes = _mm_set1_epi8 (static_cast<char> (byte));
+    for (; p + 16 <= end; p += 16)
+        for (auto hits = static_cast<unsigned> (_mm_movemask_epi8 (
+                 _mm_cmpeq_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (data + p)), lanes)));
+             hits != 0; hits &= hits - 1)
+            *places++ = static_cast<std::uint32_t> (p + static_cast<std::uint64_t> (std::countr_zero (hits)));
+#endif
     if constexpr (std::endian::native == std::endian::little)
         for (const auto pattern = byteOnes * byte; p + 8 <= end; p += 8)
             for (auto hits = placesInWord (data + p, pattern); hits != 0; hits &= hits - 1)
@@ -270,6 +294,41 @@ std::uint64_t nextTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t end, uns
     const bool wordWise = std::endian::native == std::endian::little && widest <= 2 && shortest >= 1 && shortest <= 128
                           && (maxLength < 128 || maxLength >= 255) && size >= maxLength + 24;
     const auto wordsEnd = wordWise ? std::min (end, size - maxLength - 16) : pos;
+#if defined(__SSE2__)
+    // The same tests for sixteen positions at once; a block that may hold a start is left to the
+    // narrower loops, which find it and spend as they would have.
+    {
+        const auto zero = _mm_setzero_si128(), lowBit = _mm_set1_epi8 (1), lowThree = _mm_set1_epi8 (7);
+        const auto longest = _mm_set1_epi8 (static_cast<char> (std::min<std::uint64_t> (maxLength, 255)));
+        const auto least = _mm_set1_epi8 (static_cast<char> (shortest)), printable = _mm_set1_epi8 (32);
+        const auto atLeast = [] (__m128i v, __m128i floor) { return _mm_cmpeq_epi8 (_mm_max_epu8 (v, floor), v); };
+        const auto load = [d] (std::uint64_t at) { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (d + at)); };
+        for (; pos + 16 <= wordsEnd; pos += 16)
+        {
+            const auto x = load (pos);
+            const auto ones = _mm_cmpeq_epi8 (x, lowBit);
+            const auto twos = widest >= 2 ? _mm_cmpeq_epi8 (x, _mm_set1_epi8 (2)) : zero;
+            if (_mm_movemask_epi8 (_mm_or_si128 (ones, twos)) == 0)
+                continue;
+            const auto next = load (pos + 1), second = load (pos + 2);
+            const auto fitting = maxLength < 128 ? _mm_and_si128 (ones, _mm_cmpeq_epi8 (_mm_min_epu8 (next, longest), next)) : ones;
+            if (_mm_movemask_epi8 (_mm_and_si128 (fitting, _mm_and_si128 (atLeast (next, least), atLeast (second, printable)))) != 0)
+                break;
+            std::uint64_t twoSpent = 0;
+            bool twoStarts = false;
+            for (auto bits = static_cast<unsigned> (_mm_movemask_epi8 (twos)); bits != 0 && ! twoStarts; bits &= bits - 1)
+                twoStarts = textMayStart (d, size, pos + static_cast<std::uint64_t> (std::countr_zero (bits)), widest, shortest,
+                                          maxLength, twoSpent);
+            if (twoStarts)
+                break;
+            // A step for each size byte 1, and a step per 32 bytes of each length within the limit.
+            const auto lengthSteps = _mm_and_si128 (fitting, _mm_and_si128 (_mm_srli_epi16 (next, 5), lowThree));
+            const auto sums = _mm_sad_epu8 (_mm_add_epi8 (_mm_and_si128 (ones, lowBit), lengthSteps), zero);
+            spent += twoSpent + static_cast<std::uint64_t> (_mm_cvtsi128_si32 (sums))
+                     + static_cast<std::uint64_t> (_mm_extract_epi16 (sums, 4));
+        }
+    }
+#endif
     for (; pos + 8 <= wordsEnd; pos += 8)
     {
         const auto ones = placesInWord (d + pos, byteOnes);
