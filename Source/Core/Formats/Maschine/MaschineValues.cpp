@@ -254,8 +254,8 @@ inline std::uint64_t bytesBelow (std::uint64_t word, unsigned n)
 /** The sum of the bytes of `word`, each at most 31. */
 inline std::uint64_t byteSum (std::uint64_t word) { return (word * byteOnes) >> 56; }
 
-/** One position of nextTextAt, tried byte by byte: true where it may start a text; else adds
-    what the try spends. */
+/** One position of nextTextAt, tried byte by byte: true where plainTextAt finds a text of at
+    least `shortest` bytes; else adds what the try spends. */
 inline bool textMayStart (const std::uint8_t* d, std::uint64_t size, std::uint64_t pos, unsigned widest, std::uint64_t shortest,
                           std::uint64_t maxLength, std::uint64_t& spent)
 {
@@ -274,7 +274,9 @@ inline bool textMayStart (const std::uint8_t* d, std::uint64_t size, std::uint64
         ++spent;
         return false;
     }
-    if (count >= shortest && d[after] >= 32)
+    // Note data holds many size bytes followed by a fitting length and one printable byte; the
+    // whole text is tested so that they are passed over here, not each tried by the caller.
+    if (count >= shortest && std::all_of (d + after, d + after + count, [] (std::uint8_t c) { return c >= 32; }))
         return true;
     spent += 1 + count / 32;
     return false;
@@ -295,8 +297,8 @@ std::uint64_t nextTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t end, uns
                           && (maxLength < 128 || maxLength >= 255) && size >= maxLength + 24;
     const auto wordsEnd = wordWise ? std::min (end, size - maxLength - 16) : pos;
 #if defined(__SSE2__)
-    // The same tests for sixteen positions at once; a block that may hold a start is left to the
-    // narrower loops, which find it and spend as they would have.
+    // The same tests for sixteen positions at once; in a block that may hold a start, its size
+    // bytes are tried one by one.
     {
         const auto zero = _mm_setzero_si128(), lowBit = _mm_set1_epi8 (1), lowThree = _mm_set1_epi8 (7);
         const auto longest = _mm_set1_epi8 (static_cast<char> (std::min<std::uint64_t> (maxLength, 255)));
@@ -312,15 +314,26 @@ std::uint64_t nextTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t end, uns
                 continue;
             const auto next = load (pos + 1), second = load (pos + 2);
             const auto fitting = maxLength < 128 ? _mm_and_si128 (ones, _mm_cmpeq_epi8 (_mm_min_epu8 (next, longest), next)) : ones;
-            if (_mm_movemask_epi8 (_mm_and_si128 (fitting, _mm_and_si128 (atLeast (next, least), atLeast (second, printable)))) != 0)
-                break;
+            bool mayStart =
+                _mm_movemask_epi8 (_mm_and_si128 (fitting, _mm_and_si128 (atLeast (next, least), atLeast (second, printable)))) != 0;
             std::uint64_t twoSpent = 0;
-            bool twoStarts = false;
-            for (auto bits = static_cast<unsigned> (_mm_movemask_epi8 (twos)); bits != 0 && ! twoStarts; bits &= bits - 1)
-                twoStarts = textMayStart (d, size, pos + static_cast<std::uint64_t> (std::countr_zero (bits)), widest, shortest,
-                                          maxLength, twoSpent);
-            if (twoStarts)
-                break;
+            for (auto bits = static_cast<unsigned> (_mm_movemask_epi8 (twos)); bits != 0 && ! mayStart; bits &= bits - 1)
+                mayStart = textMayStart (d, size, pos + static_cast<std::uint64_t> (std::countr_zero (bits)), widest, shortest,
+                                         maxLength, twoSpent);
+            if (mayStart)
+            {
+                // The block's size bytes are tried in order, each spending what its try spends.
+                std::uint64_t blockSpent = 0;
+                for (auto bits = static_cast<unsigned> (_mm_movemask_epi8 (_mm_or_si128 (ones, twos))); bits != 0; bits &= bits - 1)
+                    if (const auto at = pos + static_cast<std::uint64_t> (std::countr_zero (bits));
+                        textMayStart (d, size, at, widest, shortest, maxLength, blockSpent))
+                    {
+                        steps += spent + blockSpent;
+                        return at;
+                    }
+                spent += blockSpent;
+                continue;
+            }
             // A step for each size byte 1, and a step per 32 bytes of each length within the limit.
             const auto lengthSteps = _mm_and_si128 (fitting, _mm_and_si128 (_mm_srli_epi16 (next, 5), lowThree));
             const auto sums = _mm_sad_epu8 (_mm_add_epi8 (_mm_and_si128 (ones, lowBit), lengthSteps), zero);

@@ -161,7 +161,7 @@ inline bool newGeneration (int archiveVersion) { return archiveVersion >= 17; }
 /** A text of at most `maxLength` bytes, none of them below 32, at `pos`; a view into the payload. */
 std::optional<std::string_view> plainTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t maxLength, std::uint64_t& next);
 
-/** The first position from `pos` before `end` where plainTextAt (with `maxLength`) may find a
+/** The first position from `pos` before `end` where plainTextAt (with `maxLength`) finds a
     text of at least `shortest` (1 or more) bytes whose length has a size byte of 1 to `widest`
     (1 or 2), or `end`. Adds to `steps` what a search trying plainTextAt at each such size byte
     passed over spends: a step for the try and those plainTextAt spends. */
