@@ -89,8 +89,10 @@ std::uint64_t countPlaces (const std::uint8_t* data, std::uint64_t end, std::uin
     while (p + 16 <= end)
     {
         auto lanes = _mm_setzero_si128();
-        for (int round = 0; round < 255 && p + 16 <= end; ++round, p += 16)
-            lanes = _mm_sub_epi8 (lanes, _mm_cmpeq_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (data + p)), pattern));
+        const auto blocks = std::min<std::uint64_t> ((end - p) / 16, 255);
+        for (const auto* at = data + p; at < data + p + 16 * blocks; at += 16)
+            lanes = _mm_sub_epi8 (lanes, _mm_cmpeq_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (at)), pattern));
+        p += 16 * blocks;
         const auto sums = _mm_sad_epu8 (lanes, _mm_setzero_si128());
         count += static_cast<std::uint64_t> (_mm_cvtsi128_si32 (sums)) + static_cast<std::uint64_t> (_mm_extract_epi16 (sums, 4));
     }
@@ -126,6 +128,28 @@ void writePlaces (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte
         if (data[p] == byte)
             *places++ = static_cast<std::uint32_t> (p);
 }
+/** Appends every position where `needle` (two bytes or more, at most `size`) stands, ascending:
+    its first two bytes are tested sixteen positions at once, the rest where both match. */
+void pairPlaces (const std::uint8_t* data, std::uint64_t size, const std::string& needle, std::vector<std::uint64_t>& all)
+{
+    const auto length = needle.size();
+    const auto matches = [&] (std::uint64_t p) { return std::memcmp (data + p, needle.data(), length) == 0; };
+    std::uint64_t p = 0;
+#if defined(__SSE2__)
+    const auto firsts = _mm_set1_epi8 (needle[0]), seconds = _mm_set1_epi8 (needle[1]);
+    for (; p + 17 <= size; p += 16)
+    {
+        const auto here = _mm_cmpeq_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (data + p)), firsts);
+        const auto behind = _mm_cmpeq_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (data + p + 1)), seconds);
+        for (auto hits = static_cast<unsigned> (_mm_movemask_epi8 (_mm_and_si128 (here, behind))); hits != 0; hits &= hits - 1)
+            if (const auto at = p + static_cast<std::uint64_t> (std::countr_zero (hits)); at + length <= size && matches (at))
+                all.push_back (at);
+    }
+#endif
+    for (; p + length <= size; ++p)
+        if (data[p] == static_cast<std::uint8_t> (needle[0]) && matches (p))
+            all.push_back (p);
+}
 } // namespace
 
 const Work::ByteIndex* Work::byteIndex (const std::uint8_t* data, std::uint64_t size, std::uint8_t byte)
@@ -140,8 +164,11 @@ const Work::ByteIndex* Work::byteIndex (const std::uint8_t* data, std::uint64_t 
         return nullptr;
     }
     const auto end = size - 1;
-    const auto before = countPlaces (data, end, byte);
-    const auto count = before + (data[size - 1] == byte ? 1 : 0);
+    auto& known = placeCounts[byte];
+    if (! known)
+        known = countPlaces (data, size, byte);
+    const auto count = *known;
+    const auto before = count - (data[size - 1] == byte ? 1 : 0);
     if (before > 0 && count > size / 4)
     {
         unindexed[byte] = true;
@@ -189,6 +216,24 @@ const std::vector<std::uint64_t>& Work::positions (const std::uint8_t* data, std
     spend (size / 16 + 1);
     std::vector<std::uint64_t> all;
     const auto first = needle.empty() ? std::uint8_t {} : static_cast<std::uint8_t> (needle[0]);
+    if (needle.size() >= 2 && needle.size() <= size && indexes[first] == nullptr && pairSearches[first] < pairSearchesOfACommonByte)
+    {
+        auto& count = placeCounts[first];
+        if (! count)
+            count = countPlaces (data, size, first);
+        // Indexing a common byte costs many scans of the payload; the first needles it begins
+        // with are scanned for instead, by their first two bytes.
+        if (*count > size / 10)
+        {
+            ++pairSearches[first];
+            std::uint64_t tooLate = 0;
+            for (auto p = size - needle.size() + 1; p < size; ++p)
+                tooLate += data[p] == first ? 1 : 0;
+            spend (*count - tooLate);
+            pairPlaces (data, size, needle, all);
+            return found.emplace (needle, std::move (all)).first->second;
+        }
+    }
     const auto* index = needle.size() >= 2 && needle.size() <= size ? byteIndex (data, size, first) : nullptr;
     if (index != nullptr)
     {

@@ -67,6 +67,10 @@ private:
     std::map<std::string, std::vector<std::uint64_t>> found;
     std::array<std::unique_ptr<ByteIndex>, 256> indexes;
     std::array<bool, 256> unindexed {};
+    /** How often each byte stands in the payload, counted on first use. */
+    std::array<std::optional<std::uint64_t>, 256> placeCounts {};
+    static constexpr std::uint8_t pairSearchesOfACommonByte = 4;
+    std::array<std::uint8_t, 256> pairSearches {};
 };
 
 /** The archive payload; positions are byte offsets from `data`. `work` may be null (no
