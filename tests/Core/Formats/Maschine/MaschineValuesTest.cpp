@@ -262,6 +262,7 @@ TEST (MaschineValues, AWholePayloadSearchFindsAndSpendsAsAPlainScan)
         ByteList bytes (static_cast<std::size_t> (size));
         for (std::size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = static_cast<std::uint8_t> (i % every == 0 ? 3 : (i * 7919) % 251 + 4);
+        bytes[bytes.size() - 3] = 3;
         bytes[bytes.size() - 2] = 3;
         bytes[bytes.size() - 1] = 3;
         const auto plain = [&] (const std::string& needle)
@@ -283,7 +284,10 @@ TEST (MaschineValues, AWholePayloadSearchFindsAndSpendsAsAPlainScan)
         const auto places = plain (std::string ("\x03\x00\x00", 3)).second;
         Work work (bytes.size());
         const tonvik::maschine::Bytes b { bytes.data(), bytes.size(), &work };
-        std::set<std::string> searched;
+        // First, while a common byte is still scanned for: a needle that ends with the payload.
+        const std::string last (reinterpret_cast<const char*> (bytes.data() + bytes.size() - 3), 3);
+        EXPECT_EQ (findAll (b, last, 0, bytes.size()), plain (last).first) << "every " << every;
+        std::set<std::string> searched { last };
         for (std::size_t p = 0; p < 200 * static_cast<std::size_t> (every); p += static_cast<std::size_t> (every) * 10)
         {
             const std::string needle (reinterpret_cast<const char*> (bytes.data() + p), 3);
