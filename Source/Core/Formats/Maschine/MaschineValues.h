@@ -92,6 +92,15 @@ struct Bytes
     search read their numbers through it, millions of times a project. */
 inline std::optional<std::int64_t> numberAt (Bytes bytes, std::uint64_t pos, std::uint64_t& next)
 {
+    // Nearly all numbers are non-negative and shorter than eight bytes: with nine bytes left,
+    // one load holds the size byte and the whole magnitude, which cannot reach the sign bit.
+    if (bytes.size >= 9 && pos <= bytes.size - 9)
+        if (const auto word = readLe64 (bytes.data + pos); (word & 0xFF) <= 7)
+        {
+            const auto count = word & 0xFF;
+            next = pos + 1 + count;
+            return static_cast<std::int64_t> ((word >> 8) & ((std::uint64_t { 1 } << (8 * count)) - 1));
+        }
     if (pos >= bytes.size)
         return std::nullopt;
     const auto sizeByte = static_cast<std::int8_t> (bytes.data[pos]);

@@ -85,6 +85,27 @@ TEST (MaschineValues, NumbersDecodeAsPrintedAndTheWriterAgrees)
     EXPECT_EQ (written, raw ({ 0x01, 0xFF }));
 }
 
+TEST (MaschineValues, ANumberReadsTheSameWithOrWithoutRoomBehindIt)
+{
+    // With nine bytes left a number is read by one load; the shortest buffer for it goes byte by
+    // byte. Every size byte, with the bytes behind it all 0x7F, all 0xFF or counting up.
+    for (int sizeByte = 0; sizeByte < 256; ++sizeByte)
+        for (const std::uint8_t fill : { 0x7F, 0xFF, 0x00 })
+        {
+            ByteList bytes { static_cast<std::uint8_t> (sizeByte) };
+            for (int i = 1; i <= 8; ++i)
+                bytes.push_back (static_cast<std::uint8_t> (fill == 0 ? i : fill));
+            const auto count = static_cast<std::size_t> (std::abs (static_cast<std::int8_t> (sizeByte)));
+            const ByteList exact (bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t> (std::min<std::size_t> (count + 1, 9)));
+            auto roomy = exact;
+            roomy.insert (roomy.end(), 9, 0xEE);
+            std::uint64_t nextExact = 99, nextRoomy = 99;
+            const auto expected = numberAt (view (exact), 0, nextExact);
+            EXPECT_EQ (numberAt (view (roomy), 0, nextRoomy), expected) << "size byte " << sizeByte << ", fill " << int (fill);
+            EXPECT_EQ (nextRoomy, nextExact) << "size byte " << sizeByte;
+        }
+}
+
 TEST (MaschineValues, CursorErrorsNameWhatAndWhere)
 {
     ByteList bytes (40, 0);
