@@ -128,6 +128,7 @@ void writePlaces (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte
         if (data[p] == byte)
             *places++ = static_cast<std::uint32_t> (p);
 }
+
 /** Appends every position where `needle` (two bytes or more, at most `size`) stands, ascending:
     its first two bytes are tested sixteen positions at once, the rest where both match. */
 void pairPlaces (const std::uint8_t* data, std::uint64_t size, const std::string& needle, std::vector<std::uint64_t>& all)

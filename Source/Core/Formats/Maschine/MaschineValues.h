@@ -69,6 +69,7 @@ private:
     std::array<bool, 256> unindexed {};
     /** How often each byte stands in the payload, counted on first use. */
     std::array<std::optional<std::uint64_t>, 256> placeCounts {};
+    /** The needles of a common byte scanned for so far; once there are this many, it is indexed. */
     static constexpr std::uint8_t pairSearchesOfACommonByte = 4;
     std::array<std::uint8_t, 256> pairSearches {};
 };
