@@ -277,7 +277,7 @@ TEST (MaschineValues, AWholePayloadSearchFindsAndSpendsAsAPlainScan)
     // A first byte rare enough to be indexed at once, one common enough that its first needles
     // are scanned for before it is indexed, and one too common for an index; each stands in the
     // payload's last bytes too, where a needle has no room behind it.
-    for (const auto [every, size] :
+    for (const auto& [every, size] :
          { std::pair { 50, 65536 }, std::pair { 10, 65536 }, std::pair { 2, 65536 }, std::pair { 10, 65533 } })
     {
         ByteList bytes (static_cast<std::size_t> (size));
