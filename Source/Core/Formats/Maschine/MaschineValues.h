@@ -220,6 +220,12 @@ inline bool namedTextMayStart (Bytes bytes, std::uint64_t pos, int archiveVersio
 /** The shortest encoding of a non-negative number, as a search key. */
 std::string encoded (std::int64_t value);
 
+/** The size of encoded (value), without making it: a size byte and the bytes the value needs. */
+inline std::uint64_t encodedSize (std::int64_t value)
+{
+    return value <= 0 ? 1 : 1 + (static_cast<std::uint64_t> (std::bit_width (static_cast<std::uint64_t> (value))) + 7) / 8;
+}
+
 /** Every position p, from <= p and p + needle length <= min(size, to), where the needle
     stands; overlapping matches included. */
 std::vector<std::uint64_t> findAll (Bytes bytes, const std::string& needle, std::uint64_t from, std::uint64_t to);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -77,6 +78,10 @@ TEST (MaschineValues, NumbersDecodeAsPrintedAndTheWriterAgrees)
             EXPECT_EQ (written, c.bytes);
         }
     }
+    for (const std::int64_t value : { std::int64_t { -5 }, std::int64_t { 0 }, std::int64_t { 1 }, std::int64_t { 255 }, std::int64_t { 256 },
+                                      std::int64_t { 65535 }, std::int64_t { 65536 }, (std::int64_t { 1 } << 56) - 1, std::int64_t { 1 } << 56,
+                                      std::numeric_limits<std::int64_t>::max() })
+        EXPECT_EQ (encodedSize (value), encoded (value).size()) << value;
     EXPECT_EQ (encoded (0), std::string (1, '\0'));
     EXPECT_EQ (encoded (300), std::string ("\x02\x2C\x01", 3));
     EXPECT_EQ (encoded (255), std::string ("\x01\xFF", 2));
