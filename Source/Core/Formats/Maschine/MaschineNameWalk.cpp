@@ -13,18 +13,22 @@ namespace
 {
 #if defined(__SSE2__)
 /** How far behind a block's first byte nameStartsInBlock reads. */
-constexpr std::uint64_t blockReach = 26;
+constexpr std::uint64_t blockReach = 28;
 
 /** One bit for each of the 16 positions from `at` where the object number's size byte is 1 to 8,
-    (in the new generation) a zero byte follows the number, and the text length's size byte is 1
-    to 8: the tests of namedTextMayStart but the text's first byte, for 16 positions at once. A
-    long stretch holds few names, and most of its bytes pass one test or another. */
+    (in the new generation) a zero byte follows the number, the text length's size byte is 1
+    to 8 and, where that length is one byte, the text's first byte is not below 32: the tests of
+    namedTextMayStart for 16 positions at once, but the first byte behind a longer length. A
+    long stretch holds few names, and most of its bytes pass one test or another; note data is
+    full of small numbers in a row that look like a name's head up to its text. */
 template <bool newGeneration>
 unsigned nameStartsInBlock (const std::uint8_t* at)
 {
     const auto load = [at] (int offset) { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (at + offset)); };
     const auto sizes = load (0);
     auto sized = _mm_setzero_si128(), behind = _mm_setzero_si128(), lengthSizes = _mm_setzero_si128();
+    // The byte behind a one-byte length: the text's first byte where that length size holds.
+    auto firstBehindShort = _mm_setzero_si128();
     for (int size = 1; size <= 8; ++size)
     {
         const auto lanes = _mm_cmpeq_epi8 (sizes, _mm_set1_epi8 (static_cast<char> (size)));
@@ -33,13 +37,20 @@ unsigned nameStartsInBlock (const std::uint8_t* at)
         {
             behind = _mm_or_si128 (behind, _mm_and_si128 (lanes, load (1 + size)));
             lengthSizes = _mm_or_si128 (lengthSizes, _mm_and_si128 (lanes, load (2 + size)));
+            firstBehindShort = _mm_or_si128 (firstBehindShort, _mm_and_si128 (lanes, load (4 + size)));
         }
         else
+        {
             lengthSizes = _mm_or_si128 (lengthSizes, _mm_and_si128 (lanes, load (1 + size)));
+            firstBehindShort = _mm_or_si128 (firstBehindShort, _mm_and_si128 (lanes, load (3 + size)));
+        }
     }
     auto starts = _mm_and_si128 (sized, _mm_cmpeq_epi8 (behind, _mm_setzero_si128()));
     const auto lengthLess = _mm_sub_epi8 (lengthSizes, _mm_set1_epi8 (1));
     starts = _mm_and_si128 (starts, _mm_cmpeq_epi8 (_mm_min_epu8 (lengthLess, _mm_set1_epi8 (7)), lengthLess));
+    const auto printable = _mm_cmpeq_epi8 (_mm_max_epu8 (firstBehindShort, _mm_set1_epi8 (32)), firstBehindShort);
+    const auto shortLength = _mm_cmpeq_epi8 (lengthSizes, _mm_set1_epi8 (1));
+    starts = _mm_andnot_si128 (_mm_andnot_si128 (printable, shortLength), starts);
     return static_cast<unsigned> (_mm_movemask_epi8 (starts));
 }
 #endif

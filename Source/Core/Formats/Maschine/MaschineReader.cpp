@@ -29,8 +29,7 @@ std::map<std::int64_t, std::vector<std::uint64_t>> listHeads (Bytes bytes, std::
         if (const auto id = numberAt (bytes, c + key.size(), at))
         {
             // The id must be written in its shortest form to count.
-            const auto written = encoded (*id);
-            if (*id >= 0 && at - (c + key.size()) == written.size())
+            if (*id >= 0 && at - (c + key.size()) == encodedSize (*id))
                 heads[*id].push_back (c);
         }
     }

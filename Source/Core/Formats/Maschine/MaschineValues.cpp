@@ -10,6 +10,10 @@
 #include <memory>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tonvik::maschine
 {
 namespace
@@ -79,6 +83,20 @@ inline std::uint64_t placesInWord (const std::uint8_t* at, std::uint64_t pattern
 std::uint64_t countPlaces (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte)
 {
     std::uint64_t count = 0, p = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes a step, each lane counting its hits; lanes are summed before a byte could overflow.
+    const auto pattern = _mm_set1_epi8 (static_cast<char> (byte));
+    while (p + 16 <= end)
+    {
+        auto lanes = _mm_setzero_si128();
+        const auto blocks = std::min<std::uint64_t> ((end - p) / 16, 255);
+        for (const auto* at = data + p; at < data + p + 16 * blocks; at += 16)
+            lanes = _mm_sub_epi8 (lanes, _mm_cmpeq_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (at)), pattern));
+        p += 16 * blocks;
+        const auto sums = _mm_sad_epu8 (lanes, _mm_setzero_si128());
+        count += static_cast<std::uint64_t> (_mm_cvtsi128_si32 (sums)) + static_cast<std::uint64_t> (_mm_extract_epi16 (sums, 4));
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little)
         for (const auto pattern = byteOnes * byte; p + 8 <= end; p += 8)
             // Each byte of the word is 1 or 0 once shifted; the product sums them in its top byte.
@@ -88,12 +106,20 @@ std::uint64_t countPlaces (const std::uint8_t* data, std::uint64_t end, std::uin
     return count;
 }
 
-/** Writes every position before `end` where `byte` stands to `places`, ascending. Eight bytes
+/** Writes every position before `end` where `byte` stands to `places`, ascending. Many bytes
     are tested at a time: the byte is common in note data, where a search call per place costs
     more than the place itself. */
 void writePlaces (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte, std::uint32_t* places)
 {
     std::uint64_t p = 0;
+#if defined(__SSE2__)
+    const auto lanes = _mm_set1_epi8 (static_cast<char> (byte));
+    for (; p + 16 <= end; p += 16)
+        for (auto hits = static_cast<unsigned> (_mm_movemask_epi8 (
+                 _mm_cmpeq_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (data + p)), lanes)));
+             hits != 0; hits &= hits - 1)
+            *places++ = static_cast<std::uint32_t> (p + static_cast<std::uint64_t> (std::countr_zero (hits)));
+#endif
     if constexpr (std::endian::native == std::endian::little)
         for (const auto pattern = byteOnes * byte; p + 8 <= end; p += 8)
             for (auto hits = placesInWord (data + p, pattern); hits != 0; hits &= hits - 1)
@@ -101,6 +127,29 @@ void writePlaces (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte
     for (; p < end; ++p)
         if (data[p] == byte)
             *places++ = static_cast<std::uint32_t> (p);
+}
+
+/** Appends every position where `needle` (two bytes or more, at most `size`) stands, ascending:
+    its first two bytes are tested sixteen positions at once, the rest where both match. */
+void pairPlaces (const std::uint8_t* data, std::uint64_t size, const std::string& needle, std::vector<std::uint64_t>& all)
+{
+    const auto length = needle.size();
+    const auto matches = [&] (std::uint64_t p) { return std::memcmp (data + p, needle.data(), length) == 0; };
+    std::uint64_t p = 0;
+#if defined(__SSE2__)
+    const auto firsts = _mm_set1_epi8 (needle[0]), seconds = _mm_set1_epi8 (needle[1]);
+    for (; p + 17 <= size; p += 16)
+    {
+        const auto here = _mm_cmpeq_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (data + p)), firsts);
+        const auto behind = _mm_cmpeq_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (data + p + 1)), seconds);
+        for (auto hits = static_cast<unsigned> (_mm_movemask_epi8 (_mm_and_si128 (here, behind))); hits != 0; hits &= hits - 1)
+            if (const auto at = p + static_cast<std::uint64_t> (std::countr_zero (hits)); at + length <= size && matches (at))
+                all.push_back (at);
+    }
+#endif
+    for (; p + length <= size; ++p)
+        if (data[p] == static_cast<std::uint8_t> (needle[0]) && matches (p))
+            all.push_back (p);
 }
 } // namespace
 
@@ -116,8 +165,11 @@ const Work::ByteIndex* Work::byteIndex (const std::uint8_t* data, std::uint64_t 
         return nullptr;
     }
     const auto end = size - 1;
-    const auto before = countPlaces (data, end, byte);
-    const auto count = before + (data[size - 1] == byte ? 1 : 0);
+    auto& known = placeCounts[byte];
+    if (! known)
+        known = countPlaces (data, size, byte);
+    const auto count = *known;
+    const auto before = count - (data[size - 1] == byte ? 1 : 0);
     if (before > 0 && count > size / 4)
     {
         unindexed[byte] = true;
@@ -165,6 +217,24 @@ const std::vector<std::uint64_t>& Work::positions (const std::uint8_t* data, std
     spend (size / 16 + 1);
     std::vector<std::uint64_t> all;
     const auto first = needle.empty() ? std::uint8_t {} : static_cast<std::uint8_t> (needle[0]);
+    if (needle.size() >= 2 && needle.size() <= size && indexes[first] == nullptr && pairSearches[first] < pairSearchesOfACommonByte)
+    {
+        auto& count = placeCounts[first];
+        if (! count)
+            count = countPlaces (data, size, first);
+        // Indexing a common byte costs many scans of the payload; the first needles it begins
+        // with are scanned for instead, by their first two bytes.
+        if (*count > size / 10)
+        {
+            ++pairSearches[first];
+            std::uint64_t tooLate = 0;
+            for (auto p = size - needle.size() + 1; p < size; ++p)
+                tooLate += data[p] == first ? 1 : 0;
+            spend (*count - tooLate);
+            pairPlaces (data, size, needle, all);
+            return found.emplace (needle, std::move (all)).first->second;
+        }
+    }
     const auto* index = needle.size() >= 2 && needle.size() <= size ? byteIndex (data, size, first) : nullptr;
     if (index != nullptr)
     {
@@ -230,8 +300,8 @@ inline std::uint64_t bytesBelow (std::uint64_t word, unsigned n)
 /** The sum of the bytes of `word`, each at most 31. */
 inline std::uint64_t byteSum (std::uint64_t word) { return (word * byteOnes) >> 56; }
 
-/** One position of nextTextAt, tried byte by byte: true where it may start a text; else adds
-    what the try spends. */
+/** One position of nextTextAt, tried byte by byte: true where plainTextAt finds a text of at
+    least `shortest` bytes; else adds what the try spends. */
 inline bool textMayStart (const std::uint8_t* d, std::uint64_t size, std::uint64_t pos, unsigned widest, std::uint64_t shortest,
                           std::uint64_t maxLength, std::uint64_t& spent)
 {
@@ -250,7 +320,9 @@ inline bool textMayStart (const std::uint8_t* d, std::uint64_t size, std::uint64
         ++spent;
         return false;
     }
-    if (count >= shortest && d[after] >= 32)
+    // Note data holds many size bytes followed by a fitting length and one printable byte; the
+    // whole text is tested so that they are passed over here, not each tried by the caller.
+    if (count >= shortest && std::all_of (d + after, d + after + count, [] (std::uint8_t c) { return c >= 32; }))
         return true;
     spent += 1 + count / 32;
     return false;
@@ -270,6 +342,52 @@ std::uint64_t nextTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t end, uns
     const bool wordWise = std::endian::native == std::endian::little && widest <= 2 && shortest >= 1 && shortest <= 128
                           && (maxLength < 128 || maxLength >= 255) && size >= maxLength + 24;
     const auto wordsEnd = wordWise ? std::min (end, size - maxLength - 16) : pos;
+#if defined(__SSE2__)
+    // The same tests for sixteen positions at once; in a block that may hold a start, its size
+    // bytes are tried one by one.
+    {
+        const auto zero = _mm_setzero_si128(), lowBit = _mm_set1_epi8 (1), lowThree = _mm_set1_epi8 (7);
+        const auto longest = _mm_set1_epi8 (static_cast<char> (std::min<std::uint64_t> (maxLength, 255)));
+        const auto least = _mm_set1_epi8 (static_cast<char> (shortest)), printable = _mm_set1_epi8 (32);
+        const auto atLeast = [] (__m128i v, __m128i floor) { return _mm_cmpeq_epi8 (_mm_max_epu8 (v, floor), v); };
+        const auto load = [d] (std::uint64_t at) { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (d + at)); };
+        for (; pos + 16 <= wordsEnd; pos += 16)
+        {
+            const auto x = load (pos);
+            const auto ones = _mm_cmpeq_epi8 (x, lowBit);
+            const auto twos = widest >= 2 ? _mm_cmpeq_epi8 (x, _mm_set1_epi8 (2)) : zero;
+            if (_mm_movemask_epi8 (_mm_or_si128 (ones, twos)) == 0)
+                continue;
+            const auto next = load (pos + 1), second = load (pos + 2);
+            const auto fitting = maxLength < 128 ? _mm_and_si128 (ones, _mm_cmpeq_epi8 (_mm_min_epu8 (next, longest), next)) : ones;
+            bool mayStart =
+                _mm_movemask_epi8 (_mm_and_si128 (fitting, _mm_and_si128 (atLeast (next, least), atLeast (second, printable)))) != 0;
+            std::uint64_t twoSpent = 0;
+            for (auto bits = static_cast<unsigned> (_mm_movemask_epi8 (twos)); bits != 0 && ! mayStart; bits &= bits - 1)
+                mayStart = textMayStart (d, size, pos + static_cast<std::uint64_t> (std::countr_zero (bits)), widest, shortest,
+                                         maxLength, twoSpent);
+            if (mayStart)
+            {
+                // The block's size bytes are tried in order, each spending what its try spends.
+                std::uint64_t blockSpent = 0;
+                for (auto bits = static_cast<unsigned> (_mm_movemask_epi8 (_mm_or_si128 (ones, twos))); bits != 0; bits &= bits - 1)
+                    if (const auto at = pos + static_cast<std::uint64_t> (std::countr_zero (bits));
+                        textMayStart (d, size, at, widest, shortest, maxLength, blockSpent))
+                    {
+                        steps += spent + blockSpent;
+                        return at;
+                    }
+                spent += blockSpent;
+                continue;
+            }
+            // A step for each size byte 1, and a step per 32 bytes of each length within the limit.
+            const auto lengthSteps = _mm_and_si128 (fitting, _mm_and_si128 (_mm_srli_epi16 (next, 5), lowThree));
+            const auto sums = _mm_sad_epu8 (_mm_add_epi8 (_mm_and_si128 (ones, lowBit), lengthSteps), zero);
+            spent += twoSpent + static_cast<std::uint64_t> (_mm_cvtsi128_si32 (sums))
+                     + static_cast<std::uint64_t> (_mm_extract_epi16 (sums, 4));
+        }
+    }
+#endif
     for (; pos + 8 <= wordsEnd; pos += 8)
     {
         const auto ones = placesInWord (d + pos, byteOnes);

@@ -67,6 +67,11 @@ private:
     std::map<std::string, std::vector<std::uint64_t>> found;
     std::array<std::unique_ptr<ByteIndex>, 256> indexes;
     std::array<bool, 256> unindexed {};
+    /** How often each byte stands in the payload, counted on first use. */
+    std::array<std::optional<std::uint64_t>, 256> placeCounts {};
+    /** The needles of a common byte scanned for so far; once there are this many, it is indexed. */
+    static constexpr std::uint8_t pairSearchesOfACommonByte = 4;
+    std::array<std::uint8_t, 256> pairSearches {};
 };
 
 /** The archive payload; positions are byte offsets from `data`. `work` may be null (no
@@ -88,6 +93,15 @@ struct Bytes
     search read their numbers through it, millions of times a project. */
 inline std::optional<std::int64_t> numberAt (Bytes bytes, std::uint64_t pos, std::uint64_t& next)
 {
+    // Nearly all numbers are non-negative and shorter than eight bytes: with nine bytes left,
+    // one load holds the size byte and the whole magnitude, which cannot reach the sign bit.
+    if (bytes.size >= 9 && pos <= bytes.size - 9)
+        if (const auto word = readLe64 (bytes.data + pos); (word & 0xFF) <= 7)
+        {
+            const auto count = word & 0xFF;
+            next = pos + 1 + count;
+            return static_cast<std::int64_t> ((word >> 8) & ((std::uint64_t { 1 } << (8 * count)) - 1));
+        }
     if (pos >= bytes.size)
         return std::nullopt;
     const auto sizeByte = static_cast<std::int8_t> (bytes.data[pos]);
@@ -161,7 +175,7 @@ inline bool newGeneration (int archiveVersion) { return archiveVersion >= 17; }
 /** A text of at most `maxLength` bytes, none of them below 32, at `pos`; a view into the payload. */
 std::optional<std::string_view> plainTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t maxLength, std::uint64_t& next);
 
-/** The first position from `pos` before `end` where plainTextAt (with `maxLength`) may find a
+/** The first position from `pos` before `end` where plainTextAt (with `maxLength`) finds a
     text of at least `shortest` (1 or more) bytes whose length has a size byte of 1 to `widest`
     (1 or 2), or `end`. Adds to `steps` what a search trying plainTextAt at each such size byte
     passed over spends: a step for the try and those plainTextAt spends. */
@@ -205,6 +219,12 @@ inline bool namedTextMayStart (Bytes bytes, std::uint64_t pos, int archiveVersio
 
 /** The shortest encoding of a non-negative number, as a search key. */
 std::string encoded (std::int64_t value);
+
+/** The size of encoded (value), without making it: a size byte and the bytes the value needs. */
+inline std::uint64_t encodedSize (std::int64_t value)
+{
+    return value <= 0 ? 1 : 1 + (static_cast<std::uint64_t> (std::bit_width (static_cast<std::uint64_t> (value))) + 7) / 8;
+}
 
 /** Every position p, from <= p and p + needle length <= min(size, to), where the needle
     stands; overlapping matches included. */

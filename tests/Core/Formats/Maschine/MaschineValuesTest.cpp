@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -77,12 +78,37 @@ TEST (MaschineValues, NumbersDecodeAsPrintedAndTheWriterAgrees)
             EXPECT_EQ (written, c.bytes);
         }
     }
+    for (const std::int64_t value : { std::int64_t { -5 }, std::int64_t { 0 }, std::int64_t { 1 }, std::int64_t { 255 }, std::int64_t { 256 },
+                                      std::int64_t { 65535 }, std::int64_t { 65536 }, (std::int64_t { 1 } << 56) - 1, std::int64_t { 1 } << 56,
+                                      std::numeric_limits<std::int64_t>::max() })
+        EXPECT_EQ (encodedSize (value), encoded (value).size()) << value;
     EXPECT_EQ (encoded (0), std::string (1, '\0'));
     EXPECT_EQ (encoded (300), std::string ("\x02\x2C\x01", 3));
     EXPECT_EQ (encoded (255), std::string ("\x01\xFF", 2));
     ByteList written;
     maschinebytes::putNumber (written, 255);
     EXPECT_EQ (written, raw ({ 0x01, 0xFF }));
+}
+
+TEST (MaschineValues, ANumberReadsTheSameWithOrWithoutRoomBehindIt)
+{
+    // With nine bytes left a number is read by one load; the shortest buffer for it goes byte by
+    // byte. Every size byte, with the bytes behind it all 0x7F, all 0xFF or counting up.
+    for (int sizeByte = 0; sizeByte < 256; ++sizeByte)
+        for (const std::uint8_t fill : { 0x7F, 0xFF, 0x00 })
+        {
+            ByteList bytes { static_cast<std::uint8_t> (sizeByte) };
+            for (int i = 1; i <= 8; ++i)
+                bytes.push_back (static_cast<std::uint8_t> (fill == 0 ? i : fill));
+            const auto count = static_cast<std::size_t> (std::abs (static_cast<std::int8_t> (sizeByte)));
+            const ByteList exact (bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t> (std::min<std::size_t> (count + 1, 9)));
+            auto roomy = exact;
+            roomy.insert (roomy.end(), 9, 0xEE);
+            std::uint64_t nextExact = 99, nextRoomy = 99;
+            const auto expected = numberAt (view (exact), 0, nextExact);
+            EXPECT_EQ (numberAt (view (roomy), 0, nextRoomy), expected) << "size byte " << sizeByte << ", fill " << int (fill);
+            EXPECT_EQ (nextRoomy, nextExact) << "size byte " << sizeByte;
+        }
 }
 
 TEST (MaschineValues, CursorErrorsNameWhatAndWhere)
@@ -253,13 +279,16 @@ TEST (MaschineValues, FindAllReportsOverlapsWithOrWithoutTheIndex)
 
 TEST (MaschineValues, AWholePayloadSearchFindsAndSpendsAsAPlainScan)
 {
-    // A first byte rare enough to be indexed and one too common for it; each stands in the
+    // A first byte rare enough to be indexed at once, one common enough that its first needles
+    // are scanned for before it is indexed, and one too common for an index; each stands in the
     // payload's last bytes too, where a needle has no room behind it.
-    for (const auto [every, size] : { std::pair { 10, 65536 }, std::pair { 2, 65536 }, std::pair { 10, 65533 } })
+    for (const auto& [every, size] :
+         { std::pair { 50, 65536 }, std::pair { 10, 65536 }, std::pair { 2, 65536 }, std::pair { 10, 65533 } })
     {
         ByteList bytes (static_cast<std::size_t> (size));
         for (std::size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = static_cast<std::uint8_t> (i % every == 0 ? 3 : (i * 7919) % 251 + 4);
+        bytes[bytes.size() - 3] = 3;
         bytes[bytes.size() - 2] = 3;
         bytes[bytes.size() - 1] = 3;
         const auto plain = [&] (const std::string& needle)
@@ -281,7 +310,10 @@ TEST (MaschineValues, AWholePayloadSearchFindsAndSpendsAsAPlainScan)
         const auto places = plain (std::string ("\x03\x00\x00", 3)).second;
         Work work (bytes.size());
         const tonvik::maschine::Bytes b { bytes.data(), bytes.size(), &work };
-        std::set<std::string> searched;
+        // First, while a common byte is still scanned for: a needle that ends with the payload.
+        const std::string last (reinterpret_cast<const char*> (bytes.data() + bytes.size() - 3), 3);
+        EXPECT_EQ (findAll (b, last, 0, bytes.size()), plain (last).first) << "every " << every;
+        std::set<std::string> searched { last };
         for (std::size_t p = 0; p < 200 * static_cast<std::size_t> (every); p += static_cast<std::size_t> (every) * 10)
         {
             const std::string needle (reinterpret_cast<const char*> (bytes.data() + p), 3);
