@@ -24,7 +24,8 @@ struct Read
     std::string name;
     Sequence sequence;
 
-    /** The "Notes" element of each track, built once for its scene and every song step. */
+    /** The "Notes" element of each track, built once for its scene and every song step. The
+        tracks' notes are then in these alone. */
     std::vector<XmlNode> notes;
 };
 
@@ -48,7 +49,8 @@ struct MasterTempo
 
 struct ConversionState
 {
-    /** Both in number order. */
+    /** Both in number order. The reads of allRead hold no tracks: those with content are in
+        withContent as well, with theirs. */
     std::vector<Read> allRead;
     std::vector<Read> withContent;
     std::vector<TrackInfo> tracks;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -83,8 +84,73 @@ struct Counters
     std::int64_t otherEventsBesidesPressure = 0;
 };
 
+void countSequence (const Sequence& sequence, Counters& counters)
+{
+    counters.unreadableNotes += static_cast<std::int64_t> (sequence.unreadableNotes);
+    counters.otherEvents += static_cast<std::int64_t> (sequence.otherEvents);
+    counters.unreadableAudioClips += static_cast<std::int64_t> (sequence.unreadableAudioClips);
+    counters.otherEventsBesidesPressure += static_cast<std::int64_t> (sequence.otherEventsBesidesPressure);
+    if (sequence.tracks.empty())
+    {
+        ++counters.withoutContent;
+        return;
+    }
+    counters.tempoChanges += sequence.tempoChanges ? 1 : 0;
+    counters.signatureChanges += sequence.timeSignatureChanges ? 1 : 0;
+    counters.lengthUnknown += sequence.lengthUnknown ? 1 : 0;
+}
+
+/** A sequence file converted before, by where its reads lie in the state (before sorting). */
+struct Converted
+{
+    const std::vector<std::uint8_t>* bytes = nullptr;
+    bool readable = false;
+    std::size_t allRead = 0;
+    std::optional<std::size_t> withContent;
+};
+
+/** Projects copy sequences whole, and a file of the same bytes converts to the same sequence: it
+    is converted once and its note lists are shared, as the check shares equal lists anyway. Only
+    the first few files of one size are compared with, so that many files of one size that
+    differ cost no comparison with each. */
+class ConvertedFiles
+{
+public:
+    const Converted* find (const std::vector<std::uint8_t>& bytes) const
+    {
+        const auto found = bySize.find (bytes.size());
+        if (found == bySize.end())
+            return nullptr;
+        for (const auto& earlier : found->second)
+            if (std::equal (bytes.begin(), bytes.end(), earlier.bytes->begin()))
+                return &earlier;
+        return nullptr;
+    }
+
+    void add (Converted converted)
+    {
+        auto& same = bySize[converted.bytes->size()];
+        if (same.size() < comparedPerSize)
+            same.push_back (converted);
+    }
+
+private:
+    static constexpr std::size_t comparedPerSize = 8;
+    std::map<std::size_t, std::vector<Converted>> bySize;
+};
+
+/** A read of the same file listed under another entry. */
+Read readAgain (const Read& earlier, const MpcSequenceEntry& entry)
+{
+    Read read = earlier;
+    read.number = entry.number;
+    read.name = entry.name;
+    return read;
+}
+
 void readSequences (const MpcInput& input, ConversionState& state, Counters& counters)
 {
+    ConvertedFiles converted;
     for (const auto& entry : input.list.sequences)
     {
         if (! entry.active)
@@ -95,30 +161,55 @@ void readSequences (const MpcInput& input, ConversionState& state, Counters& cou
             ++(input.unreadableSequences.contains (entry.number) ? counters.unreadable : counters.missing);
             continue;
         }
+
+        if (const auto* earlier = converted.find (bytes->second))
+        {
+            if (! earlier->readable)
+            {
+                ++counters.unreadable;
+                continue;
+            }
+            auto read = readAgain (state.allRead[earlier->allRead], entry);
+            countSequence (earlier->withContent ? state.withContent[*earlier->withContent].sequence : read.sequence, counters);
+            state.allRead.push_back (std::move (read));
+            if (earlier->withContent)
+            {
+                auto withContent = readAgain (state.withContent[*earlier->withContent], entry);
+                state.withContent.push_back (std::move (withContent));
+            }
+            continue;
+        }
+
+        Converted made { &bytes->second, false, state.allRead.size(), std::nullopt };
         const auto file = readSxq (bytes->second.data(), bytes->second.size());
         if (! file.file)
         {
+            converted.add (made);
             ++counters.unreadable;
             continue;
         }
+        made.readable = true;
         Read read { entry.number, entry.name, readSequence (*file.file), {} };
-        const auto& sequence = read.sequence;
-        counters.unreadableNotes += static_cast<std::int64_t> (sequence.unreadableNotes);
-        counters.otherEvents += static_cast<std::int64_t> (sequence.otherEvents);
-        counters.unreadableAudioClips += static_cast<std::int64_t> (sequence.unreadableAudioClips);
-        counters.otherEventsBesidesPressure += static_cast<std::int64_t> (sequence.otherEventsBesidesPressure);
+        countSequence (read.sequence, counters);
+
+        // The lead needs no tracks: only the reads with content keep them.
+        auto tracks = std::move (read.sequence.tracks);
+        read.sequence.tracks.clear();
         state.allRead.push_back (read);
-        if (sequence.tracks.empty())
+        if (! tracks.empty())
         {
-            ++counters.withoutContent;
-            continue;
+            read.sequence.tracks = std::move (tracks);
+            read.notes.reserve (read.sequence.tracks.size());
+            for (auto& track : read.sequence.tracks)
+            {
+                read.notes.push_back (track.isAudio ? XmlNode {} : notesNode (track.notes, read.sequence.division));
+                // Its notes are in the records now; a read of the same file again copies none.
+                track.notes = {};
+            }
+            made.withContent = state.withContent.size();
+            state.withContent.push_back (std::move (read));
         }
-        counters.tempoChanges += sequence.tempoChanges ? 1 : 0;
-        counters.signatureChanges += sequence.timeSignatureChanges ? 1 : 0;
-        counters.lengthUnknown += sequence.lengthUnknown ? 1 : 0;
-        for (const auto& track : sequence.tracks)
-            read.notes.push_back (track.isAudio ? XmlNode {} : notesNode (track.notes, sequence.division));
-        state.withContent.push_back (std::move (read));
+        converted.add (made);
     }
 
     // Stable, so that two entries of one number keep their list order on every read.

@@ -312,3 +312,61 @@ TEST (MpcConversion, Cases)
     }
 }
 } // namespace
+
+namespace
+{
+/** The same sequence file with one more track chunk, empty: bytes of their own that convert alike. */
+Bytes withEmptyTrack (Bytes bytes)
+{
+    ++bytes[11];
+    appendBytes (bytes, bytesOf ("MTrk"));
+    putBig (bytes, 0, 4);
+    return bytes;
+}
+
+TEST (MpcConversion, ListedFilesOfTheSameBytesConvertAsFilesOfTheirOwn)
+{
+    Sequence empty;
+    empty.midi[0].keys.clear();
+    TrackBody head;
+    head.tempo (0, 500000).signature (0, 4, 2).bars (0, 2);
+    const auto controlled = TrackBody().name (0, "Drums").midiTrack (0, 1, "Kit").note (0, 37, 100, 48).raw (0, { 0xB0, 7, 90 });
+    Sequence chorus;
+    chorus.audio = { AudioTrack {} };
+
+    const struct
+    {
+        const char* what;
+        Bytes shared;
+        Bytes distinct;
+    } cases[] = {
+        { "notes", Sequence().bytes(), withEmptyTrack (Sequence().bytes()) },
+        { "notes and audio", chorus.bytes(), withEmptyTrack (chorus.bytes()) },
+        { "no content", empty.bytes(), withEmptyTrack (empty.bytes()) },
+        { "an event not read", smf (96, { head.bytes, controlled.bytes }), smf (96, { head.bytes, controlled.bytes, {} }) },
+        { "not a sequence file", bytesOf ("RIFF"), bytesOf ("RIFX") },
+    };
+    for (const auto& c : cases)
+    {
+        // Sequence 3 is listed first and repeats sequence 1; the song plays both.
+        const auto convert = [&] (const Bytes& third)
+        {
+            auto p = Project::song();
+            p.list.sequences = { { "3", "Again" }, { "1", "Verse" }, { "2", "Chorus" } };
+            p.list.songs = { { "Song 1", "False", { { "2" }, { "1" }, { "0", "2" } } } };
+            p.data["1.sxq"] = c.shared;
+            p.data["3.sxq"] = third;
+            auto disk = songDisk();
+            return tonvik::convertMpc (inputOf (p), disk.lookup());
+        };
+        const auto shared = convert (c.shared);
+        const auto distinct = convert (c.distinct);
+        ASSERT_TRUE (shared.project && distinct.project) << c.what;
+        EXPECT_EQ (xml (*shared.project), xml (*distinct.project)) << c.what;
+        EXPECT_EQ (findingsOf (shared), findingsOf (distinct)) << c.what;
+        EXPECT_EQ (shared.audio, distinct.audio) << c.what;
+        EXPECT_EQ (shared.instrumentSamples, distinct.instrumentSamples) << c.what;
+        EXPECT_EQ (shared.devices, distinct.devices) << c.what;
+    }
+}
+} // namespace
