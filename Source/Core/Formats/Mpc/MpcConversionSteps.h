@@ -27,6 +27,9 @@ struct Read
     /** The "Notes" element of each track, built once for its scene and every song step. The
         tracks' notes are then in these alone. */
     std::vector<XmlNode> notes;
+
+    /** The project track of each track, once all are known: looked up once, not per placement. */
+    std::vector<std::size_t> trackIndices;
 };
 
 /** One project track; its position in the list is its index. */
@@ -61,6 +64,9 @@ struct ConversionState
 
     /** The index of the track with that key; the key is always known. */
     std::size_t trackIndex (const std::string& trackKey) const;
+
+    /** trackId of each track, made once for all its placements. */
+    std::vector<std::string> trackIds;
 };
 
 std::string trackId (std::size_t index);

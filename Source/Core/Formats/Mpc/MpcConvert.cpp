@@ -233,6 +233,7 @@ MasterTempo masterTempoOf (const MpcProjectFile& project)
 std::vector<XmlNode> scenes (const ConversionState& state, AudioClips& audioClips)
 {
     std::vector<XmlNode> out;
+    out.reserve (state.withContent.size());
     for (const auto& read : state.withContent)
     {
         const auto& sequence = read.sequence;
@@ -240,10 +241,11 @@ std::vector<XmlNode> scenes (const ConversionState& state, AudioClips& audioClip
         const auto length = lengthInBeats (sequence);
         const auto lengthText = length ? beatText (*length) : std::string();
         auto lanes = xmlElement ("Lanes");
+        lanes.children.reserve (sequence.tracks.size());
         for (std::size_t t = 0; t < sequence.tracks.size(); ++t)
         {
             const auto& track = sequence.tracks[t];
-            const auto index = state.trackIndex (track.trackKey);
+            const auto index = read.trackIndices[t];
             const auto slotId = sceneId + "_" + std::to_string (index);
             auto clip = xmlElement ("Clip", { { "time", "0" } });
             if (length)
@@ -260,7 +262,7 @@ std::vector<XmlNode> scenes (const ConversionState& state, AudioClips& audioClip
                 clip.children.push_back (std::move (clips));
             }
             // Children are pushed, not listed: a braced list would copy the clip with its notes.
-            auto clipSlot = xmlElement ("ClipSlot", { { "id", slotId }, { "track", trackId (index) } });
+            auto clipSlot = xmlElement ("ClipSlot", { { "id", slotId }, { "track", state.trackIds[index] } });
             clipSlot.children.push_back (std::move (clip));
             lanes.children.push_back (std::move (clipSlot));
         }
@@ -302,6 +304,11 @@ MpcConversion convertMpc (const MpcInput& input, const SampleLookup& sampleLooku
         for (const auto& track : read.sequence.tracks)
             if (std::none_of (state.tracks.begin(), state.tracks.end(), [&] (const TrackInfo& info) { return info.trackKey == track.trackKey; }))
                 state.tracks.push_back ({ track.trackKey, track.name, track.isAudio });
+    for (std::size_t i = 0; i < state.tracks.size(); ++i)
+        state.trackIds.push_back (trackId (i));
+    for (auto& read : state.withContent)
+        for (const auto& track : read.sequence.tracks)
+            read.trackIndices.push_back (state.trackIndex (track.trackKey));
 
     state.master = masterTempoOf (input.project);
     AudioClips audioClips (input.project, input.folder, sampleLookup);

@@ -84,7 +84,7 @@ SongArrangement arrangeSong (const std::vector<MpcSong>& songs, const Conversion
             for (std::size_t t = 0; t < sequence.tracks.size(); ++t)
             {
                 const auto& track = sequence.tracks[t];
-                const auto index = state.trackIndex (track.trackKey);
+                const auto index = read.trackIndices[t];
                 if (! track.isAudio)
                 {
                     // The notes are pushed, not listed: a braced list would copy them twice.
@@ -95,7 +95,7 @@ SongArrangement arrangeSong (const std::vector<MpcSong>& songs, const Conversion
                 else
                 {
                     for (const auto& clip : track.audioClips)
-                        lanes[index].push_back (audioClips.clip (clip, position, sequence.division, state.clipTempo (sequence), trackId (index), {}));
+                        lanes[index].push_back (audioClips.clip (clip, position, sequence.division, state.clipTempo (sequence), state.trackIds[index], {}));
                 }
             }
             position += length;
@@ -105,7 +105,7 @@ SongArrangement arrangeSong (const std::vector<MpcSong>& songs, const Conversion
     auto lanesElement = xmlElement ("Lanes");
     for (std::size_t i = 0; i < lanes.size(); ++i)
         if (! lanes[i].empty())
-            lanesElement.children.push_back (xmlElement ("Clips", { { "track", trackId (i) } }, std::move (lanes[i])));
+            lanesElement.children.push_back (xmlElement ("Clips", { { "track", state.trackIds[i] } }, std::move (lanes[i])));
     arrangement.children.push_back (std::move (lanesElement));
 
     std::set<std::string> stepTempos;
