@@ -25,6 +25,24 @@ template <bool newGeneration>
 unsigned nameStartsInBlock (const std::uint8_t* at)
 {
     const auto load = [at] (int offset) { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (at + offset)); };
+    if constexpr (newGeneration)
+    {
+        // A start's number is followed by a zero and a fitting text length, 2 to 24 bytes into
+        // the block. That pair is far rarer in note data than a size byte, so a block without it
+        // is passed over before its sizes are looked at one by one.
+        const auto zeroThenLength = [&load] (int offset)
+        {
+            const auto length = load (offset + 1), first = load (offset + 3);
+            const auto lengthLess = _mm_sub_epi8 (length, _mm_set1_epi8 (1));
+            auto found = _mm_and_si128 (_mm_cmpeq_epi8 (load (offset), _mm_setzero_si128()),
+                                        _mm_cmpeq_epi8 (_mm_min_epu8 (lengthLess, _mm_set1_epi8 (7)), lengthLess));
+            const auto printable = _mm_cmpeq_epi8 (_mm_max_epu8 (first, _mm_set1_epi8 (32)), first);
+            found = _mm_andnot_si128 (_mm_andnot_si128 (printable, _mm_cmpeq_epi8 (length, _mm_set1_epi8 (1))), found);
+            return _mm_movemask_epi8 (found);
+        };
+        if ((zeroThenLength (2) | zeroThenLength (9)) == 0)
+            return 0;
+    }
     const auto sizes = load (0);
     auto sized = _mm_setzero_si128(), behind = _mm_setzero_si128(), lengthSizes = _mm_setzero_si128();
     // The byte behind a one-byte length: the text's first byte where that length size holds.
@@ -32,6 +50,9 @@ unsigned nameStartsInBlock (const std::uint8_t* at)
     for (int size = 1; size <= 8; ++size)
     {
         const auto lanes = _mm_cmpeq_epi8 (sizes, _mm_set1_epi8 (static_cast<char> (size)));
+        // A block of note data holds only a few of the eight sizes.
+        if (_mm_movemask_epi8 (lanes) == 0)
+            continue;
         sized = _mm_or_si128 (sized, lanes);
         if constexpr (newGeneration)
         {

@@ -40,7 +40,10 @@ TEST (MaschineNameWalk, AWalkFromAnywhereFindsAndSpendsWhatItsOwnWalkWould)
 {
     // Names among small numbers, some of them overlapping, so that walks from different places
     // may first go different ways.
+    // Between the names, either bytes dense with zeros and size bytes, or size bytes and values
+    // without zeros, as note data writes them: most blocks of the second hold no name's zero.
     std::mt19937 random (7);
+    for (const bool zeros : { true, false })
     for (const int version : { 12, 20 })
     {
         maschinebytes::ByteList payload;
@@ -58,8 +61,11 @@ TEST (MaschineNameWalk, AWalkFromAnywhereFindsAndSpendsWhatItsOwnWalkWould)
                 maschinebytes::putText (payload, std::string (length, static_cast<char> ('A' + random() % 26)));
                 maschinebytes::putNumber (payload, random() % 8 == 0 ? k + 2 : k + 1);
             }
-            else
+            else if (zeros)
                 payload.push_back (static_cast<std::uint8_t> (random() % 10 == 0 ? 40 + random() % 60 : random() % 9));
+            else
+                for (int filler = 0; filler < 24; ++filler)
+                    payload.push_back (static_cast<std::uint8_t> (random() % 3 == 0 ? 32 + random() % 200 : 1 + random() % 8));
         }
         const Bytes plain { payload.data(), payload.size() };
         const NameWalk names (plain, version, 100, payload.size());
@@ -73,8 +79,8 @@ TEST (MaschineNameWalk, AWalkFromAnywhereFindsAndSpendsWhatItsOwnWalkWould)
             const auto budget = work.remaining();
             std::vector<std::uint64_t> found;
             names.walk ({ payload.data(), payload.size(), &work }, from, to, [&] (const NamedText& name) { found.push_back (name.at); });
-            ASSERT_EQ (found, expected.names) << "version " << version << ", from " << from << " to " << to;
-            ASSERT_EQ (budget - work.remaining(), expected.steps) << "version " << version << ", from " << from << " to " << to;
+            ASSERT_EQ (found, expected.names) << "zeros " << zeros << ", version " << version << ", from " << from << " to " << to;
+            ASSERT_EQ (budget - work.remaining(), expected.steps) << "zeros " << zeros << ", version " << version << ", from " << from << " to " << to;
         }
     }
 }
