@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace tonvik
@@ -260,6 +261,14 @@ TEST (DawProjectSubset, RuleLookUpIsExactAndCaseSensitive)
 
     EXPECT_EQ (dawProjectRule ("Project"), &dawProjectSubset.front());
     EXPECT_EQ (dawProjectRule ("TimeSignaturePoint"), &dawProjectSubset.back());
+
+    // Each name finds its own rule, the first of that name.
+    for (const auto& rule : dawProjectSubset)
+    {
+        const auto first = std::find_if (dawProjectSubset.begin(), dawProjectSubset.end(),
+                                         [&rule] (const DawElementRule& r) { return r.name == rule.name; });
+        EXPECT_EQ (dawProjectRule (rule.name), &*first) << rule.name;
+    }
 
     // Names that share their first eight bytes and their length with a rule's name.
     for (auto missing : { "Video", "Timeline", "project", "BoolPoint", "", "Clip ", "Vst2Plugix", "TempoAutomatioN",

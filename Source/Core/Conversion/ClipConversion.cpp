@@ -291,20 +291,62 @@ void dropMisfitCurves (Clip& clip, std::string& findings, bool& first)
     for (auto& inner : clip.innerClips)
         dropMisfitCurves (inner, findings, first);
 }
+
+/** makeClip for a clip that stands fresh in its place. */
+void fillClip (Clip& clip, const DawNode& element, Placement placement, const std::string& trackDawId,
+               const std::optional<std::string>& sceneDawId, const std::optional<std::string>& slotDawId,
+               const std::string& timeUnit, RepeatedNotes* repeated)
+{
+    clip.placement = placement;
+    clip.trackDawId = trackDawId;
+    clip.sceneDawId = sceneDawId;
+    clip.slotDawId = slotDawId;
+
+    std::string unsupported = "[";
+    bool firstUnsupported = true;
+    appendUnsupported (element, unsupported, firstUnsupported);
+
+    if (! firstUnsupported)
+        clip.unsupported = unsupported + "]";
+
+    // The clip is fresh, so each value is copied straight into its slot.
+    const auto take = [&element] (std::optional<std::string>& slot, std::string_view attribute)
+    {
+        if (const auto* value = element.findAttribute (attribute))
+            slot.emplace (*value);
+    };
+    take (clip.time, "time");
+    take (clip.duration, "duration");
+    take (clip.playStart, "playStart");
+    take (clip.playStop, "playStop");
+    take (clip.loopStart, "loopStart");
+    take (clip.loopEnd, "loopEnd");
+    take (clip.contentTimeUnit, "contentTimeUnit");
+    take (clip.enable, "enable");
+    take (clip.name, "name");
+    take (clip.color, "color");
+    clip.timeUnit = timeUnit;
+
+    addPieces (clip, element, timeUnit, repeated);
+}
 } // namespace
 
 void addClips (Project& project, const DawNode& root, std::string& findings, bool& first, OuterClips& outer)
 {
-    const auto keep = [&] (Clip clip, const DawNode& element, UseLocation use)
+    std::unordered_map<std::string, std::int32_t> clipsOfTrack;
+    RepeatedNotes repeated (&outer.lists);
+
+    // Each clip is made where it is kept, as moving a clip costs as much as a good part of making it.
+    const auto keep = [&] (const DawNode& element, Placement placement, const std::string& track,
+                           const std::optional<std::string>& sceneId, const std::optional<std::string>& slotId,
+                           const std::string& unit, UseLocation use)
     {
+        auto& clip = project.clips.emplace_back();
+        fillClip (clip, element, placement, track, sceneId, slotId, unit, &repeated);
         dropMisfitCurves (clip, findings, first);
-        project.clips.push_back (std::move (clip));
         outer.elements.push_back (&element);
         outer.uses.push_back (std::move (use));
     };
-
-    std::unordered_map<std::string, std::int32_t> clipsOfTrack;
-    RepeatedNotes repeated (&outer.lists);
 
     if (const auto* arrangement = firstChild (root, "Arrangement"))
     {
@@ -323,8 +365,7 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
                 }
 
                 auto& index = clipsOfTrack[track];
-                keep (makeClip (element, Placement::arrangement, track, std::nullopt, std::nullopt, unit, &repeated), element,
-                      UseLocation { true, track, index++, {} });
+                keep (element, Placement::arrangement, track, std::nullopt, std::nullopt, unit, UseLocation { true, track, index++, {} });
             }
         });
     }
@@ -369,8 +410,7 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
                 return;
             }
 
-            keep (makeClip (*element, Placement::scene, track, sceneId, slotId, unit, &repeated), *element,
-                  UseLocation { false, {}, 0, *slotId });
+            keep (*element, Placement::scene, track, sceneId, slotId, unit, UseLocation { false, {}, 0, *slotId });
         });
     }
 }
@@ -380,31 +420,7 @@ Clip makeClip (const DawNode& element, Placement placement, const std::string& t
                const std::string& timeUnit, RepeatedNotes* repeated)
 {
     Clip clip;
-    clip.placement = placement;
-    clip.trackDawId = trackDawId;
-    clip.sceneDawId = sceneDawId;
-    clip.slotDawId = slotDawId;
-
-    std::string unsupported = "[";
-    bool firstUnsupported = true;
-    appendUnsupported (element, unsupported, firstUnsupported);
-
-    if (! firstUnsupported)
-        clip.unsupported = unsupported + "]";
-
-    clip.time = text (element, "time");
-    clip.duration = text (element, "duration");
-    clip.playStart = text (element, "playStart");
-    clip.playStop = text (element, "playStop");
-    clip.loopStart = text (element, "loopStart");
-    clip.loopEnd = text (element, "loopEnd");
-    clip.contentTimeUnit = text (element, "contentTimeUnit");
-    clip.enable = text (element, "enable");
-    clip.name = text (element, "name");
-    clip.color = text (element, "color");
-    clip.timeUnit = timeUnit;
-
-    addPieces (clip, element, timeUnit, repeated);
+    fillClip (clip, element, placement, trackDawId, sceneDawId, slotDawId, timeUnit, repeated);
     return clip;
 }
 } // namespace tonvik::tomodel

@@ -275,18 +275,38 @@ constinit const std::array<std::string_view, 4> dawProjectMetadataFields { "Titl
 
 const DawElementRule* dawProjectRule (std::string_view name) noexcept
 {
-    static const auto keys = []
+    // Every element of a project is looked up here, so the rules sit in an open-addressed table
+    // by their name's key rather than being walked in order.
+    constexpr std::size_t slotCount = 128;
+    static_assert (dawProjectSubset.size() * 2 <= slotCount && (slotCount & (slotCount - 1)) == 0);
+    struct Slot
     {
-        std::array<NameKey, dawProjectSubset.size()> made {};
-        for (std::size_t i = 0; i < dawProjectSubset.size(); ++i)
-            made[i] = nameKey (dawProjectSubset[i].name);
+        NameKey key;
+        const DawElementRule* rule = nullptr;
+    };
+    const auto slotOf = [] (NameKey key) noexcept
+    { return static_cast<std::size_t> (((key.head ^ key.size) * 0x9e3779b97f4a7c15ULL) >> 57); };
+
+    static const auto slots = [&slotOf]
+    {
+        std::array<Slot, slotCount> made {};
+        for (const auto& rule : dawProjectSubset)
+        {
+            const auto key = nameKey (rule.name);
+            auto i = slotOf (key);
+            // A name met again keeps its first rule, as a walk in order would find that one.
+            while (made[i].rule != nullptr && ! sameName (key, rule.name, made[i].key, made[i].rule->name))
+                i = (i + 1) & (slotCount - 1);
+            if (made[i].rule == nullptr)
+                made[i] = { key, &rule };
+        }
         return made;
     }();
 
     const auto key = nameKey (name);
-    for (std::size_t i = 0; i < dawProjectSubset.size(); ++i)
-        if (sameName (key, name, keys[i], dawProjectSubset[i].name))
-            return &dawProjectSubset[i];
+    for (auto i = slotOf (key); slots[i].rule != nullptr; i = (i + 1) & (slotCount - 1))
+        if (sameName (key, name, slots[i].key, slots[i].rule->name))
+            return slots[i].rule;
 
     return nullptr;
 }

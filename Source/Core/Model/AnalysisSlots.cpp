@@ -33,21 +33,26 @@ std::string noteLimitReason()
     return "mehr als " + std::to_string (maxStoredSoundingNotes) + " klingende Noten";
 }
 
-ClipAnalysis freshAnalysis()
+// Made once and copied for every clip: copying the short reasons is cheaper than writing them.
+const ClipAnalysis& freshAnalysis()
 {
-    ClipAnalysis analysis;
-    analysis.noteCount.reason = notComputed;
-    analysis.pitchLow.reason = notComputed;
-    analysis.pitchHigh.reason = notComputed;
-    analysis.key.reason = notComputed;
-    analysis.keyFits.reason = notComputed;
-    analysis.fingerprint.reason = notComputed;
-    analysis.usedTicks.reason = notComputed;
-    analysis.usedNotes.reason = notComputed;
-    analysis.usedExpressions.reason = notComputed;
-    analysis.similarity.reason = notComputed;
-    analysis.labels.reason = notComputed;
-    return analysis;
+    static const ClipAnalysis fresh = []
+    {
+        ClipAnalysis analysis;
+        analysis.noteCount.reason = notComputed;
+        analysis.pitchLow.reason = notComputed;
+        analysis.pitchHigh.reason = notComputed;
+        analysis.key.reason = notComputed;
+        analysis.keyFits.reason = notComputed;
+        analysis.fingerprint.reason = notComputed;
+        analysis.usedTicks.reason = notComputed;
+        analysis.usedNotes.reason = notComputed;
+        analysis.usedExpressions.reason = notComputed;
+        analysis.similarity.reason = notComputed;
+        analysis.labels.reason = notComputed;
+        return analysis;
+    }();
+    return fresh;
 }
 
 bool switchedOff (const Clip& clip)

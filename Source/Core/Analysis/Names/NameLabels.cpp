@@ -465,6 +465,10 @@ std::vector<LabelFound> labelsFromNames (const std::vector<NameSource>& sources,
     if (! drumsKnown && ! types.holds ("drums") && ! types.holds ("percussion"))
         parts = {};
 
+    // Most names state nothing; then no label needs looking up.
+    if (types.list == nullptr && roles.list == nullptr && parts.list == nullptr)
+        return {};
+
     std::vector<LabelFound> result;
     for (const auto& entry : typeLabels)
     {
