@@ -147,18 +147,18 @@ private:
 
     bool onTheHeap() const noexcept { return kind == NoteValueForm::text && size == onHeap; }
 
+    // memset and memcpy, not loops over the bytes: a loop over chars that may overlap is
+    // copied byte by byte, and every note's values pass through here several times.
     void zero() noexcept
     {
-        for (auto& byte : storage)
-            byte = 0;
+        std::memset (storage, 0, insideRoom);
         size = 0;
         kind = NoteValueForm::text;
     }
 
     void takeBytes (const NoteValue& other) noexcept
     {
-        for (std::size_t i = 0; i < insideRoom; ++i)
-            storage[i] = other.storage[i];
+        std::memcpy (storage, other.storage, insideRoom);
         size = other.size;
         kind = other.kind;
     }
