@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <functional>
 #include <memory>
 
 
@@ -616,6 +618,46 @@ TEST (UsedNotes, ClipsPlayingARecordListInOneStretchShareWhatTheyPlayAndOthersPl
                 EXPECT_EQ (used.value.notes.sharesWith (first.value.notes), c.shares && alike) << what << ", clip " << i;
             }
         }
+    }
+}
+
+TEST (UsedNotes, RecordsHoldingNumbersPlayAsTheElementsOfTheirTexts)
+{
+    // Converters hand over numbers, not texts: a record's number must round to the ticks, and
+    // fail with the reason, that the element carrying its shortest digits gives.
+    struct Case
+    {
+        double time;
+        double duration;
+    };
+    const Case cases[] { { 0.5, 1.0 }, { -0.0, 0.25 }, { 0.1, 1.0 / 3.0 }, { 3.0, 1e-7 }, { 1e300, 1.0 }, { 1.0, -0.5 },
+                         { 2.0, 1e17 } };
+
+    const auto digits = [] (double x) { return *noteValueText (NoteValueForm::shortest, std::bit_cast<std::uint64_t> (x)); };
+
+    for (const auto& c : cases)
+    {
+        const auto what = digits (c.time) + " / " + digits (c.duration);
+        const auto elements = laneProject (R"(<Clip time="0" duration="4">)"
+                                           + notes ({ noteXml (digits (c.time), digits (c.duration), 60),
+                                                      noteXml ("1", digits (c.duration), 62) })
+                                           + "</Clip>");
+        auto records = withRecords (elements);
+        const std::function<void (DawNode&)> setNumbers = [&] (DawNode& node)
+        {
+            for (auto& child : node.children)
+                setNumbers (child);
+            if (node.noteRecords.empty())
+                return;
+            auto list = std::make_shared<NoteRecords> (*node.noteRecords.list);
+            list->notes[0].setNumber (NoteField::time, c.time);
+            for (auto& record : list->notes)
+                record.setNumber (NoteField::duration, c.duration);
+            node.noteRecords.list = list;
+        };
+        setNumbers (records);
+
+        EXPECT_EQ (usedNotes (records, laneUse()), usedNotes (elements, laneUse())) << what;
     }
 }
 } // namespace tonvik
