@@ -3,6 +3,7 @@
 #include "Audio/Players/ProgrammeLocate.h"
 #include "Audio/Midi/SystemSynth.h"
 #include "Audio/Arrangement/TrackGains.h"
+#include "Audio/Devices/AudioThreadPriority.h"
 #include "Audio/Players/VolumeRamp.h"
 
 #include <algorithm>
@@ -495,6 +496,10 @@ void ArrangementEngine::audioDeviceIOCallbackWithContext (const float* const*, i
                                                           int numOutputChannels, int numSamples,
                                                           const juce::AudioIODeviceCallbackContext&)
 {
+    // The generators take a good part of the block; a normal thread would lose the processor
+    // to other programs in the middle of one often enough to be heard.
+    runThisThreadInRealTime();
+
     for (int c = 0; c < numOutputChannels; ++c)
         if (outputChannelData[c] != nullptr && numSamples > 0)
             juce::FloatVectorOperations::clear (outputChannelData[c], numSamples);

@@ -35,7 +35,8 @@ inline constexpr std::int32_t arrangementBaseControllerVolume = 100;
     the message thread; the callback and the device notifications on the audio device thread.
     The programme, plan, voices and cursors change only while the engine is not registered
     with the device manager, so the callback needs no lock; track controls are atomics. After
-    open, the callback neither allocates nor locks. */
+    open, the callback neither allocates nor locks. The first callback on a thread makes that
+    thread real-time where the system allows (runThisThreadInRealTime). */
 class ArrangementEngine final : public juce::AudioIODeviceCallback
 {
 public:
