@@ -1,6 +1,5 @@
 #include "Audio/Devices/AudioThreadPriority.h"
 
-#include <pthread.h>
 #include <sched.h>
 
 namespace tonvikAudio
@@ -22,9 +21,11 @@ bool runThisThreadInRealTime() noexcept
 {
     if (asked == Asked::notYet)
     {
-        int policy = SCHED_OTHER;
+        // Asked of the kernel for this thread: the C library's own record of a new thread is
+        // copied from the thread that made it, which need not be how it runs.
         sched_param current {};
-        if (pthread_getschedparam (pthread_self(), &policy, &current) == 0 && (policy == SCHED_FIFO || policy == SCHED_RR)
+        const int policy = sched_getscheduler (0) & ~SCHED_RESET_ON_FORK;
+        if (sched_getparam (0, &current) == 0 && (policy == SCHED_FIFO || policy == SCHED_RR)
             && current.sched_priority >= audioThreadPriority)
         {
             // Already real-time, perhaps higher than we would ask: the device knows best.
@@ -34,7 +35,8 @@ bool runThisThreadInRealTime() noexcept
         {
             sched_param wanted {};
             wanted.sched_priority = audioThreadPriority;
-            asked = pthread_setschedparam (pthread_self(), SCHED_FIFO, &wanted) == 0 ? Asked::granted : Asked::refused;
+            // Threads and programs this one starts later run as normal ones: only the callback is urgent.
+            asked = sched_setscheduler (0, SCHED_FIFO | SCHED_RESET_ON_FORK, &wanted) == 0 ? Asked::granted : Asked::refused;
         }
     }
     return asked == Asked::granted;

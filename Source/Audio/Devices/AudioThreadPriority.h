@@ -11,6 +11,7 @@ inline constexpr int audioThreadPriority = 50;
     once per thread: later calls on the same thread return at once. Where the system refuses
     (no permission for real-time scheduling) the thread stays as it is and it is not asked
     again. Neither allocates nor locks after the thread's first call, so an audio callback
-    calls it at the start of every block. Returns whether the thread runs real-time. */
+    calls it at the start of every block. Threads and programs the thread starts afterwards run
+    as normal ones. Returns whether the thread runs real-time. */
 bool runThisThreadInRealTime() noexcept;
 } // namespace tonvikAudio

@@ -18,8 +18,10 @@ struct Scheduling
 Scheduling schedulingOfThisThread()
 {
     Scheduling s;
+    // The kernel's answer for this thread; the C library's record may be a copy of its maker's.
     sched_param param {};
-    if (pthread_getschedparam (pthread_self(), &s.policy, &param) == 0)
+    s.policy = sched_getscheduler (0) & ~SCHED_RESET_ON_FORK;
+    if (sched_getparam (0, &param) == 0)
         s.priority = param.sched_priority;
     return s;
 }
@@ -32,7 +34,7 @@ void onFreshThread (Body body)
 {
     std::thread thread ([&] {
         const sched_param normal {};
-        ASSERT_EQ (pthread_setschedparam (pthread_self(), SCHED_OTHER, &normal), 0);
+        ASSERT_EQ (sched_setscheduler (0, SCHED_OTHER, &normal), 0);
         body();
     });
     thread.join();
@@ -58,6 +60,9 @@ TEST (AudioThreadPriority, TheAnswerSaysHowTheThreadRunsAndOnlyThatThreadChanges
                 EXPECT_EQ (after.policy, SCHED_OTHER) << "a refusal leaves the thread as it was";
             }
             EXPECT_EQ (tonvikAudio::runThisThreadInRealTime(), realTime) << "the second answer is the first";
+
+            std::thread started ([] { EXPECT_EQ (schedulingOfThisThread().policy, SCHED_OTHER) << "threads it starts run normally"; });
+            started.join();
         });
         other.join();
 
@@ -72,7 +77,7 @@ TEST (AudioThreadPriority, AThreadAlreadyHigherIsNotLowered)
     onFreshThread ([] {
         sched_param higher {};
         higher.sched_priority = tonvikAudio::audioThreadPriority + 10;
-        if (pthread_setschedparam (pthread_self(), SCHED_RR, &higher) != 0)
+        if (sched_setscheduler (0, SCHED_RR, &higher) != 0)
             GTEST_SKIP() << "this system gives no real-time scheduling";
 
         EXPECT_TRUE (tonvikAudio::runThisThreadInRealTime());
