@@ -54,8 +54,13 @@
 
 #include <juce_core/juce_core.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -646,6 +651,19 @@ int printPluginStates (const std::vector<std::string>& files)
     return status;
 }
 
+/** Keeps freed memory for the allocations that follow instead of handing it back at once. The
+    module library's player takes over a megabyte in one piece, which would get a mapping of its
+    own and leave with it; from the heap, the project's model reuses the pages the player
+    already touched rather than faulting in new ones. A run is short, so nothing is given back. */
+void keepFreedMemory()
+{
+#if defined(__GLIBC__)
+    constexpr int largestHeapBlock = 32 * 1024 * 1024;
+    mallopt (M_MMAP_THRESHOLD, largestHeapBlock);
+    mallopt (M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+#endif
+}
+
 int usage()
 {
     std::cerr << "usage: tonvik-inspect [--tree | --devices] FILE...\n"
@@ -662,6 +680,7 @@ int usage()
 
 int main (int argc, char** argv)
 {
+    keepFreedMemory();
     const std::vector<std::string> arguments (argv + 1, argv + argc);
     if (arguments.size() >= 2 && arguments[0] == "--audio")
         return printAudioHeaders ({ arguments.begin() + 1, arguments.end() });
