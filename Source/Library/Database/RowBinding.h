@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 /** Small helpers for the inserts of a project write. */
@@ -56,6 +57,8 @@ public:
         : table (tableName), columnNames (names)
     {
     }
+
+    RowsInsert (const char* tableName, std::vector<const char*> names) : table (tableName), columnNames (std::move (names)) {}
 
     /** Writes `count` rows; `bindRow (row, i)` binds every value of the i-th. An error text,
         empty on success. */

@@ -439,6 +439,10 @@ WriteQueue::Entry FolderScan::Run::writeEntry (const Posted& read, const std::sh
         // writing it again would replace the rows that scan is still probing.
         const auto& project = *reply->project;
         juce::String error;
+        // The lookup must see the group's projects written so far.
+        if (rows != nullptr && rows->tree.paths.count (project.path) != 0)
+            if (error = rows->tree.writeAndClear (db); error.isNotEmpty())
+                return error;
         reply->storedElsewhere = ScanIndex::storedMeanwhile (db, project.path, project.sourceModified, project.sourceSize, knownId, error);
         if (error.isNotEmpty() || reply->storedElsewhere)
             return error;
