@@ -331,7 +331,6 @@ Step FolderScan::Run::readOne (const juce::String& path)
 
     const auto found = known.find (path);
     const auto* knownProject = found != known.end() ? &found->second : nullptr;
-    const auto stamp = ProjectScan::projectStamp (file);
     const auto name = entryName (file);
 
     if (knownProject != nullptr && knownProject->removed && ! scan.restoreRemoved)
@@ -341,8 +340,16 @@ Step FolderScan::Run::readOne (const juce::String& path)
         return goOn;
     }
 
-    if (knownProject != nullptr && stamp.error.empty() && knownProject->sourceModified == stamp.modified
-        && knownProject->sourceSize == stamp.size && knownProject->calcsCurrent && ! scan.readUnchanged)
+    // Only a stored project's stamp can make a file unchanged; a new file is read at once,
+    // and its reading looks at the file itself.
+    const auto unchanged = [&]
+    {
+        if (knownProject == nullptr || ! knownProject->calcsCurrent || scan.readUnchanged)
+            return false;
+        const auto stamp = ProjectScan::projectStamp (file);
+        return stamp.error.empty() && knownProject->sourceModified == stamp.modified && knownProject->sourceSize == stamp.size;
+    };
+    if (unchanged())
     {
         ++tally->unchanged;
         const auto entry = Tally::addFile (tally, { name, FileEntry::State::skipped, {} });
