@@ -252,6 +252,21 @@ TEST_F (DerivedRows, ReplacingAndCopyingInsideAGroupGiveTheRowsAndIdsOfWritesAlo
     EXPECT_EQ (everyRow (together), alone);
 }
 
+TEST_F (DerivedRows, AGroupAfterTheLargestRowIdFailsSoThatItsProjectsAreWrittenAlone)
+{
+    // SQLite picks a free id at random there, which a kept row cannot know beforehand.
+    exec ("INSERT INTO projects (id, uid, path, available, source_format, source_checksum, source_modified, source_size, "
+          "tempo_automated, time_sig_automated, imported_at, import_findings) "
+          "VALUES (9223372036854775807, 'u-last', '/music/last.dawproject', 1, 'dawproject', 'x', 0, 0, 0, 0, 0, '')");
+    const auto p = project();
+    exec ("BEGIN IMMEDIATE");
+    DeferredRows group;
+    EXPECT_EQ (ProjectWriter::write (db, p, result, &group), "Zeilennummern erschoepft");
+    exec ("ROLLBACK");
+    EXPECT_EQ (write (p), "");
+    EXPECT_EQ (number ("SELECT count(*) FROM projects"), 2);
+}
+
 TEST_F (DerivedRows, AGroupRowThatIsRefusedFailsTheGroupsEnd)
 {
     struct Case
