@@ -65,14 +65,22 @@ public:
     template <typename BindRow>
     juce::String write (TonvikDatabase& database, std::size_t count, BindRow&& bindRow) const
     {
+        // Most chunks are of the largest size: their statement is taken and given back once.
+        std::optional<SqlRow> row;
+        std::size_t prepared = 0;
         for (std::size_t first = 0, rows = 0; first < count; first += rows)
         {
             rows = chunk (count - first);
-            SqlRow row (database, text (rows));
+            if (rows != prepared)
+            {
+                row.reset();
+                row.emplace (database, text (rows));
+                prepared = rows;
+            }
             for (std::size_t i = first; i < first + rows; ++i)
-                bindRow (row, i);
-            if (! row.run())
-                return row.why;
+                bindRow (*row, i);
+            if (! row->run())
+                return row->why;
         }
         return {};
     }
