@@ -168,7 +168,7 @@ std::vector<std::string> everyRow (TonvikDatabase& db)
             for (int column = 0; column < sqlite3_column_count (select.stmt); ++column)
             {
                 const std::string name = sqlite3_column_name (select.stmt, column);
-                if (name == "imported_at" || name == "attempted_at" || name == "computed_at")
+                if (name == "imported_at" || name == "attempted_at" || name == "computed_at" || name == "orphaned_at")
                     continue;
                 const auto* bytes = static_cast<const char*> (sqlite3_column_blob (select.stmt, column));
                 line += " " + name + "=" + std::to_string (sqlite3_column_type (select.stmt, column)) + ":"
@@ -206,19 +206,94 @@ TEST_F (DerivedRows, AGroupsProjectsComeOutRowForRowAsIfEachHadBeenWrittenAlone)
     EXPECT_EQ (everyRow (together), alone);
 }
 
-TEST_F (DerivedRows, AGroupRowThatIsRefusedFailsTheGroupsEnd)
+TEST_F (DerivedRows, ReplacingAndCopyingInsideAGroupGiveTheRowsAndIdsOfWritesAlone)
 {
-    auto p = project();
-    p.calcs = { { "notenzahl", 1 }, { "notenzahl", 1 } };
+    const std::string oldSum (64, 'a'), otherSum (64, 'b'), freshSum (64, 'c');
+    const auto other = projectWithEveryKindOfRow ("/music/b.dawproject", otherSum, "Other");
+    // Written last, so its rows hold the largest ids: replacing it frees them again.
+    const auto old = projectWithEveryKindOfRow ("/music/old.dawproject", oldSum, "Old");
+    const auto changed = projectWithEveryKindOfRow ("/music/old.dawproject", oldSum, "Changed");
+    const auto fresh = projectWithEveryKindOfRow ("/music/c.dawproject", freshSum, "Fresh");
+    // A copy of the changed file, which takes the user data the replaced project kept.
+    const auto copy = projectWithEveryKindOfRow ("/music/copy.dawproject", oldSum, "Copy");
+
+    const auto writeAlone = [this] (TonvikDatabase& into, const Project& p)
+    {
+        EXPECT_TRUE (into.execute ("BEGIN IMMEDIATE")) << into.lastError;
+        EXPECT_EQ (ProjectWriter::write (into, p, result), "");
+        EXPECT_TRUE (into.execute ("COMMIT")) << into.lastError;
+    };
+    const auto libraryOf = [&] (TonvikDatabase& into)
+    {
+        writeAlone (into, other);
+        writeAlone (into, old);
+        EXPECT_TRUE (into.execute ("INSERT INTO user_clip_data (project_uid, use_key_raw, use_ordinal, rating, content_hash, updated_at) "
+                                   "SELECT uid, 'notes:n1', 1, 4, 'h', 5 FROM projects WHERE path = '/music/old.dawproject'"))
+            << into.lastError;
+    };
+
+    libraryOf (db);
+    for (const auto* p : { &changed, &fresh, &copy })
+        writeAlone (db, *p);
+    const auto alone = everyRow (db);
+    ASSERT_EQ (number ("SELECT count(*) FROM user_clip_data"), 2) << "the copy took the user data";
+
+    TonvikDatabase together;
+    ASSERT_TRUE (together.open (file.getSiblingFile ("together.db"), TonvikDatabase::Role::Writer)) << together.lastError;
+    libraryOf (together);
+    ASSERT_TRUE (together.execute ("BEGIN IMMEDIATE"));
+    DeferredRows group;
+    for (const auto* p : { &changed, &fresh, &copy })
+        ASSERT_EQ (ProjectWriter::write (together, *p, result, &group), "");
+    EXPECT_FALSE (result.copiedFrom.empty());
+    ASSERT_EQ (ProjectWriter::writeGroup (together, group), "");
+    ASSERT_TRUE (together.execute ("COMMIT"));
+
+    EXPECT_EQ (everyRow (together), alone);
+}
+
+TEST_F (DerivedRows, AGroupAfterTheLargestRowIdFailsSoThatItsProjectsAreWrittenAlone)
+{
+    // SQLite picks a free id at random there, which a kept row cannot know beforehand.
+    exec ("INSERT INTO projects (id, uid, path, available, source_format, source_checksum, source_modified, source_size, "
+          "tempo_automated, time_sig_automated, imported_at, import_findings) "
+          "VALUES (9223372036854775807, 'u-last', '/music/last.dawproject', 1, 'dawproject', 'x', 0, 0, 0, 0, 0, '')");
+    const auto p = project();
     exec ("BEGIN IMMEDIATE");
     DeferredRows group;
-    EXPECT_EQ (ProjectWriter::write (db, p, result, &group), "") << "the refused row is only kept";
-    EXPECT_EQ (ProjectWriter::writeGroup (db, group),
-               "Zeile nicht geschrieben: UNIQUE constraint failed: project_calcs.project_id, project_calcs.calc_name");
+    EXPECT_EQ (ProjectWriter::write (db, p, result, &group), "Zeilennummern erschoepft");
     exec ("ROLLBACK");
-    EXPECT_EQ (write (p), "Zeile nicht geschrieben: UNIQUE constraint failed: project_calcs.project_id, project_calcs.calc_name")
-        << "alone, the project's own write fails";
-    EXPECT_EQ (number ("SELECT count(*) FROM projects"), 0);
+    EXPECT_EQ (write (p), "");
+    EXPECT_EQ (number ("SELECT count(*) FROM projects"), 2);
+}
+
+TEST_F (DerivedRows, AGroupRowThatIsRefusedFailsTheGroupsEnd)
+{
+    struct Case
+    {
+        const char* what;
+        void (*spoil) (Project&);
+        const char* refusal;
+    };
+    const Case cases[] = {
+        { "calculation named twice", [] (Project& p) { p.calcs = { { "notenzahl", 1 }, { "notenzahl", 1 } }; },
+          "Zeile nicht geschrieben: UNIQUE constraint failed: project_calcs.project_id, project_calcs.calc_name" },
+        { "track id given twice", [] (Project& p) { p.tracks = { track ("t1", "One"), track ("t1", "Two") }; },
+          "Zeile nicht geschrieben: UNIQUE constraint failed: tracks.project_id, tracks.daw_id" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto p = project();
+        c.spoil (p);
+        exec ("BEGIN IMMEDIATE");
+        DeferredRows group;
+        EXPECT_EQ (ProjectWriter::write (db, p, result, &group), "") << "the refused row is only kept";
+        EXPECT_EQ (ProjectWriter::writeGroup (db, group), c.refusal);
+        exec ("ROLLBACK");
+        EXPECT_EQ (write (p), c.refusal) << "alone, the project's own write fails";
+        EXPECT_EQ (number ("SELECT count(*) FROM projects"), 0);
+    }
 }
 
 TEST_F (DerivedRows, SampleAnalysisAndLabels)

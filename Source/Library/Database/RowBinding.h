@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 /** Small helpers for the inserts of a project write. */
@@ -57,19 +58,29 @@ public:
     {
     }
 
+    RowsInsert (const char* tableName, std::vector<const char*> names) : table (tableName), columnNames (std::move (names)) {}
+
     /** Writes `count` rows; `bindRow (row, i)` binds every value of the i-th. An error text,
         empty on success. */
     template <typename BindRow>
     juce::String write (TonvikDatabase& database, std::size_t count, BindRow&& bindRow) const
     {
+        // Most chunks are of the largest size: their statement is taken and given back once.
+        std::optional<SqlRow> row;
+        std::size_t prepared = 0;
         for (std::size_t first = 0, rows = 0; first < count; first += rows)
         {
             rows = chunk (count - first);
-            SqlRow row (database, text (rows));
+            if (rows != prepared)
+            {
+                row.reset();
+                row.emplace (database, text (rows));
+                prepared = rows;
+            }
             for (std::size_t i = first; i < first + rows; ++i)
-                bindRow (row, i);
-            if (! row.run())
-                return row.why;
+                bindRow (*row, i);
+            if (! row->run())
+                return row->why;
         }
         return {};
     }

@@ -486,7 +486,9 @@ bool TonvikDatabase::configureConnection (Role role)
             return false;
         juce::Thread::sleep (journalModeRetryMs);
     }
-    return execute ("PRAGMA synchronous=NORMAL");
+    // A scan's writer touches the pages of every table and index in turn, and the default
+    // cache of 2 MiB let it evict and read again pages it needed a moment later.
+    return execute ("PRAGMA synchronous=NORMAL") && execute ("PRAGMA cache_size=-32768");
 }
 
 //==============================================================================

@@ -53,7 +53,7 @@ bool samePath (const std::string& a, const std::string& b)
     return a == b || pathKey (a) == pathKey (b);
 }
 
-juce::String sampleIdFor (WriteContext& context, SqlRow& samplesRow, const std::string& path,
+juce::String sampleIdFor (WriteContext& context, SqlRow* samplesRow, const std::string& path,
                           const std::optional<std::string>& external, std::int64_t& sampleId,
                           const std::optional<std::string>& archive)
 {
@@ -65,27 +65,29 @@ juce::String sampleIdFor (WriteContext& context, SqlRow& samplesRow, const std::
 
     const auto key = sampleKey (context.uid, path, external, archive);
     const auto& project = context.project;
-
-    samplesRow.integer (context.projectId).text (path).text (external).text (sampleFileName (path)).text (key);
-
     const auto folderFind = std::find_if (project.sampleFolderFinds.begin(), project.sampleFolderFinds.end(),
                                           [&] (const auto& find) { return samePath (find.path, path); });
-    if (folderFind != project.sampleFolderFinds.end())
-        samplesRow.text (folderFind->sampleFolder).text (folderFind->folderMatch);
-    else
-        samplesRow.null().null();
-
     const auto choiceFind = std::find_if (project.sampleChoiceFinds.begin(), project.sampleChoiceFinds.end(),
                                           [&] (const auto& find) { return samePath (find.path, path); });
-    if (choiceFind != project.sampleChoiceFinds.end())
-        samplesRow.integer (choiceFind->choiceId);
-    else
-        samplesRow.null();
 
-    if (! samplesRow.text (archive).run())
-        return samplesRow.why;
+    if (auto error = insertTreeRow (context.database, context.tree, TreeRows::samples, samplesRow, sampleId,
+                                    [&] (auto& row)
+                                    {
+                                        row.integer (context.projectId).text (path).text (external).text (sampleFileName (path))
+                                            .text (key);
+                                        if (folderFind != project.sampleFolderFinds.end())
+                                            row.text (folderFind->sampleFolder).text (folderFind->folderMatch);
+                                        else
+                                            row.null().null();
+                                        if (choiceFind != project.sampleChoiceFinds.end())
+                                            row.integer (choiceFind->choiceId);
+                                        else
+                                            row.null();
+                                        row.text (archive);
+                                    });
+        error.isNotEmpty())
+        return error;
 
-    sampleId = context.database.lastInsertRowId();
     context.sampleIds[path] = sampleId;
     context.result.samples.push_back ({ path, isExternal (external), key, archive.value_or (std::string()) });
     if (! archive.has_value() && ! isExternal (external))

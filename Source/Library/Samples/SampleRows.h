@@ -21,9 +21,10 @@
 extern const char* const samplesInsertSql;
 
 /** The row id of the sample row of `path` in this write, inserting the row the first time the
-    path is asked for (later occurrences reuse it, whatever their external or archive text).
-    Returns the binder's error text, empty on success. */
-juce::String sampleIdFor (WriteContext& context, SqlRow& samplesRow, const std::string& path,
+    path is asked for (later occurrences reuse it, whatever their external or archive text),
+    through `samplesRow`, or into the context's tree when it has one (`samplesRow` is then not
+    used). Returns the binder's error text, empty on success. */
+juce::String sampleIdFor (WriteContext& context, SqlRow* samplesRow, const std::string& path,
                           const std::optional<std::string>& external, std::int64_t& sampleId,
                           const std::optional<std::string>& archive);
 

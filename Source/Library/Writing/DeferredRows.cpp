@@ -83,7 +83,7 @@ juce::String DeferredRows::writeAndClear (TonvikDatabase& database)
     // added to at its end, which SQLite does fastest; nothing reads them in row id order.
     calculations.orderWithinRuns (sql.calculations.columns(), 0, 1);
 
-    juce::String error;
+    auto error = tree.writeAndClear (database);
     for (const auto& [rows, insert] : tables)
     {
         if (error.isEmpty() && ! rows->empty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Library/Database/RowBuffer.h"
+#include "Library/Writing/TreeRows.h"
 
 #include <cstdint>
 #include <vector>
@@ -10,11 +11,13 @@
     projects, in as few statements as RowsInsert allows, and the search documents in one.
 
     Each table keeps its rows in the order they were filled, so the rows and their row ids come
-    out as if each had been written at its step. Tables whose row ids later rows take (projects,
-    tracks, scenes, clips, contents, samples, missing samples) are written at once instead.
-    Lives on the writer thread for one transaction. */
+    out as if each had been written at its step. The tables whose row ids later rows take
+    (projects, tracks, scenes, clips, contents, samples, missing samples) are kept in `tree`,
+    which goes in first. Lives on the writer thread for one transaction. */
 struct DeferredRows
 {
+    TreeRows tree;
+
     RowBuffer channels, clipPoints, clipCurves, contentWarps, clipAnalysis, clipSimilarity, instrumentSamples, devices,
         markers, tempoChanges, notCaptured, sampleRefs, missingSampleUses, sampleAnalysis, projectAnalysis, clipLabels,
         sampleLabels, calculations, importLog;

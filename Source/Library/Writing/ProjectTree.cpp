@@ -17,23 +17,20 @@ using RowBinding::realOrNull;
 
 namespace
 {
+juce::String singleInsert (const char* table, TreeRows::Table kept)
+{
+    const auto& names = TreeRows::columns (kept);
+    return insertSql (table, names.data(), names.size(), 1);
+}
+
 /** The texts of the tree's inserts, made once for every write. */
 struct TreeSql
 {
-    juce::String tracks = insertSql ("tracks", { "project_id", "parent_track_id", "daw_id", "position", "name", "color",
-                                                 "comment", "content_type", "loaded", "muted", "volume", "pan",
-                                                 "destination" });
-    juce::String scenes = insertSql ("scenes", { "project_id", "daw_id", "position", "name", "color", "comment" });
-    juce::String clips = insertSql ("clips", { "project_id", "parent_clip_id", "track_id", "scene_id", "placement",
-                                               "arrangement_index", "slot_daw_id", "use_key_raw", "use_ordinal",
-                                               "content_hash", "name", "color", "comment", "time", "duration",
-                                               "play_start", "play_stop", "loop_start", "loop_end", "time_unit",
-                                               "content_time_unit", "fade_time_unit", "fade_in_time", "fade_out_time",
-                                               "enable", "unsupported" });
-    juce::String contents = insertSql ("contents", { "project_id", "clip_id", "position", "daw_id", "kind",
-                                                     "notes_pack", "note_count_raw", "expressions_pack", "sample_id",
-                                                     "audio_duration", "audio_channels", "audio_sample_rate",
-                                                     "audio_algorithm", "warp_time_unit", "warp_content_time_unit" });
+    juce::String tracks = singleInsert ("tracks", TreeRows::tracks);
+    juce::String scenes = singleInsert ("scenes", TreeRows::scenes);
+    juce::String clips = singleInsert ("clips", TreeRows::clips);
+    juce::String contents = singleInsert ("contents", TreeRows::contents);
+    juce::String missingSamples = singleInsert ("missing_samples", TreeRows::missingSamples);
 };
 
 const TreeSql& treeSql()
@@ -42,7 +39,8 @@ const TreeSql& treeSql()
     return texts;
 }
 
-/** The inserts of one tree write, each prepared once and reused for all of its rows. */
+/** The inserts of one tree write outside a group, each prepared once and reused for all of
+    its rows; a group's write keeps its rows instead and prepares none. */
 struct TreeStatements
 {
     explicit TreeStatements (TonvikDatabase& db)
@@ -50,21 +48,28 @@ struct TreeStatements
           scenes (db, treeSql().scenes),
           clips (db, treeSql().clips),
           contents (db, treeSql().contents),
-          samples (db, samplesInsertSql)
+          samples (db, samplesInsertSql),
+          missingSamples (db, treeSql().missingSamples)
     {
     }
 
     /** Why a statement could not be prepared; empty when all were. */
     juce::String preparationError() const
     {
-        for (const auto* row : { &tracks, &scenes, &clips, &contents, &samples })
+        for (const auto* row : { &tracks, &scenes, &clips, &contents, &samples, &missingSamples })
             if (row->why.isNotEmpty())
                 return row->why;
         return {};
     }
 
-    SqlRow tracks, scenes, clips, contents, samples;
+    SqlRow tracks, scenes, clips, contents, samples, missingSamples;
 };
+
+/** The statement of one table, or nullptr when the rows are kept. */
+SqlRow* immediate (TreeStatements* statements, SqlRow TreeStatements::*row)
+{
+    return statements != nullptr ? &(statements->*row) : nullptr;
+}
 
 using QueryHelpers::utf8;
 
@@ -102,34 +107,35 @@ Row& levels (Row& row, const std::optional<std::string>& volume, const std::opti
     return realOrNull (realOrNull (row, StoredValues::volume (volume).value), StoredValues::pan (pan).value);
 }
 
-juce::String writeTracks (WriteContext& context, TreeStatements& statements)
+juce::String writeTracks (WriteContext& context, TreeStatements* statements)
 {
     const auto& tracks = context.project.tracks;
     for (std::size_t i = 0; i < tracks.size(); ++i)
     {
         const auto& track = tracks[i];
-        auto& row = statements.tracks;
-        row.integer (context.projectId);
-
+        std::optional<std::int64_t> parentId;
         if (track.parentDawId.has_value() && ! track.parentDawId->empty())
         {
             const auto parent = context.trackIds.find (*track.parentDawId);
             if (parent == context.trackIds.end())
                 return "Elternspur noch nicht geschrieben: " + utf8 (*track.parentDawId);
-            row.integer (parent->second);
-        }
-        else
-        {
-            row.null();
+            parentId = parent->second;
         }
 
-        row.text (track.dawId).integer ((std::int64_t) i).text (track.name).text (track.color).text (track.comment)
-            .text (track.contentType).text (track.loaded);
-        integerOrNull (row, StoredValues::trackMuted (track.muted));
-        levels (row, track.volume, track.pan).text (track.destination);
-        if (! row.run())
-            return row.why;
-        context.trackIds[track.dawId] = context.database.lastInsertRowId();
+        std::int64_t trackId = 0;
+        if (auto error = insertTreeRow (context.database, context.tree, TreeRows::tracks, immediate (statements, &TreeStatements::tracks),
+                                        trackId,
+                                        [&] (auto& row)
+                                        {
+                                            integerOrNull (row.integer (context.projectId), parentId);
+                                            row.text (track.dawId).integer ((std::int64_t) i).text (track.name).text (track.color)
+                                                .text (track.comment).text (track.contentType).text (track.loaded);
+                                            integerOrNull (row, StoredValues::trackMuted (track.muted));
+                                            levels (row, track.volume, track.pan).text (track.destination);
+                                        });
+            error.isNotEmpty())
+            return error;
+        context.trackIds[track.dawId] = trackId;
     }
     return {};
 }
@@ -148,22 +154,28 @@ void writeChannels (WriteContext& context)
     }
 }
 
-juce::String writeScenes (WriteContext& context, TreeStatements& statements)
+juce::String writeScenes (WriteContext& context, TreeStatements* statements)
 {
     const auto& scenes = context.project.scenes;
     for (std::size_t i = 0; i < scenes.size(); ++i)
     {
         const auto& scene = scenes[i];
-        auto& row = statements.scenes;
-        if (! row.integer (context.projectId).text (scene.dawId).integer ((std::int64_t) i).text (scene.name)
-                  .text (scene.color).text (scene.comment).run())
-            return row.why;
-        context.sceneIds[scene.dawId] = context.database.lastInsertRowId();
+        std::int64_t sceneId = 0;
+        if (auto error = insertTreeRow (context.database, context.tree, TreeRows::scenes, immediate (statements, &TreeStatements::scenes),
+                                        sceneId,
+                                        [&] (auto& row)
+                                        {
+                                            row.integer (context.projectId).text (scene.dawId).integer ((std::int64_t) i)
+                                                .text (scene.name).text (scene.color).text (scene.comment);
+                                        });
+            error.isNotEmpty())
+            return error;
+        context.sceneIds[scene.dawId] = sceneId;
     }
     return {};
 }
 
-juce::String writeContents (WriteContext& context, TreeStatements& statements, const tonvik::Clip& clip,
+juce::String writeContents (WriteContext& context, TreeStatements* statements, const tonvik::Clip& clip,
                             std::int64_t clipId)
 {
     std::vector<std::uint8_t> notesPacket, expressionsPacket;
@@ -172,20 +184,18 @@ juce::String writeContents (WriteContext& context, TreeStatements& statements, c
         const auto& content = clip.contents[i];
         std::int64_t sampleId = 0;
         if (content.kind == tonvik::ContentKind::audio)
-            if (auto error = sampleIdFor (context, statements.samples, content.audioPath, content.audioExternal, sampleId,
-                                          std::nullopt);
+            if (auto error = sampleIdFor (context, immediate (statements, &TreeStatements::samples), content.audioPath,
+                                          content.audioExternal, sampleId, std::nullopt);
                 error.isNotEmpty())
                 return error;
 
-        auto& row = statements.contents;
-        row.integer (context.projectId).integer (clipId).integer ((std::int64_t) i).text (content.dawId)
-            .text (tonvik::contentKindName (content.kind));
-
+        const std::vector<std::uint8_t>* notes = nullptr;
+        const std::vector<std::uint8_t>* expressions = nullptr;
         if (content.kind == tonvik::ContentKind::notes)
         {
             const auto* packedProject = context.packed;
-            auto* notes = packedFor (packedProject != nullptr ? &packedProject->notesPackets : nullptr, &content);
-            auto* expressions = packedFor (packedProject != nullptr ? &packedProject->expressionPackets : nullptr, &content);
+            notes = packedFor (packedProject != nullptr ? &packedProject->notesPackets : nullptr, &content);
+            expressions = packedFor (packedProject != nullptr ? &packedProject->expressionPackets : nullptr, &content);
             if (notes == nullptr)
             {
                 // The outer clip's hash has packed these notes already.
@@ -202,26 +212,35 @@ juce::String writeContents (WriteContext& context, TreeStatements& statements, c
                     return "Notenausdruecke nicht verpackbar: " + utf8 (error);
                 expressions = &expressionsPacket;
             }
-
-            row.blob (*notes).integer ((std::int64_t) content.notes.size());
-            if (expressions->empty())
-                row.null();
-            else
-                row.blob (*expressions);
-            for (int n = 0; n < 7; ++n)
-                row.null();
-        }
-        else
-        {
-            row.null().null().null().integer (sampleId).text (content.audioDuration).text (content.audioChannels)
-                .text (content.audioSampleRate).text (content.audioAlgorithm).text (content.warpTimeUnit)
-                .text (content.warpContentTimeUnit);
         }
 
-        if (! row.run())
-            return row.why;
+        std::int64_t contentId = 0;
+        if (auto error = insertTreeRow (
+                context.database, context.tree, TreeRows::contents, immediate (statements, &TreeStatements::contents), contentId,
+                [&] (auto& row)
+                {
+                    row.integer (context.projectId).integer (clipId).integer ((std::int64_t) i).text (content.dawId)
+                        .text (tonvik::contentKindName (content.kind));
+                    if (notes != nullptr)
+                    {
+                        row.blob (*notes).integer ((std::int64_t) content.notes.size());
+                        if (expressions->empty())
+                            row.null();
+                        else
+                            row.blob (*expressions);
+                        for (int n = 0; n < 7; ++n)
+                            row.null();
+                    }
+                    else
+                    {
+                        row.null().null().null().integer (sampleId).text (content.audioDuration).text (content.audioChannels)
+                            .text (content.audioSampleRate).text (content.audioAlgorithm).text (content.warpTimeUnit)
+                            .text (content.warpContentTimeUnit);
+                    }
+                });
+            error.isNotEmpty())
+            return error;
         ++context.result.contentsWritten;
-        const auto contentId = context.database.lastInsertRowId();
 
         for (std::size_t j = 0; j < content.warps.size(); ++j)
             context.deferred.contentWarps.integer (contentId).integer ((std::int64_t) j).text (content.warps[j].time)
@@ -304,7 +323,7 @@ juce::String writeAnalysisRows (WriteContext& context, std::int64_t clipId)
     return {};
 }
 
-juce::String writeClip (WriteContext& context, TreeStatements& statements, const tonvik::Clip& clip,
+juce::String writeClip (WriteContext& context, TreeStatements* statements, const tonvik::Clip& clip,
                         std::int64_t parentClipId, std::int64_t trackId, int level)
 {
     if (level > tonvik::maxClipNesting)
@@ -325,54 +344,62 @@ juce::String writeClip (WriteContext& context, TreeStatements& statements, const
         trackId = track->second;
     }
 
-    auto& row = statements.clips;
-    row.integer (context.projectId);
-    if (parentClipId < 1)
-        row.null();
-    else
-        row.integer (parentClipId);
-    row.integer (trackId);
-
-    switch (clip.placement)
+    std::int64_t sceneId = 0, arrangementIndex = 0;
+    if (clip.placement == tonvik::Placement::arrangement)
     {
-        case tonvik::Placement::arrangement:
-            row.null().text ("arrangement").integer (context.arrangementIndexes[clip.trackDawId]++).null();
-            break;
-        case tonvik::Placement::scene:
-        {
-            const auto scene = clip.sceneDawId.has_value() ? context.sceneIds.find (*clip.sceneDawId) : context.sceneIds.end();
-            if (scene == context.sceneIds.end())
-                return "Clip verweist auf eine unbekannte Szene";
-            // A slot without an id is stored as the empty id (the findings say so): the clip
-            // stays in the library instead of failing the whole project.
-            row.integer (scene->second).text ("scene").null().text (clip.slotDawId.value_or (std::string()));
-            break;
-        }
-        default:
-            row.null().text (tonvik::placementName (clip.placement)).null().null();
-            break;
+        arrangementIndex = context.arrangementIndexes[clip.trackDawId]++;
+    }
+    else if (clip.placement == tonvik::Placement::scene)
+    {
+        const auto scene = clip.sceneDawId.has_value() ? context.sceneIds.find (*clip.sceneDawId) : context.sceneIds.end();
+        if (scene == context.sceneIds.end())
+            return "Clip verweist auf eine unbekannte Szene";
+        sceneId = scene->second;
     }
 
+    std::string key;
+    std::int64_t useOrdinal = 0;
     if (outer)
     {
-        const auto key = useKeyFor (clip, hash);
-        row.text (key).integer (++context.useOrdinals[key]).text (hash);
+        key = useKeyFor (clip, hash);
+        useOrdinal = ++context.useOrdinals[key];
         if (const auto [first, added] = context.useKeyHashes.try_emplace (key, hash); ! added && first->second != hash)
             context.ambiguousUseKeys.insert (key);
     }
-    else
+
+    const auto bind = [&] (auto& row)
     {
-        row.null().null().null();
-    }
+        row.integer (context.projectId);
+        if (parentClipId < 1)
+            row.null();
+        else
+            row.integer (parentClipId);
+        row.integer (trackId);
 
-    row.text (clip.name).text (clip.color).text (clip.comment).text (clip.time).text (clip.duration)
-        .text (clip.playStart).text (clip.playStop).text (clip.loopStart).text (clip.loopEnd).text (clip.timeUnit)
-        .text (clip.contentTimeUnit).text (clip.fadeTimeUnit).text (clip.fadeInTime).text (clip.fadeOutTime)
-        .text (clip.enable).text (clip.unsupported);
-    if (! row.run())
-        return row.why;
+        switch (clip.placement)
+        {
+            case tonvik::Placement::arrangement: row.null().text ("arrangement").integer (arrangementIndex).null(); break;
+            // A slot without an id is stored as the empty id (the findings say so): the clip
+            // stays in the library instead of failing the whole project.
+            case tonvik::Placement::scene: row.integer (sceneId).text ("scene").null().text (clip.slotDawId.value_or (std::string())); break;
+            default: row.null().text (tonvik::placementName (clip.placement)).null().null(); break;
+        }
 
-    const auto clipId = context.database.lastInsertRowId();
+        if (outer)
+            row.text (key).integer (useOrdinal).text (hash);
+        else
+            row.null().null().null();
+
+        row.text (clip.name).text (clip.color).text (clip.comment).text (clip.time).text (clip.duration)
+            .text (clip.playStart).text (clip.playStop).text (clip.loopStart).text (clip.loopEnd).text (clip.timeUnit)
+            .text (clip.contentTimeUnit).text (clip.fadeTimeUnit).text (clip.fadeInTime).text (clip.fadeOutTime)
+            .text (clip.enable).text (clip.unsupported);
+    };
+    std::int64_t clipId = 0;
+    if (auto error = insertTreeRow (context.database, context.tree, TreeRows::clips, immediate (statements, &TreeStatements::clips),
+                                    clipId, bind);
+        error.isNotEmpty())
+        return error;
     ++context.result.clipsWritten;
     if (outer)
         context.outerClipIds.push_back (clipId);
@@ -406,7 +433,7 @@ juce::String writeClip (WriteContext& context, TreeStatements& statements, const
     return {};
 }
 
-juce::String writeInstrumentSamples (WriteContext& context, SqlRow& samplesRow)
+juce::String writeInstrumentSamples (WriteContext& context, SqlRow* samplesRow)
 {
     auto& row = context.deferred.instrumentSamples;
     const auto& samples = context.project.instrumentSamples;
@@ -520,32 +547,32 @@ void writeSampleRefs (WriteContext& context)
     }
 }
 
-juce::String writeMissingSamples (WriteContext& context)
+juce::String writeMissingSamples (WriteContext& context, TreeStatements* statements)
 {
-    static const auto rowSql = insertSql ("missing_samples", { "project_id", "file_name", "expected_path",
-                                                               "folder_matches", "lookup_path", "lookup_size",
-                                                               "lookup_scope", "choice_id" });
-    SqlRow row (context.database, rowSql);
     auto& uses = context.deferred.missingSampleUses;
-
     for (const auto& missing : context.project.missingSamples)
     {
-        row.integer (context.projectId).text (missing.fileName).text (missing.expectedPath);
-        if (missing.folderMatches.has_value())
-            row.integer (*missing.folderMatches);
-        else
-            row.null();
+        std::int64_t missingId = 0;
+        if (auto error = insertTreeRow (context.database, context.tree, TreeRows::missingSamples,
+                                        immediate (statements, &TreeStatements::missingSamples), missingId,
+                                        [&] (auto& row)
+                                        {
+                                            row.integer (context.projectId).text (missing.fileName).text (missing.expectedPath);
+                                            if (missing.folderMatches.has_value())
+                                                row.integer (*missing.folderMatches);
+                                            else
+                                                row.null();
 
-        if (! missing.lookupPath.empty())
-            row.text (missing.lookupPath).text (missing.lookupSize)
-                .text (missing.lookupScope.empty() ? std::string() : context.uid);
-        else
-            row.null().null().text ("-");
-        integerOrNull (row, missing.choiceId);
-        if (! row.run())
-            return row.why;
+                                            if (! missing.lookupPath.empty())
+                                                row.text (missing.lookupPath).text (missing.lookupSize)
+                                                    .text (missing.lookupScope.empty() ? std::string() : context.uid);
+                                            else
+                                                row.null().null().text ("-");
+                                            integerOrNull (row, missing.choiceId);
+                                        });
+            error.isNotEmpty())
+            return error;
 
-        const auto missingId = context.database.lastInsertRowId();
         for (const auto index : missing.clipIndexes)
         {
             if (index >= context.outerClipIds.size())
@@ -580,9 +607,14 @@ std::string useKeyFor (const tonvik::Clip& clip, const std::string& contentHash)
 
 juce::String writeProjectTree (WriteContext& context)
 {
-    TreeStatements statements (context.database);
-    if (auto error = statements.preparationError(); error.isNotEmpty())
-        return error;
+    std::optional<TreeStatements> prepared;
+    if (context.tree == nullptr)
+    {
+        prepared.emplace (context.database);
+        if (auto error = prepared->preparationError(); error.isNotEmpty())
+            return error;
+    }
+    auto* statements = prepared ? &*prepared : nullptr;
 
     if (auto error = writeTracks (context, statements); error.isNotEmpty())
         return error;
@@ -598,12 +630,12 @@ juce::String writeProjectTree (WriteContext& context)
     if (analyses != context.analysisIndex)
         return "Zu viele Analysezeilen: " + number (analyses) + " fuer " + number (context.analysisIndex) + " aeussere Clips";
 
-    if (auto error = writeInstrumentSamples (context, statements.samples); error.isNotEmpty())
+    if (auto error = writeInstrumentSamples (context, immediate (statements, &TreeStatements::samples)); error.isNotEmpty())
         return error;
     writeProjectDevices (context);
     writeMarkersAndTempo (context);
     writeSampleRefs (context);
-    if (auto error = writeMissingSamples (context); error.isNotEmpty())
+    if (auto error = writeMissingSamples (context, statements); error.isNotEmpty())
         return error;
     return writeDerivedRows (context);
 }

@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace
 {
 using QueryHelpers::utf8;
@@ -164,27 +166,39 @@ WHERE project_uid = ?3)sql");
 juce::String insertProjectRow (WriteContext& context)
 {
     const auto& project = context.project;
-    static const auto rowSql = RowBinding::insertSql ("projects", { "uid", "path", "available", "source_format",
-                                                                    "source_checksum", "source_modified",
-                                                                    "source_size", "creator", "schema_build",
-                                                                    "converter_version", "application_name",
-                                                                    "application_version", "title", "artist",
-                                                                    "genre", "comment", "tempo", "tempo_automated",
-                                                                    "time_sig_num", "time_sig_den",
-                                                                    "time_sig_automated", "imported_at",
-                                                                    "import_findings" });
-    SqlRow row (context.database, rowSql);
-    row.text (context.uid).text (project.path).integer (project.available ? 1 : 0).text (project.sourceFormat)
-        .text (project.sourceChecksum).integer (project.sourceModified).integer (project.sourceSize)
-        .text (project.creator).text (project.schemaBuild).text (project.converterVersion)
-        .text (project.applicationName).text (project.applicationVersion).text (project.title).text (project.artist)
-        .text (project.genre).text (project.comment).text (project.tempo).integer (project.tempoAutomated ? 1 : 0)
-        .text (project.timeSigNum).text (project.timeSigDen).integer (project.timeSigAutomated ? 1 : 0)
-        .integer (context.now).text (StoredValues::findingsWithDroppedValues (project));
-    if (! row.run())
-        return row.why;
-    context.projectId = context.database.lastInsertRowId();
-    return {};
+    static const auto rowSql = []
+    {
+        const auto& names = TreeRows::columns (TreeRows::projects);
+        return RowBinding::insertSql ("projects", names.data(), names.size(), 1);
+    }();
+    std::optional<SqlRow> row;
+    if (context.tree == nullptr)
+        row.emplace (context.database, rowSql);
+    else
+    {
+        context.tree->paths.insert (project.path);
+        context.tree->checksums.insert (project.sourceChecksum);
+    }
+    return insertTreeRow (context.database, context.tree, TreeRows::projects, row ? &*row : nullptr, context.projectId,
+                          [&] (auto& r)
+                          {
+                              r.text (context.uid).text (project.path).integer (project.available ? 1 : 0).text (project.sourceFormat)
+                                  .text (project.sourceChecksum).integer (project.sourceModified).integer (project.sourceSize)
+                                  .text (project.creator).text (project.schemaBuild).text (project.converterVersion)
+                                  .text (project.applicationName).text (project.applicationVersion).text (project.title)
+                                  .text (project.artist).text (project.genre).text (project.comment).text (project.tempo)
+                                  .integer (project.tempoAutomated ? 1 : 0).text (project.timeSigNum).text (project.timeSigDen)
+                                  .integer (project.timeSigAutomated ? 1 : 0).integer (context.now)
+                                  .text (StoredValues::findingsWithDroppedValues (project));
+                          });
+}
+
+/** Writes the group's kept tree rows, for a step that reads or deletes rows of the tree. */
+juce::String showTree (WriteContext& context)
+{
+    if (context.tree == nullptr || context.tree->empty())
+        return {};
+    return context.tree->writeAndClear (context.database);
 }
 } // namespace
 
@@ -194,6 +208,7 @@ juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Proje
     result = {};
     DeferredRows own;
     WriteContext context (database, project, result, group != nullptr ? *group : own);
+    context.tree = group != nullptr ? &group->tree : nullptr;
     context.packed = packed;
     context.now = juce::Time::currentTimeMillis();
 
@@ -201,6 +216,11 @@ juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Proje
         return "Das Projekt hat keinen Fundort";
     if (project.sourceChecksum.empty())
         return "Das Projekt hat keine Pruefsumme";
+
+    // A project of the same path or checksum may be among the group's kept rows.
+    if (context.tree != nullptr && context.tree->holdsProject (project.path, project.sourceChecksum))
+        if (auto error = showTree (context); error.isNotEmpty())
+            return error;
 
     bool replacing = false;
     {
@@ -215,9 +235,14 @@ juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Proje
             context.uid = columnText (earlier.stmt, 1);
             earlier.reset();
 
+            if (auto error = showTree (context); error.isNotEmpty())
+                return error;
             SqlRow remove (database, "DELETE FROM projects WHERE id = ?1");
             if (! remove.integer (earlierId).run())
                 return remove.why;
+            // The largest ids may have gone with the old rows, so SQLite's next ones are lower.
+            if (context.tree != nullptr)
+                context.tree->forgetIds();
         }
     }
 
@@ -242,7 +267,12 @@ juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Proje
         logImport (context, "copied_from", "eigene Angaben uebernommen von " + utf8 (copySource));
     }
 
-    if (auto error = resolveUserData (context, replacing || ! copySource.empty()); error.isNotEmpty())
+    // Marking the user's clip rows reads this project's clips.
+    const bool userRows = replacing || ! copySource.empty();
+    if (userRows)
+        if (auto error = showTree (context); error.isNotEmpty())
+            return error;
+    if (auto error = resolveUserData (context, userRows); error.isNotEmpty())
         return error;
 
     logImport (context, "ok", replacing ? "ersetzt" : "neu");

@@ -29,6 +29,10 @@ struct WriteContext
         write, or of its group. */
     DeferredRows& deferred;
 
+    /** Where the tree's own rows go when the write belongs to a group; nullptr: into the
+        tables at once. */
+    TreeRows* tree = nullptr;
+
     /** Milliseconds since 1970, read once: every time stamp of the write is this value. */
     std::int64_t now = 0;
 

@@ -331,7 +331,6 @@ Step FolderScan::Run::readOne (const juce::String& path)
 
     const auto found = known.find (path);
     const auto* knownProject = found != known.end() ? &found->second : nullptr;
-    const auto stamp = ProjectScan::projectStamp (file);
     const auto name = entryName (file);
 
     if (knownProject != nullptr && knownProject->removed && ! scan.restoreRemoved)
@@ -341,8 +340,16 @@ Step FolderScan::Run::readOne (const juce::String& path)
         return goOn;
     }
 
-    if (knownProject != nullptr && stamp.error.empty() && knownProject->sourceModified == stamp.modified
-        && knownProject->sourceSize == stamp.size && knownProject->calcsCurrent && ! scan.readUnchanged)
+    // Only a stored project's stamp can make a file unchanged; a new file is read at once,
+    // and its reading looks at the file itself.
+    const auto unchanged = [&]
+    {
+        if (knownProject == nullptr || ! knownProject->calcsCurrent || scan.readUnchanged)
+            return false;
+        const auto stamp = ProjectScan::projectStamp (file);
+        return stamp.error.empty() && knownProject->sourceModified == stamp.modified && knownProject->sourceSize == stamp.size;
+    };
+    if (unchanged())
     {
         ++tally->unchanged;
         const auto entry = Tally::addFile (tally, { name, FileEntry::State::skipped, {} });
@@ -439,6 +446,10 @@ WriteQueue::Entry FolderScan::Run::writeEntry (const Posted& read, const std::sh
         // writing it again would replace the rows that scan is still probing.
         const auto& project = *reply->project;
         juce::String error;
+        // The lookup must see the group's projects written so far.
+        if (rows != nullptr && rows->tree.paths.count (project.path) != 0)
+            if (error = rows->tree.writeAndClear (db); error.isNotEmpty())
+                return error;
         reply->storedElsewhere = ScanIndex::storedMeanwhile (db, project.path, project.sourceModified, project.sourceSize, knownId, error);
         if (error.isNotEmpty() || reply->storedElsewhere)
             return error;
