@@ -1,0 +1,44 @@
+#include "Core/Formats/Mpc/MpcNotesElement.h"
+
+#include "Core/Music/MidiValues.h"
+
+#include <string_view>
+
+namespace tonvik::mpc
+{
+NotesElementWriter::NotesElementWriter (std::int32_t division) : division (division), records (std::make_shared<NoteRecords>()) {}
+
+XmlNode NotesElementWriter::take()
+{
+    // Room taken ahead for a guess of the notes is not kept for the life of the tree.
+    auto& notes = records->notes;
+    if (notes.capacity() / 2 > notes.size())
+        notes.shrink_to_fit();
+    auto element = xmlElement ("Notes");
+    element.noteRecords.list = std::move (records);
+    records = std::make_shared<NoteRecords>();
+    velocities.fill (std::nullopt);
+    return element;
+}
+
+void NotesElementWriter::startAgain()
+{
+    records->notes.clear();
+    records->texts.clear();
+    velocities.fill (std::nullopt);
+}
+
+StoredNoteText NotesElementWriter::storeVelocity (std::size_t index)
+{
+    return records->store (index < 128 ? std::string_view (midi7NormalizedText (static_cast<std::int32_t> (index))) : std::string_view());
+}
+
+XmlNode notesNode (const std::vector<Note>& notes, std::int32_t division)
+{
+    NotesElementWriter writer (division);
+    writer.reserve (notes.size());
+    for (const auto& note : notes)
+        writer.add (note.tick, note.length, note.key, note.velocity);
+    return writer.take();
+}
+} // namespace tonvik::mpc
