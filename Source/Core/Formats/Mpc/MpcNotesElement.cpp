@@ -8,6 +8,16 @@ namespace tonvik::mpc
 {
 NotesElementWriter::NotesElementWriter (std::int32_t division) : division (division), records (std::make_shared<NoteRecords>()) {}
 
+void NotesElementWriter::add (std::uint32_t tick, std::int32_t length, std::int32_t key, std::int32_t velocity)
+{
+    auto& record = records->notes.emplace_back();
+    record.setNumber (NoteField::time, static_cast<double> (tick) / division, NoteValueForm::positional);
+    record.setNumber (NoteField::duration, static_cast<double> (static_cast<std::uint32_t> (length)) / division,
+                      NoteValueForm::positional);
+    record.setWhole (NoteField::key, key);
+    records->setStoredText (record, NoteField::vel, velocityText (velocity));
+}
+
 XmlNode NotesElementWriter::take()
 {
     // Room taken ahead for a guess of the notes is not kept for the life of the tree.

@@ -23,15 +23,7 @@ public:
 
     void reserve (std::size_t notes) { records->notes.reserve (notes); }
 
-    void add (std::uint32_t tick, std::int32_t length, std::int32_t key, std::int32_t velocity)
-    {
-        auto& record = records->notes.emplace_back();
-        record.setNumber (NoteField::time, static_cast<double> (tick) / division, NoteValueForm::positional);
-        record.setNumber (NoteField::duration, static_cast<double> (static_cast<std::uint32_t> (length)) / division,
-                          NoteValueForm::positional);
-        record.setWhole (NoteField::key, key);
-        records->setStoredText (record, NoteField::vel, velocityText (velocity));
-    }
+    void add (std::uint32_t tick, std::int32_t length, std::int32_t key, std::int32_t velocity);
 
     /** The element of the notes added since the writer began or last started again; it then
         starts again. */

@@ -6,7 +6,9 @@
 
 #include "Core/Formats/Mpc/MpcSequence.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -40,6 +42,19 @@ inline std::optional<std::uint64_t> sevenBitGroups (std::span<const std::uint8_t
         value |= static_cast<std::uint64_t> (byte) << (7 * i);
     }
     return value;
+}
+
+/** The length of the note event whose 20 data bytes start at `d`: its four 7-bit groups from
+    byte 10 read at once; 0, which no note may last, when a byte is 0x80 or above. */
+inline std::uint32_t noteLength (const std::uint8_t* d)
+{
+    std::uint32_t word = 0;
+    std::memcpy (&word, d + 10, 4);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap32 (word);
+    if ((word & 0x80808080u) != 0)
+        return 0;
+    return (word & 0x7Fu) | ((word >> 1) & 0x3F80u) | ((word >> 2) & 0x1FC000u) | ((word >> 3) & 0xFE00000u);
 }
 
 inline std::string textUpToZero (std::span<const std::uint8_t> data, std::size_t begin)
@@ -134,18 +149,68 @@ class TrackReading
 public:
     TrackReading (Sequence& counted, Notes& kept) : sequence (counted), notes (kept) {}
 
+    /** Nearly every event of a sequence is a note of 20 data bytes, so that path is short and
+        inline and every other event goes out of line. */
     void event (const SxqEvent& event)
+    {
+        const auto* d = event.data.data();
+        if (event.status == 0xFF && event.metaType == sequencerSpecific && event.data.size() == 20 && d[0] == 0x47 && d[1] == 0x61
+            && d[2] == 0x11)
+            note (event.tick, d);
+        else
+            otherEvent (event);
+    }
+
+    /** The track without its notes, when it has a note or an audio clip; the notes added are
+        its notes exactly when `notesKept` comes back true. */
+    std::optional<Track> finish (bool& notesKept)
+    {
+        const bool isMidi = midiMarker.has_value();
+        const bool isAudio = audioMarker.has_value() && ! isMidi;
+        notesKept = isMidi && noteEvents != failedNotes;
+        sequence.unreadableNotes += isMidi ? failedNotes : noteEvents;
+        sequence.unreadableAudioClips += isAudio ? clipEvents - clips.size() : clipEvents;
+        if (! notesKept && ! (isAudio && ! clips.empty()))
+            return std::nullopt;
+
+        Track track;
+        const auto audioName = audioMarker ? textUpToZero (*audioMarker, 5) : std::string();
+        if (midiMarker || audioMarker)
+            track.trackKey = keyFromMidi ? "midi_" + std::to_string ((*midiMarker)[4]) : "audio_" + audioName;
+        track.name = isMidi ? textUpToZero (trackName, 0) : audioName;
+        track.isAudio = isAudio;
+        if (isMidi)
+            track.programName = programNameOf (*midiMarker);
+        if (isAudio)
+        {
+            track.audioClips.reserve (clips.size());
+            for (const auto& [tick, d] : clips)
+                track.audioClips.push_back (clipOf (tick, d));
+        }
+        return track;
+    }
+
+private:
+    /** The 20 data bytes of a note event at `d`. */
+    void note (std::uint32_t tick, const std::uint8_t* d)
+    {
+        ++noteEvents;
+        const auto length = noteLength (d);
+        if (length != 0 && d[4] < 0x80 && d[5] >= 1 && d[5] <= 127)
+            notes.add (tick, static_cast<std::int32_t> (length), d[4], d[5]);
+        else
+            ++failedNotes;
+    }
+
+    [[gnu::noinline]] void otherEvent (const SxqEvent& event)
     {
         const auto kind = mpcKind (event);
         const auto& d = event.data;
         if (kind == 0x11)
         {
+            // Of any size but 20, which event() reads.
             ++noteEvents;
-            const auto length = d.size() == 20 ? sevenBitGroups (d, 10, 4) : std::nullopt;
-            if (length && *length != 0 && d[4] < 0x80 && d[5] >= 1 && d[5] <= 127)
-                notes.add (event.tick, static_cast<std::int32_t> (*length), d[4], d[5]);
-            else
-                ++failedNotes;
+            ++failedNotes;
         }
         else if (kind == 0x16)
         {
@@ -181,36 +246,6 @@ public:
         }
     }
 
-    /** The track without its notes, when it has a note or an audio clip; the notes added are
-        its notes exactly when `notesKept` comes back true. */
-    std::optional<Track> finish (bool& notesKept)
-    {
-        const bool isMidi = midiMarker.has_value();
-        const bool isAudio = audioMarker.has_value() && ! isMidi;
-        notesKept = isMidi && noteEvents != failedNotes;
-        sequence.unreadableNotes += isMidi ? failedNotes : noteEvents;
-        sequence.unreadableAudioClips += isAudio ? clipEvents - clips.size() : clipEvents;
-        if (! notesKept && ! (isAudio && ! clips.empty()))
-            return std::nullopt;
-
-        Track track;
-        const auto audioName = audioMarker ? textUpToZero (*audioMarker, 5) : std::string();
-        if (midiMarker || audioMarker)
-            track.trackKey = keyFromMidi ? "midi_" + std::to_string ((*midiMarker)[4]) : "audio_" + audioName;
-        track.name = isMidi ? textUpToZero (trackName, 0) : audioName;
-        track.isAudio = isAudio;
-        if (isMidi)
-            track.programName = programNameOf (*midiMarker);
-        if (isAudio)
-        {
-            track.audioClips.reserve (clips.size());
-            for (const auto& [tick, d] : clips)
-                track.audioClips.push_back (clipOf (tick, d));
-        }
-        return track;
-    }
-
-private:
     static AudioClip clipOf (std::uint32_t tick, std::span<const std::uint8_t> d)
     {
         const auto size = d.size();
