@@ -10,12 +10,13 @@ NotesElementWriter::NotesElementWriter (std::int32_t division) : division (divis
 
 void NotesElementWriter::add (std::uint32_t tick, std::int32_t length, std::int32_t key, std::int32_t velocity)
 {
+    const auto text = velocityText (velocity);
     auto& record = records->notes.emplace_back();
     record.setNumber (NoteField::time, static_cast<double> (tick) / division, NoteValueForm::positional);
     record.setNumber (NoteField::duration, static_cast<double> (static_cast<std::uint32_t> (length)) / division,
                       NoteValueForm::positional);
     record.setWhole (NoteField::key, key);
-    records->setStoredText (record, NoteField::vel, velocityText (velocity));
+    records->setStoredText (record, NoteField::vel, text);
 }
 
 XmlNode NotesElementWriter::take()

@@ -36,12 +36,12 @@ private:
     StoredNoteText velocityText (std::int32_t velocity)
     {
         const auto index = velocity >= 0 && velocity <= 127 ? static_cast<std::size_t> (velocity) : 128u;
-        if (! velocities[index])
+        if (! velocities[index]) [[unlikely]]
             velocities[index] = storeVelocity (index);
         return *velocities[index];
     }
 
-    StoredNoteText storeVelocity (std::size_t index);
+    [[gnu::noinline]] StoredNoteText storeVelocity (std::size_t index);
 
     std::int32_t division;
     std::shared_ptr<NoteRecords> records;
