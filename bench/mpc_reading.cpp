@@ -3,10 +3,12 @@
 // events of every sequence file. The generated project has 64 sequences of 16 tracks with 200
 // notes each (204,800 notes) and one song that plays every sequence once, so the arrangement
 // holds them all again. Goal: the scan's read at most three times the floor. Each runs 20 times.
+// The sequences are copies of one file, as projects copy sequences whole; a figure of its own
+// reads a project whose sequences all differ, each converted on its own.
 #include "../tests/Core/Formats/Mpc/MpcWriter.h"
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Mpc/MpcConvert.h"
-#include "Core/Formats/Mpc/SxqReader.h"
+#include "Core/Formats/Mpc/MpcSequenceFile.h"
 #include "Core/Conversion/ModelConversion.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
@@ -27,7 +29,8 @@ constexpr int sequences = 64;
 constexpr int tracksPerSequence = 16;
 constexpr int notesPerTrack = 200;
 
-w::Project generated()
+/** `differing`: each sequence's notes last a pulse longer than those of the one before. */
+w::Project generated (bool differing = false)
 {
     w::Project p;
     p.list.sequences.clear();
@@ -42,7 +45,7 @@ w::Project generated()
             w::TrackBody body;
             body.name (0, "Track " + std::to_string (t)).midiTrack (0, static_cast<std::uint8_t> (t + 1), "Kit");
             for (int n = 0; n < notesPerTrack; ++n)
-                body.note (n == 0 ? 0 : 12, static_cast<std::uint8_t> (36 + n % 48), 100, 10);
+                body.note (n == 0 ? 0 : 12, static_cast<std::uint8_t> (36 + n % 48), 100, differing ? 10 + s : 10);
             bodies.push_back (body.end().bytes);
         }
         p.data[std::to_string (s) + ".sxq"] = w::smf (96, bodies);
@@ -53,25 +56,28 @@ w::Project generated()
     return p;
 }
 
-/** The project written once into the temporary folder. */
+/** The project written into the temporary folder. */
+juce::File writtenProject (bool differing)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile (differing ? "Tonvik bench MPC differing" : "Tonvik bench MPC");
+    folder.deleteRecursively();
+    const auto data = folder.getChildFile ("Song_[ProjectData]");
+    data.createDirectory();
+    const auto p = generated (differing);
+    for (const auto& [name, bytes] : p.data)
+        data.getChildFile (name).replaceWithData (bytes.data(), bytes.size());
+    const auto xal = p.xal();
+    data.getChildFile ("All Sequences & Songs.xal").replaceWithData (xal.data(), xal.size());
+    const auto xpj = p.xpj();
+    auto written = folder.getChildFile ("Song.xpj");
+    written.replaceWithData (xpj.data(), xpj.size());
+    return written;
+}
+
 const juce::File& projectFile()
 {
-    static const auto file = []
-    {
-        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Tonvik bench MPC");
-        folder.deleteRecursively();
-        const auto data = folder.getChildFile ("Song_[ProjectData]");
-        data.createDirectory();
-        const auto p = generated();
-        for (const auto& [name, bytes] : p.data)
-            data.getChildFile (name).replaceWithData (bytes.data(), bytes.size());
-        const auto xal = p.xal();
-        data.getChildFile ("All Sequences & Songs.xal").replaceWithData (xal.data(), xal.size());
-        const auto xpj = p.xpj();
-        auto written = folder.getChildFile ("Song.xpj");
-        written.replaceWithData (xpj.data(), xpj.size());
-        return written;
-    }();
+    static const auto file = writtenProject (false);
     return file;
 }
 
@@ -200,6 +206,16 @@ void readAnyProjectFile (benchmark::State& state)
                                  tonvik::bench::figure (read / (*floor + *shared), 2, "x"), std::nullopt });
 }
 
+/** Each sequence file converted on its own; the floor is the same, as is every event count. */
+void readDifferingSequences (benchmark::State& state)
+{
+    static const auto file = writtenProject (true);
+    const auto read = tonvik::bench::msPerProjectRead (state, file);
+    if (const auto floor = tonvik::bench::recalled ("floor"))
+        tonvik::bench::report ({ "MPC project of 64 differing sequences", "against the floor",
+                                 tonvik::bench::figure (read / *floor, 2, "x"), std::nullopt });
+}
+
 /** Where the time of a read goes. */
 void stage (benchmark::State& state)
 {
@@ -211,7 +227,7 @@ void stage (benchmark::State& state)
     {
         switch (state.range (0))
         {
-            case 0: benchmark::DoNotOptimize (tonvik::readSxq (first.data(), first.size())); break;
+            case 0: benchmark::DoNotOptimize (tonvik::mpc::readSequenceWithNotes (first.data(), first.size())); break;
             case 1: benchmark::DoNotOptimize (tonvik::convertMpc (input, {})); break;
             case 2: benchmark::DoNotOptimize (tonvik::readDawProject (*conversion.project)); break;
             default: benchmark::DoNotOptimize (tonvik::toProjectModel (*checked.project, nullptr, {})); break;
@@ -225,4 +241,5 @@ void stage (benchmark::State& state)
 BENCHMARK (loadAndBareParse)->Unit (benchmark::kMillisecond)->Iterations (reads);
 BENCHMARK (sharedSteps)->Unit (benchmark::kMillisecond)->Iterations (reads);
 BENCHMARK (readAnyProjectFile)->Unit (benchmark::kMillisecond)->Iterations (reads);
+BENCHMARK (readDifferingSequences)->Unit (benchmark::kMillisecond)->Iterations (reads);
 BENCHMARK (stage)->Unit (benchmark::kMillisecond)->DenseRange (0, 3)->Iterations (3);

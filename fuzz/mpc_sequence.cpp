@@ -1,7 +1,9 @@
 // Any bytes as an MPC sequence file: the Standard MIDI File reader and the MPC meaning of its
 // events. A read names exactly one of file and error; every note and clip the sequence keeps
-// is one the converter can write.
+// is one the converter can write; the converter's one-pass read refuses the same files and
+// keeps the same notes and counts.
 #include "Core/Formats/Mpc/MpcSequence.h"
+#include "Core/Formats/Mpc/MpcSequenceFile.h"
 #include "Core/Formats/Mpc/SxqReader.h"
 
 #include <cstddef>
@@ -12,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     const auto read = tonvik::readSxq (data, size);
     if (read.file.has_value() == ! read.error.empty())
+        std::abort();
+    const auto onePass = tonvik::mpc::readSequenceWithNotes (data, size);
+    if (onePass.has_value() != read.file.has_value())
         std::abort();
     if (! read.file)
         return 0;
@@ -32,5 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     }
     if (const auto beats = tonvik::mpc::lengthInBeats (sequence); beats && ! (*beats > 0))
         std::abort();
+
+    const auto& other = onePass->sequence;
+    if (other.tracks.size() != sequence.tracks.size() || onePass->notes.size() != sequence.tracks.size()
+        || other.unreadableNotes != sequence.unreadableNotes || other.unreadableAudioClips != sequence.unreadableAudioClips
+        || other.otherEvents != sequence.otherEvents || other.otherEventsBesidesPressure != sequence.otherEventsBesidesPressure
+        || other.bars != sequence.bars || other.tempo != sequence.tempo || other.numerator != sequence.numerator)
+        std::abort();
+    for (std::size_t t = 0; t < sequence.tracks.size(); ++t)
+        if (other.tracks[t].trackKey != sequence.tracks[t].trackKey || other.tracks[t].audioClips.size() != sequence.tracks[t].audioClips.size()
+            || onePass->notes[t].noteRecords.size() != sequence.tracks[t].notes.size())
+            std::abort();
     return 0;
 }

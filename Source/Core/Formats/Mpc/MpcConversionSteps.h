@@ -71,9 +71,6 @@ struct ConversionState
 
 std::string trackId (std::size_t index);
 
-/** The "Notes" element of a track's notes. */
-XmlNode notesNode (const std::vector<Note>& notes, std::int32_t division);
-
 /** What the first song with steps gives the conversion. */
 struct SongArrangement
 {

@@ -4,15 +4,13 @@
 #include "Core/Formats/Mpc/MpcConversionSteps.h"
 #include "Core/Formats/Mpc/MpcDevices.h"
 #include "Core/Formats/Mpc/MpcInstrumentSamples.h"
+#include "Core/Formats/Mpc/MpcSequenceFile.h"
 #include "Core/Formats/Mpc/MpcTrackLevels.h"
-#include "Core/Music/MidiValues.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
-#include <memory>
 #include <set>
 
 namespace tonvik
@@ -33,36 +31,6 @@ std::size_t ConversionState::trackIndex (const std::string& trackKey) const
 std::string trackId (std::size_t index)
 {
     return "mpc_track_" + std::to_string (index);
-}
-
-XmlNode notesNode (const std::vector<Note>& notes, std::int32_t division)
-{
-    auto records = std::make_shared<NoteRecords>();
-    records->notes.reserve (notes.size());
-
-    // A velocity has at most 128 texts, so each is made once and shared by its notes.
-    std::array<std::optional<StoredNoteText>, 129> velocities;
-    const auto velocityText = [&] (std::int32_t velocity)
-    {
-        const auto index = velocity >= 0 && velocity <= 127 ? static_cast<std::size_t> (velocity) : 128u;
-        if (! velocities[index])
-            velocities[index] = records->store (index < 128 ? std::string_view (midi7NormalizedText (velocity)) : std::string_view());
-        return *velocities[index];
-    };
-
-    for (const auto& note : notes)
-    {
-        auto& record = records->notes.emplace_back();
-        record.setNumber (NoteField::time, static_cast<double> (note.tick) / division, NoteValueForm::positional);
-        record.setNumber (NoteField::duration, static_cast<double> (static_cast<std::uint32_t> (note.length)) / division,
-                          NoteValueForm::positional);
-        record.setWhole (NoteField::key, note.key);
-        records->setStoredText (record, NoteField::vel, velocityText (note.velocity));
-    }
-
-    auto element = xmlElement ("Notes");
-    element.noteRecords.list = std::move (records);
-    return element;
 }
 } // namespace mpc
 
@@ -181,31 +149,26 @@ void readSequences (const MpcInput& input, ConversionState& state, Counters& cou
         }
 
         Converted made { &bytes->second, false, state.allRead.size(), std::nullopt };
-        const auto file = readSxq (bytes->second.data(), bytes->second.size());
-        if (! file.file)
+        auto file = readSequenceWithNotes (bytes->second.data(), bytes->second.size());
+        if (! file)
         {
             converted.add (made);
             ++counters.unreadable;
             continue;
         }
         made.readable = true;
-        Read read { entry.number, entry.name, readSequence (*file.file), {} };
+        Read read { entry.number, entry.name, std::move (file->sequence), {}, {} };
         countSequence (read.sequence, counters);
 
-        // The lead needs no tracks: only the reads with content keep them.
+        // The lead needs no tracks: only the reads with content keep them. Their notes are in
+        // the records alone, so a read of the same file again copies none.
         auto tracks = std::move (read.sequence.tracks);
         read.sequence.tracks.clear();
         state.allRead.push_back (read);
         if (! tracks.empty())
         {
             read.sequence.tracks = std::move (tracks);
-            read.notes.reserve (read.sequence.tracks.size());
-            for (auto& track : read.sequence.tracks)
-            {
-                read.notes.push_back (track.isAudio ? XmlNode {} : notesNode (track.notes, read.sequence.division));
-                // Its notes are in the records now; a read of the same file again copies none.
-                track.notes = {};
-            }
+            read.notes = std::move (file->notes);
             made.withContent = state.withContent.size();
             state.withContent.push_back (std::move (read));
         }
