@@ -26,7 +26,7 @@ namespace
 
     /** Writes the decimal digits of `n`, as to_chars writes them, so that they end at `end`;
         returns where they begin. */
-    char* digitsEndingAt (char* end, std::uint64_t n) noexcept
+    [[gnu::always_inline]] inline char* digitsEndingAt (char* end, std::uint64_t n) noexcept
     {
         static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -55,7 +55,7 @@ namespace
     constexpr std::size_t mostDigits = 20;
 
     /** How many decimal digits `n` has. */
-    std::size_t digitCount (std::uint64_t n) noexcept
+    [[gnu::always_inline]] inline std::size_t digitCount (std::uint64_t n) noexcept
     {
         static constexpr std::uint64_t powers[] { 1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
                                                   100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
@@ -69,8 +69,9 @@ namespace
         return atLeast + (odd >= powers[atLeast] ? 1 : 0);
     }
 
-    /** Appends the digits of `n` at `out`, written in place from their end; returns their end. */
-    char* appendDigits (char* out, std::uint64_t n) noexcept
+    /** Appends the digits of `n` at `out`, written in place from their end; returns their end.
+        Inlined, as a call for each of a note's three numbers cost more than writing them. */
+    [[gnu::always_inline]] inline char* appendDigits (char* out, std::uint64_t n) noexcept
     {
         char* const end = out + digitCount (n);
         digitsEndingAt (end, n);
