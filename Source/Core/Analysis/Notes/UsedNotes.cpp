@@ -390,7 +390,8 @@ namespace
                 used.notes = std::move (notes);
             }
 
-            used.curves = curveValueForClip (*found.clip, found.timeUnit, ignoreSwitchOff);
+            // Playing the notes worked out the envelope and the stretches, refusing nothing.
+            used.curves = curveValueForClip (*found.clip, clipEnvelope, found.timeUnit, ignoreSwitchOff);
             addTrackCurves (used, tree.trackCurves, location, found, ignoreSwitchOff);
 
             if (unreadable)
