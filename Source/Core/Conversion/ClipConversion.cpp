@@ -141,10 +141,9 @@ Content notesContent (const DawNode& notes, RepeatedNotes* repeated)
                     || record.form (NoteField::key) == NoteValueForm::absent)
                     continue;
 
-                Note& note = made.emplace_back();
-                note.time = value (record, NoteField::time);
-                note.duration = value (record, NoteField::duration);
-                note.key = value (record, NoteField::key);
+                // The three values every note has are made into their members, not assigned over empty ones.
+                Note& note = made.emplace_back (value (record, NoteField::time), value (record, NoteField::duration),
+                                                value (record, NoteField::key));
                 optionalValue (note.vel, record, NoteField::vel);
                 optionalValue (note.channel, record, NoteField::channel);
                 optionalValue (note.rel, record, NoteField::rel);

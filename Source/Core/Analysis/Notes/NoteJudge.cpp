@@ -286,7 +286,9 @@ Metrics measure (const std::vector<UsedNote>& notes)
     // tick, so back-to-back notes never overlap.
     for (const auto* note : sounding)
         ends.push_back (endOf (note->time, note->duration));
-    std::sort (ends.begin(), ends.end());
+    // Notes of one voice end in the order they start.
+    if (! std::is_sorted (ends.begin(), ends.end()))
+        std::sort (ends.begin(), ends.end());
 
     int voices = 0;
     auto previous = std::min (ends.front(), sounding.front()->time);
@@ -329,15 +331,39 @@ bool intervalVariety (const std::vector<std::int32_t>& intervals)
     if (intervals.size() < 4)
         return false;
 
-    std::vector<std::int64_t> sizes;
-    sizes.reserve (intervals.size());
+    // A clip's steps are small: their sizes are told apart in a bit set, and sorted only when wider.
+    std::bitset<256> seen;
+    bool narrow = true;
     for (auto i : intervals)
-        sizes.push_back (std::abs (static_cast<std::int64_t> (i)));
-    std::sort (sizes.begin(), sizes.end());
-    sizes.erase (std::unique (sizes.begin(), sizes.end()), sizes.end());
+    {
+        const auto size = std::abs (static_cast<std::int64_t> (i));
+        if (size >= static_cast<std::int64_t> (seen.size()))
+        {
+            narrow = false;
+            break;
+        }
+        seen.set (static_cast<std::size_t> (size));
+    }
 
-    const auto common = std::count_if (sizes.begin(), sizes.end(), [] (auto s) { return s == 0 || s == 7 || s == 12; });
-    return sizes.size() >= 4 && static_cast<std::int64_t> (sizes.size()) - common >= 3;
+    std::int64_t distinct = 0;
+    std::int64_t common = 0;
+    if (narrow)
+    {
+        distinct = static_cast<std::int64_t> (seen.count());
+        common = seen[0] + seen[7] + seen[12];
+    }
+    else
+    {
+        std::vector<std::int64_t> sizes;
+        sizes.reserve (intervals.size());
+        for (auto i : intervals)
+            sizes.push_back (std::abs (static_cast<std::int64_t> (i)));
+        std::sort (sizes.begin(), sizes.end());
+        sizes.erase (std::unique (sizes.begin(), sizes.end()), sizes.end());
+        distinct = static_cast<std::int64_t> (sizes.size());
+        common = std::count_if (sizes.begin(), sizes.end(), [] (auto s) { return s == 0 || s == 7 || s == 12; });
+    }
+    return distinct >= 4 && distinct - common >= 3;
 }
 
 bool textbookBeat (const Metrics& m)

@@ -98,7 +98,8 @@ namespace
     }
 
     Curves read (const DawNode& node, const std::string& timeUnit, Work& work);
-    Curves played (const DawNode& clip, const std::string& timeUnit, bool ignoreSwitchOff, Work& work);
+    Curves played (const DawNode& clip, const std::string& timeUnit, bool ignoreSwitchOff, Work& work,
+                   const Envelope* knownEnvelope = nullptr);
 
     Curves readPoints (const DawNode& points, const std::string& timeUnit)
     {
@@ -349,9 +350,12 @@ namespace
         return piece;
     }
 
-    Curves played (const DawNode& clip, const std::string& timeUnit, bool ignoreSwitchOff, Work& work)
+    /** `knownEnvelope`, when given, is the clip's envelope, and its stretches are known to be
+        worked out without a refusal. */
+    Curves played (const DawNode& clip, const std::string& timeUnit, bool ignoreSwitchOff, Work& work,
+                   const Envelope* knownEnvelope)
     {
-        const auto clipEnvelope = envelope (clip, timeUnit);
+        const auto clipEnvelope = knownEnvelope != nullptr ? *knownEnvelope : envelope (clip, timeUnit);
 
         const auto* contentUnit = clip.findAttribute ("contentTimeUnit");
         const auto& contentTimeUnit = contentUnit != nullptr ? *contentUnit : timeUnit;
@@ -369,6 +373,10 @@ namespace
                 break;
             }
         }
+
+        // Nearly every clip has no curve: with its stretches known to be sound, nothing is left to cut.
+        if (knownEnvelope != nullptr && sources.curves.empty())
+            return {};
 
         for (auto& curve : sources.curves)
             sortByTime (curve);
@@ -467,6 +475,20 @@ std::vector<UsedClipCurve> usedCurvesForClip (const DawNode& clip, const std::st
 {
     Work work;
     return played (clip, timeUnit, ignoreSwitchOff, work);
+}
+
+Value<std::vector<UsedClipCurve>> curveValueForClip (const DawNode& clip, const Envelope& clipEnvelope,
+                                                     const std::string& timeUnit, bool ignoreSwitchOff)
+{
+    try
+    {
+        Work work;
+        return Value<Curves>::of (played (clip, timeUnit, ignoreSwitchOff, work, &clipEnvelope), Origin::computed);
+    }
+    catch (const Stop& stop)
+    {
+        return Value<Curves>::none (stop.reason, Origin::computed);
+    }
 }
 
 Value<std::vector<UsedClipCurve>> curveValueForClip (const DawNode& clip, const std::string& timeUnit,

@@ -35,6 +35,13 @@ std::vector<UsedClipCurve> usedCurvesForClip (const DawNode& clip, const std::st
 Value<std::vector<UsedClipCurve>> curveValueForClip (const DawNode& clip, const std::string& timeUnit,
                                                      bool ignoreSwitchOff);
 
+struct Envelope;
+
+/** curveValueForClip for a clip whose notes were just played: `clipEnvelope` is its envelope,
+    and its stretches were worked out without a refusal, so neither is worked out again. */
+Value<std::vector<UsedClipCurve>> curveValueForClip (const DawNode& clip, const Envelope& clipEnvelope,
+                                                     const std::string& timeUnit, bool ignoreSwitchOff);
+
 /** One channel curve of a track in the arrangement, with the time unit in effect at it. */
 struct TrackPoints
 {

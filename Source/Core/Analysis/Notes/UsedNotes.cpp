@@ -130,14 +130,46 @@ namespace
         return read.value;
     }
 
+    /** The ticks of a whole or shortest value that is a whole number of ticks, which is what
+        recordTicks gives for it; nothing for any other value, left to recordTicks. Inline and
+        without a call to trunc, as every note has two. */
+    inline std::optional<std::int64_t> plainTicks (const NoteRecord& note, NoteField field) noexcept
+    {
+        const auto form = note.form (field);
+        const auto bits = note.values[static_cast<std::size_t> (field)];
+        double beats = 0;
+        if (form == NoteValueForm::whole)
+            beats = static_cast<double> (std::bit_cast<std::int64_t> (bits));
+        else if (form == NoteValueForm::shortest)
+            beats = std::bit_cast<double> (bits);
+        else
+            return std::nullopt;
+
+        // Inside the limit the conversion cuts toward zero, so a whole number comes back unchanged;
+        // a NaN fails the first test.
+        const auto exact = beats * static_cast<double> (ticksPerBeat);
+        if (! (std::fabs (exact) <= static_cast<double> (tickLimit - 1)))
+            return std::nullopt;
+        const auto whole = static_cast<std::int64_t> (exact);
+        if (static_cast<double> (whole) != exact)
+            return std::nullopt;
+        return whole;
+    }
+
     /** As noteEvent, for a note that came as a record: no unsupported content, no expressions.
         Fills `event` where it lies, a fresh event at the end of the clip's list. */
     void readRecordEvent (const NoteRecords& list, const NoteRecord& note, UsedNote& event)
     {
-        const auto key = recordInteger (list, note, NoteField::key);
-        if (! key || *key < 0 || *key > 127)
-            throw Stop ("fehler: key " + noteValueText (list, note, NoteField::key).value_or ("") + " ausserhalb 0 bis 127");
-        event.key = *key;
+        const auto wholeKey = std::bit_cast<std::int64_t> (note.values[static_cast<std::size_t> (NoteField::key)]);
+        if (note.form (NoteField::key) == NoteValueForm::whole && wholeKey >= 0 && wholeKey <= 127)
+            event.key = static_cast<std::int32_t> (wholeKey);
+        else
+        {
+            const auto key = recordInteger (list, note, NoteField::key);
+            if (! key || *key < 0 || *key > 127)
+                throw Stop ("fehler: key " + noteValueText (list, note, NoteField::key).value_or ("") + " ausserhalb 0 bis 127");
+            event.key = *key;
+        }
 
         if (note.form (NoteField::channel) != NoteValueForm::absent)
         {
@@ -148,11 +180,13 @@ namespace
             event.channel = *channel;
         }
 
-        event.duration = recordTicks (list, note, NoteField::duration, "Note duration");
+        const auto duration = plainTicks (note, NoteField::duration);
+        event.duration = duration ? *duration : recordTicks (list, note, NoteField::duration, "Note duration");
         if (event.duration < 0)
             throw Stop ("fehler: negative Notendauer " + noteValueText (list, note, NoteField::duration).value_or (""));
 
-        event.time = recordTicks (list, note, NoteField::time, "Note time");
+        const auto time = plainTicks (note, NoteField::time);
+        event.time = time ? *time : recordTicks (list, note, NoteField::time, "Note time");
         // Made in place: an optional made and moved for each note cost more than the value.
         const auto take = [&] (std::optional<NoteValue>& slot, NoteField field)
         {
@@ -356,7 +390,8 @@ namespace
                 used.notes = std::move (notes);
             }
 
-            used.curves = curveValueForClip (*found.clip, found.timeUnit, ignoreSwitchOff);
+            // Playing the notes worked out the envelope and the stretches, refusing nothing.
+            used.curves = curveValueForClip (*found.clip, clipEnvelope, found.timeUnit, ignoreSwitchOff);
             addTrackCurves (used, tree.trackCurves, location, found, ignoreSwitchOff);
 
             if (unreadable)

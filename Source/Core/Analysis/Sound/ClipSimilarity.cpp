@@ -70,13 +70,14 @@ namespace
         std::vector<std::int8_t> chords;
         std::optional<int> previous;
 
-        // In time order the notes of one bar follow each other.
+        // In time order the notes of one bar follow each other, so a bar's notes are told by its
+        // start, found by one division per bar rather than one per note.
         for (std::size_t first = 0; first < notes.size();)
         {
-            const auto index = notes[first]->time / barTicks;
+            const auto barStart = notes[first]->time / barTicks * barTicks;
             unsigned pitchClasses = 0;
             auto end = first;
-            for (; end < notes.size() && notes[end]->time / barTicks == index; ++end)
+            for (; end < notes.size() && notes[end]->time - barStart < barTicks; ++end)
                 pitchClasses |= 1u << (notes[end]->key % 12);
             first = end;
 

@@ -219,6 +219,39 @@ TEST (UsedCurves, SwitchedOffClipsGiveTheirCurvesOnlyWhenSwitchedOn)
     EXPECT_EQ (pointsOf (on.value.curves.value[0]), (std::vector<P> { { 0, "0.5", "-" } }));
 }
 
+// A use's evaluation hands its clip's envelope to the curves instead of reading it again: what
+// it gives must be what the clip's curves give on their own.
+TEST (UsedCurves, AUseGivesTheCurvesItsClipGivesOnItsOwn)
+{
+    const auto notesXml = "<Notes>" + noteXml ("0", "1", 60) + noteXml ("1", "1", 62) + "</Notes>";
+    const auto bend = curveXml (pitchBend, pointXml ("0", "0", "linear") + pointXml ("4", "1"));
+    const std::string clips[] {
+        R"(<Clip time="0" duration="4"><Lanes>)" + bend + notesXml + "</Lanes></Clip>",
+        R"(<Clip time="0" duration="6" loopStart="0" loopEnd="2"><Lanes>)" + bend + notesXml + "</Lanes></Clip>",
+        R"(<Clip time="0" duration="3" playStart="1"><Lanes>)" + bend + notesXml + "</Lanes></Clip>",
+        R"(<Clip time="0" playStart="1" playStop="3"><Lanes>)" + bend + notesXml + "</Lanes></Clip>",
+        R"(<Clip time="0" duration="6" loopStart="0" loopEnd="2"><Lanes>)" + notesXml + "</Lanes></Clip>",
+        R"(<Clip time="0" duration="4" enable="false"><Lanes>)" + bend + notesXml + "</Lanes></Clip>",
+        R"(<Clip time="0" duration="4"><Lanes>)" + curveXml (pitchBend, pointXml ("0", "x")) + notesXml + "</Lanes></Clip>",
+    };
+
+    for (const auto& clip : clips)
+    {
+        for (const bool switchedOn : { false, true })
+        {
+            const auto project = laneProject (clip);
+            const auto used = switchedOn ? usedNotesSwitchedOn (project, laneUse()) : usedNotes (project, laneUse());
+            ASSERT_TRUE (used.known) << used.reason << clip;
+            const auto alone = curvesOf (clip, switchedOn);
+            EXPECT_EQ (used.value.curves.known, alone.known) << clip << switchedOn;
+            EXPECT_EQ (used.value.curves.reason, alone.reason) << clip << switchedOn;
+            ASSERT_EQ (used.value.curves.value.size(), alone.value.size()) << clip << switchedOn;
+            for (std::size_t c = 0; c < alone.value.size(); ++c)
+                EXPECT_EQ (pointsOf (used.value.curves.value[c]), pointsOf (alone.value[c])) << clip << switchedOn;
+        }
+    }
+}
+
 TEST (UsedCurves, TrackAutomationIsCutToTheClip)
 {
     const auto withTrackCurves = [] (const std::string& automation, const std::string& clip)

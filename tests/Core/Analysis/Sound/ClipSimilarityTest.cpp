@@ -81,6 +81,11 @@ TEST (ClipSimilarity, ChordRootsBarByBar)
         // Without a time signature both chords fall in one 4-beat bar: C-E-G-B has the root C.
         { "3/4 notes in 4/4 bars", barsOf ({ { 60, 64 }, { 67, 71 } }, 3 * beat), 0, {}, {}, { 0 } },
         { "unreadable signature", barsOf ({ { 60, 64 }, { 67, 71 } }, 3 * beat), 0, "3.5", "4", { 0 } },
+        // A bar holds what starts from its first tick to its last, wherever its first note lies.
+        { "notes inside bars and at their edges",
+          { usedNote (1000, 60, 10), usedNote (4 * beat - 1, 64, 10), usedNote (4 * beat, 67, 10), usedNote (8 * beat - 1, 71, 10),
+            usedNote (8 * beat + 2000, 62, 10), usedNote (8 * beat + 2020, 65, 10) },
+          0, {}, {}, { 0, 7, 7 } },
     };
 
     for (const auto& c : cases)

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <tuple>
+
 using namespace tonvik;
 using tonvik::test::usedNote;
 
@@ -52,6 +57,45 @@ TEST (Fingerprint, OnlyWhatSoundsCounts)
     // Equal starts sort by pitch, then duration.
     EXPECT_EQ (fingerprintText (0, { usedNote (0, 62, 5), usedNote (0, 60, 9), usedNote (0, 60, 3) }).value,
                "L0;0:60:3;0:60:9;0:62:5");
+}
+
+// The text is written digit by digit and hashed block by block; both must give what plain
+// decimal writing and hashing the whole text give, at every width and across many blocks.
+TEST (Fingerprint, LongListsAndWideNumbersAsPlainDecimals)
+{
+    constexpr auto largest = std::numeric_limits<std::int64_t>::max();
+    for (const bool sorted : { true, false })
+    {
+        std::vector<UsedNote> notes;
+        for (std::int64_t i = 0; i < 400; ++i)
+        {
+            // Every width of start and duration from 1 to 19 digits, and each key's.
+            std::int64_t wide = 1;
+            for (std::int64_t d = 0; d < i % 19; ++d)
+                wide *= 10;
+            notes.push_back (usedNote (i * 1000003 + wide - 1, static_cast<std::int32_t> (i % 128), wide + i % 7));
+        }
+        notes.push_back (usedNote (largest, 127, largest));
+        notes.push_back (usedNote (largest - 1, 0, 0));
+        if (! sorted)
+            std::reverse (notes.begin(), notes.end());
+
+        auto ordered = notes;
+        std::sort (ordered.begin(), ordered.end(), [] (const UsedNote& a, const UsedNote& b)
+                   { return std::tie (a.time, a.key, a.duration) < std::tie (b.time, b.key, b.duration); });
+        std::string expected = "L" + std::to_string (largest);
+        for (const auto& note : ordered)
+            if (note.duration > 0)
+                expected += ";" + std::to_string (note.time) + ":" + std::to_string (note.key) + ":" + std::to_string (note.duration);
+
+        const auto text = fingerprintText (largest, notes);
+        ASSERT_TRUE (text.known) << sorted;
+        EXPECT_EQ (text.value, expected) << sorted;
+        EXPECT_EQ (fingerprint (largest, notes).value, "fa1-" + fnv1a64 (expected)) << sorted;
+    }
+
+    for (const std::int64_t length : { 0ll, 9ll, 10ll, 99ll, 100ll, 999999999999999999ll, 1000000000000000000ll })
+        EXPECT_EQ (fingerprintText (length, { usedNote (10, 9, 100) }).value, "L" + std::to_string (length) + ";10:9:100") << length;
 }
 
 TEST (Fingerprint, Reasons)
