@@ -104,19 +104,20 @@ juce::String runClipLibrary (TonvikDatabase& database, long long projectId, Proj
 
     auto error = QueryHelpers::eachRowOf (database, projectViewClipLibrarySql(), projectId, [&] (sqlite3_stmt* stmt)
     {
-        auto row = readLibraryRow (stmt, noteLimit);
-        if (! fingerprintsCount)
-            row.fingerprint = tonvik::Value<std::string>::none ("Rechenweg fingerabdruck@1 nicht vermerkt");
-
-        if (row.fingerprint.known)
+        // A copy only counts towards its first row, so its notes are never decoded.
+        auto fingerprint = fingerprintsCount ? QueryHelpers::storedText (stmt, 16, 17, noAnalysisRow)
+                                             : tonvik::Value<std::string>::none ("Rechenweg fingerabdruck@1 nicht vermerkt");
+        if (fingerprint.known)
         {
-            const auto [first, isNew] = firstWithFingerprint.try_emplace (row.fingerprint.value, list.size());
+            const auto [first, isNew] = firstWithFingerprint.try_emplace (fingerprint.value, list.size());
             if (! isNew)
             {
                 ++list[first->second].copies;
                 return;
             }
         }
+        auto row = readLibraryRow (stmt, noteLimit);
+        row.fingerprint = std::move (fingerprint);
         row.copies = 1;
         list.push_back (std::move (row));
     });
