@@ -204,13 +204,29 @@ DeviceGroups groupDevices (const std::vector<DeviceGroupInput>& inputs)
         result.groupOf.push_back (number);
     }
 
-    // Each name once, then a count per group and name.
+    // Most groups carry one name throughout; only the others are counted, each name once and
+    // then per group and name.
+    std::vector<std::string_view> firstName ((std::size_t) groupCount);
+    std::vector<bool> seen ((std::size_t) groupCount, false), mixed ((std::size_t) groupCount, false);
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+    {
+        const auto g = (std::size_t) result.groupOf[i];
+        if (! seen[g])
+        {
+            seen[g] = true;
+            firstName[g] = inputs[i].name;
+        }
+        else if (! mixed[g] && firstName[g] != inputs[i].name)
+            mixed[g] = true;
+    }
+
     std::unordered_map<std::string_view, std::uint32_t> nameIds;
     std::vector<std::string_view> nameTexts;
     std::unordered_map<std::uint64_t, int> counts;
-    counts.reserve (inputs.size());
     for (std::size_t i = 0; i < inputs.size(); ++i)
     {
+        if (! mixed[(std::size_t) result.groupOf[i]])
+            continue;
         const auto [at, added] = nameIds.try_emplace (inputs[i].name, (std::uint32_t) nameTexts.size());
         if (added)
             nameTexts.push_back (inputs[i].name);
@@ -223,6 +239,8 @@ DeviceGroups groupDevices (const std::vector<DeviceGroupInput>& inputs)
         std::string_view name;
     };
     std::vector<Best> best ((std::size_t) groupCount);
+    for (std::size_t g = 0; g < best.size(); ++g)
+        best[g].name = firstName[g];
     for (const auto& [groupAndName, count] : counts)
     {
         auto& chosen = best[(std::size_t) (groupAndName >> 32)];

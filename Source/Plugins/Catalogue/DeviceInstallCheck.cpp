@@ -59,8 +59,9 @@ struct FormatAndKeyHash
     }
 };
 
-/** The device formats and groups seen under one key. */
-using DeviceFormats = std::set<std::pair<std::string_view, std::int32_t>>;
+/** The device formats and groups seen under one key; sorted and without repeats once all
+    devices are in. */
+using DeviceFormats = std::vector<std::pair<std::string_view, std::int32_t>>;
 
 // Hash tables over views into the scan: every device looks up several of them.
 struct InstalledIndex
@@ -142,7 +143,17 @@ std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<Proj
         keys.push_back (deviceKey (device));
     std::unordered_map<std::string_view, DeviceFormats> devicesByKey;
     for (std::size_t i = 0; i < devices.size(); ++i)
-        devicesByKey[keys[i]].insert ({ devices[i].format, groups.groupOf[i] });
+    {
+        auto& seen = devicesByKey[keys[i]];
+        const std::pair<std::string_view, std::int32_t> entry { devices[i].format, groups.groupOf[i] };
+        if (seen.empty() || seen.back() != entry)
+            seen.push_back (entry);
+    }
+    for (auto& [key, seen] : devicesByKey)
+    {
+        std::sort (seen.begin(), seen.end());
+        seen.erase (std::unique (seen.begin(), seen.end()), seen.end());
+    }
 
     const auto index = indexOf (scan, devicesByKey);
 
