@@ -69,6 +69,8 @@ namespace
 
 const char* projectViewClipLibrarySql()
 {
+    // The project's note contents are read as one range of its index rather than looked up
+    // clip by clip; a content always belongs to its clip's project.
     return R"sql(WITH RECURSIVE below (outer_id, id) AS (
     SELECT c.id, c.id FROM clips c WHERE c.project_id = ?1 AND c.placement <> 'inner'
     UNION ALL
@@ -80,7 +82,8 @@ FROM clips c
 JOIN tracks t ON t.id = c.track_id
 LEFT JOIN clip_analysis ca ON ca.clip_id = c.id
 WHERE c.project_id = ?1
-  AND c.id IN (SELECT b.outer_id FROM below b CROSS JOIN contents ct ON ct.clip_id = b.id AND ct.kind = 'notes')
+  AND c.id IN (SELECT b.outer_id FROM below b
+               WHERE b.id IN (SELECT ct.clip_id FROM contents ct WHERE ct.project_id = ?1 AND ct.kind = 'notes'))
   AND (ca.note_count IS NULL OR ca.note_count > 0)
 ORDER BY c.id)sql";
 }
