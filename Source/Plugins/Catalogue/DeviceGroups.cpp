@@ -2,10 +2,11 @@
 
 #include "Core/PluginIds/PluginNameKey.h"
 
+#include <algorithm>
 #include <map>
 #include <numeric>
-#include <set>
 #include <string_view>
+#include <unordered_map>
 
 namespace tonvik
 {
@@ -13,7 +14,7 @@ namespace
 {
 /** The id Pro Tools stores as "aax:A:B:C" without its last part, so that the builds of one
     plugin meet; empty for anything else. */
-std::string aaxBaseId (std::string_view pluginId)
+std::string_view aaxBaseId (std::string_view pluginId)
 {
     if (! pluginId.starts_with ("aax:"))
         return {};
@@ -23,7 +24,7 @@ std::string aaxBaseId (std::string_view pluginId)
     const auto second = pluginId.find (':', first + 1);
     if (second == std::string_view::npos)
         return {};
-    return std::string (pluginId.substr (0, second));
+    return pluginId.substr (0, second);
 }
 
 bool hasUsableId (const DeviceGroupInput& input)
@@ -61,12 +62,47 @@ private:
     std::vector<std::size_t> parent;
 };
 
+/** The first identity a name key was seen with in one format, and whether another followed. */
+struct FormatIdentity
+{
+    std::string_view format;
+    std::string_view identity;
+    bool several = false;
+};
+
+/** What the devices of one name key say; the views point into the inputs. */
 struct NameUses
 {
     std::vector<std::size_t> idless;
-    std::map<std::string, std::set<std::string>> identitiesByFormat;
-    std::set<std::size_t> groups;
-    std::set<std::string> vendors;
+    std::vector<FormatIdentity> identities;
+    /** Groups of the devices with an id; sorted and without repeats once all are seen. */
+    std::vector<std::size_t> groups;
+    std::string_view vendor;
+    bool severalVendors = false;
+
+    void addIdentity (std::string_view format, std::string_view identity)
+    {
+        for (auto& seen : identities)
+            if (seen.format == format)
+            {
+                seen.several = seen.several || seen.identity != identity;
+                return;
+            }
+        identities.push_back ({ format, identity, false });
+    }
+
+    void addVendor (std::string_view name)
+    {
+        if (vendor.empty())
+            vendor = name;
+        else if (name != vendor)
+            severalVendors = true;
+    }
+
+    bool ambiguous() const
+    {
+        return severalVendors || std::any_of (identities.begin(), identities.end(), [] (const FormatIdentity& f) { return f.several; });
+    }
 };
 } // namespace
 
@@ -83,11 +119,14 @@ DeviceGroupInput groupInputOf (const InstalledPlugin& plugin)
 
 DeviceGroups groupDevices (const std::vector<DeviceGroupInput>& inputs)
 {
+    // Hash tables over views into the inputs: the ids share long prefixes, which made ordered
+    // maps of copied strings spend most of their time comparing them.
     DisjointSets sets (inputs.size());
 
     {
-        std::map<std::string, std::size_t> firstWithId;
-        std::map<std::pair<std::string, std::string>, std::size_t> firstWithAaxName;
+        std::unordered_map<std::string_view, std::size_t> firstWithId;
+        firstWithId.reserve (inputs.size());
+        std::map<std::pair<std::string_view, std::string_view>, std::size_t> firstWithAaxName;
         for (std::size_t i = 0; i < inputs.size(); ++i)
         {
             const auto& input = inputs[i];
@@ -95,14 +134,14 @@ DeviceGroups groupDevices (const std::vector<DeviceGroupInput>& inputs)
                 continue;
             if (const auto [at, added] = firstWithId.try_emplace (input.pluginId, i); ! added)
                 sets.join (at->second, i);
-            auto base = aaxBaseId (input.pluginId);
+            const auto base = aaxBaseId (input.pluginId);
             if (! base.empty() && ! input.nameKey.empty())
-                if (const auto [at, added] = firstWithAaxName.try_emplace ({ std::move (base), input.nameKey }, i); ! added)
+                if (const auto [at, added] = firstWithAaxName.try_emplace ({ base, input.nameKey }, i); ! added)
                     sets.join (at->second, i);
         }
     }
 
-    std::map<std::string, NameUses> uses;
+    std::unordered_map<std::string_view, NameUses> uses;
     for (std::size_t i = 0; i < inputs.size(); ++i)
     {
         const auto& input = inputs[i];
@@ -111,26 +150,26 @@ DeviceGroups groupDevices (const std::vector<DeviceGroupInput>& inputs)
         auto& use = uses[input.nameKey];
         if (hasUsableId (input))
         {
-            auto base = aaxBaseId (input.pluginId);
-            use.identitiesByFormat[input.format].insert (base.empty() ? input.pluginId : std::move (base));
-            use.groups.insert (sets.find (i));
+            const auto base = aaxBaseId (input.pluginId);
+            use.addIdentity (input.format, base.empty() ? std::string_view (input.pluginId) : base);
+            if (const auto group = sets.find (i); use.groups.empty() || use.groups.back() != group)
+                use.groups.push_back (group);
         }
         else
             use.idless.push_back (i);
         if (! input.vendor.empty())
-            use.vendors.insert (input.vendor);
+            use.addVendor (input.vendor);
     }
 
     // Counts are taken before any name merges, so the outcome does not depend on the order in
     // which names are visited.
     std::vector<const NameUses*> candidates;
-    std::map<std::size_t, int> candidacies;
-    for (const auto& [key, use] : uses)
+    std::vector<int> candidacies (inputs.size(), 0);
+    for (auto& [key, use] : uses)
     {
-        bool ambiguous = use.vendors.size() >= 2;
-        for (const auto& [format, identities] : use.identitiesByFormat)
-            ambiguous = ambiguous || identities.size() >= 2;
-        if (ambiguous || use.idless.size() + use.groups.size() < 2)
+        std::sort (use.groups.begin(), use.groups.end());
+        use.groups.erase (std::unique (use.groups.begin(), use.groups.end()), use.groups.end());
+        if (use.ambiguous() || use.idless.size() + use.groups.size() < 2)
             continue;
         candidates.push_back (&use);
         if (use.groups.size() >= 2)
@@ -155,30 +194,64 @@ DeviceGroups groupDevices (const std::vector<DeviceGroupInput>& inputs)
 
     DeviceGroups result;
     result.groupOf.reserve (inputs.size());
-    std::map<std::size_t, std::int32_t> numberOf;
+    std::vector<std::int32_t> numberOf (inputs.size(), -1);
+    std::int32_t groupCount = 0;
     for (std::size_t i = 0; i < inputs.size(); ++i)
     {
-        const auto [at, added] = numberOf.try_emplace (sets.find (i), (std::int32_t) numberOf.size());
-        result.groupOf.push_back (at->second);
+        auto& number = numberOf[sets.find (i)];
+        if (number < 0)
+            number = groupCount++;
+        result.groupOf.push_back (number);
     }
 
-    std::vector<std::map<std::string, int>> nameCounts (numberOf.size());
+    // Most groups carry one name throughout; only the others are counted, each name once and
+    // then per group and name.
+    std::vector<std::string_view> firstName ((std::size_t) groupCount);
+    std::vector<bool> seen ((std::size_t) groupCount, false), mixed ((std::size_t) groupCount, false);
     for (std::size_t i = 0; i < inputs.size(); ++i)
-        ++nameCounts[(std::size_t) result.groupOf[i]][inputs[i].name];
-    result.names.reserve (nameCounts.size());
-    for (const auto& counts : nameCounts)
     {
-        // The map runs in byte order, so the first of the most frequent names is the smallest.
-        const std::string* best = nullptr;
-        int bestCount = 0;
-        for (const auto& [name, count] : counts)
-            if (count > bestCount)
-            {
-                best = &name;
-                bestCount = count;
-            }
-        result.names.push_back (best != nullptr ? *best : std::string());
+        const auto g = (std::size_t) result.groupOf[i];
+        if (! seen[g])
+        {
+            seen[g] = true;
+            firstName[g] = inputs[i].name;
+        }
+        else if (! mixed[g] && firstName[g] != inputs[i].name)
+            mixed[g] = true;
     }
+
+    std::unordered_map<std::string_view, std::uint32_t> nameIds;
+    std::vector<std::string_view> nameTexts;
+    std::unordered_map<std::uint64_t, int> counts;
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+    {
+        if (! mixed[(std::size_t) result.groupOf[i]])
+            continue;
+        const auto [at, added] = nameIds.try_emplace (inputs[i].name, (std::uint32_t) nameTexts.size());
+        if (added)
+            nameTexts.push_back (inputs[i].name);
+        ++counts[(std::uint64_t) (std::uint32_t) result.groupOf[i] << 32 | at->second];
+    }
+
+    struct Best
+    {
+        int count = 0;
+        std::string_view name;
+    };
+    std::vector<Best> best ((std::size_t) groupCount);
+    for (std::size_t g = 0; g < best.size(); ++g)
+        best[g].name = firstName[g];
+    for (const auto& [groupAndName, count] : counts)
+    {
+        auto& chosen = best[(std::size_t) (groupAndName >> 32)];
+        const auto name = nameTexts[(std::size_t) (groupAndName & 0xFFFFFFFFu)];
+        // Of equally frequent names the smallest in byte order.
+        if (count > chosen.count || (count == chosen.count && name < chosen.name))
+            chosen = { count, name };
+    }
+    result.names.reserve (best.size());
+    for (const auto& chosen : best)
+        result.names.emplace_back (chosen.name);
     return result;
 }
 } // namespace tonvik

@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace tonvik
 {
@@ -45,20 +47,36 @@ void addFile (InstalledFiles& list, const ProjectDevice& device, const Installed
         list.push_back (plugin.path);
 }
 
+/** A format and a name key, as views into the scan's or the devices' own strings. */
+using FormatAndKey = std::pair<std::string_view, std::string_view>;
+
+struct FormatAndKeyHash
+{
+    std::size_t operator() (const FormatAndKey& name) const noexcept
+    {
+        const std::hash<std::string_view> hash;
+        return hash (name.second) ^ (hash (name.first) * 0x9e3779b97f4a7c15ull);
+    }
+};
+
+/** The device formats and groups seen under one key; sorted and without repeats once all
+    devices are in. */
+using DeviceFormats = std::vector<std::pair<std::string_view, std::int32_t>>;
+
+// Hash tables over views into the scan: every device looks up several of them.
 struct InstalledIndex
 {
-    std::map<std::string, PluginList> byVst3Id;
-    std::map<std::string, PluginList> byAudioUnitId;
+    std::unordered_map<std::string_view, PluginList> byVst3Id;
+    std::unordered_map<std::string_view, PluginList> byAudioUnitId;
     std::set<std::string> wavesShellFormats;
-    std::map<std::pair<std::string, std::string>, PluginList> byFormatAndKey;
-    std::map<std::string, PluginList> byKey;
-    std::map<std::string, std::set<std::string>> vendorsByKey;
+    std::unordered_map<FormatAndKey, PluginList, FormatAndKeyHash> byFormatAndKey;
+    std::unordered_map<std::string_view, PluginList> byKey;
+    std::unordered_map<std::string_view, std::set<std::string_view>> vendorsByKey;
     std::map<std::int32_t, std::set<std::string>> otherFormatsByGroup;
     std::map<std::int32_t, PluginList> otherFormatPluginsByGroup;
 };
 
-InstalledIndex indexOf (const InstalledPluginScan& scan,
-                        const std::map<std::string, std::set<std::pair<std::string, std::int32_t>>>& devicesByKey)
+InstalledIndex indexOf (const InstalledPluginScan& scan, const std::unordered_map<std::string_view, DeviceFormats>& devicesByKey)
 {
     InstalledIndex index;
     for (const auto& plugin : scan.plugins)
@@ -101,7 +119,7 @@ InstalledIndex indexOf (const InstalledPluginScan& scan,
     return index;
 }
 
-const PluginList* listed (const std::map<std::string, PluginList>& index, const std::string& key)
+const PluginList* listed (const std::unordered_map<std::string_view, PluginList>& index, std::string_view key)
 {
     const auto found = index.find (key);
     return found == index.end() ? nullptr : &found->second;
@@ -121,11 +139,20 @@ std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<Proj
 
     std::vector<std::string> keys;
     keys.reserve (devices.size());
-    std::map<std::string, std::set<std::pair<std::string, std::int32_t>>> devicesByKey;
+    for (const auto& device : devices)
+        keys.push_back (deviceKey (device));
+    std::unordered_map<std::string_view, DeviceFormats> devicesByKey;
     for (std::size_t i = 0; i < devices.size(); ++i)
     {
-        keys.push_back (deviceKey (devices[i]));
-        devicesByKey[keys.back()].insert ({ devices[i].format, groups.groupOf[i] });
+        auto& seen = devicesByKey[keys[i]];
+        const std::pair<std::string_view, std::int32_t> entry { devices[i].format, groups.groupOf[i] };
+        if (seen.empty() || seen.back() != entry)
+            seen.push_back (entry);
+    }
+    for (auto& [key, seen] : devicesByKey)
+    {
+        std::sort (seen.begin(), seen.end());
+        seen.erase (std::unique (seen.begin(), seen.end()), seen.end());
     }
 
     const auto index = indexOf (scan, devicesByKey);

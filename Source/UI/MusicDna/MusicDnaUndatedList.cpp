@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace
 {
@@ -24,6 +25,23 @@ std::int32_t originOf (const MusicDnaUndated& song)
 int spanStart (int width)
 {
     return (58 * width - 14732) / 100;
+}
+
+/** Hands each song its place in the order of `compare` (three-way, on two songs), equal songs
+    sharing one, so that a sort compares the places instead of the texts again. */
+template <typename Compare, typename Give>
+void rankUnder (const std::vector<MusicDnaUndated>& songs, Compare compare, Give give)
+{
+    std::vector<int> order (songs.size());
+    std::iota (order.begin(), order.end(), 0);
+    std::sort (order.begin(), order.end(), [&] (int a, int b) { return compare (songs[(size_t) a], songs[(size_t) b]) < 0; });
+    int rank = 0;
+    for (size_t i = 0; i < order.size(); ++i)
+    {
+        if (i > 0 && compare (songs[(size_t) order[i - 1]], songs[(size_t) order[i]]) != 0)
+            ++rank;
+        give ((size_t) order[i], rank);
+    }
 }
 } // namespace
 
@@ -118,6 +136,7 @@ void MusicDnaUndatedList::resetOutline()
 void MusicDnaUndatedList::setSongs (std::vector<MusicDnaUndated> list)
 {
     songs = std::move (list);
+    rankSongs();
     sortSongs();
     rebuildVisible();
     std::set<juce::String> kept;
@@ -129,34 +148,66 @@ void MusicDnaUndatedList::setSongs (std::vector<MusicDnaUndated> list)
         onSelectionChange();
 }
 
+void MusicDnaUndatedList::rankSongs()
+{
+    ranks.assign (songs.size(), {});
+    folderRanked = dawRanked = false;
+    rankUnder (songs, [] (const MusicDnaUndated& a, const MusicDnaUndated& b) { return a.name.compareNatural (b.name, false); },
+               [this] (size_t i, int rank) { ranks[i].name = rank; });
+    for (size_t i = 0; i < songs.size(); ++i)
+        ranks[i].year = songs[i].year.getIntValue();
+}
+
 void MusicDnaUndatedList::sortSongs()
 {
-    auto compare = [this] (const MusicDnaUndated& a, const MusicDnaUndated& b)
+    if (sortKey == Column::folder && ! folderRanked)
+    {
+        rankUnder (songs, [] (const MusicDnaUndated& a, const MusicDnaUndated& b) { return a.folder.compareNatural (b.folder, false); },
+                   [this] (size_t i, int rank) { ranks[i].folder = rank; });
+        folderRanked = true;
+    }
+    if (sortKey == Column::daw && ! dawRanked)
+    {
+        rankUnder (songs, [] (const MusicDnaUndated& a, const MusicDnaUndated& b) { return a.daw.compareIgnoreCase (b.daw); },
+                   [this] (size_t i, int rank) { ranks[i].daw = rank; });
+        dawRanked = true;
+    }
+
+    std::vector<int> keys (songs.size());
+    for (size_t i = 0; i < songs.size(); ++i)
     {
         switch (sortKey)
         {
-            case Column::song: return a.name.compareNatural (b.name, false);
-            case Column::folder: return a.folder.compareNatural (b.folder, false);
-            case Column::daw: return a.daw.compareIgnoreCase (b.daw);
-            case Column::year:
-            {
-                const int ya = a.year.getIntValue(), yb = b.year.getIntValue();
-                return ya < yb ? -1 : ya > yb ? 1 : 0;
-            }
-            case Column::origin: break;
+            case Column::song: keys[i] = ranks[i].name; break;
+            case Column::folder: keys[i] = ranks[i].folder; break;
+            case Column::daw: keys[i] = ranks[i].daw; break;
+            case Column::year: keys[i] = ranks[i].year; break;
+            case Column::origin: keys[i] = originOf (songs[i]); break;
         }
-        const int oa = originOf (a), ob = originOf (b);
-        return oa < ob ? -1 : oa > ob ? 1 : 0;
-    };
-    std::stable_sort (songs.begin(), songs.end(),
-                      [&] (const MusicDnaUndated& a, const MusicDnaUndated& b)
+    }
+    std::vector<int> order (songs.size());
+    std::iota (order.begin(), order.end(), 0);
+    std::stable_sort (order.begin(), order.end(),
+                      [&] (int a, int b)
                       {
-                          const int order = compare (a, b);
-                          if (order != 0)
-                              return ascending ? order < 0 : order > 0;
+                          const int ka = keys[(size_t) a], kb = keys[(size_t) b];
+                          if (ka != kb)
+                              return ascending ? ka < kb : ka > kb;
                           // Ties go by name ascending in both directions.
-                          return a.name.compareNatural (b.name, false) < 0;
+                          return ranks[(size_t) a].name < ranks[(size_t) b].name;
                       });
+
+    std::vector<MusicDnaUndated> sorted;
+    std::vector<SortRanks> sortedRanks;
+    sorted.reserve (songs.size());
+    sortedRanks.reserve (songs.size());
+    for (const int i : order)
+    {
+        sorted.push_back (std::move (songs[(size_t) i]));
+        sortedRanks.push_back (ranks[(size_t) i]);
+    }
+    songs = std::move (sorted);
+    ranks = std::move (sortedRanks);
 }
 
 bool MusicDnaUndatedList::passes (const MusicDnaUndated& song) const

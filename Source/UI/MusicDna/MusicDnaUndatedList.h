@@ -109,12 +109,26 @@ public:
     void paintRow (juce::Graphics&, int row) const;
 
 private:
+    /** A song's place under each column's order, so that sorting compares numbers; ranks are
+        equal exactly where the column's text comparison finds the texts equal. Folder and DAW
+        ranks are made when first sorted by. */
+    struct SortRanks
+    {
+        int name = 0;
+        int folder = 0;
+        int daw = 0;
+        int year = 0;
+    };
+
+    void rankSongs();
     void sortSongs();
     void rebuildVisible();
     bool passes (const MusicDnaUndated&) const;
     void resetOutline();
 
     std::vector<MusicDnaUndated> songs;
+    std::vector<SortRanks> ranks; // parallel to songs
+    bool folderRanked = false, dawRanked = false;
     std::vector<int> visible;
     std::set<juce::String> selection;
     Filter shownFilter = Filter::all;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST (MusicDnaUndatedList, AValidYearHasFourDigitsFrom1950ToNextYear)
 {
     const auto next = juce::Time::getCurrentTime().getYear() + 1;
@@ -90,6 +92,77 @@ TEST (MusicDnaUndatedList, ColumnsSizesAndSorting)
         << "descending, equal years still by name ascending";
     EXPECT_EQ (list.countFor (Filter::noReliableYear), 2);
     EXPECT_EQ (list.countFor (Filter::byHand), 1);
+}
+
+/** The order every column is defined by, compared text by text. */
+juce::StringArray expectedOrder (std::vector<MusicDnaUndated> songs, Column column, bool ascending)
+{
+    auto compare = [column] (const MusicDnaUndated& a, const MusicDnaUndated& b)
+    {
+        switch (column)
+        {
+            case Column::song: return a.name.compareNatural (b.name, false);
+            case Column::folder: return a.folder.compareNatural (b.folder, false);
+            case Column::daw: return a.daw.compareIgnoreCase (b.daw);
+            case Column::year: return a.year.getIntValue() - b.year.getIntValue();
+            case Column::origin: break;
+        }
+        return std::clamp (a.kind, 0, 3) - std::clamp (b.kind, 0, 3);
+    };
+    std::stable_sort (songs.begin(), songs.end(), [&] (const MusicDnaUndated& a, const MusicDnaUndated& b)
+    {
+        const int order = compare (a, b);
+        return order != 0 ? (ascending ? order < 0 : order > 0) : a.name.compareNatural (b.name, false) < 0;
+    });
+    juce::StringArray uids;
+    for (const auto& s : songs)
+        uids.add (s.firstUid);
+    return uids;
+}
+
+TEST (MusicDnaUndatedList, EveryColumnSortsAsItsTextsCompare)
+{
+    // Names that compare equal (case, runs of blanks) keep their earlier order; numbers go by value.
+    const char* names[] = { "Song 10", "song 9", "Song  9", "Song 09", "", "  Song 9", "Song 9 ", "Äpfel", "apfel", "Song 10b", "Song 1" };
+    const char* folders[] = { "B 2", "b 10", "A", "" };
+    const char* daws[] = { "Reaper", "ableton", "reaper", "ABLETON" };
+    const char* years[] = { "2019", "", "2001", "2019", "1999" };
+    const auto makeSongs = [&] (int shift)
+    {
+        std::vector<MusicDnaUndated> made;
+        for (int i = 0; i < 22; ++i)
+        {
+            auto next = song (names[(i + shift) % 11], years[i % 5], i % 5);
+            next.firstUid = "uid-" + juce::String (i);
+            next.folder = folders[(i + shift) % 4];
+            next.daw = daws[i % 4];
+            made.push_back (next);
+        }
+        return made;
+    };
+    const auto uids = [] (const MusicDnaUndatedList& list)
+    {
+        juce::StringArray shown;
+        for (int i = 0; i < list.visibleCount(); ++i)
+            shown.add (list.visibleSong (i).firstUid);
+        return shown;
+    };
+
+    MusicDnaUndatedList list;
+    for (const int shift : { 0, 3 }) // the second list proves no order is kept from the first
+    {
+        list.setSongs (makeSongs (shift));
+        for (const auto column : { Column::folder, Column::daw, Column::year, Column::origin, Column::song })
+            for (int round = 0; round < 2; ++round)
+            {
+                std::vector<MusicDnaUndated> before;
+                for (int i = 0; i < list.visibleCount(); ++i)
+                    before.push_back (list.visibleSong (i));
+                list.sortBy (column);
+                EXPECT_EQ (uids (list), expectedOrder (before, column, list.sortAscending()))
+                    << "column " << (int) column << ", list " << shift << ", round " << round;
+            }
+    }
 }
 
 TEST (MusicDnaUndatedList, SelectionEditingAndBatchRequests)

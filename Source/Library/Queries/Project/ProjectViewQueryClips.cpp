@@ -69,6 +69,8 @@ namespace
 
 const char* projectViewClipLibrarySql()
 {
+    // The project's note contents are read as one range of its index rather than looked up
+    // clip by clip; a content always belongs to its clip's project.
     return R"sql(WITH RECURSIVE below (outer_id, id) AS (
     SELECT c.id, c.id FROM clips c WHERE c.project_id = ?1 AND c.placement <> 'inner'
     UNION ALL
@@ -80,7 +82,8 @@ FROM clips c
 JOIN tracks t ON t.id = c.track_id
 LEFT JOIN clip_analysis ca ON ca.clip_id = c.id
 WHERE c.project_id = ?1
-  AND c.id IN (SELECT b.outer_id FROM below b CROSS JOIN contents ct ON ct.clip_id = b.id AND ct.kind = 'notes')
+  AND c.id IN (SELECT b.outer_id FROM below b
+               WHERE b.id IN (SELECT ct.clip_id FROM contents ct WHERE ct.project_id = ?1 AND ct.kind = 'notes'))
   AND (ca.note_count IS NULL OR ca.note_count > 0)
 ORDER BY c.id)sql";
 }
@@ -104,19 +107,20 @@ juce::String runClipLibrary (TonvikDatabase& database, long long projectId, Proj
 
     auto error = QueryHelpers::eachRowOf (database, projectViewClipLibrarySql(), projectId, [&] (sqlite3_stmt* stmt)
     {
-        auto row = readLibraryRow (stmt, noteLimit);
-        if (! fingerprintsCount)
-            row.fingerprint = tonvik::Value<std::string>::none ("Rechenweg fingerabdruck@1 nicht vermerkt");
-
-        if (row.fingerprint.known)
+        // A copy only counts towards its first row, so its notes are never decoded.
+        auto fingerprint = fingerprintsCount ? QueryHelpers::storedText (stmt, 16, 17, noAnalysisRow)
+                                             : tonvik::Value<std::string>::none ("Rechenweg fingerabdruck@1 nicht vermerkt");
+        if (fingerprint.known)
         {
-            const auto [first, isNew] = firstWithFingerprint.try_emplace (row.fingerprint.value, list.size());
+            const auto [first, isNew] = firstWithFingerprint.try_emplace (fingerprint.value, list.size());
             if (! isNew)
             {
                 ++list[first->second].copies;
                 return;
             }
         }
+        auto row = readLibraryRow (stmt, noteLimit);
+        row.fingerprint = std::move (fingerprint);
         row.copies = 1;
         list.push_back (std::move (row));
     });
