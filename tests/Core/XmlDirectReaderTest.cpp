@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using tonvik::readXmlDirectly;
 
@@ -327,4 +328,32 @@ TEST (XmlDirectReader, EndTagsAndNamesOfEverySize)
     ASSERT_EQ (tree->children.size(), 3u);
     EXPECT_EQ (tree->children[1].name, "ABCDEFGHIJKLMNOP");
     EXPECT_EQ (tree->children[2].name, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh");
+}
+
+// Names are crossed sixteen bytes at a time: each byte, at each place of a first or second
+// block and right at a block's end, must end the name, go on with it or make it a prefixed one
+// exactly as on the parser's road, in element and attribute names alike.
+TEST (XmlDirectReader, EveryByteInsideALongName)
+{
+    std::vector<std::string> bytes;
+    for (int c = 0x20; c < 0x7F; ++c)
+        bytes.emplace_back (1, static_cast<char> (c));
+    bytes.insert (bytes.end(), { "\t", "\n", "\xC3\xA9", "\xE2\x82\xAC" });
+
+    const std::string head = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";
+    for (const auto& byte : bytes)
+    {
+        for (const std::size_t at : { 1u, 7u, 14u, 15u, 16u, 17u, 30u, 31u, 32u })
+        {
+            const auto name = head.substr (0, at) + byte + "xyz";
+            for (const auto& document : { "<P><" + name + "/></P>", "<P><" + name + " v=\"1\"></" + name + "></P>",
+                                          "<P><T " + name + "=\"1\"/></P>", "<" + name + "/>" })
+            {
+                SCOPED_TRACE (document);
+                const auto parsed = tonvik::readXmlThroughParser (document);
+                EXPECT_EQ (describe (tonvik::readXml (document)), describe (parsed));
+                EXPECT_EQ (readXmlDirectly (document).has_value(), parsed.root.has_value());
+            }
+        }
+    }
 }

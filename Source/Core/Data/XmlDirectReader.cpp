@@ -91,6 +91,26 @@ inline unsigned valueStopMask (const char* s, char quote) noexcept
                                      _mm_or_si128 (_mm_or_si128 (equalTo (block, '\t'), equalTo (block, '\n')), equalTo (block, '\r')));
     return static_cast<unsigned> (_mm_movemask_epi8 (stops));
 }
+
+/** Bytes of `block` from `low` to `high`, as unsigned bytes. */
+inline __m128i inRange (__m128i block, char low, char high) noexcept
+{
+    const auto shifted = _mm_xor_si128 (_mm_sub_epi8 (block, _mm_set1_epi8 (low)), _mm_set1_epi8 (static_cast<char> (0x80)));
+    return _mm_cmplt_epi8 (shifted, _mm_set1_epi8 (static_cast<char> (high - low + 1 - 128)));
+}
+
+/** Bit i set where byte i of the sixteen at `s` may go on a name; `colons` where it is ':'. */
+inline unsigned nameByteMask (const char* s, unsigned& colons) noexcept
+{
+    const auto block = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (s));
+    const auto letters = inRange (_mm_or_si128 (block, _mm_set1_epi8 (0x20)), 'a', 'z');
+    // '-' to ':' holds the digits, '-', '.' and ':', and '/', which is no name byte.
+    const auto marks = _mm_andnot_si128 (equalTo (block, '/'), inRange (block, '-', ':'));
+    const auto high = _mm_cmplt_epi8 (block, _mm_setzero_si128());
+    const auto names = _mm_or_si128 (_mm_or_si128 (letters, marks), _mm_or_si128 (high, equalTo (block, '_')));
+    colons = static_cast<unsigned> (_mm_movemask_epi8 (equalTo (block, ':')));
+    return static_cast<unsigned> (_mm_movemask_epi8 (names));
+}
 #endif
 
 // Indentation and attribute values are most of the bytes of a file; both are crossed sixteen
@@ -286,6 +306,22 @@ private:
     {
         std::uint8_t seen = byteClasses[static_cast<unsigned char> (*s)];
         ++s;
+#if defined(__SSE2__)
+        // Names of Live sets run to some twenty bytes: a block holds most of them.
+        for (; limit - s >= 16; s += 16)
+        {
+            unsigned colons = 0;
+            const auto names = nameByteMask (s, colons);
+            if (names != 0xFFFFu)
+            {
+                const auto length = static_cast<unsigned> (__builtin_ctz (~names));
+                prefixed = (seen & colonByte) != 0 || (colons & ((1u << length) - 1)) != 0;
+                return s + length;
+            }
+            if (colons != 0)
+                seen |= colonByte;
+        }
+#endif
         while (s < limit && isIn (*s, nameByte))
             seen |= byteClasses[static_cast<unsigned char> (*s++)];
         prefixed = (seen & colonByte) != 0;

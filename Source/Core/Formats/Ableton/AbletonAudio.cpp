@@ -159,12 +159,12 @@ std::string addSessionAudio (const XmlNode* liveSet, XmlNode& project, const std
 
         for (std::size_t s = 0; s < slots.size(); ++s)
         {
-            const auto prefix = "Session audio track " + number (i) + " slot " + number (s);
+            const SlotLabel label { "audio", i, s };
 
             if (const auto* id = slots[s]->findAttribute ("Id"); id == nullptr || id->empty())
                 ++counts.slotsWithoutId;
             else if (! seenIds.insert (*id).second)
-                return prefix + ": duplicate ID " + *id;
+                return label.text() + ": duplicate ID " + *id;
 
             auto& scene = scenes->children[targets[s]];
             auto* lane = firstNamed (scene, "Lanes");
@@ -175,23 +175,23 @@ std::string addSessionAudio (const XmlNode* liveSet, XmlNode& project, const std
             auto out = element ("ClipSlot", { { "id", "als_session_slot_" + number (i) + "_" + number (s) },
                                               { "track", "als_track_" + number (i) } });
             std::string error;
-            const auto* inner = exactChild (slots[s], "ClipSlot", prefix, error);
-            const auto* value = inner != nullptr ? exactChild (inner, "Value", prefix, error) : nullptr;
+            const auto* inner = exactChild (slots[s], "ClipSlot", label, error);
+            const auto* value = inner != nullptr ? exactChild (inner, "Value", label, error) : nullptr;
 
             if (value == nullptr)
                 return error;
 
-            const auto clips = children (value, "AudioClip");
+            const auto [clip, clipCount] = childrenNamed (value, "AudioClip");
 
-            if (clips.size() > 1)
-                return prefix + ": " + number (clips.size()) + " AudioClips";
+            if (clipCount > 1)
+                return label.text() + ": " + number (clipCount) + " AudioClips";
 
-            if (clips.size() == 1)
+            if (clipCount == 1)
             {
                 SampleReference reference;
                 reference.container = "Scenes";
                 reference.nodePath = { targets[s], indexIn (scene, *lane), lane->children.size(), 0 };
-                auto read = readAudioClip (*clips.front(), i, s, "session/" + number (i) + "/" + number (s), inputs.setPath,
+                auto read = readAudioClip (*clip, i, s, "session/" + number (i) + "/" + number (s), inputs.setPath,
                                            inputs.tempoText, inputs.tempoVaries, counts, findings, reference);
 
                 if (read.clip)

@@ -240,20 +240,61 @@ private:
     };
     std::array<VelocityText, 64> velocityTexts {};
 
+    /** The attributes of one MidiNoteEvent that a note reads, the first of each name. */
+    struct EventAttributes
+    {
+        const std::string* time = nullptr;
+        const std::string* duration = nullptr;
+        const std::string* velocity = nullptr;
+        const std::string* offVelocity = nullptr;
+        const std::string* enabled = nullptr;
+        const std::string* probability = nullptr;
+        const std::string* velocityDeviation = nullptr;
+
+        // A set holds thousands of events: one walk over an event's attributes, not one a name.
+        explicit EventAttributes (const XmlNode& event) noexcept
+        {
+            const auto take = [] (const std::string*& slot, const std::string& value)
+            {
+                if (slot == nullptr)
+                    slot = &value;
+            };
+
+            for (const auto& [key, value] : event.attributes)
+            {
+                const std::string_view name (key);
+
+                if (name == "Time")
+                    take (time, value);
+                else if (name == "Duration")
+                    take (duration, value);
+                else if (name == "Velocity")
+                    take (velocity, value);
+                else if (name == "OffVelocity")
+                    take (offVelocity, value);
+                else if (name == "IsEnabled")
+                    take (enabled, value);
+                else if (name == "Probability")
+                    take (probability, value);
+                else if (name == "VelocityDeviation")
+                    take (velocityDeviation, value);
+            }
+        }
+    };
+
     void addEvent (const XmlNode& event)
     {
-        const auto* enabled = event.findAttribute ("IsEnabled");
+        const EventAttributes attributes (event);
+        const auto* enabled = attributes.enabled;
 
         if (! countEvent (enabled != nullptr && (*enabled == "0" || *enabled == "false"),
-                          { enabled != nullptr, event.findAttribute ("Probability") != nullptr,
-                            event.findAttribute ("VelocityDeviation") != nullptr },
-                          counts))
+                          { enabled != nullptr, attributes.probability != nullptr, attributes.velocityDeviation != nullptr }, counts))
             return;
 
-        const auto* time = event.findAttribute ("Time");
-        const auto* duration = event.findAttribute ("Duration");
+        const auto* time = attributes.time;
+        const auto* duration = attributes.duration;
         NoteRecord note;
-        const bool complete = time != nullptr && duration != nullptr && setVelocity (note, NoteField::vel, numberOf (event.findAttribute ("Velocity")));
+        const bool complete = time != nullptr && duration != nullptr && setVelocity (note, NoteField::vel, numberOf (attributes.velocity));
 
         if (complete)
         {
@@ -261,7 +302,7 @@ private:
             list->setText (note, NoteField::duration, *duration);
         }
 
-        add (note, complete, numberOf (event.findAttribute ("OffVelocity")));
+        add (note, complete, numberOf (attributes.offVelocity));
     }
 
     void addEvent (const NoteRecords& events, const NoteRecord& event)

@@ -60,14 +60,39 @@ void countSessionExtras (const XmlNode& clip, ClipCounts& counts)
 }
 } // namespace
 
-const XmlNode* exactChild (const XmlNode* parent, std::string_view name, const std::string& label, std::string& error)
+std::string SlotLabel::text() const
 {
-    const auto found = children (parent, name);
+    return "Session " + std::string (pass) + " track " + std::to_string (track) + " slot " + std::to_string (slot);
+}
 
-    if (found.size() == 1)
-        return found.front();
+std::pair<const XmlNode*, std::size_t> childrenNamed (const XmlNode* parent, std::string_view name) noexcept
+{
+    const XmlNode* first = nullptr;
+    std::size_t count = 0;
 
-    error = label + ": " + std::to_string (found.size()) + " " + std::string (name) + " nodes";
+    if (parent != nullptr)
+    {
+        for (const auto& child : parent->children)
+        {
+            if (child.name == name)
+            {
+                if (count++ == 0)
+                    first = &child;
+            }
+        }
+    }
+
+    return { first, count };
+}
+
+const XmlNode* exactChild (const XmlNode* parent, std::string_view name, const SlotLabel& label, std::string& error)
+{
+    const auto [found, count] = childrenNamed (parent, name);
+
+    if (count == 1)
+        return found;
+
+    error = label.text() + ": " + std::to_string (count) + " " + std::string (name) + " nodes";
     return nullptr;
 }
 
@@ -116,13 +141,13 @@ std::string addAbletonSessionMidi (const XmlNode& root, XmlNode& project, std::v
 
         for (std::size_t p = 0; p < slots.size(); ++p)
         {
-            const auto label = "Session MIDI track " + std::to_string (k) + " slot " + std::to_string (p);
+            const SlotLabel label { "MIDI", k, p };
             const auto* slot = slots[p];
 
             if (const auto* id = slot->findAttribute ("Id"); id != nullptr && ! id->empty())
             {
                 if (! slotIds.insert (*id).second)
-                    return label + ": duplicate ID " + *id;
+                    return label.text() + ": duplicate ID " + *id;
             }
             else
             {
@@ -143,18 +168,18 @@ std::string addAbletonSessionMidi (const XmlNode& root, XmlNode& project, std::v
             if (value == nullptr)
                 return error;
 
-            const auto clips = children (value, "MidiClip");
+            const auto [clip, clipCount] = childrenNamed (value, "MidiClip");
 
-            if (clips.size() > 1)
-                return label + ": " + std::to_string (clips.size()) + " MidiClips";
+            if (clipCount > 1)
+                return label.text() + ": " + std::to_string (clipCount) + " MidiClips";
 
-            if (clips.size() == 1)
+            if (clipCount == 1)
             {
-                auto read = readMidiClip (*clips.front(), controllers, k, p, counts, "als_session_notes_" + suffix);
+                auto read = readMidiClip (*clip, controllers, k, p, counts, "als_session_notes_" + suffix);
 
                 if (read.clip)
                 {
-                    countSessionExtras (*clips.front(), counts);
+                    countSessionExtras (*clip, counts);
                     out.children.push_back (std::move (*read.clip));
                 }
                 else

@@ -2,7 +2,10 @@
 
 #include "Core/Formats/Ableton/LiveClipFrame.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tonvik
@@ -13,9 +16,23 @@ namespace tonvik
     success, when the pass's findings are appended. Refused clips are only counted. */
 std::string addAbletonSessionMidi (const XmlNode& root, XmlNode& project, std::vector<ImportFinding>& findings);
 
+/** Names one session slot in error texts, "Session <pass> track N slot M"; a set has thousands
+    of slots and nearly never an error, so the text is made only for one. */
+struct SlotLabel
+{
+    std::string_view pass;
+    std::size_t track = 0;
+    std::size_t slot = 0;
+
+    std::string text() const;
+};
+
 /** The only child of `parent` named `name`; null with `error` = label + ": N name nodes" when
     there is not exactly one. */
-const XmlNode* exactChild (const XmlNode* parent, std::string_view name, const std::string& label, std::string& error);
+const XmlNode* exactChild (const XmlNode* parent, std::string_view name, const SlotLabel& label, std::string& error);
+
+/** The first child of `parent` named `name` and how many there are. */
+std::pair<const XmlNode*, std::size_t> childrenNamed (const XmlNode* parent, std::string_view name) noexcept;
 
 /** The findings of the session pass. */
 void addSessionFindings (const ClipCounts& counts, std::vector<ImportFinding>& findings);

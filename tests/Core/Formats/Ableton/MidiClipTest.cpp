@@ -104,6 +104,26 @@ TEST (MidiClip, SwitchedOffIncompleteAndOlderNotes)
                                    + "\"/><Note time=\"1\" duration=\"1\" key=\"60\" channel=\"0\" vel=\"" + ratio (64, 127) + "\"/></Notes></Clip>");
 }
 
+// Trees built by code may repeat an attribute: a note reads the first of each name, as a look-up
+// by name would.
+TEST (MidiClip, ANoteReadsTheFirstOfARepeatedAttribute)
+{
+    const auto controllers = parsed (controllerTable);
+    auto clip = parsed (ClipText().inner (notesOf ({ keyTrack ("60", { note ("1", "2", "64", "OffVelocity=\"32\"") }) })).text());
+    auto* event = firstInTree (clip, "MidiNoteEvent");
+    ASSERT_NE (event, nullptr);
+    for (const auto* name : { "Time", "Duration", "Velocity", "OffVelocity", "IsEnabled", "Probability" })
+        event->attributes.emplace_back (name, std::string_view (name) == "IsEnabled" ? "false" : "9");
+
+    ClipCounts counts;
+    const auto result = readMidiClip (clip, &controllers, 1, 2, counts, "n_1_2");
+    ASSERT_TRUE (result.clip);
+    EXPECT_EQ (xml (*result.clip), head + "<Notes id=\"n_1_2\"><Note time=\"1\" duration=\"2\" key=\"60\" channel=\"0\" vel=\""
+                                       + ratio (64, 127) + "\" rel=\"" + ratio (32, 127) + "\"/></Notes></Clip>");
+    EXPECT_EQ (counts.disabledNotes, 0);
+    EXPECT_TRUE (counts.missingNoteAttributes.empty());
+}
+
 TEST (MidiClip, EmptyClipStillHasItsNotes)
 {
     EXPECT_EQ (readClip ("").content(), head + "<Notes id=\"n_1_2\"/></Clip>");
