@@ -559,11 +559,9 @@ float Cursor::float32()
     return value;
 }
 
-std::uint8_t Cursor::byte()
+void Cursor::failByte()
 {
-    if (pos >= size)
-        throw Unreadable ("byte past the end of the archive");
-    return data[pos++];
+    throw Unreadable ("byte past the end of the archive");
 }
 
 Head readHead (Bytes bytes)
