@@ -38,15 +38,14 @@ void addLevels (XmlNode& track, std::optional<double> volume, std::optional<doub
 class ClipNotes
 {
 public:
-    XmlNode notesNode (const std::vector<MaschineNote>& notes, std::int64_t length)
+    void addNotes (std::vector<XmlNode>& into, const std::vector<MaschineNote>& notes, std::int64_t length)
     {
         auto& shared = lists[{ &notes, length }];
         if (shared == nullptr)
             shared = recordsOf (notes, length);
-        auto element = xmlElement ("Notes");
+        auto& element = into.emplace_back ("Notes");
         if (! shared->notes.empty())
             element.noteRecords.list = shared;
-        return element;
     }
 
 private:
@@ -102,8 +101,9 @@ XmlNode element (const char* name, std::pair<const char*, Values>... attributes)
     return XmlNode (name, std::move (list));
 }
 
-XmlNode clip (ClipNotes& clipNotes, BeatTexts& beats, const std::vector<MaschineNote>& notes, std::int64_t start, std::int64_t length,
-              const std::string& name)
+/** Made in its place in `into`: a clip moved in would cost as much again as its making. */
+void addClip (std::vector<XmlNode>& into, ClipNotes& clipNotes, BeatTexts& beats, const std::vector<MaschineNote>& notes,
+              std::int64_t start, std::int64_t length, const std::string& name)
 {
     AttributeList attributes;
     attributes.reserve (name.empty() ? 2 : 3);
@@ -111,9 +111,8 @@ XmlNode clip (ClipNotes& clipNotes, BeatTexts& beats, const std::vector<Maschine
     attributes.emplace_back ("duration", beats (length));
     if (! name.empty())
         attributes.emplace_back ("name", name);
-    XmlNode clipNode ("Clip", std::move (attributes));
-    clipNode.children.push_back (clipNotes.notesNode (notes, length));
-    return clipNode;
+    auto& clipNode = into.emplace_back ("Clip", std::move (attributes));
+    clipNotes.addNotes (clipNode.children, notes, length);
 }
 
 class Conversion
@@ -170,40 +169,55 @@ private:
         return content;
     }
 
+    /** Each pattern's slot contents, found once: scenes and song sections play a pattern many times. */
+    std::vector<std::array<std::optional<SlotContent>, 16>> contents;
+
+    void findContents()
+    {
+        contents.resize (document.patterns.size());
+        for (std::size_t p = 0; p < document.patterns.size(); ++p)
+            for (std::size_t s = 0; s < 16; ++s)
+                contents[p][s] = contentOf (document.patterns[p], document.patterns[p].slots[s]);
+    }
+
+    const std::array<std::optional<SlotContent>, 16>& contentsOf (const MaschinePattern& pattern) const
+    {
+        return contents[static_cast<std::size_t> (&pattern - document.patterns.data())];
+    }
+
     bool addScene (const std::string& id, const std::string& name, const std::vector<std::int64_t>& patternIds, bool keepEmpty)
     {
         auto lanes = xmlElement ("Lanes");
+        lanes.children.reserve (patternIds.size() * 16);
         for (const auto patternId : patternIds)
         {
             usedPatterns.insert (patternId);
             const auto& pattern = *patternsById.at (patternId);
-            for (const auto& slot : pattern.slots)
+            for (const auto& content : contentsOf (pattern))
             {
-                const auto content = contentOf (pattern, slot);
                 if (! content)
                     continue;
                 const auto* notes = content->notes;
                 const auto& events = content->events;
                 const auto n = content->track;
-                auto slotId = id + "_" + std::to_string (n);
-                auto clipSlot = element ("ClipSlot", std::pair { "id", slotId }, std::pair { "track", std::string (trackIdOf (n)) });
-                if (notes != nullptr)
-                {
+                if (notes != nullptr || events.size() != 1)
                     audio.besideNotesCount += static_cast<std::int64_t> (events.size());
-                    clipSlot.children.push_back (clip (clipNotes, beats, *notes, 0, pattern.length, pattern.name));
-                }
-                else if (events.size() == 1)
-                {
-                    const auto& e = *events.front();
-                    clipSlot.children.push_back (
-                        audio.clip (e, static_cast<double> (e.start) / ticksPerBeat, audio.length (e, pattern), pattern.name, "", slotId));
-                }
+                if (notes == nullptr && events.size() != 1)
+                    continue;
+                auto slotId = id;
+                slotId += '_';
+                slotId += std::to_string (n);
+                auto& clipSlot = lanes.children.emplace_back (
+                    element ("ClipSlot", std::pair { "id", std::move (slotId) }, std::pair { "track", std::string (trackIdOf (n)) }));
+                if (notes != nullptr)
+                    addClip (clipSlot.children, clipNotes, beats, *notes, 0, pattern.length, pattern.name);
                 else
                 {
-                    audio.besideNotesCount += static_cast<std::int64_t> (events.size());
-                    continue;
+                    const auto& e = *events.front();
+                    const auto& ownId = clipSlot.attributes.front().second;
+                    clipSlot.children.push_back (
+                        audio.clip (e, static_cast<double> (e.start) / ticksPerBeat, audio.length (e, pattern), pattern.name, "", ownId));
                 }
-                lanes.children.push_back (std::move (clipSlot));
             }
         }
         if (lanes.children.empty() && ! keepEmpty)
@@ -221,6 +235,26 @@ private:
             for (const auto& scene : *document.scenes)
                 scenesById[scene.id] = &scene;
         std::vector<std::vector<XmlNode>> trackClips (trackCount);
+        // Each track's clips are counted first: a list grown clip by clip moves every clip it holds.
+        {
+            std::vector<std::size_t> counts (trackCount);
+            for (const auto& section : *document.sections)
+                if (section.scene)
+                    for (const auto patternId : scenesById.at (*section.scene)->patterns)
+                    {
+                        const auto& pattern = *patternsById.at (patternId);
+                        for (const auto& content : contentsOf (pattern))
+                            if (content)
+                                for (std::int64_t offset = 0; offset < section.length; offset += pattern.length)
+                                {
+                                    counts[content->track] += content->notes != nullptr ? 1 : 0;
+                                    for (const auto* e : content->events)
+                                        counts[content->track] += section.length - offset - e->start > 0 ? 1 : 0;
+                                }
+                    }
+            for (std::size_t n = 0; n < trackCount; ++n)
+                trackClips[n].reserve (counts[n]);
+        }
         std::int64_t start = 0;
         for (const auto& section : *document.sections)
         {
@@ -228,9 +262,8 @@ private:
                 for (const auto patternId : scenesById.at (*section.scene)->patterns)
                 {
                     const auto& pattern = *patternsById.at (patternId);
-                    for (const auto& slot : pattern.slots)
+                    for (const auto& content : contentsOf (pattern))
                     {
-                        const auto content = contentOf (pattern, slot);
                         if (! content)
                             continue;
                         const auto* notes = content->notes;
@@ -239,8 +272,8 @@ private:
                         for (std::int64_t offset = 0; offset < section.length; offset += pattern.length)
                         {
                             if (notes != nullptr)
-                                trackClips[n].push_back (
-                                    clip (clipNotes, beats, *notes, start + offset, std::min (section.length - offset, pattern.length), pattern.name));
+                                addClip (trackClips[n], clipNotes, beats, *notes, start + offset, std::min (section.length - offset, pattern.length),
+                                         pattern.name);
                             for (const auto* e : events)
                             {
                                 const auto rest = section.length - offset - e->start;
@@ -292,6 +325,8 @@ MaschineConversion Conversion::run()
             if (trackIndex.emplace (sound, trackOrder.size()).second)
                 trackOrder.push_back (sound);
     }
+
+    findContents();
 
     std::vector<XmlNode> soundTracks;
     std::int64_t unnamed = 0;

@@ -52,7 +52,8 @@ std::optional<Intro> optionalIntro (Bytes bytes, const std::string& name)
     throw Unreadable ("header of " + shortName (name));
 }
 
-std::optional<MaschineNote> noteBody (Cursor& cursor, int version, bool introduced, std::int64_t start)
+// Inline: a list calls it for every note it holds.
+[[gnu::always_inline]] inline std::optional<MaschineNote> noteBody (Cursor& cursor, int version, bool introduced, std::int64_t start)
 {
     cursor.number();
     const auto length = cursor.number();

@@ -7,6 +7,7 @@
 #include "Core/Formats/Maschine/MaschinePlugins.h"
 #include "Core/Formats/Maschine/MaschineSounds.h"
 
+#include <algorithm>
 #include <set>
 
 namespace tonvik
@@ -18,10 +19,11 @@ using namespace maschine;
 const std::string clipName = "NI::MASCHINE::DATA::ClipEvent";
 constexpr std::int64_t mostPlacements = 10000;
 
-/** The candidate list heads, by the list id written behind the list class. */
-std::map<std::int64_t, std::vector<std::uint64_t>> listHeads (Bytes bytes, std::int64_t listClass)
+/** The candidate list heads (id written behind the list class, position), by id and then
+    position; a sorted list, as most ids are looked up once. */
+std::vector<std::pair<std::int64_t, std::uint64_t>> listHeads (Bytes bytes, std::int64_t listClass)
 {
-    std::map<std::int64_t, std::vector<std::uint64_t>> heads;
+    std::vector<std::pair<std::int64_t, std::uint64_t>> heads;
     const auto key = encoded (listClass);
     for (const auto c : findAll (bytes, key, 0, bytes.size))
     {
@@ -30,9 +32,10 @@ std::map<std::int64_t, std::vector<std::uint64_t>> listHeads (Bytes bytes, std::
         {
             // The id must be written in its shortest form to count.
             if (*id >= 0 && at - (c + key.size()) == encodedSize (*id))
-                heads[*id].push_back (c);
+                heads.emplace_back (*id, c);
         }
     }
+    std::sort (heads.begin(), heads.end());
     return heads;
 }
 
@@ -69,20 +72,21 @@ void readDocument (Bytes bytes, MaschineDocument& document)
             const auto id = *slot.list;
             NoteList* chosen = nullptr;
             int counting = 0;
-            if (const auto candidates = heads.find (id); candidates != heads.end())
-                for (const auto c : candidates->second)
+            for (auto candidate = std::lower_bound (heads.begin(), heads.end(), std::pair { id, std::uint64_t {} });
+                 candidate != heads.end() && candidate->first == id; ++candidate)
+            {
+                const auto c = candidate->second;
+                if (c >= pattern.start)
+                    break;
+                auto known = tried.find (c);
+                if (known == tried.end())
+                    known = tried.emplace (c, listAt (bytes, c, version, classes)).first;
+                if (known->second && known->second->id == id)
                 {
-                    if (c >= pattern.start)
-                        break;
-                    auto known = tried.find (c);
-                    if (known == tried.end())
-                        known = tried.emplace (c, listAt (bytes, c, version, classes)).first;
-                    if (known->second && known->second->id == id)
-                    {
-                        ++counting;
-                        chosen = &*known->second;
-                    }
+                    ++counting;
+                    chosen = &*known->second;
                 }
+            }
             if (counting != 1)
                 throw Unreadable ("note list " + std::to_string (id) + " found at " + std::to_string (counting) + " places");
             // Every candidate heads the list of its own id, and this id is not looked up again.

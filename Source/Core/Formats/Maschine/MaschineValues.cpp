@@ -327,6 +327,25 @@ inline bool textMayStart (const std::uint8_t* d, std::uint64_t size, std::uint64
     spent += 1 + count / 32;
     return false;
 }
+
+/** textMayStart at a size byte 2 so far from the end that any length within the limit fits:
+    note data holds many, and nearly all are settled by their length and the byte behind it. */
+inline bool twoMayStart (const std::uint8_t* d, std::uint64_t size, std::uint64_t pos, unsigned widest, std::uint64_t shortest,
+                         std::uint64_t maxLength, std::uint64_t& spent)
+{
+    const std::uint64_t count = d[pos + 1] | (static_cast<std::uint64_t> (d[pos + 2]) << 8);
+    if (count > maxLength)
+    {
+        ++spent;
+        return false;
+    }
+    if (count < shortest || d[pos + 3] < 32)
+    {
+        spent += 1 + count / 32;
+        return false;
+    }
+    return textMayStart (d, size, pos, widest, shortest, maxLength, spent);
+}
 } // namespace
 
 std::uint64_t nextTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t end, unsigned widest, std::uint64_t shortest,
@@ -364,8 +383,8 @@ std::uint64_t nextTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t end, uns
                 _mm_movemask_epi8 (_mm_and_si128 (fitting, _mm_and_si128 (atLeast (next, least), atLeast (second, printable)))) != 0;
             std::uint64_t twoSpent = 0;
             for (auto bits = static_cast<unsigned> (_mm_movemask_epi8 (twos)); bits != 0 && ! mayStart; bits &= bits - 1)
-                mayStart = textMayStart (d, size, pos + static_cast<std::uint64_t> (std::countr_zero (bits)), widest, shortest,
-                                         maxLength, twoSpent);
+                mayStart = twoMayStart (d, size, pos + static_cast<std::uint64_t> (std::countr_zero (bits)), widest, shortest,
+                                        maxLength, twoSpent);
             if (mayStart)
             {
                 // The block's size bytes are tried in order, each spending what its try spends.
@@ -559,11 +578,9 @@ float Cursor::float32()
     return value;
 }
 
-std::uint8_t Cursor::byte()
+void Cursor::failByte()
 {
-    if (pos >= size)
-        throw Unreadable ("byte past the end of the archive");
-    return data[pos++];
+    throw Unreadable ("byte past the end of the archive");
 }
 
 Head readHead (Bytes bytes)

@@ -91,7 +91,7 @@ struct Bytes
 
 /** The number at `pos`, or none (then `next` is unchanged). Inline: the note lists and every
     search read their numbers through it, millions of times a project. */
-inline std::optional<std::int64_t> numberAt (Bytes bytes, std::uint64_t pos, std::uint64_t& next)
+[[gnu::always_inline]] inline std::optional<std::int64_t> numberAt (Bytes bytes, std::uint64_t pos, std::uint64_t& next)
 {
     // Nearly all numbers are non-negative and shorter than eight bytes: with nine bytes left,
     // one load holds the size byte and the whole magnitude, which cannot reach the sign bit.
@@ -136,7 +136,8 @@ struct Cursor
 {
     Cursor (Bytes bytes, std::uint64_t start) : data (bytes.data), size (bytes.size), pos (start) {}
 
-    std::int64_t number()
+    // Kept inline even where a caller has inlined much else: the note lists read millions.
+    [[gnu::always_inline]] std::int64_t number()
     {
         std::uint64_t next = pos;
         const auto value = numberAt ({ data, size }, pos, next);
@@ -149,7 +150,13 @@ struct Cursor
     void expect (std::int64_t value);
     std::string text();
     float float32();
-    std::uint8_t byte();
+    /** Inline: every note of a version-20 list reads one. */
+    std::uint8_t byte()
+    {
+        if (pos >= size)
+            failByte();
+        return data[pos++];
+    }
 
     const std::uint8_t* data;
     std::uint64_t size;
@@ -157,6 +164,7 @@ struct Cursor
 
 private:
     [[noreturn]] void failNumber() const;
+    [[noreturn]] static void failByte();
 };
 
 /** The archive head. */
