@@ -3,14 +3,10 @@
 #include "Core/Bytes/BigEndian.h"
 #include "Core/Formats/Cubase/CubaseBytes.h"
 
+#include <algorithm>
+
 namespace tonvik::cubase
 {
-namespace
-{
-/** How many objects the diagnosis names. */
-constexpr std::size_t recentObjectCount = 8;
-} // namespace
-
 Failure failureAt (std::uint64_t position, const std::string& text)
 {
     return Failure ("Archive byte " + std::to_string (position) + ": " + text);
@@ -29,16 +25,9 @@ Archive::Archive (const std::uint8_t* b, std::size_t n, int w, CubaseDocument& d
 {
 }
 
-void Archive::require (std::uint64_t position, std::uint64_t count) const
+void Archive::cutOffAt (std::uint64_t position) const
 {
-    if (position > limit || count > limit - position)
-        throw failureAt (position, "file is cut off");
-}
-
-std::uint64_t Archive::integer (std::uint64_t position) const
-{
-    require (position, static_cast<std::uint64_t> (width));
-    return readBeWidth (bytes + position, width);
+    throw failureAt (position, "file is cut off");
 }
 
 std::string Archive::string (std::uint64_t& position)
@@ -133,9 +122,10 @@ Object Archive::object (std::uint64_t& position)
 
     Object read { std::move (name), position, end };
     objectsRead[key] = read.className;
-    recent.push_back (read.className + "@" + std::to_string (read.begin) + ".." + std::to_string (read.end));
-    if (recent.size() > recentObjectCount)
-        recent.pop_front();
+    auto& last = recent[objectsSeen++ % recentObjectCount];
+    last.className = read.className;
+    last.begin = read.begin;
+    last.end = read.end;
     position = read.end;
     return read;
 }
@@ -215,6 +205,17 @@ void Archive::readReferenced (std::uint64_t position, const std::string& classNa
     const auto referenced = referencedObject (position, className);
     LimitScope whole (*this, length);
     inner (referenced, nullptr);
+}
+
+std::vector<std::string> Archive::recentObjects() const
+{
+    std::vector<std::string> texts;
+    for (auto i = objectsSeen - std::min (objectsSeen, recentObjectCount); i < objectsSeen; ++i)
+    {
+        const auto& object = recent[i % recentObjectCount];
+        texts.push_back (object.className + "@" + std::to_string (object.begin) + ".." + std::to_string (object.end));
+    }
+    return texts;
 }
 
 std::optional<std::uint64_t> Archive::lastMarkerInFile() const

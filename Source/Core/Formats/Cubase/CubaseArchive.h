@@ -1,12 +1,13 @@
 #pragma once
 
+#include "Core/Formats/Cubase/CubaseBytes.h"
 #include "Core/Formats/Cubase/CubaseDocument.h"
 #include "Core/Formats/Cubase/CubaseMixer.h"
 #include "Core/Formats/Cubase/NamedValues.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -153,7 +154,7 @@ public:
     std::optional<std::uint64_t> lastMarkerInFile() const;
 
     /** The objects read last, oldest first, for the diagnosis. */
-    std::vector<std::string> recentObjects() const { return { recent.begin(), recent.end() }; }
+    std::vector<std::string> recentObjects() const;
 
     const std::uint8_t* const bytes;
     const std::uint64_t length;
@@ -226,8 +227,33 @@ private:
     /** Class declarations by the position of their marker. */
     std::map<std::uint64_t, std::string> declarations;
     std::optional<std::uint64_t> lastMarker;
-    std::deque<std::string> recent;
+
+    /** The last objects read, kept as read and written out only for a diagnosis: most files
+        need none. */
+    struct RecentObject
+    {
+        std::string className;
+        std::uint64_t begin = 0;
+        std::uint64_t end = 0;
+    };
+    static constexpr std::size_t recentObjectCount = 8;
+    std::array<RecentObject, recentObjectCount> recent;
+    std::size_t objectsSeen = 0;
+
+    [[noreturn]] void cutOffAt (std::uint64_t position) const;
 };
+
+inline void Archive::require (std::uint64_t position, std::uint64_t count) const
+{
+    if (position > limit || count > limit - position)
+        cutOffAt (position);
+}
+
+inline std::uint64_t Archive::integer (std::uint64_t position) const
+{
+    require (position, static_cast<std::uint64_t> (width));
+    return readBeWidth (bytes + position, width);
+}
 
 /** Sets the archive's reading limit for one scope and puts the old one back at its end, also
     when a failure leaves it. */

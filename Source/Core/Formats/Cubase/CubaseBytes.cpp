@@ -16,6 +16,7 @@ constexpr std::size_t patternsPerPass = 8;
 
 /** How many leading bytes of each pattern the pass tests for all patterns at once. */
 constexpr std::size_t fingerprint = 3;
+static_assert (fingerprint >= 2, "the pass settles blocks on the first two bytes");
 
 bool matchesAt (const std::uint8_t* at, std::string_view pattern) noexcept
 {
@@ -110,6 +111,15 @@ TONVIK_AVX2 std::size_t blocksOf32 (const std::uint8_t* bytes, std::size_t i, st
     return i;
 }
 
+/** The patterns each of the 32 bytes from `at` stands for, by the tables of one fingerprint place. */
+TONVIK_AVX2 __m256i holding (const std::uint8_t* at, __m256i lowTable, __m256i highTable, __m256i halfMask) noexcept
+{
+    const auto x = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (at));
+    const auto lowHalf = _mm256_and_si256 (x, halfMask);
+    const auto highHalf = _mm256_and_si256 (_mm256_srli_epi16 (x, 4), halfMask);
+    return _mm256_and_si256 (_mm256_shuffle_epi8 (lowTable, lowHalf), _mm256_shuffle_epi8 (highTable, highHalf));
+}
+
 /** Appends to each pattern's starts those among the blocks of 32 starts from `i` on, as long as
     a whole block fits before `last`, the last start of the longest pattern; returns where the
     blocks stopped. At most patternsPerPass patterns, none shorter than the fingerprint.
@@ -147,15 +157,13 @@ TONVIK_AVX2 std::size_t marksOf32 (const std::uint8_t* bytes, std::size_t i, std
 
     for (; i + 31 <= last; i += 32)
     {
-        auto surviving = _mm256_set1_epi8 (static_cast<char> (0xFF));
-        for (std::size_t j = 0; j < fingerprint; ++j)
-        {
-            const auto x = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (bytes + i + j));
-            const auto lowHalf = _mm256_and_si256 (x, halfMask);
-            const auto highHalf = _mm256_and_si256 (_mm256_srli_epi16 (x, 4), halfMask);
-            surviving = _mm256_and_si256 (surviving, _mm256_and_si256 (_mm256_shuffle_epi8 (lowTables[j], lowHalf),
-                                                                         _mm256_shuffle_epi8 (highTables[j], highHalf)));
-        }
+        // Most blocks hold no pattern's first two bytes anywhere, which settles them early.
+        auto surviving = _mm256_and_si256 (holding (bytes + i, lowTables[0], highTables[0], halfMask),
+                                           holding (bytes + i + 1, lowTables[1], highTables[1], halfMask));
+        if (_mm256_testz_si256 (surviving, surviving) != 0)
+            continue;
+        for (std::size_t j = 2; j < fingerprint; ++j)
+            surviving = _mm256_and_si256 (surviving, holding (bytes + i + j, lowTables[j], highTables[j], halfMask));
         auto mask = ~static_cast<unsigned> (_mm256_movemask_epi8 (_mm256_cmpeq_epi8 (surviving, none)));
         if (mask == 0)
             continue;

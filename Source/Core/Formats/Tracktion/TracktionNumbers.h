@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace tonvik
@@ -35,18 +36,51 @@ inline std::size_t leadingDigits (const unsigned char* at, std::uint64_t& value)
     return count;
 }
 
-/** From `at`, a plain decimal: an optional "-", digits, then optionally "." and digits, 1 to 15
+/** digits / 10^fraction (fraction at most 19) rounded once to the nearest double, as any
+    correctly rounding reader gives it; false where that is not told cheaply.
+
+    The 64-bit quotient of two exact extended numbers is rounded once; rounding it again to 53
+    bits can only go wrong where it lands on the midpoint of two doubles, and those are left. */
+inline bool tracktionLongQuotient (std::uint64_t digits, std::size_t fraction, double& value)
+{
+    if constexpr (std::numeric_limits<long double>::digits != 64 || std::endian::native != std::endian::little)
+    {
+        return false;
+    }
+    else
+    {
+        static constexpr std::array<long double, 20> powersOfTen { 1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                                                   1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                                                   1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L };
+        // Below 2^63 the digits load exactly whatever precision the x87 unit is set to; an
+        // unsigned load past it would take an addition that such a setting could round.
+        if (digits > static_cast<std::uint64_t> (std::numeric_limits<std::int64_t>::max()))
+            return false;
+        const long double quotient = static_cast<long double> (static_cast<std::int64_t> (digits)) / powersOfTen[fraction];
+        std::uint64_t significand = 0;
+        std::memcpy (&significand, &quotient, sizeof significand);
+        if ((significand & 0x7FF) == 0x400)
+            return false;
+        value = static_cast<double> (quotient);
+        return true;
+    }
+}
+
+/** From `at`, a plain decimal: an optional "-", digits, then optionally "." and digits, 1 to 19
     digits in all. Gives where it ends with `value` set, or null where no such decimal begins
-    at `at` (more digits, or none). The caller still checks what follows.
+    at `at` (more digits, or none) or its value is not told cheaply. The caller still checks
+    what follows.
 
     Edits write nearly every number so. For these the value is readFiniteDouble's to the bit:
-    both take the digits (below 2^53) and the power of ten as exact doubles and divide once. */
+    up to 15 digits, both take the digits (below 2^53) and the power of ten as exact doubles
+    and divide once; longer ones are rounded correctly by both. */
 inline const unsigned char* scanTracktionDecimal (const unsigned char* at, const unsigned char* end, double& value)
 {
     static constexpr std::array<double, 16> powersOfTen { 1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
     static constexpr std::array<std::uint64_t, 8> wholePowers { 1, 10, 100, 1000, 10000, 100000, 1000000, 10000000 };
-    constexpr std::size_t maxDigits = 15;
+    // Up to 19 digits fit in 64 bits.
+    constexpr std::size_t maxDigits = 15, maxLongDigits = 19;
     const bool negative = at < end && *at == '-';
     at += negative ? 1 : 0;
     std::uint64_t digits = 0;
@@ -73,8 +107,16 @@ inline const unsigned char* scanTracktionDecimal (const unsigned char* at, const
             for (++at; at < end && static_cast<unsigned char> (*at - '0') < 10; ++at, ++count, ++fraction)
                 digits = digits * 10 + static_cast<unsigned> (*at - '0');
     }
-    if (count == 0 || count > maxDigits)
+    if (count == 0 || count > maxLongDigits)
         return nullptr;
+    if (count > maxDigits)
+    {
+        double magnitude = 0;
+        if (! tracktionLongQuotient (digits, fraction, magnitude))
+            return nullptr;
+        value = negative ? -magnitude : magnitude;
+        return at;
+    }
     // A whole number skips the division by 1, which changes nothing but costs the most.
     const auto magnitude = fraction == 0 ? static_cast<double> (digits) : static_cast<double> (digits) / powersOfTen[fraction];
     value = negative ? -magnitude : magnitude;

@@ -152,6 +152,31 @@ TEST_P (CubaseArchive, DeclarationsOfOtherClassesBeforeAMarkerAreConsumed)
     EXPECT_EQ (archive.recentObjects().size(), 3u);
 }
 
+TEST_P (CubaseArchive, TheDiagnosisNamesTheLastEightObjectsOldestFirst)
+{
+    ArchiveWriter a (GetParam());
+    for (int i = 0; i < 10; ++i)
+    {
+        a.open ("C" + std::to_string (i));
+        a.close();
+    }
+
+    CubaseDocument document;
+    Archive archive (a.bytes.data(), a.bytes.size(), a.w, document);
+    std::uint64_t p = 0;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 10; ++i)
+    {
+        const auto read = archive.object (p);
+        expected.push_back (read.className + "@" + std::to_string (read.begin) + ".." + std::to_string (read.end));
+        if (i == 2)
+        {
+            EXPECT_EQ (archive.recentObjects(), expected);
+        }
+    }
+    EXPECT_EQ (archive.recentObjects(), std::vector<std::string> (expected.begin() + 2, expected.end()));
+}
+
 TEST_P (CubaseArchive, EventHeadsAndInnerObjects)
 {
     const int w = GetParam();

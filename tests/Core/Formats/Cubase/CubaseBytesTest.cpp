@@ -84,6 +84,23 @@ TEST (CubaseBytes, MarksAnswerAsTheSearchDoes)
     EXPECT_EQ (marks.find (0, bytes.size(), "not among them"), findBytes (bytes.data(), 0, bytes.size(), "not among them"));
 }
 
+// Real archives hold a pattern in few blocks, and the shared pass settles the others on their
+// first bytes: one pattern alone among zeros, at every place against the blocks.
+TEST (CubaseBytes, MarksFindALonePatternWhereverItLies)
+{
+    const std::string_view patterns[] { "VST Multitrack", "Synth ", sequence ("PArrangeSetup\0"), "MParamEvent" };
+    for (const auto pattern : patterns)
+        for (std::size_t at = 0; at + pattern.size() <= 160; ++at)
+        {
+            SCOPED_TRACE (std::string (pattern) + " at " + std::to_string (at));
+            std::vector<std::uint8_t> bytes (160, 0);
+            std::memcpy (bytes.data() + at, pattern.data(), pattern.size());
+            const tonvik::cubase::ByteMarks marks (bytes.data(), bytes.size(), { patterns[0], patterns[1], patterns[2], patterns[3] });
+            EXPECT_EQ (marks.find (0, bytes.size(), pattern), at);
+            EXPECT_EQ (marks.find (at + 1, bytes.size(), pattern), std::nullopt);
+        }
+}
+
 TEST (CubaseBytes, NothingInAnEmptyPatternOrRange)
 {
     const std::vector<std::uint8_t> bytes (40, 'a');

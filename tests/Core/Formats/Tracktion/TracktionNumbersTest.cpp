@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <random>
 #include <string>
 
 namespace tonvik::test::tracktion
@@ -68,9 +71,46 @@ TEST (TracktionNumbers, EveryRunOfDigitsEitherSideOfThePointReadsAsTheGeneralPar
                 const auto text = sign + digits.substr (0, whole) + (part > 0 || whole == 0 ? "." : "") + digits.substr (whole, part);
                 expectSameAsGeneral (text);
                 expectSameAsGeneral (sign + "0" + text.substr (sign.size()));
-                // Taken exactly where it has 1 to 15 digits.
-                EXPECT_EQ (scannedInTag (text) == scannedInTag (text), whole + part >= 1 && whole + part <= 15) << text;
+                // Always taken with 1 to 15 digits; with 16 to 19 where told cheaply; never with none.
+                if (whole + part == 0 || whole + part <= 15)
+                {
+                    EXPECT_EQ (scannedInTag (text) == scannedInTag (text), whole + part >= 1) << text;
+                }
             }
+}
+
+TEST (TracktionNumbers, LongDecimalsReadToTheBitAsTheGeneralParser)
+{
+    const char* texts[] {
+        // Shortest texts of sums that miss their decimal, as edits write them.
+        "0.30000000000000004", "0.24000000000000002", "3.9200000000000004", "0.7408182206817179", "1.0000000000000002",
+        "0.9999999999999999", "0.99999999999999994", "0.99999999999999995", "9999999999999999.5", "9999999999999999999",
+        // Exact midpoints of two doubles, which round to the even one.
+        "9007199254740993", "18014398509481986", "9007199254740993.0", "4503599627370496.5", "-4503599627370497.5",
+        // Nineteen digits whose extended quotient lands on a midpoint while the value does not.
+        "619.0106819462668568", "4738.544764576086436", "903.6327188933074126", "2908.001236712167838",
+        "298.0067902299932996", "1570.736537736787227",
+        // Leading zeros count as digits; twenty digits are left to the general parser.
+        "0.000000000000000001", "0.0000000000000000001", "000000000000000001.5", "0.0000000000000000000",
+        "-0.0000000000000000000", "12345678901234567890", "0.12345678901234567890" };
+    for (const std::string text : texts)
+        expectSameAsGeneral (text);
+}
+
+TEST (TracktionNumbers, SixteenToNineteenDigitsOfAnyDoubleReadAsTheGeneralParser)
+{
+    std::mt19937_64 random (20261229);
+    std::uniform_real_distribution<double> spread (-2.0, 6.0);
+    for (int i = 0; i < 60000; ++i)
+    {
+        const auto x = std::pow (10.0, spread (random)) * (i % 2 == 0 ? 1 : -1);
+        for (const int precision : { 16, 17, 18, 19 })
+        {
+            char text[64];
+            std::snprintf (text, sizeof text, "%.*f", precision - 1 - static_cast<int> (std::floor (std::log10 (std::abs (x)))), x);
+            expectSameAsGeneral (text);
+        }
+    }
 }
 
 TEST (TracktionNumbers, TheScanStopsAfterTheDecimalAndRefusesWhatItCannotTake)
@@ -82,7 +122,8 @@ TEST (TracktionNumbers, TheScanStopsAfterTheDecimalAndRefusesWhatItCannotTake)
         double value;
     } cases[] {
         { "60\"", 2, 60 },     { "-0.5\" ", 4, -0.5 }, { "7e2\"", 1, 7 },      { "1.5.2", 3, 1.5 },
-        { "\"", -1, 0 },       { "-\"", -1, 0 },       { ".\"", -1, 0 },       { "1234567890123456\"", -1, 0 },
+        { "\"", -1, 0 },       { "-\"", -1, 0 },       { ".\"", -1, 0 },       { "1234567890123456\"", 16, 1234567890123456 },
+        { "12345678901234567890\"", -1, 0 }, { "9007199254740993\"", -1, 0 },
         { "0.25", 4, 0.25 },   { "", -1, 0 },         { "12.5\" b=\"0\" l=\"1\"/>", 4, 12.5 },
         { "1234567.1234567\" c=\"0\"", 15, 1234567.1234567 }, { "12345678\" c=\"0\"/>\n    ", 8, 12345678 },
     };
