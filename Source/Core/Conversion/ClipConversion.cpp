@@ -141,9 +141,15 @@ Content notesContent (const DawNode& notes, RepeatedNotes* repeated)
                     || record.form (NoteField::key) == NoteValueForm::absent)
                     continue;
 
-                // The three values every note has are made into their members, not assigned over empty ones.
+                // The three values every note has are made into their members, not assigned over empty
+                // ones; compilers without parenthesised aggregate initialisation move a made note in.
+#if defined(__cpp_aggregate_paren_init)
                 Note& note = made.emplace_back (value (record, NoteField::time), value (record, NoteField::duration),
                                                 value (record, NoteField::key));
+#else
+                Note& note = made.emplace_back (Note { value (record, NoteField::time), value (record, NoteField::duration),
+                                                       value (record, NoteField::key) });
+#endif
                 optionalValue (note.vel, record, NoteField::vel);
                 optionalValue (note.channel, record, NoteField::channel);
                 optionalValue (note.rel, record, NoteField::rel);
