@@ -89,8 +89,14 @@ std::vector<XmlNode> curves (const CubasePart& part, std::int64_t& dropped)
                              : status == pitchBend       ? event->data2 * 128 + event->data1
                                                          : event->data2;
             const auto time = beats (event->time);
-            const auto valueText = status == pitchBend ? midi14ToNormalized (value) : midi7ToNormalized (value);
-            if (! time || ! valueText)
+            // Every value but a bend's is a data byte, checked above, so the made-once table has its text.
+            std::optional<std::string> bendText;
+            const std::string* valueText = nullptr;
+            if (status != pitchBend)
+                valueText = &midi7NormalizedText (value);
+            else if ((bendText = midi14ToNormalized (value)))
+                valueText = &*bendText;
+            if (! time || valueText == nullptr)
             {
                 ++dropped;
                 continue;
