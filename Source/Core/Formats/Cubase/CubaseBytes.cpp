@@ -155,18 +155,20 @@ TONVIK_AVX2 std::size_t marksOf32 (const std::uint8_t* bytes, std::size_t i, std
     const auto halfMask = _mm256_set1_epi8 (0x0F);
     const auto none = _mm256_setzero_si256();
 
-    for (; i + 31 <= last; i += 32)
+    // The starts of the block at `b` that hold some pattern's first two bytes.
+    const auto prefixes = [&] (std::size_t b) TONVIK_AVX2
     {
-        // Most blocks hold no pattern's first two bytes anywhere, which settles them early.
-        auto surviving = _mm256_and_si256 (holding (bytes + i, lowTables[0], highTables[0], halfMask),
-                                           holding (bytes + i + 1, lowTables[1], highTables[1], halfMask));
-        if (_mm256_testz_si256 (surviving, surviving) != 0)
-            continue;
+        return _mm256_and_si256 (holding (bytes + b, lowTables[0], highTables[0], halfMask),
+                                 holding (bytes + b + 1, lowTables[1], highTables[1], halfMask));
+    };
+
+    const auto mark = [&] (std::size_t b, __m256i surviving) TONVIK_AVX2
+    {
         for (std::size_t j = 2; j < fingerprint; ++j)
-            surviving = _mm256_and_si256 (surviving, holding (bytes + i + j, lowTables[j], highTables[j], halfMask));
+            surviving = _mm256_and_si256 (surviving, holding (bytes + b + j, lowTables[j], highTables[j], halfMask));
         auto mask = ~static_cast<unsigned> (_mm256_movemask_epi8 (_mm256_cmpeq_epi8 (surviving, none)));
         if (mask == 0)
-            continue;
+            return;
 
         alignas (32) std::uint8_t found[32];
         _mm256_store_si256 (reinterpret_cast<__m256i*> (found), surviving);
@@ -176,11 +178,28 @@ TONVIK_AVX2 std::size_t marksOf32 (const std::uint8_t* bytes, std::size_t i, std
             for (unsigned which = found[t]; which != 0; which &= which - 1)
             {
                 const auto k = static_cast<std::size_t> (__builtin_ctz (which));
-                if (matchesAt (bytes + i + t, patterns[k]))
-                    starts[k]->push_back (i + t);
+                if (matchesAt (bytes + b + t, patterns[k]))
+                    starts[k]->push_back (b + t);
             }
         }
+    };
+
+    // Two blocks a round, settled by one test: most rounds hold no pattern's first two bytes.
+    for (; i + 63 <= last; i += 64)
+    {
+        const auto low = prefixes (i);
+        const auto high = prefixes (i + 32);
+        const auto both = _mm256_or_si256 (low, high);
+        if (_mm256_testz_si256 (both, both) != 0)
+            continue;
+        if (_mm256_testz_si256 (low, low) == 0)
+            mark (i, low);
+        if (_mm256_testz_si256 (high, high) == 0)
+            mark (i + 32, high);
     }
+    for (; i + 31 <= last; i += 32)
+        if (const auto surviving = prefixes (i); _mm256_testz_si256 (surviving, surviving) == 0)
+            mark (i, surviving);
     return i;
 }
 

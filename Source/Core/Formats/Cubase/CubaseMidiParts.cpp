@@ -82,20 +82,35 @@ std::vector<XmlNode> curves (const CubasePart& part, std::int64_t& dropped)
             target.attributes.emplace_back ("key", std::to_string (number));
         target.attributes.emplace_back ("expression", expressionOf (status));
 
-        XmlNode points = xmlElement ("Points", {}, { std::move (target) });
+        // Built in place: a part may hold thousands of points, and a list of their texts to copy
+        // from would copy each twice.
+        XmlNode points ("Points");
+        points.children.reserve (events.size() + 1);
+        points.children.push_back (std::move (target));
         for (const auto* event : events)
         {
             const auto value = status == channelPressure ? event->data1
                              : status == pitchBend       ? event->data2 * 128 + event->data1
                                                          : event->data2;
-            const auto time = beats (event->time);
-            const auto valueText = status == pitchBend ? midi14ToNormalized (value) : midi7ToNormalized (value);
-            if (! time || ! valueText)
+            auto time = beats (event->time);
+            // Every value but a bend's is a data byte, checked above, so the made-once table has its text.
+            std::optional<std::string> bendText;
+            const std::string* valueText = nullptr;
+            if (status != pitchBend)
+                valueText = &midi7NormalizedText (value);
+            else if ((bendText = midi14ToNormalized (value)))
+                valueText = &*bendText;
+            if (! time || valueText == nullptr)
             {
                 ++dropped;
                 continue;
             }
-            points.children.push_back (xmlElement ("RealPoint", { { "time", *time }, { "value", *valueText }, { "interpolation", "hold" } }));
+            AttributeList attributes;
+            attributes.reserve (3);
+            attributes.emplace_back ("time", std::move (*time));
+            attributes.emplace_back ("value", *valueText);
+            attributes.emplace_back ("interpolation", "hold");
+            points.children.emplace_back ("RealPoint", std::move (attributes));
         }
         if (points.children.size() > 1)
             result.push_back (std::move (points));
