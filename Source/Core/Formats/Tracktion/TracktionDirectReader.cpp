@@ -70,6 +70,34 @@ std::size_t xmlCharacterLength (const unsigned char* s, const unsigned char* end
     return code >= smallest[length] && isXmlCharacter (code) ? length : 0;
 }
 
+/** From `at`, one to three digits closed by `quote`: where the quote lies, `value` set; null
+    for anything else. Pitches and velocities are written so, and the general scan costs several
+    times more for them. */
+const unsigned char* shortWhole (const unsigned char* at, const unsigned char* end, unsigned char quote, double& value)
+{
+    if (end - at < 4)
+        return nullptr;
+    const auto d0 = static_cast<unsigned> (at[0]) - '0', d1 = static_cast<unsigned> (at[1]) - '0', d2 = static_cast<unsigned> (at[2]) - '0';
+    if (d0 >= 10)
+        return nullptr;
+    if (at[1] == quote)
+    {
+        value = d0;
+        return at + 1;
+    }
+    if (d1 >= 10)
+        return nullptr;
+    if (at[2] == quote)
+    {
+        value = d0 * 10 + d1;
+        return at + 2;
+    }
+    if (d2 >= 10 || at[3] != quote)
+        return nullptr;
+    value = d0 * 100 + d1 * 10 + d2;
+    return at + 3;
+}
+
 struct DirectEdit
 {
     const unsigned char* p;
@@ -265,7 +293,10 @@ struct DirectEdit
             if (field != TracktionNoteField::none && field != TracktionNoteField::muted)
             {
                 double number = 0;
-                if (const auto* stop = scanTracktionDecimal (s, end, number); stop != nullptr && stop < end && *stop == quote)
+                const auto* stop = shortWhole (s, end, quote, number);
+                if (stop == nullptr)
+                    stop = scanTracktionDecimal (s, end, number);
+                if (stop != nullptr && stop < end && *stop == quote)
                 {
                     setTracktionNoteNumber (note, field, number, true);
                     s = stop + 1;

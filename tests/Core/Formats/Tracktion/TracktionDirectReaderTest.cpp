@@ -105,6 +105,9 @@ TEST (TracktionDirectReader, NoteTagsOfEveryShapeReadAsTheTreeReadsThem)
     const char* tags[] {
         R"(<NOTE p="60" b="0.25" l="0.0625" v="100" c="0"/>)",
         R"(<NOTE p='60' b='-0' l='1.' v='.5' m='1'/>)",
+        R"(<NOTE p="7" v="127" l="1" b="0127" t="1000"/>)",
+        R"(<NOTE p="09" v="1a" b="12'" l="3 "/>)",
+        R"(<NOTE p='60" v="1' b='1'/>)",
         R"(<NOTE p = "60" b="1"/>)",
         R"(<NOTE p="60" b="1"   />)",
         "<NOTE\tp=\"60\"\nb=\"1\"/>",
