@@ -24,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     std::size_t effects = read.session->effects.size();
     for (const auto& track : read.session->tracks)
         effects += track.effects.size();
+    for (const auto& channel : read.session->channels)
+        effects += channel.effects.size();
     if (conversion.devices.size() != effects)
         std::abort();
     for (const auto& reference : conversion.audioReferences)
