@@ -101,20 +101,7 @@ namespace
         if (note.form (field) == NoteValueForm::absent)
             throw Stop ("fehler: " + std::string (name) + " fehlt");
 
-        // Whole and shortest values, nearly every time a converter hands over, read as the
-        // general reading does without its calls.
-        const auto form = note.form (field);
-        const auto bits = note.values[static_cast<std::size_t> (field)];
-        std::optional<double> beats;
-        if (form == NoteValueForm::whole)
-            beats = static_cast<double> (std::bit_cast<std::int64_t> (bits));
-        else if (form == NoteValueForm::shortest)
-        {
-            if (const auto x = std::bit_cast<double> (bits); std::isfinite (x))
-                beats = x == 0.0 ? 0.0 : x;
-        }
-        else
-            beats = noteValueNumber (list, note, field);
+        const auto beats = noteValueNumber (list, note, field);
 
         // Most times are whole ticks, which need no rounding: beatsToTicks gives them as they are.
         if (beats)
