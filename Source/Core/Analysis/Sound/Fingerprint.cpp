@@ -1,7 +1,7 @@
 #include "Core/Analysis/Sound/Fingerprint.h"
 
 #include <algorithm>
-#include <bit>
+#include <charconv>
 #include <optional>
 #include <tuple>
 
@@ -24,59 +24,7 @@ namespace
         }
     };
 
-    /** Writes the decimal digits of `n`, as to_chars writes them, so that they end at `end`;
-        returns where they begin. */
-    [[gnu::always_inline]] inline char* digitsEndingAt (char* end, std::uint64_t n) noexcept
-    {
-        static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                        "8081828384858687888990919293949596979899";
-        while (n >= 100)
-        {
-            const auto pair = static_cast<std::size_t> (n % 100) * 2;
-            n /= 100;
-            end -= 2;
-            end[0] = pairs[pair];
-            end[1] = pairs[pair + 1];
-        }
-        if (n >= 10)
-        {
-            end -= 2;
-            end[0] = pairs[n * 2];
-            end[1] = pairs[n * 2 + 1];
-        }
-        else
-        {
-            *--end = static_cast<char> ('0' + n);
-        }
-        return end;
-    }
-
     constexpr std::size_t mostDigits = 20;
-
-    /** How many decimal digits `n` has. */
-    [[gnu::always_inline]] inline std::size_t digitCount (std::uint64_t n) noexcept
-    {
-        static constexpr std::uint64_t powers[] { 1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
-                                                  100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
-                                                  1000000000000ull, 10000000000000ull, 100000000000000ull,
-                                                  1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
-                                                  1000000000000000000ull, 10000000000000000000ull };
-        // n | 1 has as many digits as n, and 0 gets its one. The bit width gives the count or one
-        // less, which the power settles.
-        const auto odd = n | 1;
-        const auto atLeast = static_cast<std::size_t> ((std::bit_width (odd) * 1233) >> 12);
-        return atLeast + (odd >= powers[atLeast] ? 1 : 0);
-    }
-
-    /** Appends the digits of `n` at `out`, written in place from their end; returns their end.
-        Inlined, as a call for each of a note's three numbers cost more than writing them. */
-    [[gnu::always_inline]] inline char* appendDigits (char* out, std::uint64_t n) noexcept
-    {
-        char* const end = out + digitCount (n);
-        digitsEndingAt (end, n);
-        return end;
-    }
 
     using Triple = std::tuple<std::int64_t, std::int32_t, std::int64_t>;
 
@@ -95,18 +43,18 @@ namespace
             const std::optional<Triple> triple = tripleOf (note);
             if (! triple)
                 continue;
-            if (out + longestNote > block + sizeof (block))
+            if (static_cast<std::size_t> (block + sizeof (block) - out) < longestNote)
             {
                 sink.append (std::string_view (block, static_cast<std::size_t> (out - block)));
                 out = block;
             }
             const auto& [start, pitch, duration] = *triple;
             *out++ = ';';
-            out = appendDigits (out, static_cast<std::uint64_t> (start));
+            out = std::to_chars (out, out + mostDigits, static_cast<std::uint64_t> (start)).ptr;
             *out++ = ':';
-            out = appendDigits (out, static_cast<std::uint32_t> (pitch));
+            out = std::to_chars (out, out + mostDigits, static_cast<std::uint32_t> (pitch)).ptr;
             *out++ = ':';
-            out = appendDigits (out, static_cast<std::uint64_t> (duration));
+            out = std::to_chars (out, out + mostDigits, static_cast<std::uint64_t> (duration)).ptr;
         }
         sink.append (std::string_view (block, static_cast<std::size_t> (out - block)));
     }
@@ -140,7 +88,8 @@ namespace
 
         char head[1 + mostDigits];
         head[0] = 'L';
-        sink.append (std::string_view (head, static_cast<std::size_t> (appendDigits (head + 1, static_cast<std::uint64_t> (length)) - head)));
+        const auto headEnd = std::to_chars (head + 1, head + sizeof (head), static_cast<std::uint64_t> (length)).ptr;
+        sink.append (std::string_view (head, static_cast<std::size_t> (headEnd - head)));
 
         if (sorted)
         {
