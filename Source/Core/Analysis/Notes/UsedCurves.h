@@ -38,7 +38,8 @@ Value<std::vector<UsedClipCurve>> curveValueForClip (const DawNode& clip, const 
 struct Envelope;
 
 /** curveValueForClip for a clip whose notes were just played: `clipEnvelope` is its envelope,
-    and its stretches were worked out without a refusal, so neither is worked out again. */
+    and its stretches were worked out without a refusal. The envelope is not worked out again;
+    the stretches are, but only for a clip that has curves. */
 Value<std::vector<UsedClipCurve>> curveValueForClip (const DawNode& clip, const Envelope& clipEnvelope,
                                                      const std::string& timeUnit, bool ignoreSwitchOff);
 
