@@ -63,14 +63,15 @@ void readDocument (Bytes bytes, MaschineDocument& document)
     std::map<std::uint64_t, std::int64_t> listOrder { { first.start, first.id } };
 
     const auto heads = listHeads (bytes, classes.listClass);
-    std::map<std::uint64_t, std::optional<NoteList>> tried;
     for (const auto& pattern : found)
         for (const auto& slot : pattern.pattern.slots)
         {
             if (! slot.list || document.notes.count (*slot.list) != 0)
                 continue;
             const auto id = *slot.list;
-            NoteList* chosen = nullptr;
+            // A position heads the list of one id, and each id is looked up once: no candidate is
+            // read twice, so only the winner is kept.
+            std::optional<NoteList> chosen;
             int counting = 0;
             for (auto candidate = std::lower_bound (heads.begin(), heads.end(), std::pair { id, std::uint64_t {} });
                  candidate != heads.end() && candidate->first == id; ++candidate)
@@ -78,18 +79,14 @@ void readDocument (Bytes bytes, MaschineDocument& document)
                 const auto c = candidate->second;
                 if (c >= pattern.start)
                     break;
-                auto known = tried.find (c);
-                if (known == tried.end())
-                    known = tried.emplace (c, listAt (bytes, c, version, classes)).first;
-                if (known->second && known->second->id == id)
+                if (auto list = listAt (bytes, c, version, classes); list && list->id == id)
                 {
                     ++counting;
-                    chosen = &*known->second;
+                    chosen = std::move (list);
                 }
             }
             if (counting != 1)
                 throw Unreadable ("note list " + std::to_string (id) + " found at " + std::to_string (counting) + " places");
-            // Every candidate heads the list of its own id, and this id is not looked up again.
             listOrder[chosen->start] = id;
             document.unreadableNotes += chosen->unreadable;
             if (! chosen->audio.empty())
