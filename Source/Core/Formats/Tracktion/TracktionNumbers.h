@@ -52,8 +52,9 @@ inline bool tracktionLongQuotient (std::uint64_t digits, std::size_t fraction, d
         static constexpr std::array<long double, 20> powersOfTen { 1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
                                                                    1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
                                                                    1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L };
-        // Below 2^63 the digits load exactly whatever precision the x87 unit is set to; an
-        // unsigned load past it would take an addition that such a setting could round.
+        // Below 2^63 the digits load exactly, where an unsigned load past it would take an
+        // addition. The quotient is right at the x87 unit's default extended precision (and at
+        // double precision); the systems this runs on never lower it further.
         if (digits > static_cast<std::uint64_t> (std::numeric_limits<std::int64_t>::max()))
             return false;
         const long double quotient = static_cast<long double> (static_cast<std::int64_t> (digits)) / powersOfTen[fraction];
