@@ -4,10 +4,6 @@
 
 #include <algorithm>
 
-const char* const samplesInsertSql = "INSERT INTO samples (project_id, path, external, file_name, sample_key, "
-                                     "sample_folder, folder_match, choice_id, archive) "
-                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
-
 namespace
 {
 bool isExternal (const std::optional<std::string>& external)

@@ -17,9 +17,6 @@
         "emb:" uid ":" path          otherwise, embedded in the project `uid`
 */
 
-/** The insert that sampleIdFor binds, in its column order. */
-extern const char* const samplesInsertSql;
-
 /** The row id of the sample row of `path` in this write, inserting the row the first time the
     path is asked for (later occurrences reuse it, whatever their external or archive text),
     through `samplesRow`, or into the context's tree when it has one (`samplesRow` is then not

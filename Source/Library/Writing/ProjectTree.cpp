@@ -30,6 +30,7 @@ struct TreeSql
     juce::String scenes = singleInsert ("scenes", TreeRows::scenes);
     juce::String clips = singleInsert ("clips", TreeRows::clips);
     juce::String contents = singleInsert ("contents", TreeRows::contents);
+    juce::String samples = singleInsert ("samples", TreeRows::samples);
     juce::String missingSamples = singleInsert ("missing_samples", TreeRows::missingSamples);
 };
 
@@ -48,7 +49,7 @@ struct TreeStatements
           scenes (db, treeSql().scenes),
           clips (db, treeSql().clips),
           contents (db, treeSql().contents),
-          samples (db, samplesInsertSql),
+          samples (db, treeSql().samples),
           missingSamples (db, treeSql().missingSamples)
     {
     }
