@@ -43,6 +43,7 @@ namespace
         return QueryHelpers::computed (std::move (notes));
     }
 
+    /** A clip library row but its fingerprint, which the caller has read already. */
     ClipLibraryRow readLibraryRow (sqlite3_stmt* stmt, long long noteLimit)
     {
         using QueryHelpers::storedInt64;
@@ -60,7 +61,6 @@ namespace
         row.key = storedText (stmt, 10, 11, noAnalysisRow);
         row.usedNotes = listedUsedNotes (stmt, 12, 13, noteLimit);
         row.usedExpressions = readUsedExpressions (stmt, 14, 15, row.usedNotes);
-        row.fingerprint = storedText (stmt, 16, 17, noAnalysisRow);
         row.trackId = QueryHelpers::int64 (stmt, 18);
         row.trackPosition = QueryHelpers::int64 (stmt, 19);
         return row;
