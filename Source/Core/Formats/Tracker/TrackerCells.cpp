@@ -42,14 +42,18 @@ bool slidesOrVibrates (std::uint8_t command)
 TrackerCell reduceCell (const RawCell& raw)
 {
     TrackerCell cell;
-    const int high = raw.parameter >> 4;
-    const int low = raw.parameter & 0x0f;
-
     cell.note = raw.note >= 1 && raw.note <= 128 ? raw.note : 0;
     cell.keyOff = raw.note == noteKeyOff;
     cell.noteCut = raw.note == noteCut;
     cell.noteFade = raw.note == noteFade;
     cell.instrument = raw.instrument;
+
+    // Most cells have neither, and without them none of the facts below holds.
+    if (raw.effect == 0 && raw.volumeCommand == 0)
+        return cell;
+
+    const int high = raw.parameter >> 4;
+    const int low = raw.parameter & 0x0f;
 
     if (raw.volumeCommand == volumeCommand::volume)
     {

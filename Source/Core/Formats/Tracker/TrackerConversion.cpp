@@ -168,19 +168,33 @@ std::vector<XmlNode> tracks (const TrackerSong& song, const std::vector<std::int
 /** Channels whose cells name each instrument (or sample) value, among the channels with a track. */
 std::map<std::uint32_t, std::set<std::int32_t>> channelsByInstrument (const TrackerSong& song)
 {
-    const auto used = usedChannels (song);
-    const std::set<std::int32_t> withTrack (used.begin(), used.end());
-    std::map<std::uint32_t, std::set<std::int32_t>> result;
+    std::vector<bool> withTrack (song.channelCount, false);
+    for (const auto channel : usedChannels (song))
+        withTrack[static_cast<std::size_t> (channel)] = true;
 
+    // Marked per value and channel first: most cells repeat a pair already seen.
+    std::vector<std::vector<bool>> seen;
     for (const auto& pattern : song.patterns)
     {
         for (std::size_t i = 0; i < pattern.cells.size(); ++i)
         {
-            const auto channel = static_cast<std::int32_t> (i % song.channelCount);
-            if (pattern.cells[i].instrument > 0 && withTrack.count (channel) != 0)
-                result[pattern.cells[i].instrument].insert (channel);
+            const auto channel = i % song.channelCount;
+            const auto value = pattern.cells[i].instrument;
+            if (value == 0 || ! withTrack[channel])
+                continue;
+            if (value >= seen.size())
+                seen.resize (static_cast<std::size_t> (value) + 1);
+            auto& marks = seen[value];
+            marks.resize (song.channelCount, false);
+            marks[channel] = true;
         }
     }
+
+    std::map<std::uint32_t, std::set<std::int32_t>> result;
+    for (std::size_t value = 0; value < seen.size(); ++value)
+        for (std::size_t c = 0; c < seen[value].size(); ++c)
+            if (seen[value][c])
+                result[static_cast<std::uint32_t> (value)].insert (static_cast<std::int32_t> (c));
     return result;
 }
 

@@ -55,6 +55,9 @@ void readPatterns (openmpt::module_ext& module, TrackerSong& song, tracker::Stop
                 if (raw.effect != 0)
                     raw.parameter = value (openmpt::module::command_parameter);
                 pattern.cells.push_back (tracker::reduceCell (raw));
+                // Most cells carry no effect, and only effects stop or steer the song.
+                if (raw.effect == 0)
+                    continue;
                 if (! stops.empty() && raw.effect == tracker::effect::speed && raw.parameter == 0)
                     stops[static_cast<std::size_t> (r)] = true;
                 if (tracker::steers (raw.effect, raw.parameter) && ! (s3m && song.channelMuted[static_cast<std::size_t> (c)]))
