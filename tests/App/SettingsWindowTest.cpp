@@ -124,8 +124,8 @@ TEST_F (SettingsWindowTest, GeneralPageCachesSwitchesAndTheResetConfirmation)
     const auto sample = data.getChildFile ("sample.wav");
     ASSERT_TRUE (sample.replaceWithText ("the sample's bytes"));
     tonvik::WaveEntry entry;
-    entry.envelope.assign (4, { -0.5f, 0.5f });
-    entry.bands.assign (4, { 0.2f, 0.6f, 0.2f });
+    entry.envelope = std::vector<tonvik::EnvelopePair> (4, { -0.5f, 0.5f });
+    entry.bands = std::vector<tonvik::BandShares> (4, { 0.2f, 0.6f, 0.2f });
     entry.sampleRate = 48000.0;
     entry.frames = 1000;
     ASSERT_TRUE (waves.write ("cleared", sample, entry, tonvik::replaceFileAtomically));

@@ -19,11 +19,8 @@ using namespace tonvik::test;
 WaveEntry entryOf (std::size_t points)
 {
     WaveEntry entry;
-    for (std::size_t i = 0; i < points; ++i)
-    {
-        entry.envelope.push_back ({ -0.5f, 0.5f });
-        entry.bands.push_back ({ 0.2f, 0.6f, 0.2f });
-    }
+    entry.envelope = std::vector<EnvelopePair> (points, { -0.5f, 0.5f });
+    entry.bands = std::vector<BandShares> (points, { 0.2f, 0.6f, 0.2f });
     entry.sampleRate = 48000.0;
     entry.frames = 123456789;
     return entry;
@@ -82,7 +79,7 @@ TEST_F (WaveCacheTest, PointLimitAndShapeChecks)
     EXPECT_EQ (cache.read ("full", source)->envelope.size(), 1024u);
 
     auto unequal = entryOf (4);
-    unequal.bands.pop_back();
+    unequal.bands = std::vector (unequal.bands.begin(), unequal.bands.end() - 1);
     for (const auto& [key, entry] : { std::pair { "over", entryOf (1025) }, std::pair { "empty", entryOf (0) }, std::pair { "unequal", unequal } })
     {
         EXPECT_FALSE (cache.write (key, source, entry, replaceFileAtomically)) << key;
@@ -222,10 +219,15 @@ TEST_F (WaveCacheTest, AnEntryReadBeforeIsServedFromMemoryOnlyWhileItsSourceIsUn
 TEST_F (WaveCacheTest, AWriteReplacesWhatMemoryServes)
 {
     ASSERT_TRUE (cache.write ("k", source, entryOf (2), replaceFileAtomically));
-    ASSERT_EQ (cache.read ("k", source)->envelope.size(), 2u);
+    ASSERT_TRUE (cache.read ("k", source));
+    const auto shown = cache.read ("k", source); // from memory, sharing its points
+    ASSERT_TRUE (shown);
+    const std::vector<EnvelopePair> shownPoints = shown->envelope.points();
+    ASSERT_EQ (shownPoints.size(), 2u);
     // The same stamp: only the write itself can tell memory that the entry is new.
     ASSERT_TRUE (cache.write ("k", source, entryOf (5), replaceFileAtomically));
     EXPECT_EQ (cache.read ("k", source)->envelope.size(), 5u);
+    EXPECT_EQ (shown->envelope.points(), shownPoints) << "a waveform handed out before the write keeps its points";
 }
 
 TEST_F (WaveCacheTest, APathTextReadsTheSameEntryAsItsFile)

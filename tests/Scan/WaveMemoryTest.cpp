@@ -14,8 +14,8 @@ WaveMemory::Kept keptOf (std::size_t points, std::string source = "/music/a.wav"
     kept.sourceName = source;
     kept.stampPath = std::move (source);
     kept.stamp = { 1000, 1'600'000'000'000 };
-    kept.entry.envelope.assign (points, { -0.5f, 0.5f });
-    kept.entry.bands.assign (points, { 0.2f, 0.6f, 0.2f });
+    kept.entry.envelope = std::vector<EnvelopePair> (points, { -0.5f, 0.5f });
+    kept.entry.bands = std::vector<BandShares> (points, { 0.2f, 0.6f, 0.2f });
     kept.entry.sampleRate = 44100.0;
     kept.entry.frames = 88200;
     return kept;

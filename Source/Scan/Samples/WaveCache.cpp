@@ -11,7 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <random>
-#include <type_traits>
 #include <unistd.h>
 
 namespace tonvik
@@ -90,18 +89,6 @@ bool stillStamped (const juce::File& source, const SourceStamp& stamp)
     return now && *now == stamp;
 }
 
-/** A copy of a point list in one memcpy. The point types carry default values, so they are
-    not trivial and the vector's own copy goes element by element, at several times the cost. */
-template <typename Point>
-std::vector<Point> copyOfPoints (const std::vector<Point>& from)
-{
-    static_assert (std::is_trivially_copyable_v<Point>);
-    std::vector<Point> to (from.size());
-    if (! from.empty())
-        std::memcpy (to.data(), from.data(), from.size() * sizeof (Point));
-    return to;
-}
-
 juce::String randomSuffix()
 {
     thread_local std::mt19937 generator { std::random_device {}() };
@@ -150,14 +137,13 @@ std::optional<WaveEntry> WaveCache::readThrough (const std::string& key, std::st
                                                  const std::function<juce::File()>& sourceFile) const
 {
     // A waveform is drawn far more often than its sample changes: a repeated read costs the
-    // source's stat and a copy, and no file, digest or decode.
+    // source's stat, and no file, digest, decode or copy of the points.
     auto& memory = WaveMemory::shared();
     const std::string_view folderName = root.getFullPathName().toRawUTF8();
     if (const auto kept = memory.find (folderName, key, sourceName))
     {
         if (sourceStampAt (kept->stampPath.c_str()) == kept->stamp)
-            return WaveEntry { copyOfPoints (kept->entry.envelope), copyOfPoints (kept->entry.bands), kept->entry.sampleRate,
-                               kept->entry.frames };
+            return kept->entry;
         memory.forgetIfStill (folderName, key, kept.get());
     }
 
@@ -203,15 +189,17 @@ std::optional<WaveCache::FileRead> WaveCache::readFile (const std::string& key, 
     auto& entry = read.entry;
     entry.sampleRate = readDouble (bytes + 28);
     entry.frames = static_cast<std::int64_t> (readLe64 (bytes + 36));
-    entry.envelope.resize (static_cast<std::size_t> (points));
-    entry.bands.resize (static_cast<std::size_t> (points));
+    std::vector<EnvelopePair> envelope (static_cast<std::size_t> (points));
+    std::vector<BandShares> bands (static_cast<std::size_t> (points));
     const auto& levels = storedLevels();
     for (std::size_t i = 0; i < static_cast<std::size_t> (points); ++i)
     {
         const auto* point = bytes + headBytes + pointBytes * static_cast<std::int64_t> (i);
-        entry.envelope[i] = { levels.sample[point[0]], levels.sample[point[1]] };
-        entry.bands[i] = { levels.share[point[2]], levels.share[point[3]], levels.share[point[4]] };
+        envelope[i] = { levels.sample[point[0]], levels.sample[point[1]] };
+        bands[i] = { levels.share[point[2]], levels.share[point[3]], levels.share[point[4]] };
     }
+    entry.envelope = std::move (envelope);
+    entry.bands = std::move (bands);
     return read;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Analysis/Sound/Waveform.h"
 #include "Scan/Road/SourceStamp.h"
+#include "Scan/Samples/SharedPoints.h"
 
 #include <juce_core/juce_core.h>
 
@@ -14,12 +15,12 @@
 
 namespace tonvik
 {
-/** The drawn waveform of one sample as the cache keeps it. */
+/** The drawn waveform of one sample as the cache keeps it. Copies share the points. */
 struct WaveEntry
 {
     /** One pair and one band record per drawing point; a storable entry has 1 to 1024 of each. */
-    std::vector<EnvelopePair> envelope;
-    std::vector<BandShares> bands;
+    SharedPoints<EnvelopePair> envelope;
+    SharedPoints<BandShares> bands;
 
     double sampleRate = 0.0;
     std::int64_t frames = 0;

@@ -29,7 +29,7 @@ WaveMemory& WaveMemory::shared()
 std::size_t WaveMemory::bytesOf (std::string_view folder, std::string_view key, const Kept& kept)
 {
     return overheadBytes + folder.size() + key.size() + kept.sourceName.size() + kept.stampPath.size()
-           + kept.entry.envelope.capacity() * sizeof (EnvelopePair) + kept.entry.bands.capacity() * sizeof (BandShares);
+           + kept.entry.envelope.points().capacity() * sizeof (EnvelopePair) + kept.entry.bands.points().capacity() * sizeof (BandShares);
 }
 
 std::shared_ptr<const WaveMemory::Kept> WaveMemory::find (std::string_view folder, std::string_view key, std::string_view sourceName)

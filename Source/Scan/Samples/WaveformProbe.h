@@ -5,6 +5,7 @@
 #include "Core/Analysis/Sound/Waveform.h"
 #include "Core/Music/Value.h"
 #include "Scan/Samples/SampleStream.h"
+#include "Scan/Samples/SharedPoints.h"
 #include "Scan/Samples/WaveCache.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -53,11 +54,12 @@ public:
         bool onDisk = false;
     };
 
-    /** What a view gets back. Equally many envelope pairs and band records, at most 1024. */
+    /** What a view gets back. Equally many envelope pairs and band records, at most 1024;
+        copies of a result, and a result from the cache, share them. */
     struct Result
     {
-        std::vector<EnvelopePair> envelope;
-        std::vector<BandShares> bands;
+        SharedPoints<EnvelopePair> envelope;
+        SharedPoints<BandShares> bands;
 
         /** Hz; the shown length is frames / sampleRate when the rate is above 0. */
         double sampleRate = 0.0;
