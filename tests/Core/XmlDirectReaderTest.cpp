@@ -357,3 +357,38 @@ TEST (XmlDirectReader, EveryByteInsideALongName)
         }
     }
 }
+
+// Blanks are crossed sixteen bytes at a time: a run of any length and mix, in content and
+// between attributes, must end on the first byte that is no blank, even one just above ' '.
+TEST (XmlDirectReader, BlankRunsOfEveryLength)
+{
+    const std::string mix = " \t\n\r";
+    for (const std::size_t length : { 1u, 15u, 16u, 17u, 31u, 32u, 40u })
+    {
+        std::string run;
+        for (std::size_t i = 0; i < length; ++i)
+            run += mix[i % mix.size()];
+
+        for (const auto& document : { "<P>" + run + "<A/>" + run + "</P>" + run, "<P>" + run + "!</P>",
+                                      "<P" + run + "a=\"1\"" + run + "b=\"2\"" + run + "/>",
+                                      "<P>" + run + "<A" + run + "/>" + run + "!" + run + "</P>" })
+        {
+            SCOPED_TRACE (document);
+            EXPECT_EQ (describe (tonvik::readXml (document)), describe (tonvik::readXmlThroughParser (document)));
+        }
+    }
+}
+
+// Children wait in a list of their level until the end tag; a level first reached deep inside
+// others must leave the lists of the levels around it as they were.
+TEST (XmlDirectReader, NewNamesAtEveryLevel)
+{
+    std::string document;
+    for (int level = 0; level < 150; ++level)
+        document += "<E" + std::to_string (level) + "><S/>";
+    for (int level = 149; level >= 0; --level)
+        document += "<T/></E" + std::to_string (level) + ">";
+
+    ASSERT_TRUE (readXmlDirectly (document).has_value());
+    EXPECT_EQ (describe (tonvik::readXml (document)), describe (tonvik::readXmlThroughParser (document)));
+}

@@ -112,6 +112,30 @@ TEST (XmlReader, RefusesWithItsOwnText)
     }
 }
 
+// Plain text is checked many bytes at a time: a forbidden byte anywhere in a long run of
+// allowed ones, line breaks and tabs among them, must be found all the same.
+TEST (XmlReader, FindsAForbiddenByteAnywhereInALongText)
+{
+    const std::string allowed = "\t\n\r abc.-_~";
+    std::string text;
+    for (std::size_t i = 0; i < 150; ++i)
+        text += allowed[i % allowed.size()];
+    const auto document = [] (const std::string& inside) { return "<a>" + inside + "</a>"; };
+    ASSERT_TRUE (readXml (document (text)).root.has_value());
+
+    for (std::size_t at = 0; at < text.size(); ++at)
+    {
+        for (const char bad : { '\x01', '\x0B', '\x1F' })
+        {
+            auto inside = text;
+            inside[at] = bad;
+            SCOPED_TRACE (at);
+            EXPECT_EQ (errorOf (readXml (document (inside))), badCharacters);
+            EXPECT_EQ (errorOf (readBytes (document (inside))), badCharacters);
+        }
+    }
+}
+
 TEST (XmlReader, ReportsTheFirstFailingCheck)
 {
     // Characters before references before the parser before the top level before the tree.

@@ -75,12 +75,12 @@ inline __m128i equalTo (__m128i block, char c) noexcept
     return _mm_cmpeq_epi8 (block, _mm_set1_epi8 (c));
 }
 
-/** Bit i set where byte i of the sixteen at `s` is a blank. */
+/** Bit i set where byte i of the sixteen at `s` is a blank. The text has passed the character
+    check, so the blanks are its only bytes up to ' ', and one unsigned compare finds them. */
 inline unsigned blankMask (const char* s) noexcept
 {
     const auto block = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (s));
-    return static_cast<unsigned> (_mm_movemask_epi8 (_mm_or_si128 (_mm_or_si128 (equalTo (block, ' '), equalTo (block, '\t')),
-                                                                   _mm_or_si128 (equalTo (block, '\n'), equalTo (block, '\r')))));
+    return static_cast<unsigned> (_mm_movemask_epi8 (_mm_cmpeq_epi8 (_mm_min_epu8 (block, _mm_set1_epi8 (' ')), block)));
 }
 
 /** Bit i set where byte i of the sixteen at `s` ends a plain run of a value quoted by `quote`. */
@@ -213,9 +213,10 @@ private:
 
     struct OpenElement
     {
-        XmlNode* node;         // stays put: only the innermost open element's children grow
+        XmlNode* node = nullptr; // stays put: only the innermost open element's children grow
         std::string_view name; // as written in the text
         bool staged = false;   // its children wait in stagedChildren rather than in its own list
+        std::vector<XmlNode>* children = nullptr; // where its children go, the staged list or its own
         Shape* shape = nullptr; // the slot its name guessed from, told its shape at the end
         bool holdsNotes = false;
         std::size_t hintedRecords = 0;
@@ -250,6 +251,7 @@ private:
     // Names share slots by a hash and a slot keeps the last name only: a clash costs a guess,
     // never a search, whatever the file holds.
     std::vector<Shape> shapes;
+    const std::size_t shapeMask = shapes.size() - 1;
     AttributeList stagedAttributes;
     // Children are reserved the same way. Without a guess they wait here, by level, until the
     // end tag gives their number; these lists keep their capacity for the next element.
@@ -278,13 +280,19 @@ private:
             std::memcpy (&head, name.data(), 8);
             std::memcpy (&tail, name.data() + length - 8, 8);
         }
+        else if (std::endian::native == std::endian::little && end - name.data() >= 8)
+        {
+            // One load, the bytes behind the name masked off.
+            std::memcpy (&head, name.data(), 8);
+            head &= (std::uint64_t { 1 } << (8 * length)) - 1;
+        }
         else
         {
             for (const char c : name)
                 head = (head << 8) | static_cast<unsigned char> (c);
         }
         const auto mixed = (head * 0x9E3779B97F4A7C15u) ^ ((tail + length) * 0xC2B2AE3D27D4EB4Fu);
-        return shapes[static_cast<std::size_t> (mixed >> 32) & (shapes.size() - 1)];
+        return shapes[static_cast<std::size_t> (mixed >> 32) & shapeMask];
     }
 
     const char* find (const char* from, char c) const noexcept
@@ -877,7 +885,7 @@ private:
     /** Where the next child of the innermost open element goes. */
     std::vector<XmlNode>& childrenOfInnermost() noexcept
     {
-        return open.back().staged ? stagedChildren[open.size() - 1] : open.back().node->children;
+        return *open.back().children;
     }
 
     static XmlNode& newChild (std::vector<XmlNode>& children, std::string_view name)
@@ -966,10 +974,23 @@ private:
 
         const bool staged = hintedChildren == 0;
         if (staged && stagedChildren.size() <= level)
+        {
+            // Open elements point into these lists, so they are never moved.
+            stagedChildren.reserve (maxXmlLevels);
             stagedChildren.resize (level + 1);
+        }
         node->children.reserve (hintedChildren);
         const bool holdsNotes = options.notesAsRecords && nameView == "Notes";
-        open.push_back ({ node, nameView, staged, &shape, holdsNotes, holdsNotes && hinted ? shape.records : 0 });
+        // Filled in place: a braced temporary is stored in pieces and reloaded whole, which
+        // stalls on every element.
+        auto& opened = open.emplace_back();
+        opened.node = node;
+        opened.name = nameView;
+        opened.staged = staged;
+        opened.children = staged ? &stagedChildren[level] : &node->children;
+        opened.shape = &shape;
+        opened.holdsNotes = holdsNotes;
+        opened.hintedRecords = holdsNotes && hinted ? shape.records : 0;
         return true;
     }
 
@@ -980,6 +1001,7 @@ private:
         auto* node = open.back().node;
         const auto openName = open.back().name;
         const bool staged = open.back().staged;
+        auto& stagedList = *open.back().children;
         auto& shape = *open.back().shape;
 
         // The open element's name, and no longer one, is all an end tag may hold there.
@@ -1008,9 +1030,8 @@ private:
 
         if (staged)
         {
-            auto& children = stagedChildren[open.size()];
-            node->children.assign (std::make_move_iterator (children.begin()), std::make_move_iterator (children.end()));
-            children.clear();
+            node->children.assign (std::make_move_iterator (stagedList.begin()), std::make_move_iterator (stagedList.end()));
+            stagedList.clear();
         }
         else if (node->children.capacity() != node->children.size())
         {
@@ -1020,7 +1041,7 @@ private:
         if (! node->children.empty() || recordCount > 0)
         {
             // Beside child elements only blanks may stand, and they are dropped.
-            if (! isXmlBlank (node->text))
+            if (! node->text.empty() && ! isXmlBlank (node->text))
                 return false;
             node->text = std::string();
         }

@@ -54,13 +54,27 @@ std::size_t allowedAsciiRun (const unsigned char* p, std::size_t length) noexcep
     const auto belowSpace = _mm_set1_epi8 (0x1F);
     const auto tab = _mm_set1_epi8 (0x09), lineFeed = _mm_set1_epi8 (0x0A), carriageReturn = _mm_set1_epi8 (0x0D);
 
+    const auto allowedAt = [&] (std::size_t at)
+    {
+        const auto block = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + at));
+        // Signed: bytes from 0x80 on are negative, so only 0x20 to 0x7F pass the first test.
+        return _mm_or_si128 (_mm_or_si128 (_mm_cmpgt_epi8 (block, belowSpace), _mm_cmpeq_epi8 (block, tab)),
+                             _mm_or_si128 (_mm_cmpeq_epi8 (block, lineFeed), _mm_cmpeq_epi8 (block, carriageReturn)));
+    };
+
+    // Most texts are ASCII throughout: four blocks share one test, and the block loop below
+    // finds where a run ends.
+    for (; length - run >= 64; run += 64)
+    {
+        const auto all = _mm_and_si128 (_mm_and_si128 (allowedAt (run), allowedAt (run + 16)),
+                                        _mm_and_si128 (allowedAt (run + 32), allowedAt (run + 48)));
+        if (_mm_movemask_epi8 (all) != 0xFFFF)
+            break;
+    }
+
     for (; length - run >= 16; run += 16)
     {
-        const auto block = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + run));
-        // Signed: bytes from 0x80 on are negative, so only 0x20 to 0x7F pass the first test.
-        const auto allowed = _mm_or_si128 (_mm_or_si128 (_mm_cmpgt_epi8 (block, belowSpace), _mm_cmpeq_epi8 (block, tab)),
-                                           _mm_or_si128 (_mm_cmpeq_epi8 (block, lineFeed), _mm_cmpeq_epi8 (block, carriageReturn)));
-        const auto mask = static_cast<unsigned> (_mm_movemask_epi8 (allowed));
+        const auto mask = static_cast<unsigned> (_mm_movemask_epi8 (allowedAt (run)));
 
         if (mask != 0xFFFFu)
             return run + static_cast<std::size_t> (__builtin_ctz (~mask));
