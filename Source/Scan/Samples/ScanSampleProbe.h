@@ -56,6 +56,10 @@ public:
             "tonart-klang-passt" for the project unless one of its samples could not be read
             this time. */
         std::optional<WriteQueue::Job> featureJob;
+
+        /** The same write as one of a group: the two calculations go to `calculations`, which
+            the group records at its end. Set whenever featureJob is. */
+        std::function<juce::String (TonvikDatabase&, CalculationRows& calculations)> groupedFeatureJob;
     };
 
     explicit ScanSampleProbe (juce::File cacheFolder);
@@ -68,10 +72,6 @@ public:
     /** Finds the project's master (the user's choice while it exists, else the mixdown the
         project folder suggests) and caches its waveform. False when the file step must stop. */
     bool cacheMaster (TonvikDatabase& connection, const juce::File& projectFile, const std::string& uid, const Hooks& hooks);
-
-    /** The write job of the sound rows. */
-    static WriteQueue::Job featureJob (std::int64_t projectId, std::vector<SoundFeatureIndex::Row> features,
-                                       std::vector<KeyFitsIndex::Row> keys, bool featuresComplete, bool keysComplete);
 
     const tonvik::WaveCache& cache() const noexcept { return waves; }
 

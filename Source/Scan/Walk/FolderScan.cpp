@@ -145,6 +145,8 @@ private:
     std::vector<Posted> inFlight;
     /** The sound-feature writes of the group in hand, posted together once it is done. */
     std::vector<WriteQueue::Entry> featureWrites;
+    /** The calculations of featureWrites, which their group records at its end. */
+    std::shared_ptr<CalculationRows> featureCalculations;
 };
 
 void FolderScan::Run::finish()
@@ -565,11 +567,21 @@ Step FolderScan::Run::afterWrites (const std::vector<Posted>& writes)
     }
 
     // The sound features of the whole group go to the writer together.
-    if (! featureWrites.empty())
+    if (featureWrites.size() == 1)
     {
+        // Alone, the entry writes its calculations itself.
+        auto& only = featureWrites.front();
+        only.job = std::move (only.alone);
+        only.alone = {};
         scan.queue.postTogether (std::move (featureWrites));
-        featureWrites.clear();
     }
+    else if (! featureWrites.empty())
+    {
+        scan.queue.postTogether (std::move (featureWrites),
+                                 [calculations = featureCalculations] (TonvikDatabase& db) { return calculations->writeAndClear (db); });
+    }
+    featureWrites.clear();
+    featureCalculations.reset();
     return step;
 }
 
@@ -622,15 +634,25 @@ Step FolderScan::Run::probeSamples (const juce::File& file, const ProjectWriter:
     if (samples.stop)
         return stopLoop;
     if (samples.featureJob)
-        featureWrites.push_back (bookkeepingEntry (std::move (*samples.featureJob),
-                                                   [tally = tally] (bool ok, const juce::String& error)
-                                                   {
-                                                       if (ok)
-                                                           return;
-                                                       tally->failed = true;
-                                                       juce::Logger::writeToLog ("Scan | sound features not written | " + error);
-                                                   },
-                                                   WriteQueue::Safety::Rebuildable));
+    {
+        if (featureCalculations == nullptr)
+            featureCalculations = std::make_shared<CalculationRows>();
+        auto entry = bookkeepingEntry (std::move (*samples.featureJob),
+                                       [tally = tally] (bool ok, const juce::String& error)
+                                       {
+                                           if (ok)
+                                               return;
+                                           tally->failed = true;
+                                           juce::Logger::writeToLog ("Scan | sound features not written | " + error);
+                                       },
+                                       WriteQueue::Safety::Rebuildable);
+        // In the group the entry leaves its calculations to the group's end; run alone, as
+        // when the group fails, it writes them itself.
+        entry.alone = std::move (entry.job);
+        entry.job = [grouped = std::move (samples.groupedFeatureJob), calculations = featureCalculations] (TonvikDatabase& db)
+        { return grouped (db, *calculations); };
+        featureWrites.push_back (std::move (entry));
+    }
     return sampleProbe->cacheMaster (reader, file, written.uid, hooks) ? goOn : stopLoop;
 }
 
