@@ -191,10 +191,11 @@ ScanSampleProbe::Samples ScanSampleProbe::probeSamples (TonvikDatabase& connecti
 
 const MasterSearch::FolderDigest& ScanSampleProbe::digest (const juce::File& folder)
 {
-    const auto path = folder.getFullPathName();
-    auto found = digests.find (path);
+    const auto& path = folder.getFullPathName();
+    std::string key (path.toRawUTF8(), path.getNumBytesAsUTF8());
+    auto found = digests.find (key);
     if (found == digests.end())
-        found = digests.emplace (path, MasterSearch::digestOf (MasterSearch::readFolder (folder), folder)).first;
+        found = digests.emplace (std::move (key), MasterSearch::digestOf (MasterSearch::readFolder (folder), folder)).first;
     return found->second;
 }
 

@@ -13,6 +13,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 /** What a scan does with a project once the writer has stored it, on the scan thread: it draws
@@ -81,5 +83,7 @@ private:
 
     tonvik::WaveCache waves;
     juce::AudioFormatManager formats;
-    std::map<juce::String, MasterSearch::FolderDigest> digests;
+    /** By the folder's full path in UTF-8: looked up for every project, where comparing
+        juce::Strings cost more than the search itself. */
+    std::unordered_map<std::string, MasterSearch::FolderDigest> digests;
 };
