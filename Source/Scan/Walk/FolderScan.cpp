@@ -23,6 +23,7 @@
 #include "Scan/Road/UsageKeys.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <unordered_set>
@@ -65,6 +66,21 @@ struct Reply
         into the model and goes before it. */
     std::unique_ptr<const PackedProject> packed;
 };
+
+/** Sorts in the order of juce::String's comparison, by the characters' code points. Texts of
+    valid UTF-8, as every walked path is, sort alike by their bytes, which is far quicker. */
+void sortPaths (std::vector<juce::String>& paths)
+{
+    const auto valid = [] (const juce::String& path)
+    { return tonvik::isValidUtf8 (std::string_view (path.toRawUTF8(), path.getNumBytesAsUTF8())); };
+    if (! std::all_of (paths.begin(), paths.end(), valid))
+    {
+        std::sort (paths.begin(), paths.end());
+        return;
+    }
+    std::sort (paths.begin(), paths.end(),
+               [] (const juce::String& a, const juce::String& b) { return std::strcmp (a.toRawUTF8(), b.toRawUTF8()) < 0; });
+}
 
 using Step = bool; // true: go on with the next file
 constexpr Step goOn = true, stopLoop = false;
@@ -186,7 +202,7 @@ void FolderScan::Run::execute()
         return;
     }
 
-    std::sort (paths.begin(), paths.end());
+    sortPaths (paths);
     tally->found = static_cast<std::int32_t> (paths.size());
     tally->walking = false;
     scan.current.setWalkFolder ({});
