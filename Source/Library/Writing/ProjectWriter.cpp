@@ -218,8 +218,8 @@ juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Proje
         return "Das Projekt hat keine Pruefsumme";
 
     // A project of the same path or checksum may be among the group's kept rows.
-    if (context.tree != nullptr && context.tree->holdsProject (project.path, project.sourceChecksum))
-        if (auto error = showTree (context); error.isNotEmpty())
+    if (context.tree != nullptr)
+        if (auto error = context.tree->writeBeforeLookup (database, project.path, &project.sourceChecksum); error.isNotEmpty())
             return error;
 
     bool replacing = false;

@@ -465,8 +465,8 @@ WriteQueue::Entry FolderScan::Run::writeEntry (const Posted& read, const std::sh
         const auto& project = *reply->project;
         juce::String error;
         // The lookup must see the group's projects written so far.
-        if (rows != nullptr && rows->tree.paths.count (project.path) != 0)
-            if (error = rows->tree.writeAndClear (db); error.isNotEmpty())
+        if (rows != nullptr)
+            if (error = rows->tree.writeBeforeLookup (db, project.path); error.isNotEmpty())
                 return error;
         reply->storedElsewhere = ScanIndex::storedMeanwhile (db, project.path, project.sourceModified, project.sourceSize, knownId, error);
         if (error.isNotEmpty() || reply->storedElsewhere)
