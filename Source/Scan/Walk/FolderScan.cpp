@@ -344,7 +344,7 @@ Step FolderScan::Run::readOne (const juce::String& path)
 {
     seen.insert (path);
     const auto started = juce::Time::getMillisecondCounterHiRes();
-    const juce::File file (path);
+    const auto file = ProjectWalk::fileAt (path);
     scan.setProgress (file, Progress::Stage::reading, 0, 0);
 
     const auto found = known.find (path);
