@@ -81,6 +81,17 @@ TEST_F (Writer, AProjectNeedsAPathAndAChecksum)
     }
 }
 
+TEST (ProjectUid, IsJucesDashedFormInLowerCase)
+{
+    // Every nibble value at every place, and both ends of the byte range.
+    std::vector<juce::Uuid> uuids { juce::Uuid::null(), juce::Uuid ("ffffffffffffffffffffffffffffffff"),
+                                    juce::Uuid ("0123456789ABCDEFfedcba9876543210") };
+    for (int i = 0; i < 50; ++i)
+        uuids.emplace_back();
+    for (const auto& uuid : uuids)
+        EXPECT_EQ (ProjectWriter::uidText (uuid), uuid.toDashedString().toLowerCase().toStdString());
+}
+
 TEST_F (Writer, ACopiedFileGetsANewUidAndACopyOfTheUsersData)
 {
     auto p = project ("/music/song.dawproject");

@@ -313,6 +313,24 @@ TEST_F (FeatureRows, ACalculationIsRecordedOnceAndKeepsItsFirstRow)
     EXPECT_NE (recordCalculationOnce (db, project + 1000, "klang-merkmale", 1, 40), "") << "no such project";
 }
 
+TEST_F (FeatureRows, CalculationsRecordedTogetherKeepTheFirstRowAsEachAloneDoes)
+{
+    const auto project = addProject ("u", "/a.als");
+    ASSERT_EQ (recordCalculationOnce (db, project, "klang-merkmale", 1, 10), "");
+    CalculationRows together;
+    together.add (project, "klang-merkmale", 2, 20);
+    together.add (project, "tonart-klang-passt", 1, 30);
+    together.add (project, "tonart-klang-passt", 2, 40);
+    ASSERT_EQ (together.writeAndClear (db), "");
+    EXPECT_EQ (text ("SELECT group_concat (calc_name || calc_version || '@' || computed_at, ' ') FROM "
+                     "(SELECT * FROM project_calcs ORDER BY calc_name)"),
+               "klang-merkmale1@10 tonart-klang-passt1@30");
+    EXPECT_EQ (together.writeAndClear (db), "") << "nothing is left to record";
+
+    together.add (project + 1000, "klang-merkmale", 1, 50);
+    EXPECT_NE (together.writeAndClear (db), "") << "no such project";
+}
+
 TEST_F (FeatureRows, CachedRowsOfSamplesNoProjectUsesAreDeleted)
 {
     using Keys = tonvik::Value<std::vector<tonvik::KeyName>>;

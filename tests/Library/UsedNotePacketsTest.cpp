@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tonvik
 {
 namespace
@@ -77,6 +79,45 @@ TEST (SoundingNotesPacket, StoresTicksAsDecimalTextsAndReadsBack)
     expected[1].rel.reset();
     expected[1].expressions.clear();
     EXPECT_EQ (read, expected);
+}
+
+TEST (SoundingNotesPacket, IsTheNotesPacketOfTheSameNotesAsWholeValues)
+{
+    const auto asNotes = [] (const std::vector<UsedNote>& used)
+    {
+        std::vector<Note> notes;
+        for (const auto& u : used)
+        {
+            auto& note = notes.emplace_back();
+            note.time = NoteValue::ofWhole (u.time);
+            note.duration = NoteValue::ofWhole (u.duration);
+            note.key = NoteValue::ofWhole (u.key);
+            note.vel = u.vel;
+            if (u.channel.has_value())
+                note.channel = NoteValue::ofWhole (*u.channel);
+        }
+        return notes;
+    };
+    auto extremes = usedNote (std::numeric_limits<std::int64_t>::min(), -1, std::numeric_limits<std::int64_t>::max());
+    extremes.channel = 0;
+    auto numberVel = usedNote (7, 127, 0);
+    numberVel.vel = NoteValue::ofNumber (0.3);
+    numberVel.channel = 15;
+    auto longVel = usedNote (0, 60, 1);
+    longVel.vel = std::string (256, '9');
+    const std::vector<std::vector<UsedNote>> cases {
+        {},
+        sampleUsedNotes(),
+        { extremes, numberVel },
+        { usedNote (0, 60, 1), longVel, extremes },
+    };
+    for (const auto& used : cases)
+    {
+        Bytes expected, packed { 1, 2, 3 };
+        const auto expectedError = packNotes (asNotes (used), expected);
+        EXPECT_EQ (packUsedNotes (used, packed), expectedError);
+        EXPECT_EQ (packed, expected);
+    }
 }
 
 TEST (SoundingNotesPacket, Limits)

@@ -86,6 +86,27 @@ TEST_F (ScanLibrary, AnUnchangedFileIsSkippedUnlessEveryFileIsToBeRead)
     EXPECT_EQ (text ("SELECT uid FROM projects WHERE path LIKE '%a.dawproject'"), firstUid);
 }
 
+TEST_F (ScanLibrary, FilesAreReadInTheOrderOfTheCodePointsOfTheirPaths)
+{
+    // Case, a space, a folder, two- to four-byte characters: no locale or case folding.
+    const std::vector<juce::String> expected { "B.dawproject",
+                                               "a b.dawproject",
+                                               "b.dawproject",
+                                               "z.dawproject",
+                                               juce::CharPointer_UTF8 ("\xc3\xa4/x.dawproject"),
+                                               juce::CharPointer_UTF8 ("\xc3\xa9.dawproject"),
+                                               juce::CharPointer_UTF8 ("\xef\xbd\xa1.dawproject"),
+                                               juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb5.dawproject") };
+    for (auto name = expected.rbegin(); name != expected.rend(); ++name)
+        writeDawProject (music.getChildFile (*name));
+
+    const auto progress = scan (music);
+    std::vector<juce::String> read;
+    for (const auto& entry : progress.entries)
+        read.push_back (entry.name);
+    EXPECT_EQ (read, expected);
+}
+
 TEST_F (ScanLibrary, FormatsReadWithoutTheirContentAreStoredOnceAndSkippedWhenUnchanged)
 {
     const auto write = [this] (const char* path, const std::string& content)

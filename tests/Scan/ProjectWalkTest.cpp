@@ -67,6 +67,19 @@ TEST (ProjectWalk, ProjectExtensionsAreKnownInAnyCaseAndNamesWithoutOneAreNot)
         EXPECT_FALSE (ProjectWalk::hasProjectExtension (juce::File ("/m").getChildFile (name))) << name;
 }
 
+TEST (ProjectWalk, AFileAtAPathIsTheOneJuceMakesOfIt)
+{
+    // Plain paths are taken as they are; every other form is parsed as juce parses it.
+    const char* const paths[] = { "/a/b.dawproject", "/a.b/c d/\xc3\xa9.als", "/.hidden/x", "/a/b.", "/a/...b", "/",
+                                  "/a//b", "//server/x", "/a/./b", "/a/../b", "/a/b/", "/a/b//", "/./a", "/a/..",
+                                  "~/x", "" };
+    for (const auto* path : paths)
+    {
+        const auto text = juce::String (juce::CharPointer_UTF8 (path));
+        EXPECT_EQ (ProjectWalk::fileAt (text).getFullPathName(), juce::File (text).getFullPathName()) << path;
+    }
+}
+
 TEST (ProjectWalk, SystemPackageAndApplicationFoldersAreSkipped)
 {
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 namespace
 {
 using namespace tonvik::test;
@@ -208,6 +210,33 @@ TEST_F (DirectProbe, AJobWhoseCalculationAnotherScanRecordedMeanwhileStillSuccee
     writeNow (*second.featureJob);
     EXPECT_EQ (calcs ("klang-merkmale"), 1);
     EXPECT_EQ (calcs ("tonart-klang-passt"), 1);
+}
+
+TEST_F (DirectProbe, InAGroupTheCalculationsWaitForTheGroupsEnd)
+{
+    // As the first scan's jobs of one group: the second finds the first's calculations kept,
+    // not recorded, and the group's end records each once.
+    auto first = probe->probeSamples (connection, project, writtenWith ({ onDisk (take) }), hooks());
+    auto second = probe->probeSamples (connection, project, writtenWith ({ onDisk (take) }), hooks());
+    ASSERT_TRUE (first.groupedFeatureJob && second.groupedFeatureJob);
+    long long keptBeforeTheEnd = -1;
+    writeNow (
+        [&] (TonvikDatabase& db)
+        {
+            CalculationRows calculations;
+            for (auto* samples : { &first, &second })
+                if (auto error = samples->groupedFeatureJob (db, calculations); error.isNotEmpty())
+                    return error;
+            TonvikDatabase::Statement count (db, "SELECT count(*) FROM project_calcs WHERE calc_name IN "
+                                                 "('klang-merkmale', 'tonart-klang-passt')");
+            if (count.stmt != nullptr && sqlite3_step (count.stmt) == SQLITE_ROW)
+                keptBeforeTheEnd = sqlite3_column_int64 (count.stmt, 0);
+            return calculations.writeAndClear (db);
+        });
+    EXPECT_EQ (keptBeforeTheEnd, 0);
+    EXPECT_EQ (calcs ("klang-merkmale"), 1);
+    EXPECT_EQ (calcs ("tonart-klang-passt"), 1);
+    EXPECT_EQ (number ("SELECT count(*) FROM sample_sound_features"), 1);
 }
 
 TEST_F (DirectProbe, ACancelSkipsTheRestTheJobAndTheMaster)

@@ -17,8 +17,9 @@
 namespace RowBinding
 {
 /** "INSERT INTO table (a, b) VALUES (?, ?), (?, ?)" for the columns in binding order,
-    `rows` rows of them. */
-inline juce::String insertSql (const char* table, const char* const* columns, std::size_t columnCount, std::size_t rows)
+    `rows` rows of them, then `tail` (an upsert clause) when there is one. */
+inline juce::String insertSql (const char* table, const char* const* columns, std::size_t columnCount, std::size_t rows,
+                               const char* tail = nullptr)
 {
     // Built as one growing buffer: the texts of many rows hold thousands of parameters.
     std::string sql ("INSERT INTO ");
@@ -35,6 +36,8 @@ inline juce::String insertSql (const char* table, const char* const* columns, st
             sql.append (column == 0 ? "?" : ", ?");
         sql.append (")");
     }
+    if (tail != nullptr)
+        sql.append (" ").append (tail);
     return juce::String::fromUTF8 (sql.data(), (int) sql.size());
 }
 
@@ -59,6 +62,13 @@ public:
     }
 
     RowsInsert (const char* tableName, std::vector<const char*> names) : table (tableName), columnNames (std::move (names)) {}
+
+    /** Rows that go in under an upsert clause `conflictTail` ("ON CONFLICT ... DO NOTHING"),
+        which each row meets as it would alone. */
+    RowsInsert (const char* tableName, std::initializer_list<const char*> names, const char* conflictTail)
+        : table (tableName), columnNames (names), tail (conflictTail)
+    {
+    }
 
     /** Writes `count` rows; `bindRow (row, i)` binds every value of the i-th. An error text,
         empty on success. */
@@ -103,12 +113,13 @@ public:
 private:
     const juce::String& text (std::size_t rows) const
     {
-        std::call_once (made[rows - 1], [&] { texts[rows - 1] = insertSql (table, columnNames.data(), columnNames.size(), rows); });
+        std::call_once (made[rows - 1], [&] { texts[rows - 1] = insertSql (table, columnNames.data(), columnNames.size(), rows, tail); });
         return texts[rows - 1];
     }
 
     const char* table;
     std::vector<const char*> columnNames;
+    const char* tail = nullptr;
     mutable std::array<std::once_flag, maxRows> made;
     mutable std::array<juce::String, maxRows> texts;
 };

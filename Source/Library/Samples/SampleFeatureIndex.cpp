@@ -2,6 +2,7 @@
 
 #include "Core/Analysis/Notes/KeyFits.h"
 #include "Core/Analysis/Sound/SoundFeatureText.h"
+#include "Library/Database/RowBinding.h"
 #include "Library/Database/SqlRow.h"
 #include "Library/Database/StatementBind.h"
 #include "Library/Places/TonvikRead.h"
@@ -76,6 +77,20 @@ juce::String recordCalculationOnce (TonvikDatabase& database, std::int64_t proje
     if (! calc.integer (projectId).text (calcName).integer (calcVersion).integer (computedAt).run())
         return calc.why;
     return {};
+}
+
+void CalculationRows::add (std::int64_t projectId, const char* calcName, std::int32_t calcVersion, std::int64_t computedAt)
+{
+    rows.integer (projectId).text (calcName).integer (calcVersion).integer (computedAt);
+}
+
+juce::String CalculationRows::writeAndClear (TonvikDatabase& database)
+{
+    static const RowBinding::RowsInsert insert ("project_calcs", { "project_id", "calc_name", "calc_version", "computed_at" },
+                                                "ON CONFLICT (project_id, calc_name) DO NOTHING");
+    if (rows.empty())
+        return {};
+    return rows.writeAndClear (database, insert);
 }
 
 namespace SoundFeatureIndex

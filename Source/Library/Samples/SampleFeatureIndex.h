@@ -3,6 +3,7 @@
 #include "Core/Analysis/Notes/KeyName.h"
 #include "Core/Analysis/Sound/SoundFeatures.h"
 #include "Core/Music/Value.h"
+#include "Library/Database/RowBuffer.h"
 #include "Library/Database/TonvikDatabase.h"
 
 #include <cstdint>
@@ -25,6 +26,21 @@ struct sqlite3_stmt;
     is there stays as it is. The body of a write job; an error text, empty on success. */
 juce::String recordCalculationOnce (TonvikDatabase& database, std::int64_t projectId, const char* calcName,
                                     std::int32_t calcVersion, std::int64_t computedAt);
+
+/** The calculations of many feature writes of one transaction, recorded as recordCalculationOnce
+    does each, in the order added, by a few statements at the transaction's end: a statement
+    per row cost several times the row itself. */
+class CalculationRows
+{
+public:
+    void add (std::int64_t projectId, const char* calcName, std::int32_t calcVersion, std::int64_t computedAt);
+
+    /** Records every row added and forgets them; an error text, empty on success. */
+    juce::String writeAndClear (TonvikDatabase& database);
+
+private:
+    RowBuffer rows;
+};
 
 namespace SoundFeatureIndex
 {

@@ -26,12 +26,18 @@ std::string noteFieldError (std::size_t index, const char* field, const char* wh
 std::string appendText (std::vector<std::uint8_t>& out, const NoteValue* value, const char* fieldName,
                         std::size_t noteIndex, bool required)
 {
-    const auto text = value != nullptr ? std::optional<std::string> (value->text()) : std::nullopt;
-    if (text.has_value() && text->size() > packet::maxTextBytes)
+    // A kept text goes in as it lies; only a number's text is made. An absent text is put as
+    // the empty one is.
+    std::string printed;
+    std::string_view text;
+    if (value != nullptr)
+        text = value->form() == NoteValueForm::text ? value->keptText() : std::string_view (printed = value->text());
+    if (text.size() > packet::maxTextBytes)
         return noteFieldError (noteIndex, fieldName, " is longer than 255 bytes");
-    if (required && (! text.has_value() || text->empty()))
+    if (required && text.empty())
         return noteFieldError (noteIndex, fieldName, " is empty");
-    packet::putText (out, text);
+    out.push_back (static_cast<std::uint8_t> (text.size()));
+    out.insert (out.end(), text.begin(), text.end());
     return {};
 }
 

@@ -218,8 +218,8 @@ juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Proje
         return "Das Projekt hat keine Pruefsumme";
 
     // A project of the same path or checksum may be among the group's kept rows.
-    if (context.tree != nullptr && context.tree->holdsProject (project.path, project.sourceChecksum))
-        if (auto error = showTree (context); error.isNotEmpty())
+    if (context.tree != nullptr)
+        if (auto error = context.tree->writeBeforeLookup (database, project.path, &project.sourceChecksum); error.isNotEmpty())
             return error;
 
     bool replacing = false;
@@ -249,7 +249,7 @@ juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Proje
     std::string copySource;
     if (! replacing)
     {
-        context.uid = juce::Uuid().toDashedString().toLowerCase().toStdString();
+        context.uid = uidText (juce::Uuid());
         if (auto error = findCopySource (context, copySource); error.isNotEmpty())
             return error;
     }
@@ -287,4 +287,20 @@ juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Proje
 juce::String ProjectWriter::writeGroup (TonvikDatabase& database, DeferredRows& group)
 {
     return group.writeAndClear (database);
+}
+
+std::string ProjectWriter::uidText (const juce::Uuid& uuid)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    const auto* bytes = uuid.getRawData();
+    std::string text;
+    text.reserve (36);
+    for (int i = 0; i < 16; ++i)
+    {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text += '-';
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 15];
+    }
+    return text;
 }

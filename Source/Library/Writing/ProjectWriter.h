@@ -81,4 +81,8 @@ public:
     /** The rows that writes of this transaction left in `group`, as if each had been written
         with its project; an error text, empty on success. */
     static juce::String writeGroup (TonvikDatabase& database, DeferredRows& group);
+
+    /** The uid text of `uuid`: juce's dashed form in lower case, written out at once, since a
+        scan makes one for every new project on the writer's thread. */
+    static std::string uidText (const juce::Uuid& uuid);
 };

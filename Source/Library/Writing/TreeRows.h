@@ -43,9 +43,14 @@ struct TreeRows
     /** Projects kept, by path and by checksum: their rows are written before a lookup of either. */
     std::unordered_set<std::string> paths, checksums;
 
-    bool holdsProject (const std::string& path, const std::string& checksum) const
+    /** Writes the kept rows when a project of `path`, or of `checksum` when one is given, is
+        among them, so that a lookup of the project by either sees it. An error text, empty on
+        success. */
+    juce::String writeBeforeLookup (TonvikDatabase& database, const std::string& path, const std::string* checksum = nullptr)
     {
-        return paths.count (path) != 0 || checksums.count (checksum) != 0;
+        if (paths.count (path) == 0 && (checksum == nullptr || checksums.count (*checksum) == 0))
+            return {};
+        return writeAndClear (database);
     }
 
     bool empty() const noexcept;

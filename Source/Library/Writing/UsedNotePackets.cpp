@@ -5,6 +5,7 @@
 #include "Library/Writing/SoundingNoteRecords.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 namespace tonvik
@@ -172,24 +173,41 @@ std::string packUsedNotes (const std::vector<UsedNote>& usedNotes, std::vector<s
     out.clear();
     if (usedNotes.size() > maxSoundingNotes)
         return "too many sounding notes: " + std::to_string (usedNotes.size());
+    for (std::size_t i = 0; i < usedNotes.size(); ++i)
+        if (const auto& vel = usedNotes[i].vel; vel.has_value() && vel->empty())
+            return "sounding note " + std::to_string (i) + ": vel is present but empty";
 
-    std::vector<Note> notes;
-    notes.reserve (usedNotes.size());
+    // The bytes of packNotes over the same notes with their numbers as whole values, written
+    // without making those values and their texts first.
+    const auto putWhole = [&out] (std::int64_t value)
+    {
+        char digits[24];
+        const auto end = std::to_chars (digits, digits + sizeof (digits), value).ptr;
+        out.push_back (static_cast<std::uint8_t> (end - digits));
+        out.insert (out.end(), digits, end);
+    };
+    out.reserve (packet::minimumBytes + 24 * usedNotes.size());
+    packet::putHeader (out, "TVNP", (std::uint32_t) usedNotes.size());
     for (std::size_t i = 0; i < usedNotes.size(); ++i)
     {
         const auto& used = usedNotes[i];
-        if (used.vel.has_value() && used.vel->empty())
-            return "sounding note " + std::to_string (i) + ": vel is present but empty";
-
-        auto& note = notes.emplace_back();
-        note.time = NoteValue::ofWhole (used.time);
-        note.duration = NoteValue::ofWhole (used.duration);
-        note.key = NoteValue::ofWhole (used.key);
-        note.vel = used.vel;
+        putWhole (used.time);
+        putWhole (used.duration);
+        putWhole (used.key);
+        if (used.vel.has_value() && ! packet::putText (out, used.vel->text()))
+        {
+            out.clear();
+            return "note " + std::to_string (i) + ": vel is longer than 255 bytes";
+        }
+        if (! used.vel.has_value())
+            packet::putU8 (out, 0);
         if (used.channel.has_value())
-            note.channel = NoteValue::ofWhole (*used.channel);
+            putWhole (*used.channel);
+        else
+            packet::putU8 (out, 0);
     }
-    return packNotes (notes, out);
+    packet::putChecksum (out);
+    return {};
 }
 
 std::string unpackUsedNotes (const std::uint8_t* bytes, std::size_t length, std::vector<UsedNote>& usedNotes)

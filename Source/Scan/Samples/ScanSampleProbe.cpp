@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+
 namespace
 {
 constexpr const char* notComputed = "nicht gerechnet";
@@ -21,31 +23,53 @@ juce::File fileAt (const std::string& path)
     const auto text = utf8 (path);
     return juce::File::isAbsolutePath (text) ? juce::File (text) : juce::File();
 }
+
+/** The rows of one project's feature write; `calculations` takes its two calculations when
+    the write is one of a group. */
+struct FeatureWrite
+{
+    std::int64_t projectId = 0;
+    std::vector<SoundFeatureIndex::Row> features;
+    std::vector<KeyFitsIndex::Row> keys;
+    bool featuresComplete = false, keysComplete = false;
+
+    juce::String operator() (TonvikDatabase& db, CalculationRows* calculations) const
+    {
+        const auto now = juce::Time::currentTimeMillis();
+        const auto record = [&] (const char* name, std::int32_t version)
+        {
+            if (calculations == nullptr)
+                return recordCalculationOnce (db, projectId, name, version, now);
+            calculations->add (projectId, name, version, now);
+            return juce::String();
+        };
+        if (auto error = SoundFeatureIndex::write (db, projectId, features, now, false); error.isNotEmpty())
+            return error;
+        if (featuresComplete)
+            if (auto error = record (SoundFeatureIndex::calcName, SoundFeatureIndex::calcVersion); error.isNotEmpty())
+                return error;
+        if (auto error = KeyFitsIndex::write (db, projectId, keys, now, false); error.isNotEmpty())
+            return error;
+        if (keysComplete)
+            return record (KeyFitsIndex::calcName, KeyFitsIndex::calcVersion);
+        return juce::String();
+    }
+};
+
+/** Both forms of the write job over one set of rows. */
+void setFeatureJobs (ScanSampleProbe::Samples& outcome, std::int64_t projectId, std::vector<SoundFeatureIndex::Row> features,
+                     std::vector<KeyFitsIndex::Row> keys, bool featuresComplete, bool keysComplete)
+{
+    const auto write = std::make_shared<const FeatureWrite> (
+        FeatureWrite { projectId, std::move (features), std::move (keys), featuresComplete, keysComplete });
+    outcome.featureJob = [write] (TonvikDatabase& db) { return (*write) (db, nullptr); };
+    outcome.groupedFeatureJob = [write] (TonvikDatabase& db, CalculationRows& calculations) { return (*write) (db, &calculations); };
+}
 } // namespace
 
 ScanSampleProbe::ScanSampleProbe (juce::File cacheFolder) : waves (std::move (cacheFolder))
 {
     tonvik::registerSampleFormats (formats);
-}
-
-WriteQueue::Job ScanSampleProbe::featureJob (std::int64_t projectId, std::vector<SoundFeatureIndex::Row> features,
-                                             std::vector<KeyFitsIndex::Row> keys, bool featuresComplete, bool keysComplete)
-{
-    return [projectId, features = std::move (features), keys = std::move (keys), featuresComplete, keysComplete] (TonvikDatabase& db)
-    {
-        const auto now = juce::Time::currentTimeMillis();
-        if (auto error = SoundFeatureIndex::write (db, projectId, features, now, false); error.isNotEmpty())
-            return error;
-        if (featuresComplete)
-            if (auto error = recordCalculationOnce (db, projectId, SoundFeatureIndex::calcName, SoundFeatureIndex::calcVersion, now);
-                error.isNotEmpty())
-                return error;
-        if (auto error = KeyFitsIndex::write (db, projectId, keys, now, false); error.isNotEmpty())
-            return error;
-        if (keysComplete)
-            return recordCalculationOnce (db, projectId, KeyFitsIndex::calcName, KeyFitsIndex::calcVersion, now);
-        return juce::String();
-    };
 }
 
 ScanSampleProbe::Samples ScanSampleProbe::probeSamples (TonvikDatabase& connection, const juce::File& projectFile,
@@ -160,17 +184,18 @@ ScanSampleProbe::Samples ScanSampleProbe::probeSamples (TonvikDatabase& connecti
     }
     hooks.finishing();
     if (! hooks.shouldExit())
-        outcome.featureJob = featureJob (written.projectId, std::move (featureRows), std::move (keyRows),
-                                         ! featuresIncomplete, ! keysIncomplete);
+        setFeatureJobs (outcome, written.projectId, std::move (featureRows), std::move (keyRows), ! featuresIncomplete,
+                        ! keysIncomplete);
     return outcome;
 }
 
 const MasterSearch::FolderDigest& ScanSampleProbe::digest (const juce::File& folder)
 {
-    const auto path = folder.getFullPathName();
-    auto found = digests.find (path);
+    const auto& path = folder.getFullPathName();
+    std::string key (path.toRawUTF8(), path.getNumBytesAsUTF8());
+    auto found = digests.find (key);
     if (found == digests.end())
-        found = digests.emplace (path, MasterSearch::digestOf (MasterSearch::readFolder (folder), folder)).first;
+        found = digests.emplace (std::move (key), MasterSearch::digestOf (MasterSearch::readFolder (folder), folder)).first;
     return found->second;
 }
 

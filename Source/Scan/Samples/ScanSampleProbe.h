@@ -13,6 +13,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 /** What a scan does with a project once the writer has stored it, on the scan thread: it draws
@@ -56,6 +58,10 @@ public:
             "tonart-klang-passt" for the project unless one of its samples could not be read
             this time. */
         std::optional<WriteQueue::Job> featureJob;
+
+        /** The same write as one of a group: the two calculations go to `calculations`, which
+            the group records at its end. Set whenever featureJob is. */
+        std::function<juce::String (TonvikDatabase&, CalculationRows& calculations)> groupedFeatureJob;
     };
 
     explicit ScanSampleProbe (juce::File cacheFolder);
@@ -69,10 +75,6 @@ public:
         project folder suggests) and caches its waveform. False when the file step must stop. */
     bool cacheMaster (TonvikDatabase& connection, const juce::File& projectFile, const std::string& uid, const Hooks& hooks);
 
-    /** The write job of the sound rows. */
-    static WriteQueue::Job featureJob (std::int64_t projectId, std::vector<SoundFeatureIndex::Row> features,
-                                       std::vector<KeyFitsIndex::Row> keys, bool featuresComplete, bool keysComplete);
-
     const tonvik::WaveCache& cache() const noexcept { return waves; }
 
 private:
@@ -81,5 +83,7 @@ private:
 
     tonvik::WaveCache waves;
     juce::AudioFormatManager formats;
-    std::map<juce::String, MasterSearch::FolderDigest> digests;
+    /** By the folder's full path in UTF-8: looked up for every project, where comparing
+        juce::Strings cost more than the search itself. */
+    std::unordered_map<std::string, MasterSearch::FolderDigest> digests;
 };

@@ -23,6 +23,7 @@
 #include "Scan/Road/UsageKeys.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <unordered_set>
@@ -65,6 +66,21 @@ struct Reply
         into the model and goes before it. */
     std::unique_ptr<const PackedProject> packed;
 };
+
+/** Sorts in the order of juce::String's comparison, by the characters' code points. Texts of
+    valid UTF-8, as every walked path is, sort alike by their bytes, which is far quicker. */
+void sortPaths (std::vector<juce::String>& paths)
+{
+    const auto valid = [] (const juce::String& path)
+    { return tonvik::isValidUtf8 (std::string_view (path.toRawUTF8(), path.getNumBytesAsUTF8())); };
+    if (! std::all_of (paths.begin(), paths.end(), valid))
+    {
+        std::sort (paths.begin(), paths.end());
+        return;
+    }
+    std::sort (paths.begin(), paths.end(),
+               [] (const juce::String& a, const juce::String& b) { return std::strcmp (a.toRawUTF8(), b.toRawUTF8()) < 0; });
+}
 
 using Step = bool; // true: go on with the next file
 constexpr Step goOn = true, stopLoop = false;
@@ -145,6 +161,8 @@ private:
     std::vector<Posted> inFlight;
     /** The sound-feature writes of the group in hand, posted together once it is done. */
     std::vector<WriteQueue::Entry> featureWrites;
+    /** The calculations of featureWrites, which their group records at its end. */
+    std::shared_ptr<CalculationRows> featureCalculations;
 };
 
 void FolderScan::Run::finish()
@@ -184,7 +202,7 @@ void FolderScan::Run::execute()
         return;
     }
 
-    std::sort (paths.begin(), paths.end());
+    sortPaths (paths);
     tally->found = static_cast<std::int32_t> (paths.size());
     tally->walking = false;
     scan.current.setWalkFolder ({});
@@ -326,7 +344,7 @@ Step FolderScan::Run::readOne (const juce::String& path)
 {
     seen.insert (path);
     const auto started = juce::Time::getMillisecondCounterHiRes();
-    const juce::File file (path);
+    const auto file = ProjectWalk::fileAt (path);
     scan.setProgress (file, Progress::Stage::reading, 0, 0);
 
     const auto found = known.find (path);
@@ -447,8 +465,8 @@ WriteQueue::Entry FolderScan::Run::writeEntry (const Posted& read, const std::sh
         const auto& project = *reply->project;
         juce::String error;
         // The lookup must see the group's projects written so far.
-        if (rows != nullptr && rows->tree.paths.count (project.path) != 0)
-            if (error = rows->tree.writeAndClear (db); error.isNotEmpty())
+        if (rows != nullptr)
+            if (error = rows->tree.writeBeforeLookup (db, project.path); error.isNotEmpty())
                 return error;
         reply->storedElsewhere = ScanIndex::storedMeanwhile (db, project.path, project.sourceModified, project.sourceSize, knownId, error);
         if (error.isNotEmpty() || reply->storedElsewhere)
@@ -565,11 +583,21 @@ Step FolderScan::Run::afterWrites (const std::vector<Posted>& writes)
     }
 
     // The sound features of the whole group go to the writer together.
-    if (! featureWrites.empty())
+    if (featureWrites.size() == 1)
     {
+        // Alone, the entry writes its calculations itself.
+        auto& only = featureWrites.front();
+        only.job = std::move (only.alone);
+        only.alone = {};
         scan.queue.postTogether (std::move (featureWrites));
-        featureWrites.clear();
     }
+    else if (! featureWrites.empty())
+    {
+        scan.queue.postTogether (std::move (featureWrites),
+                                 [calculations = featureCalculations] (TonvikDatabase& db) { return calculations->writeAndClear (db); });
+    }
+    featureWrites.clear();
+    featureCalculations.reset();
     return step;
 }
 
@@ -622,15 +650,25 @@ Step FolderScan::Run::probeSamples (const juce::File& file, const ProjectWriter:
     if (samples.stop)
         return stopLoop;
     if (samples.featureJob)
-        featureWrites.push_back (bookkeepingEntry (std::move (*samples.featureJob),
-                                                   [tally = tally] (bool ok, const juce::String& error)
-                                                   {
-                                                       if (ok)
-                                                           return;
-                                                       tally->failed = true;
-                                                       juce::Logger::writeToLog ("Scan | sound features not written | " + error);
-                                                   },
-                                                   WriteQueue::Safety::Rebuildable));
+    {
+        if (featureCalculations == nullptr)
+            featureCalculations = std::make_shared<CalculationRows>();
+        auto entry = bookkeepingEntry (std::move (*samples.featureJob),
+                                       [tally = tally] (bool ok, const juce::String& error)
+                                       {
+                                           if (ok)
+                                               return;
+                                           tally->failed = true;
+                                           juce::Logger::writeToLog ("Scan | sound features not written | " + error);
+                                       },
+                                       WriteQueue::Safety::Rebuildable);
+        // In the group the entry leaves its calculations to the group's end; run alone, as
+        // when the group fails, it writes them itself.
+        entry.alone = std::move (entry.job);
+        entry.job = [grouped = std::move (samples.groupedFeatureJob), calculations = featureCalculations] (TonvikDatabase& db)
+        { return grouped (db, *calculations); };
+        featureWrites.push_back (std::move (entry));
+    }
     return sampleProbe->cacheMaster (reader, file, written.uid, hooks) ? goOn : stopLoop;
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ProjectWalk
@@ -39,6 +40,14 @@ std::vector<juce::File> userCacheFolders()
     return folders;
 }
 } // namespace
+
+juce::File fileAt (const juce::String& path)
+{
+    const std::string_view text (path.toRawUTF8(), path.getNumBytesAsUTF8());
+    const bool plain = text.size() > 1 && text.front() == '/' && text.back() != '/' && text.find ("//") == std::string_view::npos
+                       && text.find ("./") == std::string_view::npos;
+    return plain ? juce::File::createFileWithoutCheckingPath (path) : juce::File (path);
+}
 
 bool hasProjectExtension (const juce::File& file)
 {
@@ -175,7 +184,7 @@ void walk (const ProjectScan::FormatTable& formats, const juce::File& root, cons
                 continue;
             }
 
-            const juce::File file (juce::String::fromUTF8 (path.c_str()));
+            const auto file = fileAt (juce::String::fromUTF8 (path.c_str()));
             if (! entry.folder)
                 onProject (file);
             else if (ProjectScan::isProjectBundle (file))

@@ -37,6 +37,11 @@ void walk (const juce::File& root, const std::function<bool()>& shouldStop,
            const std::function<void (const juce::File&)>& onProject,
            const std::function<void (const juce::String& path, const juce::String& reason)>& onPassedOver);
 
+/** juce::File (path), without its parsing where the parsing would leave the path as it is:
+    an absolute path with no "//", no "./" and no separator at its end. The walk and the scan
+    make one for every path they take. */
+juce::File fileAt (const juce::String& path);
+
 /** The reasons onPassedOver gives besides an unopenable folder's. */
 inline constexpr const char* nameNotUtf8Reason = "The name is not valid UTF-8";
 inline constexpr const char* pathTooLongReason = "The path is longer than the system allows";

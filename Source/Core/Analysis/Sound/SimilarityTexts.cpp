@@ -2,8 +2,10 @@
 
 #include "Core/Bytes/NumberText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -91,11 +93,16 @@ std::vector<std::int8_t> decodeIntervals (std::string_view text)
 std::string encodeRhythm (const std::vector<float>& values)
 {
     std::string text;
+    // Rhythms repeat their values, and finding a number's shortest digits costs far more than
+    // comparing its bits with the last one's.
+    std::string last;
     for (std::size_t i = 0; i < values.size(); ++i)
     {
         if (i > 0)
             text += ',';
-        text += rhythmText (values[i]);
+        if (i == 0 || std::bit_cast<std::uint32_t> (values[i]) != std::bit_cast<std::uint32_t> (values[i - 1]))
+            last = rhythmText (values[i]);
+        text += last;
     }
     return text;
 }

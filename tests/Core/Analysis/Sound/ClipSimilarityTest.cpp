@@ -177,6 +177,12 @@ TEST (SimilarityTexts, RoundTripAndDamage)
     const auto text = encodeRhythm (rhythm);
     EXPECT_EQ (text, "0,0.25,0.3333333432674408,0.000000,4.5");
     EXPECT_EQ (encodeRhythm ({}), "");
+    // Repeated values, and neighbours equal as numbers but not in their bits, read as each alone.
+    const std::vector<float> repeats { 0.5f, 0.5f, 0.5f, -0.0f, 0.0f, 0.0f, -0.0f, 1.0f / 3.0f, 1.0f / 3.0f };
+    std::string alone;
+    for (const auto value : repeats)
+        alone += (alone.empty() ? "" : ",") + encodeRhythm ({ value });
+    EXPECT_EQ (encodeRhythm (repeats), alone);
     EXPECT_EQ (decodeRhythm ("0,0.25,0.3333333432674408,4.5"), (std::vector<float> { 0.0f, 0.25f, 1.0f / 3.0f, 4.5f }));
     EXPECT_EQ (decodeRhythm ("1,,x,INF,1e300,2"), (std::vector<float> { 1.0f, 2.0f }));
     EXPECT_EQ (decodeRhythm (""), std::vector<float> {});
