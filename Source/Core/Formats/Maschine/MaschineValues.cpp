@@ -537,6 +537,16 @@ std::optional<std::vector<std::int64_t>> numbersBefore (Bytes bytes, std::uint64
     return std::nullopt;
 }
 
+std::int64_t Cursor::longNumber()
+{
+    std::uint64_t next = pos;
+    const auto value = numberAt ({ data, size }, pos, next);
+    if (! value)
+        failNumber();
+    pos = next;
+    return *value;
+}
+
 void Cursor::failNumber() const
 {
     throw Unreadable ("invalid number at " + std::to_string (pos));
