@@ -13,6 +13,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TONVIK_MASCHINE_AVX2 1
+#endif
 
 namespace tonvik::maschine
 {
@@ -129,13 +133,41 @@ void writePlaces (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte
             *places++ = static_cast<std::uint32_t> (p);
 }
 
+#if defined(TONVIK_MASCHINE_AVX2)
+const bool avx2 = __builtin_cpu_supports ("avx2");
+
+/** pairPlaces for the starts from 0 that a block of 32 covers with the byte behind it; returns
+    where the blocks stopped. Each search scans the whole payload, a few times a read. */
+__attribute__ ((target ("avx2"))) std::uint64_t pairPlaces32 (const std::uint8_t* data, std::uint64_t size,
+                                                               const std::string& needle, std::vector<std::uint64_t>& all)
+{
+    const auto length = needle.size();
+    const auto firsts = _mm256_set1_epi8 (needle[0]), seconds = _mm256_set1_epi8 (needle[1]);
+    std::uint64_t p = 0;
+    for (; p + 33 <= size; p += 32)
+    {
+        const auto here = _mm256_cmpeq_epi8 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (data + p)), firsts);
+        const auto behind = _mm256_cmpeq_epi8 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (data + p + 1)), seconds);
+        for (auto hits = static_cast<unsigned> (_mm256_movemask_epi8 (_mm256_and_si256 (here, behind))); hits != 0; hits &= hits - 1)
+            if (const auto at = p + static_cast<std::uint64_t> (std::countr_zero (hits));
+                at + length <= size && std::memcmp (data + at, needle.data(), length) == 0)
+                all.push_back (at);
+    }
+    return p;
+}
+#endif
+
 /** Appends every position where `needle` (two bytes or more, at most `size`) stands, ascending:
-    its first two bytes are tested sixteen positions at once, the rest where both match. */
+    its first two bytes are tested many positions at once, the rest where both match. */
 void pairPlaces (const std::uint8_t* data, std::uint64_t size, const std::string& needle, std::vector<std::uint64_t>& all)
 {
     const auto length = needle.size();
     const auto matches = [&] (std::uint64_t p) { return std::memcmp (data + p, needle.data(), length) == 0; };
     std::uint64_t p = 0;
+#if defined(TONVIK_MASCHINE_AVX2)
+    if (avx2)
+        p = pairPlaces32 (data, size, needle, all);
+#endif
 #if defined(__SSE2__)
     const auto firsts = _mm_set1_epi8 (needle[0]), seconds = _mm_set1_epi8 (needle[1]);
     for (; p + 17 <= size; p += 16)
