@@ -76,6 +76,30 @@ namespace
 {
 constexpr std::uint64_t byteOnes = 0x0101010101010101ull, lowSevens = 0x7F7F7F7F7F7F7F7Full;
 
+#if defined(TONVIK_MASCHINE_AVX2)
+const bool avx2 = __builtin_cpu_supports ("avx2");
+
+/** countPlaces for the blocks of 32 from `p` on, which it moves to where they stopped. */
+__attribute__ ((target ("avx2"))) std::uint64_t countPlaces32 (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte,
+                                                                std::uint64_t& p)
+{
+    std::uint64_t count = 0;
+    const auto pattern = _mm256_set1_epi8 (static_cast<char> (byte));
+    while (p + 32 <= end)
+    {
+        auto lanes = _mm256_setzero_si256();
+        const auto blocks = std::min<std::uint64_t> ((end - p) / 32, 255);
+        for (const auto* at = data + p; at < data + p + 32 * blocks; at += 32)
+            lanes = _mm256_sub_epi8 (lanes, _mm256_cmpeq_epi8 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (at)), pattern));
+        p += 32 * blocks;
+        const auto sums = _mm256_sad_epu8 (lanes, _mm256_setzero_si256());
+        count += static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 0)) + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 1))
+                 + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 2)) + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 3));
+    }
+    return count;
+}
+#endif
+
 /** The high bit of each of the eight bytes at `at` that equals `byte`, and of no other. */
 inline std::uint64_t placesInWord (const std::uint8_t* at, std::uint64_t pattern)
 {
@@ -87,6 +111,10 @@ inline std::uint64_t placesInWord (const std::uint8_t* at, std::uint64_t pattern
 std::uint64_t countPlaces (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte)
 {
     std::uint64_t count = 0, p = 0;
+#if defined(TONVIK_MASCHINE_AVX2)
+    if (avx2)
+        count = countPlaces32 (data, end, byte, p);
+#endif
 #if defined(__SSE2__)
     // Sixteen bytes a step, each lane counting its hits; lanes are summed before a byte could overflow.
     const auto pattern = _mm_set1_epi8 (static_cast<char> (byte));
@@ -110,12 +138,32 @@ std::uint64_t countPlaces (const std::uint8_t* data, std::uint64_t end, std::uin
     return count;
 }
 
+#if defined(TONVIK_MASCHINE_AVX2)
+/** writePlaces for the blocks of 32 from `p` on, which it moves to where they stopped; returns
+    where the places written end. */
+__attribute__ ((target ("avx2"))) std::uint32_t* writePlaces32 (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte,
+                                                                 std::uint64_t& p, std::uint32_t* places)
+{
+    const auto lanes = _mm256_set1_epi8 (static_cast<char> (byte));
+    for (; p + 32 <= end; p += 32)
+        for (auto hits = static_cast<unsigned> (_mm256_movemask_epi8 (
+                 _mm256_cmpeq_epi8 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (data + p)), lanes)));
+             hits != 0; hits &= hits - 1)
+            *places++ = static_cast<std::uint32_t> (p + static_cast<std::uint64_t> (std::countr_zero (hits)));
+    return places;
+}
+#endif
+
 /** Writes every position before `end` where `byte` stands to `places`, ascending. Many bytes
     are tested at a time: the byte is common in note data, where a search call per place costs
     more than the place itself. */
 void writePlaces (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte, std::uint32_t* places)
 {
     std::uint64_t p = 0;
+#if defined(TONVIK_MASCHINE_AVX2)
+    if (avx2)
+        places = writePlaces32 (data, end, byte, p, places);
+#endif
 #if defined(__SSE2__)
     const auto lanes = _mm_set1_epi8 (static_cast<char> (byte));
     for (; p + 16 <= end; p += 16)
@@ -134,8 +182,6 @@ void writePlaces (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte
 }
 
 #if defined(TONVIK_MASCHINE_AVX2)
-const bool avx2 = __builtin_cpu_supports ("avx2");
-
 /** pairPlaces for the starts from 0 that a block of 32 covers with the byte behind it; returns
     where the blocks stopped. Each search scans the whole payload, a few times a read. */
 __attribute__ ((target ("avx2"))) std::uint64_t pairPlaces32 (const std::uint8_t* data, std::uint64_t size,
