@@ -424,6 +424,58 @@ inline bool twoMayStart (const std::uint8_t* d, std::uint64_t size, std::uint64_
     }
     return textMayStart (d, size, pos, widest, shortest, maxLength, spent);
 }
+
+#if defined(TONVIK_MASCHINE_AVX2)
+/** nextTextAt's blocks of sixteen as blocks of 32, from `pos` while a block ends by `wordsEnd`:
+    the position found, with `spent` holding the steps up to it; else none, with `pos` where the
+    blocks stopped and `spent` holding their steps. */
+__attribute__ ((target ("avx2"))) std::optional<std::uint64_t> textBlocks32 (const std::uint8_t* d, std::uint64_t size, std::uint64_t& pos,
+                                                                              std::uint64_t wordsEnd, unsigned widest, std::uint64_t shortest,
+                                                                              std::uint64_t maxLength, std::uint64_t& spent)
+{
+    const auto zero = _mm256_setzero_si256(), lowBit = _mm256_set1_epi8 (1), lowThree = _mm256_set1_epi8 (7);
+    const auto longest = _mm256_set1_epi8 (static_cast<char> (std::min<std::uint64_t> (maxLength, 255)));
+    const auto least = _mm256_set1_epi8 (static_cast<char> (shortest)), printable = _mm256_set1_epi8 (32);
+    for (; pos + 32 <= wordsEnd; pos += 32)
+    {
+        const auto x = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (d + pos));
+        const auto ones = _mm256_cmpeq_epi8 (x, lowBit);
+        const auto twos = widest >= 2 ? _mm256_cmpeq_epi8 (x, _mm256_set1_epi8 (2)) : zero;
+        const auto sizeBytes = _mm256_or_si256 (ones, twos);
+        if (_mm256_testz_si256 (sizeBytes, sizeBytes) != 0)
+            continue;
+        const auto next = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (d + pos + 1));
+        const auto second = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (d + pos + 2));
+        const auto fitting = maxLength < 128 ? _mm256_and_si256 (ones, _mm256_cmpeq_epi8 (_mm256_min_epu8 (next, longest), next)) : ones;
+        // A byte is at least a floor where the larger of the two is the byte.
+        const auto longEnough = _mm256_cmpeq_epi8 (_mm256_max_epu8 (next, least), next);
+        const auto printableFirst = _mm256_cmpeq_epi8 (_mm256_max_epu8 (second, printable), second);
+        bool mayStart = _mm256_movemask_epi8 (_mm256_and_si256 (fitting, _mm256_and_si256 (longEnough, printableFirst))) != 0;
+        std::uint64_t twoSpent = 0;
+        for (auto bits = static_cast<unsigned> (_mm256_movemask_epi8 (twos)); bits != 0 && ! mayStart; bits &= bits - 1)
+            mayStart = twoMayStart (d, size, pos + static_cast<std::uint64_t> (std::countr_zero (bits)), widest, shortest, maxLength,
+                                    twoSpent);
+        if (mayStart)
+        {
+            std::uint64_t blockSpent = 0;
+            for (auto bits = static_cast<unsigned> (_mm256_movemask_epi8 (sizeBytes)); bits != 0; bits &= bits - 1)
+                if (const auto at = pos + static_cast<std::uint64_t> (std::countr_zero (bits));
+                    textMayStart (d, size, at, widest, shortest, maxLength, blockSpent))
+                {
+                    spent += blockSpent;
+                    return at;
+                }
+            spent += blockSpent;
+            continue;
+        }
+        const auto lengthSteps = _mm256_and_si256 (fitting, _mm256_and_si256 (_mm256_srli_epi16 (next, 5), lowThree));
+        const auto sums = _mm256_sad_epu8 (_mm256_add_epi8 (_mm256_and_si256 (ones, lowBit), lengthSteps), zero);
+        spent += twoSpent + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 0)) + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 1))
+                 + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 2)) + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 3));
+    }
+    return std::nullopt;
+}
+#endif
 } // namespace
 
 std::uint64_t nextTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t end, unsigned widest, std::uint64_t shortest,
@@ -439,6 +491,14 @@ std::uint64_t nextTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t end, uns
     const bool wordWise = std::endian::native == std::endian::little && widest <= 2 && shortest >= 1 && shortest <= 128
                           && (maxLength < 128 || maxLength >= 255) && size >= maxLength + 24;
     const auto wordsEnd = wordWise ? std::min (end, size - maxLength - 16) : pos;
+#if defined(TONVIK_MASCHINE_AVX2)
+    if (avx2)
+        if (const auto at = textBlocks32 (d, size, pos, wordsEnd, widest, shortest, maxLength, spent))
+        {
+            steps += spent;
+            return *at;
+        }
+#endif
 #if defined(__SSE2__)
     // The same tests for sixteen positions at once; in a block that may hold a start, its size
     // bytes are tried one by one.
