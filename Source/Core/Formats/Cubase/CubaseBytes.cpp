@@ -32,6 +32,8 @@ struct SharedMark
     std::size_t skip = 0;
     unsigned bucket = 0;
     std::vector<std::size_t>* starts = nullptr;
+    /** Which of the marks it is. */
+    std::size_t mark = 0;
 };
 
 /** Where the fingerprint of `pattern` starts: at its first printable byte. Zeros and the small
@@ -291,7 +293,6 @@ ByteMarks::ByteMarks (const std::uint8_t* b, std::size_t n, std::initializer_lis
     std::vector<std::size_t> from (marks.size(), 0);
 #if defined(TONVIK_CUBASE_SIMD)
     std::vector<SharedMark> shared;
-    std::vector<std::size_t> sharedIndex;
     std::vector<std::uint8_t> bucketBytes;
     std::size_t longest = 0;
     for (std::size_t k = 0; k < marks.size(); ++k)
@@ -308,29 +309,15 @@ ByteMarks::ByteMarks (const std::uint8_t* b, std::size_t n, std::initializer_lis
                 continue;
             bucket = bucketBytes.insert (bucketBytes.end(), first);
         }
-        shared.push_back ({ pattern, skip, static_cast<unsigned> (bucket - bucketBytes.begin()), &marks[k].starts });
-        sharedIndex.push_back (k);
+        shared.push_back ({ pattern, skip, static_cast<unsigned> (bucket - bucketBytes.begin()), &marks[k].starts, k });
         longest = std::max (longest, pattern.size());
     }
     if (avx2 && ! shared.empty() && length >= longest)
     {
-        std::vector<std::size_t> order (shared.size());
-        for (std::size_t k = 0; k < order.size(); ++k)
-            order[k] = k;
-        std::stable_sort (order.begin(), order.end(), [&] (std::size_t a, std::size_t b) { return shared[a].bucket < shared[b].bucket; });
-        std::vector<SharedMark> byBucket;
-        std::vector<std::size_t> indexByBucket;
-        for (const auto k : order)
-        {
-            byBucket.push_back (shared[k]);
-            indexByBucket.push_back (sharedIndex[k]);
-        }
-        shared = std::move (byBucket);
-        sharedIndex = std::move (indexByBucket);
-
+        std::stable_sort (shared.begin(), shared.end(), [] (const SharedMark& a, const SharedMark& b) { return a.bucket < b.bucket; });
         const auto stopped = marksOf32 (bytes, 0, length - longest, shared);
-        for (std::size_t s = 0; s < shared.size(); ++s)
-            from[sharedIndex[s]] = stopped >= shared[s].skip ? stopped - shared[s].skip : 0;
+        for (const auto& m : shared)
+            from[m.mark] = stopped >= m.skip ? stopped - m.skip : 0;
     }
 #endif
     for (std::size_t k = 0; k < marks.size(); ++k)
