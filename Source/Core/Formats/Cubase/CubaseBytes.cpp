@@ -11,10 +11,10 @@ namespace tonvik::cubase
 {
 namespace
 {
-/** The most patterns one pass looks for. */
-constexpr std::size_t patternsPerPass = 8;
+/** The most buckets of patterns one pass tells apart: one bit of a byte each. */
+constexpr std::size_t bucketsPerPass = 8;
 
-/** How many leading bytes of each pattern the pass tests for all patterns at once. */
+/** How many bytes of each pattern's fingerprint the pass tests for all patterns at once. */
 constexpr std::size_t fingerprint = 3;
 static_assert (fingerprint >= 2, "the pass settles blocks on the first two bytes");
 
@@ -24,6 +24,29 @@ bool matchesAt (const std::uint8_t* at, std::string_view pattern) noexcept
 }
 
 #if defined(TONVIK_CUBASE_SIMD)
+/** A pattern of the shared pass: the fingerprint starts `skip` bytes into it, and the patterns
+    whose fingerprints begin with the same byte share a bucket. */
+struct SharedMark
+{
+    std::string_view pattern;
+    std::size_t skip = 0;
+    unsigned bucket = 0;
+    std::vector<std::size_t>* starts = nullptr;
+    /** Which of the marks it is. */
+    std::size_t mark = 0;
+};
+
+/** Where the fingerprint of `pattern` starts: at its first printable byte. Zeros and the small
+    counts before names fill the archive, so a fingerprint that begins with them passes nearly
+    everywhere. */
+std::size_t fingerprintSkip (std::string_view pattern) noexcept
+{
+    for (std::size_t skip = 0; skip + fingerprint <= pattern.size(); ++skip)
+        if (static_cast<std::uint8_t> (pattern[skip]) >= 0x20)
+            return skip;
+    return 0;
+}
+
 /** Two bytes of the pattern to test first: its first and last non-zero ones. The archive is full
     of zero bytes, which most patterns begin with, so zeros make poor filters. */
 struct Anchors
@@ -120,29 +143,28 @@ TONVIK_AVX2 __m256i holding (const std::uint8_t* at, __m256i lowTable, __m256i h
     return _mm256_and_si256 (_mm256_shuffle_epi8 (lowTable, lowHalf), _mm256_shuffle_epi8 (highTable, highHalf));
 }
 
-/** Appends to each pattern's starts those among the blocks of 32 starts from `i` on, as long as
+/** Appends to each pattern's starts those among the blocks of 32 places from `i` on, as long as
     a whole block fits before `last`, the last start of the longest pattern; returns where the
-    blocks stopped. At most patternsPerPass patterns, none shorter than the fingerprint.
+    blocks stopped. A pattern is looked for by its fingerprint, the bytes from its `skip` on: a
+    fingerprint at place p is the pattern at p - skip.
 
-    Each pattern owns one bit of a byte. Two tables per fingerprint byte, looked up by a byte's
-    low and high half, give the patterns whose byte at that place has that half; a start where
-    some bit survives all of them holds that pattern's whole fingerprint. */
+    Each bucket owns one bit of a byte. Two tables per fingerprint byte, looked up by a byte's
+    low and high half, give the buckets whose patterns have that half at that place; a place
+    where some bit survives all of them may hold the fingerprint of a pattern of that bucket. */
 TONVIK_AVX2 std::size_t marksOf32 (const std::uint8_t* bytes, std::size_t i, std::size_t last,
-                                   const std::vector<std::string_view>& patterns,
-                                   std::vector<std::vector<std::size_t>*>& starts) noexcept
+                                   const std::vector<SharedMark>& shared) noexcept
 {
     alignas (32) std::uint8_t low[fingerprint][32] {};
     alignas (32) std::uint8_t high[fingerprint][32] {};
-    const auto count = std::min (patterns.size(), patternsPerPass);
-    for (std::size_t k = 0; k < count; ++k)
+    for (const auto& m : shared)
         for (std::size_t j = 0; j < fingerprint; ++j)
         {
-            const auto byte = static_cast<std::uint8_t> (patterns[k][j]);
+            const auto byte = static_cast<std::uint8_t> (m.pattern[m.skip + j]);
             // The lookup works in each half of the register alone: both halves hold the table.
             for (const std::size_t lane : { 0u, 16u })
             {
-                low[j][lane + (byte & 0x0F)] |= static_cast<std::uint8_t> (1u << k);
-                high[j][lane + (byte >> 4)] |= static_cast<std::uint8_t> (1u << k);
+                low[j][lane + (byte & 0x0F)] |= static_cast<std::uint8_t> (1u << m.bucket);
+                high[j][lane + (byte >> 4)] |= static_cast<std::uint8_t> (1u << m.bucket);
             }
         }
 
@@ -155,7 +177,14 @@ TONVIK_AVX2 std::size_t marksOf32 (const std::uint8_t* bytes, std::size_t i, std
     const auto halfMask = _mm256_set1_epi8 (0x0F);
     const auto none = _mm256_setzero_si256();
 
-    // The starts of the block at `b` that hold some pattern's first two bytes.
+    // `shared` is ordered by bucket; the patterns of bucket k are those from firstOfBucket[k] on.
+    std::size_t firstOfBucket[bucketsPerPass + 1] {};
+    for (const auto& m : shared)
+        ++firstOfBucket[m.bucket + 1];
+    for (std::size_t k = 0; k < bucketsPerPass; ++k)
+        firstOfBucket[k + 1] += firstOfBucket[k];
+
+    // The places of the block at `b` that hold some bucket's first two bytes.
     const auto prefixes = [&] (std::size_t b) TONVIK_AVX2
     {
         return _mm256_and_si256 (holding (bytes + b, lowTables[0], highTables[0], halfMask),
@@ -175,16 +204,23 @@ TONVIK_AVX2 std::size_t marksOf32 (const std::uint8_t* bytes, std::size_t i, std
         for (; mask != 0; mask &= mask - 1)
         {
             const auto t = static_cast<std::size_t> (__builtin_ctz (mask));
+            const auto place = b + t;
             for (unsigned which = found[t]; which != 0; which &= which - 1)
             {
-                const auto k = static_cast<std::size_t> (__builtin_ctz (which));
-                if (matchesAt (bytes + b + t, patterns[k]))
-                    starts[k]->push_back (b + t);
+                const auto bucket = static_cast<std::size_t> (__builtin_ctz (which));
+                for (auto k = firstOfBucket[bucket]; k < firstOfBucket[bucket + 1]; ++k)
+                {
+                    const auto& m = shared[k];
+                    // The last byte settles most places whose fingerprint matched without a call.
+                    if (place >= m.skip && bytes[place - m.skip + m.pattern.size() - 1] == static_cast<std::uint8_t> (m.pattern.back())
+                        && matchesAt (bytes + place - m.skip, m.pattern))
+                        m.starts->push_back (place - m.skip);
+                }
             }
         }
     };
 
-    // Two blocks a round, settled by one test: most rounds hold no pattern's first two bytes.
+    // Two blocks a round, settled by one test: most rounds hold no bucket's first two bytes.
     for (; i + 63 <= last; i += 64)
     {
         const auto low = prefixes (i);
@@ -251,27 +287,37 @@ ByteMarks::ByteMarks (const std::uint8_t* b, std::size_t n, std::initializer_lis
     if (bytes == nullptr)
         return;
 
-    // Up to patternsPerPass patterns of at least the fingerprint's length share one pass while
-    // the longest of them fits behind a whole block; each finishes alone after that, and any
-    // other pattern is searched for alone.
-    std::vector<std::string_view> shared;
-    std::vector<std::vector<std::size_t>*> sharedStarts;
+    // Patterns of at least the fingerprint's length share one pass in up to bucketsPerPass
+    // buckets while the longest of them fits behind a whole block; each finishes alone after
+    // that, and any other pattern is searched for alone.
     std::vector<std::size_t> from (marks.size(), 0);
-    std::size_t longest = 0;
-    for (auto& m : marks)
-        if (m.pattern.size() >= fingerprint && shared.size() < patternsPerPass)
-        {
-            shared.push_back (m.pattern);
-            sharedStarts.push_back (&m.starts);
-            longest = std::max (longest, m.pattern.size());
-        }
 #if defined(TONVIK_CUBASE_SIMD)
+    std::vector<SharedMark> shared;
+    std::vector<std::uint8_t> bucketBytes;
+    std::size_t longest = 0;
+    for (std::size_t k = 0; k < marks.size(); ++k)
+    {
+        const auto pattern = marks[k].pattern;
+        if (pattern.size() < fingerprint)
+            continue;
+        const auto skip = fingerprintSkip (pattern);
+        const auto first = static_cast<std::uint8_t> (pattern[skip]);
+        auto bucket = std::find (bucketBytes.begin(), bucketBytes.end(), first);
+        if (bucket == bucketBytes.end())
+        {
+            if (bucketBytes.size() == bucketsPerPass)
+                continue;
+            bucket = bucketBytes.insert (bucketBytes.end(), first);
+        }
+        shared.push_back ({ pattern, skip, static_cast<unsigned> (bucket - bucketBytes.begin()), &marks[k].starts, k });
+        longest = std::max (longest, pattern.size());
+    }
     if (avx2 && ! shared.empty() && length >= longest)
     {
-        const auto stopped = marksOf32 (bytes, 0, length - longest, shared, sharedStarts);
-        for (std::size_t k = 0; k < marks.size(); ++k)
-            if (std::find (sharedStarts.begin(), sharedStarts.end(), &marks[k].starts) != sharedStarts.end())
-                from[k] = stopped;
+        std::stable_sort (shared.begin(), shared.end(), [] (const SharedMark& a, const SharedMark& b) { return a.bucket < b.bucket; });
+        const auto stopped = marksOf32 (bytes, 0, length - longest, shared);
+        for (const auto& m : shared)
+            from[m.mark] = stopped >= m.skip ? stopped - m.skip : 0;
     }
 #endif
     for (std::size_t k = 0; k < marks.size(); ++k)

@@ -27,7 +27,7 @@ constexpr std::string_view nameKey = "Plugin Name";
 constexpr std::string_view originalNameKey = "Original Plugin Name";
 constexpr std::string_view componentKey = "audioComponent";
 constexpr std::string_view controllerKey = "editController";
-constexpr auto activeKey = cubase::sequence ("\0\0\0\x07" "Active\0");
+constexpr auto activeKey = cubaseDevicePatterns[3];
 
 /** How far after a run's "Plugin UID" its identifier and its name may stand. */
 constexpr std::size_t guidWindow = 70;
@@ -378,7 +378,7 @@ std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::si
                     device.channel = starts[channel].name;
                 device.role = inRack || later (synth, insert) ? "instrument" : "audioFX";
 
-                if (const auto active = findBytes (bytes, afterKey, rangeEnd, activeKey); active && *active + 20 < rangeEnd)
+                if (const auto active = marks.find (afterKey, rangeEnd, activeKey); active && *active + 20 < rangeEnd)
                 {
                     const auto flag = bytes[*active + 20];
                     if (flag <= 1)

@@ -30,8 +30,10 @@ std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::si
                                               std::vector<CubaseDeviceBlob>* blobs, const std::vector<CubaseChannelStart>& starts,
                                               const cubase::ByteMarks& marks);
 
-/** What readCubaseDevices searches the whole file for. */
-inline constexpr std::string_view cubaseDevicePatterns[] { "Plugin UID", "Synth ", "InsertFolder" };
+/** What readCubaseDevices searches the whole file for; the last, whether a device is active, it
+    searches each device run for, and the runs fill most of the file. */
+inline constexpr std::string_view cubaseDevicePatterns[] { "Plugin UID", "Synth ", "InsertFolder",
+                                                           cubase::sequence ("\0\0\0\x07" "Active\0") };
 
 /** The component and controller data of the device run [from, end); not found when the
     controller does not follow the component at once. */

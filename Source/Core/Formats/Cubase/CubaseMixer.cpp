@@ -17,10 +17,30 @@ using cubase::sequence;
 
 constexpr auto channelMarker = cubaseChannelStartPatterns[0];
 constexpr auto outputMarker = cubaseChannelStartPatterns[1];
-constexpr auto channelEnd = sequence ("\0\0\0\x0F" "Output Channel\0");
+constexpr auto channelEnd = cubaseChannelPatterns[0];
 constexpr std::string_view multiPanner = "MultiPanner";
-constexpr std::string_view standardPanner = "Standard Panner";
-constexpr std::string_view ownInputBusName = "OwnInputBus";
+constexpr auto standardPanner = cubaseChannelPatterns[1];
+constexpr auto ownInputBusName = cubaseChannelPatterns[2];
+constexpr auto outputBusHead = cubaseChannelPatterns[3];
+
+/** findBytes over `bytes`, which lie `offset` bytes into a file whose starts of some patterns
+    `marks` may hold: the channel readers search every channel's whole range for a few patterns,
+    which one pass over the file has found. */
+struct Search
+{
+    const std::uint8_t* bytes;
+    const cubase::ByteMarks* marks = nullptr;
+    std::size_t offset = 0;
+
+    std::optional<std::size_t> operator() (std::size_t from, std::size_t end, std::string_view pattern) const noexcept
+    {
+        if (marks == nullptr)
+            return findBytes (bytes, from, end, pattern);
+        if (const auto at = marks->find (offset + from, offset + end, pattern))
+            return *at - offset;
+        return std::nullopt;
+    }
+};
 
 /** The deepest member nesting the skip rule follows. */
 constexpr int maxMemberDepth = 64;
@@ -207,21 +227,22 @@ std::optional<double> volume (const std::uint8_t* bytes, std::size_t first, std:
     return decibels < -144.0 ? 0.0 : std::pow (10.0, decibels / 20.0);
 }
 
-std::optional<double> pan (const std::uint8_t* bytes, std::size_t first, std::size_t end, bool nuendo, bool version16)
+std::optional<double> pan (const Search& find, std::size_t first, std::size_t end, bool nuendo, bool version16)
 {
     static constexpr auto state = sequence ("audioComponent\0" "\0\x02" "\0\x07");
+    const auto* bytes = find.bytes;
 
-    if ((nuendo || version16) && findBytes (bytes, first, end, multiPanner))
+    if ((nuendo || version16) && find (first, end, multiPanner))
         return std::nullopt;
 
     const int wanted = version16 ? 16 : 8;
     int counted = 0;
     std::optional<double> candidate;
 
-    for (auto s = findBytes (bytes, first, end, standardPanner); s; s = findBytes (bytes, *s + standardPanner.size(), end, standardPanner))
+    for (auto s = find (first, end, standardPanner); s; s = find (*s + standardPanner.size(), end, standardPanner))
     {
         const auto windowEnd = std::min (*s + 1500, end);
-        const auto q = findBytes (bytes, *s + standardPanner.size(), windowEnd, state);
+        const auto q = find (*s + standardPanner.size(), windowEnd, state);
         if (! q || end - *q < 23)
             continue;
 
@@ -240,27 +261,25 @@ std::optional<double> pan (const std::uint8_t* bytes, std::size_t first, std::si
     return candidate;
 }
 
-std::optional<std::uint64_t> ownInputBus (const std::uint8_t* bytes, std::size_t first, std::size_t end)
+std::optional<std::uint64_t> ownInputBus (const Search& find, std::size_t first, std::size_t end)
 {
     static constexpr auto bus = sequence ("Bus UID\0" "\0\x01");
 
-    const auto own = findBytes (bytes, first, end, ownInputBusName);
+    const auto own = find (first, end, ownInputBusName);
     if (! own)
         return std::nullopt;
-    const auto b = findBytes (bytes, *own, end, bus);
+    const auto b = find (*own, end, bus);
     if (! b || end - *b < 18)
         return std::nullopt;
-    return readBe64 (bytes + *b + 10);
+    return readBe64 (find.bytes + *b + 10);
 }
 
-std::optional<std::uint64_t> outputBus (const std::uint8_t* bytes, std::size_t first, std::size_t end)
+std::optional<std::uint64_t> outputBus (const Search& find, std::size_t first, std::size_t end)
 {
-    static constexpr auto head = sequence ("OutputBusValue\0" "\0\x02" "\0\x06" "\0\0\0\x01" "\0\0\0\x06" "Value\0" "\0\x01");
-
-    const auto o = findBytes (bytes, first, end, head);
+    const auto o = find (first, end, outputBusHead);
     if (! o || end - *o < 43)
         return std::nullopt;
-    return readBe64 (bytes + *o + 35);
+    return readBe64 (find.bytes + *o + 35);
 }
 
 std::optional<std::string> channelName (const std::uint8_t* bytes, std::size_t length, std::size_t start, std::size_t window)
@@ -430,48 +449,73 @@ std::optional<bool> cubaseChannelMuted (const std::uint8_t* bytes, std::size_t f
 namespace
 {
 /** Where the channel's own members end: its first "Output Channel" at or after `first`, else `end`. */
-std::size_t ownMembersEnd (const std::uint8_t* bytes, std::size_t first, std::size_t end)
+std::size_t ownMembersEnd (const Search& find, std::size_t first, std::size_t end)
 {
-    return findBytes (bytes, first, end, channelEnd).value_or (end);
+    return find (first, end, channelEnd).value_or (end);
 }
 
 /** cubaseChannelLevels, given ownMembersEnd (first, end) where the channel's routing has already
     searched for it: the channel is searched for it once. */
-CubaseChannelLevels channelLevels (const std::uint8_t* bytes, std::size_t first, std::size_t end,
+CubaseChannelLevels channelLevels (const Search& find, std::size_t first, std::size_t end,
                                    std::optional<std::size_t> membersEnd, bool nuendo, bool version16)
 {
     CubaseChannelLevels levels;
-    const auto p = findBytes (bytes, first, end, channelMarker);
+    const auto p = find (first, end, channelMarker);
     if (! p)
         return levels;
 
     // The first end at or after `first` is also the first one at or after p, unless it lies before p.
-    const auto e = membersEnd && *membersEnd >= *p ? *membersEnd : ownMembersEnd (bytes, *p, end);
-    levels.volume = volume (bytes, *p, end, nuendo);
-    levels.pan = pan (bytes, *p, e, nuendo, version16);
+    const auto e = membersEnd && *membersEnd >= *p ? *membersEnd : ownMembersEnd (find, *p, end);
+    levels.volume = volume (find.bytes, *p, end, nuendo);
+    levels.pan = pan (find, *p, e, nuendo, version16);
     return levels;
 }
 
-CubaseBusRouting busRouting (const std::uint8_t* bytes, std::size_t first, std::size_t membersEnd)
+CubaseBusRouting busRouting (const Search& find, std::size_t first, std::size_t membersEnd)
 {
     CubaseBusRouting routing;
-    routing.key = ownInputBus (bytes, first, membersEnd);
-    routing.destination = outputBus (bytes, first, membersEnd);
+    routing.key = ownInputBus (find, first, membersEnd);
+    routing.destination = outputBus (find, first, membersEnd);
     return routing;
+}
+
+CubaseBusRouting busRoutingOf (const Search& find, std::size_t first, std::size_t end)
+{
+    if (find.bytes == nullptr)
+        return {};
+    return busRouting (find, first, ownMembersEnd (find, first, end));
+}
+
+std::optional<CubaseMixerChannel> masterChannel (const Search& find, std::size_t length, const std::vector<CubaseChannelStart>& starts)
+{
+    const auto master = std::find_if (starts.begin(), starts.end(), [] (const CubaseChannelStart& s) { return s.output && s.name == "Stereo Out"; });
+    if (master == starts.end())
+        return std::nullopt;
+
+    const auto next = master + 1;
+    const auto end = next == starts.end() ? length : static_cast<std::size_t> (next->position);
+    const auto routing = busRoutingOf (find, static_cast<std::size_t> (master->position), end);
+    if (! routing.key)
+        return std::nullopt;
+
+    CubaseMixerChannel channel;
+    channel.id = "cubase_bus_" + std::to_string (*routing.key);
+    channel.name = master->name;
+    channel.role = "master";
+    channel.key = routing.key;
+    return channel;
 }
 } // namespace
 
 CubaseChannelLevels cubaseChannelLevels (const std::uint8_t* bytes, std::size_t first, std::size_t end, bool nuendo,
                                          bool version16)
 {
-    return channelLevels (bytes, first, end, std::nullopt, nuendo, version16);
+    return channelLevels ({ bytes }, first, end, std::nullopt, nuendo, version16);
 }
 
 CubaseBusRouting cubaseBusRouting (const std::uint8_t* bytes, std::size_t first, std::size_t end)
 {
-    if (bytes == nullptr)
-        return {};
-    return busRouting (bytes, first, ownMembersEnd (bytes, first, end));
+    return busRoutingOf ({ bytes }, first, end);
 }
 
 std::string cubaseMixerRole (const std::uint8_t* bytes, std::size_t first, std::size_t end)
@@ -517,22 +561,13 @@ std::string cubaseChannelName (const std::uint8_t* bytes, std::size_t first, std
 std::optional<CubaseMixerChannel> cubaseMasterChannel (const std::uint8_t* bytes, std::size_t length,
                                                        const std::vector<CubaseChannelStart>& starts)
 {
-    const auto master = std::find_if (starts.begin(), starts.end(), [] (const CubaseChannelStart& s) { return s.output && s.name == "Stereo Out"; });
-    if (master == starts.end())
-        return std::nullopt;
+    return masterChannel ({ bytes }, length, starts);
+}
 
-    const auto next = master + 1;
-    const auto end = next == starts.end() ? length : static_cast<std::size_t> (next->position);
-    const auto routing = cubaseBusRouting (bytes, static_cast<std::size_t> (master->position), end);
-    if (! routing.key)
-        return std::nullopt;
-
-    CubaseMixerChannel channel;
-    channel.id = "cubase_bus_" + std::to_string (*routing.key);
-    channel.name = master->name;
-    channel.role = "master";
-    channel.key = routing.key;
-    return channel;
+std::optional<CubaseMixerChannel> cubaseMasterChannel (const std::uint8_t* bytes, std::size_t length,
+                                                       const std::vector<CubaseChannelStart>& starts, const cubase::ByteMarks& marks)
+{
+    return masterChannel ({ bytes, &marks, 0 }, length, starts);
 }
 
 CubaseAutomationClasses cubaseAutomationClasses (const std::uint8_t* bytes, std::size_t length, int width)
@@ -589,8 +624,9 @@ void CubaseTrackChannel::read (std::size_t first, std::size_t end, std::size_t e
     const bool nuendo = nuendoDocument (document);
     track.mute = cubaseChannelMuted (bytes, first, end);
 
-    const auto membersEnd = ownMembersEnd (bytes, first, end);
-    const auto routing = busRouting (bytes, first, membersEnd);
+    const Search find { bytes, fileMarks, fileOffset };
+    const auto membersEnd = ownMembersEnd (find, first, end);
+    const auto routing = busRouting (find, first, membersEnd);
     track.key = routing.key;
     track.output = routing.destination;
 
@@ -598,7 +634,7 @@ void CubaseTrackChannel::read (std::size_t first, std::size_t end, std::size_t e
         return;
 
     const bool version16 = cubase16 (document);
-    const auto levels = channelLevels (bytes, first, end, membersEnd, nuendo, version16);
+    const auto levels = channelLevels (find, first, end, membersEnd, nuendo, version16);
     track.volume = levels.volume;
     if (! version16 || keepPan)
         track.pan = levels.pan;
@@ -609,8 +645,9 @@ void CubaseTrackChannel::readMixer (std::size_t first, std::size_t end, std::siz
     auto role = cubaseMixerRole (bytes, first, end);
     if (role.empty())
         return;
-    const auto membersEnd = ownMembersEnd (bytes, first, end);
-    const auto routing = busRouting (bytes, first, membersEnd);
+    const Search find { bytes, fileMarks, fileOffset };
+    const auto membersEnd = ownMembersEnd (find, first, end);
+    const auto routing = busRouting (find, first, membersEnd);
     if (! routing.key)
         return;
 
@@ -624,7 +661,7 @@ void CubaseTrackChannel::readMixer (std::size_t first, std::size_t end, std::siz
 
     if (! cubaseTrackAutomated (bytes, end, eventEnd, width, automationClasses()))
     {
-        const auto levels = channelLevels (bytes, first, end, membersEnd, false, cubase16 (document));
+        const auto levels = channelLevels (find, first, end, membersEnd, false, cubase16 (document));
         channel.volume = levels.volume;
         channel.pan = levels.pan;
     }

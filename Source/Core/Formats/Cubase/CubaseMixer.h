@@ -74,6 +74,13 @@ std::vector<CubaseChannelStart> findCubaseChannelStarts (const std::uint8_t* byt
 /** What findCubaseChannelStarts searches the whole file for. */
 inline constexpr std::string_view cubaseChannelStartPatterns[] { "VST Multitrack", "Output Channels" };
 
+/** What the channel readers search each channel's whole range for: the end of its own members,
+    its panners and its bus keys. */
+inline constexpr std::string_view cubaseChannelPatterns[] { cubase::sequence ("\0\0\0\x0F" "Output Channel\0"), "Standard Panner",
+                                                            "OwnInputBus",
+                                                            cubase::sequence ("OutputBusValue\0" "\0\x02" "\0\x06" "\0\0\0\x01"
+                                                                              "\0\0\0\x06" "Value\0" "\0\x01") };
+
 /** The mute of a channel whose range begins with the head of its member list: true when a
     "SoloFlag" of 1 comes before "VUSelect"; unknown when the list does not read that far. */
 std::optional<bool> cubaseChannelMuted (const std::uint8_t* bytes, std::size_t first, std::size_t end);
@@ -95,6 +102,10 @@ std::string cubaseChannelName (const std::uint8_t* bytes, std::size_t first, std
     file's channel starts (findCubaseChannelStarts). */
 std::optional<CubaseMixerChannel> cubaseMasterChannel (const std::uint8_t* bytes, std::size_t length,
                                                        const std::vector<CubaseChannelStart>& starts);
+
+/** The same, with the starts of cubaseChannelPatterns taken from `marks` where it holds them. */
+std::optional<CubaseMixerChannel> cubaseMasterChannel (const std::uint8_t* bytes, std::size_t length,
+                                                       const std::vector<CubaseChannelStart>& starts, const cubase::ByteMarks& marks);
 
 /** Every declaration of the two classes in an archive of integer width `width` (4 or 8). */
 CubaseAutomationClasses cubaseAutomationClasses (const std::uint8_t* bytes, std::size_t length, int width);

@@ -76,12 +76,14 @@ CubaseReadResult readCubase (const std::uint8_t* bytes, std::size_t length)
 
     CubaseDocument document;
 
-    // The scans of the channels, devices and arrangement setup each look through the whole file
-    // or its arrangement; one pass finds all their patterns.
+    // The scans of the channels, devices and arrangement setup each look through the whole file,
+    // its arrangement or every channel and device run; one pass finds all their patterns.
     const cubase::ByteMarks marks (bytes, length,
                                    { cubaseChannelStartPatterns[0], cubaseChannelStartPatterns[1], cubaseDevicePatterns[0],
-                                     cubaseDevicePatterns[1], cubaseDevicePatterns[2], cubaseBarOffsetPattern,
-                                     cubaseAutomationClassPatterns[0], cubaseAutomationClassPatterns[1] });
+                                     cubaseDevicePatterns[1], cubaseDevicePatterns[2], cubaseDevicePatterns[3],
+                                     cubaseBarOffsetPattern, cubaseAutomationClassPatterns[0], cubaseAutomationClassPatterns[1],
+                                     cubaseChannelPatterns[0], cubaseChannelPatterns[1], cubaseChannelPatterns[2],
+                                     cubaseChannelPatterns[3] });
 
     // Each archive is read alone; one that fails, or that the file's end cuts short, fails the
     // file with where its reading stopped.
@@ -122,7 +124,7 @@ CubaseReadResult readCubase (const std::uint8_t* bytes, std::size_t length)
     const auto starts = findCubaseChannelStarts (bytes, length, marks);
     document.devices = readCubaseDevices (bytes, length, measured, &document.deviceBlobs, starts, marks);
     if (measured)
-        if (auto master = cubaseMasterChannel (bytes, length, starts))
+        if (auto master = cubaseMasterChannel (bytes, length, starts, marks))
             document.mixerChannels.push_back (std::move (*master));
     placeDevices (document);
     document.barOffset = cubaseBarOffset (bytes, length, document.application, document.version, &marks);

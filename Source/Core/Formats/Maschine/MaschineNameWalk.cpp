@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TONVIK_MASCHINE_AVX2 1
+#endif
 
 namespace tonvik::maschine
 {
@@ -75,6 +79,65 @@ unsigned nameStartsInBlock (const std::uint8_t* at)
     return static_cast<unsigned> (_mm_movemask_epi8 (starts));
 }
 #endif
+
+#if defined(TONVIK_MASCHINE_AVX2)
+const bool avx2 = __builtin_cpu_supports ("avx2");
+
+/** nameStartsInBlock for the 32 positions from `at`, which reads no further than it does from
+    the block's last 16. */
+template <bool newGeneration>
+__attribute__ ((target ("avx2"))) unsigned nameStartsInBlock32 (const std::uint8_t* at)
+{
+    if constexpr (newGeneration)
+    {
+        // A start's zero lies 2 to 40 bytes into the block.
+        __m256i found = _mm256_setzero_si256();
+        for (const int offset : { 2, 9 })
+        {
+            const auto zero = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (at + offset));
+            const auto length = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (at + offset + 1));
+            const auto first = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (at + offset + 3));
+            const auto lengthLess = _mm256_sub_epi8 (length, _mm256_set1_epi8 (1));
+            auto here = _mm256_and_si256 (_mm256_cmpeq_epi8 (zero, _mm256_setzero_si256()),
+                                          _mm256_cmpeq_epi8 (_mm256_min_epu8 (lengthLess, _mm256_set1_epi8 (7)), lengthLess));
+            const auto printable = _mm256_cmpeq_epi8 (_mm256_max_epu8 (first, _mm256_set1_epi8 (32)), first);
+            here = _mm256_andnot_si256 (_mm256_andnot_si256 (printable, _mm256_cmpeq_epi8 (length, _mm256_set1_epi8 (1))), here);
+            found = _mm256_or_si256 (found, here);
+        }
+        if (_mm256_testz_si256 (found, found) != 0)
+            return 0;
+    }
+    const auto sizes = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (at));
+    auto sized = _mm256_setzero_si256(), behind = _mm256_setzero_si256(), lengthSizes = _mm256_setzero_si256();
+    auto firstBehindShort = _mm256_setzero_si256();
+    for (int size = 1; size <= 8; ++size)
+    {
+        const auto lanes = _mm256_cmpeq_epi8 (sizes, _mm256_set1_epi8 (static_cast<char> (size)));
+        if (_mm256_testz_si256 (lanes, lanes) != 0)
+            continue;
+        sized = _mm256_or_si256 (sized, lanes);
+        const auto* behindSize = at + size;
+        if constexpr (newGeneration)
+        {
+            behind = _mm256_or_si256 (behind, _mm256_and_si256 (lanes, _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (behindSize + 1))));
+            lengthSizes = _mm256_or_si256 (lengthSizes, _mm256_and_si256 (lanes, _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (behindSize + 2))));
+            firstBehindShort = _mm256_or_si256 (firstBehindShort, _mm256_and_si256 (lanes, _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (behindSize + 4))));
+        }
+        else
+        {
+            lengthSizes = _mm256_or_si256 (lengthSizes, _mm256_and_si256 (lanes, _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (behindSize + 1))));
+            firstBehindShort = _mm256_or_si256 (firstBehindShort, _mm256_and_si256 (lanes, _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (behindSize + 3))));
+        }
+    }
+    auto starts = _mm256_and_si256 (sized, _mm256_cmpeq_epi8 (behind, _mm256_setzero_si256()));
+    const auto lengthLess = _mm256_sub_epi8 (lengthSizes, _mm256_set1_epi8 (1));
+    starts = _mm256_and_si256 (starts, _mm256_cmpeq_epi8 (_mm256_min_epu8 (lengthLess, _mm256_set1_epi8 (7)), lengthLess));
+    const auto printable = _mm256_cmpeq_epi8 (_mm256_max_epu8 (firstBehindShort, _mm256_set1_epi8 (32)), firstBehindShort);
+    const auto shortLength = _mm256_cmpeq_epi8 (lengthSizes, _mm256_set1_epi8 (1));
+    starts = _mm256_andnot_si256 (_mm256_andnot_si256 (printable, shortLength), starts);
+    return static_cast<unsigned> (_mm256_movemask_epi8 (starts));
+}
+#endif
 } // namespace
 
 NameWalk::NameWalk (Bytes bytes, int archiveVersion, std::uint64_t from, std::uint64_t to)
@@ -84,6 +147,25 @@ NameWalk::NameWalk (Bytes bytes, int archiveVersion, std::uint64_t from, std::ui
     const Bytes scanned = data;
     for (auto p = from; p < to;)
     {
+#if defined(TONVIK_MASCHINE_AVX2)
+        if (avx2 && p + 32 <= to && p + 32 + blockReach <= scanned.size)
+        {
+            auto starts = newGeneration (archiveVersion) ? nameStartsInBlock32<true> (scanned.data + p)
+                                                         : nameStartsInBlock32<false> (scanned.data + p);
+            std::optional<NamedText> found;
+            for (; starts != 0 && ! found; starts &= starts - 1)
+                if (const auto at = p + static_cast<std::uint64_t> (std::countr_zero (starts)); namedTextMayStart (scanned, at, archiveVersion))
+                    found = nameAt (at);
+            if (found)
+            {
+                p = found->after;
+                names.push_back (std::move (*found));
+            }
+            else
+                p += 32;
+            continue;
+        }
+#endif
 #if defined(__SSE2__)
         if (p + 16 <= to && p + 16 + blockReach <= scanned.size)
         {

@@ -13,6 +13,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TONVIK_MASCHINE_AVX2 1
+#endif
 
 namespace tonvik::maschine
 {
@@ -72,6 +76,30 @@ namespace
 {
 constexpr std::uint64_t byteOnes = 0x0101010101010101ull, lowSevens = 0x7F7F7F7F7F7F7F7Full;
 
+#if defined(TONVIK_MASCHINE_AVX2)
+const bool avx2 = __builtin_cpu_supports ("avx2");
+
+/** countPlaces for the blocks of 32 from `p` on, which it moves to where they stopped. */
+__attribute__ ((target ("avx2"))) std::uint64_t countPlaces32 (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte,
+                                                                std::uint64_t& p)
+{
+    std::uint64_t count = 0;
+    const auto pattern = _mm256_set1_epi8 (static_cast<char> (byte));
+    while (p + 32 <= end)
+    {
+        auto lanes = _mm256_setzero_si256();
+        const auto blocks = std::min<std::uint64_t> ((end - p) / 32, 255);
+        for (const auto* at = data + p; at < data + p + 32 * blocks; at += 32)
+            lanes = _mm256_sub_epi8 (lanes, _mm256_cmpeq_epi8 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (at)), pattern));
+        p += 32 * blocks;
+        const auto sums = _mm256_sad_epu8 (lanes, _mm256_setzero_si256());
+        count += static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 0)) + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 1))
+                 + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 2)) + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 3));
+    }
+    return count;
+}
+#endif
+
 /** The high bit of each of the eight bytes at `at` that equals `byte`, and of no other. */
 inline std::uint64_t placesInWord (const std::uint8_t* at, std::uint64_t pattern)
 {
@@ -83,6 +111,10 @@ inline std::uint64_t placesInWord (const std::uint8_t* at, std::uint64_t pattern
 std::uint64_t countPlaces (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte)
 {
     std::uint64_t count = 0, p = 0;
+#if defined(TONVIK_MASCHINE_AVX2)
+    if (avx2)
+        count = countPlaces32 (data, end, byte, p);
+#endif
 #if defined(__SSE2__)
     // Sixteen bytes a step, each lane counting its hits; lanes are summed before a byte could overflow.
     const auto pattern = _mm_set1_epi8 (static_cast<char> (byte));
@@ -106,12 +138,32 @@ std::uint64_t countPlaces (const std::uint8_t* data, std::uint64_t end, std::uin
     return count;
 }
 
+#if defined(TONVIK_MASCHINE_AVX2)
+/** writePlaces for the blocks of 32 from `p` on, which it moves to where they stopped; returns
+    where the places written end. */
+__attribute__ ((target ("avx2"))) std::uint32_t* writePlaces32 (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte,
+                                                                 std::uint64_t& p, std::uint32_t* places)
+{
+    const auto lanes = _mm256_set1_epi8 (static_cast<char> (byte));
+    for (; p + 32 <= end; p += 32)
+        for (auto hits = static_cast<unsigned> (_mm256_movemask_epi8 (
+                 _mm256_cmpeq_epi8 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (data + p)), lanes)));
+             hits != 0; hits &= hits - 1)
+            *places++ = static_cast<std::uint32_t> (p + static_cast<std::uint64_t> (std::countr_zero (hits)));
+    return places;
+}
+#endif
+
 /** Writes every position before `end` where `byte` stands to `places`, ascending. Many bytes
     are tested at a time: the byte is common in note data, where a search call per place costs
     more than the place itself. */
 void writePlaces (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte, std::uint32_t* places)
 {
     std::uint64_t p = 0;
+#if defined(TONVIK_MASCHINE_AVX2)
+    if (avx2)
+        places = writePlaces32 (data, end, byte, p, places);
+#endif
 #if defined(__SSE2__)
     const auto lanes = _mm_set1_epi8 (static_cast<char> (byte));
     for (; p + 16 <= end; p += 16)
@@ -129,13 +181,39 @@ void writePlaces (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte
             *places++ = static_cast<std::uint32_t> (p);
 }
 
+#if defined(TONVIK_MASCHINE_AVX2)
+/** pairPlaces for the starts from 0 that a block of 32 covers with the byte behind it; returns
+    where the blocks stopped. Each search scans the whole payload, a few times a read. */
+__attribute__ ((target ("avx2"))) std::uint64_t pairPlaces32 (const std::uint8_t* data, std::uint64_t size,
+                                                               const std::string& needle, std::vector<std::uint64_t>& all)
+{
+    const auto length = needle.size();
+    const auto firsts = _mm256_set1_epi8 (needle[0]), seconds = _mm256_set1_epi8 (needle[1]);
+    std::uint64_t p = 0;
+    for (; p + 33 <= size; p += 32)
+    {
+        const auto here = _mm256_cmpeq_epi8 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (data + p)), firsts);
+        const auto behind = _mm256_cmpeq_epi8 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (data + p + 1)), seconds);
+        for (auto hits = static_cast<unsigned> (_mm256_movemask_epi8 (_mm256_and_si256 (here, behind))); hits != 0; hits &= hits - 1)
+            if (const auto at = p + static_cast<std::uint64_t> (std::countr_zero (hits));
+                at + length <= size && std::memcmp (data + at, needle.data(), length) == 0)
+                all.push_back (at);
+    }
+    return p;
+}
+#endif
+
 /** Appends every position where `needle` (two bytes or more, at most `size`) stands, ascending:
-    its first two bytes are tested sixteen positions at once, the rest where both match. */
+    its first two bytes are tested many positions at once, the rest where both match. */
 void pairPlaces (const std::uint8_t* data, std::uint64_t size, const std::string& needle, std::vector<std::uint64_t>& all)
 {
     const auto length = needle.size();
     const auto matches = [&] (std::uint64_t p) { return std::memcmp (data + p, needle.data(), length) == 0; };
     std::uint64_t p = 0;
+#if defined(TONVIK_MASCHINE_AVX2)
+    if (avx2)
+        p = pairPlaces32 (data, size, needle, all);
+#endif
 #if defined(__SSE2__)
     const auto firsts = _mm_set1_epi8 (needle[0]), seconds = _mm_set1_epi8 (needle[1]);
     for (; p + 17 <= size; p += 16)
@@ -346,6 +424,58 @@ inline bool twoMayStart (const std::uint8_t* d, std::uint64_t size, std::uint64_
     }
     return textMayStart (d, size, pos, widest, shortest, maxLength, spent);
 }
+
+#if defined(TONVIK_MASCHINE_AVX2)
+/** nextTextAt's blocks of sixteen as blocks of 32, from `pos` while a block ends by `wordsEnd`:
+    the position found, with `spent` holding the steps up to it; else none, with `pos` where the
+    blocks stopped and `spent` holding their steps. */
+__attribute__ ((target ("avx2"))) std::optional<std::uint64_t> textBlocks32 (const std::uint8_t* d, std::uint64_t size, std::uint64_t& pos,
+                                                                              std::uint64_t wordsEnd, unsigned widest, std::uint64_t shortest,
+                                                                              std::uint64_t maxLength, std::uint64_t& spent)
+{
+    const auto zero = _mm256_setzero_si256(), lowBit = _mm256_set1_epi8 (1), lowThree = _mm256_set1_epi8 (7);
+    const auto longest = _mm256_set1_epi8 (static_cast<char> (std::min<std::uint64_t> (maxLength, 255)));
+    const auto least = _mm256_set1_epi8 (static_cast<char> (shortest)), printable = _mm256_set1_epi8 (32);
+    for (; pos + 32 <= wordsEnd; pos += 32)
+    {
+        const auto x = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (d + pos));
+        const auto ones = _mm256_cmpeq_epi8 (x, lowBit);
+        const auto twos = widest >= 2 ? _mm256_cmpeq_epi8 (x, _mm256_set1_epi8 (2)) : zero;
+        const auto sizeBytes = _mm256_or_si256 (ones, twos);
+        if (_mm256_testz_si256 (sizeBytes, sizeBytes) != 0)
+            continue;
+        const auto next = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (d + pos + 1));
+        const auto second = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (d + pos + 2));
+        const auto fitting = maxLength < 128 ? _mm256_and_si256 (ones, _mm256_cmpeq_epi8 (_mm256_min_epu8 (next, longest), next)) : ones;
+        // A byte is at least a floor where the larger of the two is the byte.
+        const auto longEnough = _mm256_cmpeq_epi8 (_mm256_max_epu8 (next, least), next);
+        const auto printableFirst = _mm256_cmpeq_epi8 (_mm256_max_epu8 (second, printable), second);
+        bool mayStart = _mm256_movemask_epi8 (_mm256_and_si256 (fitting, _mm256_and_si256 (longEnough, printableFirst))) != 0;
+        std::uint64_t twoSpent = 0;
+        for (auto bits = static_cast<unsigned> (_mm256_movemask_epi8 (twos)); bits != 0 && ! mayStart; bits &= bits - 1)
+            mayStart = twoMayStart (d, size, pos + static_cast<std::uint64_t> (std::countr_zero (bits)), widest, shortest, maxLength,
+                                    twoSpent);
+        if (mayStart)
+        {
+            std::uint64_t blockSpent = 0;
+            for (auto bits = static_cast<unsigned> (_mm256_movemask_epi8 (sizeBytes)); bits != 0; bits &= bits - 1)
+                if (const auto at = pos + static_cast<std::uint64_t> (std::countr_zero (bits));
+                    textMayStart (d, size, at, widest, shortest, maxLength, blockSpent))
+                {
+                    spent += blockSpent;
+                    return at;
+                }
+            spent += blockSpent;
+            continue;
+        }
+        const auto lengthSteps = _mm256_and_si256 (fitting, _mm256_and_si256 (_mm256_srli_epi16 (next, 5), lowThree));
+        const auto sums = _mm256_sad_epu8 (_mm256_add_epi8 (_mm256_and_si256 (ones, lowBit), lengthSteps), zero);
+        spent += twoSpent + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 0)) + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 1))
+                 + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 2)) + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 3));
+    }
+    return std::nullopt;
+}
+#endif
 } // namespace
 
 std::uint64_t nextTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t end, unsigned widest, std::uint64_t shortest,
@@ -361,6 +491,14 @@ std::uint64_t nextTextAt (Bytes bytes, std::uint64_t pos, std::uint64_t end, uns
     const bool wordWise = std::endian::native == std::endian::little && widest <= 2 && shortest >= 1 && shortest <= 128
                           && (maxLength < 128 || maxLength >= 255) && size >= maxLength + 24;
     const auto wordsEnd = wordWise ? std::min (end, size - maxLength - 16) : pos;
+#if defined(TONVIK_MASCHINE_AVX2)
+    if (avx2)
+        if (const auto at = textBlocks32 (d, size, pos, wordsEnd, widest, shortest, maxLength, spent))
+        {
+            steps += spent;
+            return *at;
+        }
+#endif
 #if defined(__SSE2__)
     // The same tests for sixteen positions at once; in a block that may hold a start, its size
     // bytes are tried one by one.
@@ -535,6 +673,16 @@ std::optional<std::vector<std::int64_t>> numbersBefore (Bytes bytes, std::uint64
             return values;
     }
     return std::nullopt;
+}
+
+std::int64_t Cursor::longNumber()
+{
+    std::uint64_t next = pos;
+    const auto value = numberAt ({ data, size }, pos, next);
+    if (! value)
+        failNumber();
+    pos = next;
+    return *value;
 }
 
 void Cursor::failNumber() const

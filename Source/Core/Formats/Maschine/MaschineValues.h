@@ -136,15 +136,19 @@ struct Cursor
 {
     Cursor (Bytes bytes, std::uint64_t start) : data (bytes.data), size (bytes.size), pos (start) {}
 
-    // Kept inline even where a caller has inlined much else: the note lists read millions.
+    // Kept inline even where a caller has inlined much else: the note lists read millions. Only
+    // numberAt's one-load case is inline; whatever else a number may be is read out of line, so
+    // that the common case keeps its position in a register.
     [[gnu::always_inline]] std::int64_t number()
     {
-        std::uint64_t next = pos;
-        const auto value = numberAt ({ data, size }, pos, next);
-        if (! value)
-            failNumber();
-        pos = next;
-        return *value;
+        if (size >= 9 && pos <= size - 9)
+            if (const auto word = readLe64 (data + pos); (word & 0xFF) <= 7)
+            {
+                const auto count = word & 0xFF;
+                pos += 1 + count;
+                return static_cast<std::int64_t> ((word >> 8) & ((std::uint64_t { 1 } << (8 * count)) - 1));
+            }
+        return longNumber();
     }
 
     void expect (std::int64_t value);
@@ -163,6 +167,8 @@ struct Cursor
     std::uint64_t pos;
 
 private:
+    /** number() where its one load does not hold the number. */
+    std::int64_t longNumber();
     [[noreturn]] void failNumber() const;
     [[noreturn]] static void failByte();
 };

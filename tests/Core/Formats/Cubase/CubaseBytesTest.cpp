@@ -84,18 +84,61 @@ TEST (CubaseBytes, MarksAnswerAsTheSearchDoes)
     EXPECT_EQ (marks.find (0, bytes.size(), "not among them"), findBytes (bytes.data(), 0, bytes.size(), "not among them"));
 }
 
+// Patterns that begin with zeros and counts are fingerprinted from their first printable byte, and
+// patterns whose fingerprints begin alike share a bucket: the pass must still give each exactly its
+// own starts, including one whose fingerprint lies too close to the start of the file, and patterns
+// past the buckets the pass can tell apart.
+TEST (CubaseBytes, MarksOfPatternsSharingBucketsOrBehindCounts)
+{
+    const std::string_view patterns[] { sequence ("\0\0\0\x0F" "Output Channel\0"), "Output Channels", "OwnInputBus",
+                                        sequence ("\0\0\0\x07" "Active\0"), "Standard Panner", "Synth ", sequence ("\0\0\x02"),
+                                        "Bz1", "Cz2", "Dz3", "Ez4", "Fz5", "Gz6", "Hz7" };
+    std::mt19937 random (13);
+    std::vector<std::uint8_t> bytes (900);
+    const std::string alphabet = std::string ("OutpAcSaynwB\0\x0F\x07\x02 ", 20);
+    for (auto& byte : bytes)
+        byte = static_cast<std::uint8_t> (alphabet[random() % alphabet.size()]);
+    // "Output Channel" with the count cut off by the start of the file.
+    std::memcpy (bytes.data(), patterns[0].data() + 2, patterns[0].size() - 2);
+    for (std::size_t at = 20; at + 20 < bytes.size(); at += 13)
+    {
+        const auto pattern = patterns[at % std::size (patterns)];
+        std::memcpy (bytes.data() + at, pattern.data(), pattern.size());
+    }
+
+    for (std::size_t length = 830; length <= bytes.size(); length += 5)
+    {
+        SCOPED_TRACE (length);
+        const tonvik::cubase::ByteMarks marks (bytes.data(), length,
+                                               { patterns[0], patterns[1], patterns[2], patterns[3], patterns[4], patterns[5],
+                                                 patterns[6], patterns[7], patterns[8], patterns[9], patterns[10], patterns[11],
+                                                 patterns[12], patterns[13] });
+        for (const auto pattern : patterns)
+        {
+            SCOPED_TRACE (std::string (pattern));
+            for (std::size_t from = 0; from <= length; from += 5)
+                for (const auto end : { from, std::min (from + 25, length), length })
+                    ASSERT_EQ (marks.find (from, end, pattern), findBytes (bytes.data(), from, end, pattern))
+                        << "from " << from << " end " << end;
+        }
+    }
+}
+
 // Real archives hold a pattern in few blocks, and the shared pass settles the others on their
-// first bytes: one pattern alone among zeros, at every place against the blocks.
+// first bytes: one pattern alone among zeros, at every place against the blocks, also one whose
+// fingerprint starts behind a count.
 TEST (CubaseBytes, MarksFindALonePatternWhereverItLies)
 {
-    const std::string_view patterns[] { "VST Multitrack", "Synth ", sequence ("PArrangeSetup\0"), "MParamEvent" };
+    const std::string_view patterns[] { "VST Multitrack", "Synth ", sequence ("PArrangeSetup\0"), "MParamEvent",
+                                        sequence ("\0\0\0\x0F" "Output Channel\0"), sequence ("\0\0\0\x07" "Active\0") };
     for (const auto pattern : patterns)
         for (std::size_t at = 0; at + pattern.size() <= 160; ++at)
         {
             SCOPED_TRACE (std::string (pattern) + " at " + std::to_string (at));
             std::vector<std::uint8_t> bytes (160, 0);
             std::memcpy (bytes.data() + at, pattern.data(), pattern.size());
-            const tonvik::cubase::ByteMarks marks (bytes.data(), bytes.size(), { patterns[0], patterns[1], patterns[2], patterns[3] });
+            const tonvik::cubase::ByteMarks marks (bytes.data(), bytes.size(),
+                                                   { patterns[0], patterns[1], patterns[2], patterns[3], patterns[4], patterns[5] });
             EXPECT_EQ (marks.find (0, bytes.size(), pattern), at);
             EXPECT_EQ (marks.find (at + 1, bytes.size(), pattern), std::nullopt);
         }
