@@ -1,4 +1,5 @@
 #include "Core/Dna/SignificanceTests.h"
+#include "Core/Bytes/CpuFeatures.h"
 
 #include "Core/Bytes/ThreadName.h"
 
@@ -116,7 +117,7 @@ namespace
     {
 #if defined(__x86_64__) && defined(__GNUC__)
         static const VectorSteps avx2Steps { twistWithAvx2, addNarrowLanesWithAvx2 };
-        if (__builtin_cpu_supports ("avx2"))
+        if (cpuHasAvx2())
             return avx2Steps;
 #endif
         return portableSteps;

@@ -1,4 +1,5 @@
 #include "Core/Formats/Cubase/CubaseBytes.h"
+#include "Core/Bytes/CpuFeatures.h"
 
 #include <algorithm>
 
@@ -239,7 +240,7 @@ TONVIK_AVX2 std::size_t marksOf32 (const std::uint8_t* bytes, std::size_t i, std
     return i;
 }
 
-const bool avx2 = __builtin_cpu_supports ("avx2");
+const bool avx2 = cpuHasAvx2();
 #endif
 } // namespace
 

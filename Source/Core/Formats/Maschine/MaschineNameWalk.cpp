@@ -1,4 +1,5 @@
 #include "Core/Formats/Maschine/MaschineNameWalk.h"
+#include "Core/Bytes/CpuFeatures.h"
 
 #include <algorithm>
 #include <bit>
@@ -81,7 +82,7 @@ unsigned nameStartsInBlock (const std::uint8_t* at)
 #endif
 
 #if defined(TONVIK_MASCHINE_AVX2)
-const bool avx2 = __builtin_cpu_supports ("avx2");
+const bool avx2 = cpuHasAvx2();
 
 /** nameStartsInBlock for the 32 positions from `at`, which reads no further than it does from
     the block's last 16. */

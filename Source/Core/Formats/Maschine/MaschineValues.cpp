@@ -1,4 +1,5 @@
 #include "Core/Formats/Maschine/MaschineValues.h"
+#include "Core/Bytes/CpuFeatures.h"
 
 #include "Core/Bytes/LittleEndian.h"
 
@@ -77,7 +78,7 @@ namespace
 constexpr std::uint64_t byteOnes = 0x0101010101010101ull, lowSevens = 0x7F7F7F7F7F7F7F7Full;
 
 #if defined(TONVIK_MASCHINE_AVX2)
-const bool avx2 = __builtin_cpu_supports ("avx2");
+const bool avx2 = cpuHasAvx2();
 
 /** countPlaces for the blocks of 32 from `p` on, which it moves to where they stopped. */
 __attribute__ ((target ("avx2"))) std::uint64_t countPlaces32 (const std::uint8_t* data, std::uint64_t end, std::uint8_t byte,

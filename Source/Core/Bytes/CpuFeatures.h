@@ -1,0 +1,14 @@
+#pragma once
+
+namespace tonvik
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+/** Whether this processor runs AVX2 code. Safe from static initialisers: the processor is
+    asked here rather than trusting that the runtime's own probe has run first. */
+inline bool cpuHasAvx2() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") != 0;
+}
+#endif
+} // namespace tonvik
