@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <bit>
 #include <bitset>
 #include <cmath>
@@ -53,31 +54,79 @@ namespace
         return limit > deviation;
     }
 
-    /** How many different values `values` holds. A clip's pitches and steps lie in a small
-        range, counted in a bit set; anything wider is sorted. */
-    template <typename Number>
-    std::size_t distinctCount (const std::vector<Number>& values)
+    /** How many different keys `key` makes of `values`, and how many of those `marked` names.
+        A clip's pitches and steps lie in a small range, told apart in a bit set; anything wider
+        is sorted. */
+    struct Distinct
+    {
+        std::size_t count = 0;
+        std::size_t marked = 0;
+    };
+
+    template <typename Key>
+    Distinct distinctOf (const std::vector<std::int32_t>& values, Key key, std::initializer_list<std::int64_t> marked = {})
     {
         constexpr std::int64_t low = -255, high = 255;
         std::bitset<high - low + 1> seen;
-        std::size_t count = 0;
+        Distinct distinct;
+        bool narrow = true;
         for (const auto value : values)
         {
-            const auto v = static_cast<std::int64_t> (value);
-            if (v < low || v > high)
+            const std::int64_t k = key (value);
+            if (k < low || k > high)
             {
-                auto sorted = values;
-                std::sort (sorted.begin(), sorted.end());
-                return static_cast<std::size_t> (std::unique (sorted.begin(), sorted.end()) - sorted.begin());
+                narrow = false;
+                break;
             }
-            const auto bit = static_cast<std::size_t> (v - low);
-            count += seen[bit] ? 0 : 1;
-            seen.set (bit);
+            const auto bit = static_cast<std::size_t> (k - low);
+            distinct.count += seen[bit] ? 0 : 1;
+            seen[bit] = true;
         }
-        return count;
+
+        if (narrow)
+        {
+            for (const auto m : marked)
+                distinct.marked += (m >= low && m <= high && seen[static_cast<std::size_t> (m - low)]) ? 1 : 0;
+            return distinct;
+        }
+
+        std::vector<std::int64_t> keys;
+        keys.reserve (values.size());
+        for (const auto value : values)
+            keys.push_back (key (value));
+        std::sort (keys.begin(), keys.end());
+        keys.erase (std::unique (keys.begin(), keys.end()), keys.end());
+        distinct.count = keys.size();
+        for (const auto m : marked)
+            distinct.marked += std::binary_search (keys.begin(), keys.end(), m) ? 1 : 0;
+        return distinct;
     }
 
-    std::size_t distinctPitches (const Metrics& m) { return distinctCount (m.pitches); }
+    std::int64_t asItIs (std::int32_t value) noexcept { return value; }
+    std::int64_t sizeOf (std::int32_t value) noexcept { return std::abs (static_cast<std::int64_t> (value)); }
+
+    /** The number of distinct pitches, counted when first asked: the drum and melody tests
+        both ask, and most clips reach neither. */
+    class DistinctPitches
+    {
+    public:
+        explicit DistinctPitches (const Metrics& metrics) : m (metrics) {}
+
+        std::size_t operator()()
+        {
+            if (! counted)
+            {
+                count = distinctOf (m.pitches, asItIs).count;
+                counted = true;
+            }
+            return count;
+        }
+
+    private:
+        const Metrics& m;
+        bool counted = false;
+        std::size_t count = 0;
+    };
 
     std::optional<std::int32_t> knownMidi (const Value<std::int32_t>& midi)
     {
@@ -136,13 +185,13 @@ namespace
     double polyphony (const Metrics& m) { return m.voiceBeats / m.soundingBeats; }
 
     // Drum-like pitches that no major scale explains, or that a groove explains.
-    bool drumsByPitches (const Metrics& m)
+    bool drumsByPitches (const Metrics& m, DistinctPitches& distinctPitches)
     {
         const auto n = m.count;
         if (n < 8)
             return false;
 
-        const auto distinct = distinctPitches (m);
+        const auto distinct = distinctPitches();
         if (distinct < 3 || distinct > 10)
             return false;
 
@@ -331,38 +380,9 @@ bool intervalVariety (const std::vector<std::int32_t>& intervals)
     if (intervals.size() < 4)
         return false;
 
-    // A clip's steps are small: their sizes are told apart in a bit set, and sorted only when wider.
-    std::bitset<256> seen;
-    bool narrow = true;
-    for (auto i : intervals)
-    {
-        const auto size = std::abs (static_cast<std::int64_t> (i));
-        if (size >= static_cast<std::int64_t> (seen.size()))
-        {
-            narrow = false;
-            break;
-        }
-        seen.set (static_cast<std::size_t> (size));
-    }
-
-    std::int64_t distinct = 0;
-    std::int64_t common = 0;
-    if (narrow)
-    {
-        distinct = static_cast<std::int64_t> (seen.count());
-        common = seen[0] + seen[7] + seen[12];
-    }
-    else
-    {
-        std::vector<std::int64_t> sizes;
-        sizes.reserve (intervals.size());
-        for (auto i : intervals)
-            sizes.push_back (std::abs (static_cast<std::int64_t> (i)));
-        std::sort (sizes.begin(), sizes.end());
-        sizes.erase (std::unique (sizes.begin(), sizes.end()), sizes.end());
-        distinct = static_cast<std::int64_t> (sizes.size());
-        common = std::count_if (sizes.begin(), sizes.end(), [] (auto s) { return s == 0 || s == 7 || s == 12; });
-    }
+    const auto sizes = distinctOf (intervals, sizeOf, { 0, 7, 12 });
+    const auto distinct = static_cast<std::int64_t> (sizes.count);
+    const auto common = static_cast<std::int64_t> (sizes.marked);
     return distinct >= 4 && distinct - common >= 3;
 }
 
@@ -450,7 +470,7 @@ double tuneScore (const Metrics& m)
     const auto density = n / onsetSpan;
 
     const auto pitch = averagePitch (m);
-    const auto steps = distinctCount (m.intervals);
+    const auto steps = distinctOf (m.intervals, asItIs).count;
 
     double score = 0;
     score += (density >= 1 && density <= 4) ? 1.0 : (density >= 0.5 && density <= 6) ? 0.5 : 0.0;
@@ -468,7 +488,8 @@ NoteVerdict judge (const std::vector<UsedNote>& notes)
     if (n == 0)
         return verdict;
 
-    verdict.drums = m.allDrumChannel || drumsByPitches (m);
+    DistinctPitches distinctPitches (m);
+    verdict.drums = m.allDrumChannel || drumsByPitches (m, distinctPitches);
     if (verdict.drums)
         verdict.labels.emplace_back ("drums");
 
@@ -490,7 +511,7 @@ NoteVerdict judge (const std::vector<UsedNote>& notes)
         && m.silentBeats / m.spanBeats > 0.6 && intervalVariety (m.intervals))
         verdict.labels.emplace_back ("pluck");
 
-    if ((lineTest (m) || tuneTest (m)) && distinctPitches (m) >= 3)
+    if ((lineTest (m) || tuneTest (m)) && distinctPitches() >= 3)
         verdict.labels.emplace_back ("melody");
 
     if (m.soundingBeats > 0 && polyphony (m) >= 2.5 && n >= 3 && m.spanBeats >= 0.5
