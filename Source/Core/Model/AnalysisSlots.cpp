@@ -33,28 +33,6 @@ std::string noteLimitReason()
     return "mehr als " + std::to_string (maxStoredSoundingNotes) + " klingende Noten";
 }
 
-// Made once and copied for every clip: copying the short reasons is cheaper than writing them.
-const ClipAnalysis& freshAnalysis()
-{
-    static const ClipAnalysis fresh = []
-    {
-        ClipAnalysis analysis;
-        analysis.noteCount.reason = notComputed;
-        analysis.pitchLow.reason = notComputed;
-        analysis.pitchHigh.reason = notComputed;
-        analysis.key.reason = notComputed;
-        analysis.keyFits.reason = notComputed;
-        analysis.fingerprint.reason = notComputed;
-        analysis.usedTicks.reason = notComputed;
-        analysis.usedNotes.reason = notComputed;
-        analysis.usedExpressions.reason = notComputed;
-        analysis.similarity.reason = notComputed;
-        analysis.labels.reason = notComputed;
-        return analysis;
-    }();
-    return fresh;
-}
-
 bool switchedOff (const Clip& clip)
 {
     return clip.enable == "false" || clip.enable == "0";
@@ -374,12 +352,17 @@ void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLo
     for (std::size_t i = 0; i < clipCount; ++i)
     {
         const auto& clip = project.clips[i];
-        auto analysis = freshAnalysis();
+        const bool labelled = hasNotes (clip);
+
+        // Either way below fills every slot but the labels of a clip without notes: a copy of
+        // a whole analysis of uncomputed slots cost more than filling them.
+        ClipAnalysis analysis;
+        if (! labelled)
+            analysis.labels.reason = notComputed;
 
         // A switched-off clip is analysed for what it would play.
         auto used = switchedOff (clip) ? tree.usedNotesSwitchedOn (uses[i]) : tree.usedNotes (uses[i]);
 
-        const bool labelled = hasNotes (clip);
         const auto labelNames = labelled ? clipNames (clip, tracks, project.tracks.size()) : ClipNames {};
 
         if (used.known)
