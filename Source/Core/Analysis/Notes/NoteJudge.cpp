@@ -150,6 +150,11 @@ namespace
             if (velocity->form() == NoteValueForm::text)
                 return ofText (velocity);
 
+            // A clip's notes mostly repeat one velocity as stored, which settles it without its number.
+            if (lastStored && velocity->sameStored (*lastStored))
+                return lastMidi;
+            lastStored = *velocity;
+
             const auto number = velocity->number();
             if (! lastNumber || number != *lastNumber)
             {
@@ -174,7 +179,8 @@ namespace
             return memory.emplace (std::string (text), knownMidi (noteVelocityToMidi (velocity))).first->second;
         }
 
-        /** The number of the last velocity of a number form, and its MIDI velocity. */
+        /** The last velocity of a number form, its number and its MIDI velocity. */
+        std::optional<NoteValue> lastStored;
         std::optional<std::optional<double>> lastNumber;
         std::optional<std::int32_t> lastMidi;
     };
@@ -311,6 +317,8 @@ Metrics measure (const std::vector<UsedNote>& notes)
         m.longestBeats = std::max (m.longestBeats, beats);
         m.lowest = std::min (m.lowest, note->key);
         m.highest = std::max (m.highest, note->key);
+        if (! m.pitches.empty())
+            m.intervals.push_back (static_cast<std::int32_t> (static_cast<std::int64_t> (note->key) - m.pitches.back()));
         m.pitches.push_back (note->key);
         m.onsets.emplace_back (note->time, note->key);
         if (! note->channel || *note->channel != 9)
@@ -324,9 +332,6 @@ Metrics measure (const std::vector<UsedNote>& notes)
                 m.velocities.reset();
         }
     }
-
-    for (std::size_t i = 1; i < m.pitches.size(); ++i)
-        m.intervals.push_back (static_cast<std::int32_t> (static_cast<std::int64_t> (m.pitches[i]) - m.pitches[i - 1]));
 
     if (sounding.empty())
         return m;
