@@ -10,7 +10,6 @@
 #include <array>
 #include <initializer_list>
 #include <bit>
-#include <bitset>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -55,7 +54,7 @@ namespace
     }
 
     /** How many different keys `key` makes of `values`, and how many of those `marked` names.
-        A clip's pitches and steps lie in a small range, told apart in a bit set; anything wider
+        A clip's pitches and steps lie in a small range, told apart in a table; anything wider
         is sorted. */
     struct Distinct
     {
@@ -67,7 +66,8 @@ namespace
     Distinct distinctOf (const std::vector<std::int32_t>& values, Key key, std::initializer_list<std::int64_t> marked = {})
     {
         constexpr std::int64_t low = -255, high = 255;
-        std::bitset<high - low + 1> seen;
+        // A byte a value rather than a bit: a bit is tested and set in several steps.
+        std::array<std::uint8_t, high - low + 1> seen {};
         Distinct distinct;
         bool narrow = true;
         for (const auto value : values)
@@ -79,14 +79,14 @@ namespace
                 break;
             }
             const auto bit = static_cast<std::size_t> (k - low);
-            distinct.count += seen[bit] ? 0 : 1;
-            seen[bit] = true;
+            distinct.count += 1u - seen[bit];
+            seen[bit] = 1;
         }
 
         if (narrow)
         {
             for (const auto m : marked)
-                distinct.marked += (m >= low && m <= high && seen[static_cast<std::size_t> (m - low)]) ? 1 : 0;
+                distinct.marked += (m >= low && m <= high && seen[static_cast<std::size_t> (m - low)] != 0) ? 1 : 0;
             return distinct;
         }
 
@@ -102,8 +102,9 @@ namespace
         return distinct;
     }
 
-    std::int64_t asItIs (std::int32_t value) noexcept { return value; }
-    std::int64_t sizeOf (std::int32_t value) noexcept { return std::abs (static_cast<std::int64_t> (value)); }
+    // Objects rather than functions, so that distinctOf is made for each and calls neither.
+    constexpr auto asItIs = [] (std::int32_t value) noexcept { return static_cast<std::int64_t> (value); };
+    constexpr auto sizeOf = [] (std::int32_t value) noexcept { return std::abs (static_cast<std::int64_t> (value)); };
 
     /** The number of distinct pitches, counted when first asked: the drum and melody tests
         both ask, and most clips reach neither. */
