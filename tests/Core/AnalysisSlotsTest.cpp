@@ -234,6 +234,48 @@ TEST (AnalysisSlots, RefusedUsesCarryTheirReason)
     EXPECT_TRUE (project.clipAnalyses[1].labels.known) << "labels come from the names as well";
 }
 
+// Every slot of every analysis ends with a value or a reason, whichever way the clip went: with
+// notes, found again whole or by its notes, switched off, with a velocity that cannot be stored,
+// without notes.
+TEST (AnalysisSlots, EverySlotEndsKnownOrWithAReason)
+{
+    std::string eightNotes;
+    for (int i = 0; i < 8; ++i)
+        eightNotes += R"(<Note time=")" + std::to_string (i) + R"(" duration="1" key=")" + std::to_string (60 + i) + R"(" vel="0.8"/>)";
+    const auto clips = notesClip (eightNotes, R"(time="0" duration="8" name="A")")
+                     + notesClip (eightNotes, R"(time="8" duration="8" name="A")")
+                     + notesClip (eightNotes, R"(time="16" duration="8" name="B")")
+                     + notesClip (eightNotes, R"(time="24" duration="8" enable="false")")
+                     + notesClip (R"(<Note time="0" duration="1" key="60" vel=""/>)", R"(time="32" duration="4")")
+                     + R"(<Clip time="36" duration="4"><Audio duration="1" channels="1" sampleRate="44100"><File path="a.wav"/></Audio></Clip>)";
+
+    for (const bool asRecords : { false, true })
+    {
+        const auto analyses = analysesOf (withTrack (lane (clips)), asRecords);
+        ASSERT_EQ (analyses.size(), 6u) << asRecords;
+        for (std::size_t i = 0; i < analyses.size(); ++i)
+        {
+            const auto& a = analyses[i];
+            const std::pair<const char*, std::pair<bool, const std::string*>> slots[] = {
+                { "noteCount", { a.noteCount.known, &a.noteCount.reason } },
+                { "pitchLow", { a.pitchLow.known, &a.pitchLow.reason } },
+                { "pitchHigh", { a.pitchHigh.known, &a.pitchHigh.reason } },
+                { "key", { a.key.known, &a.key.reason } },
+                { "keyFits", { a.keyFits.known, &a.keyFits.reason } },
+                { "fingerprint", { a.fingerprint.known, &a.fingerprint.reason } },
+                { "usedTicks", { a.usedTicks.known, &a.usedTicks.reason } },
+                { "usedNotes", { a.usedNotes.known, &a.usedNotes.reason } },
+                { "usedExpressions", { a.usedExpressions.known, &a.usedExpressions.reason } },
+                { "similarity", { a.similarity.known, &a.similarity.reason } },
+                { "labels", { a.labels.known, &a.labels.reason } },
+            };
+            for (const auto& [name, slot] : slots)
+                EXPECT_NE (slot.first, ! slot.second->empty()) << name << " of clip " << i << (asRecords ? ", records" : "");
+        }
+        EXPECT_EQ (analyses[5].labels.reason, "nicht gerechnet") << asRecords;
+    }
+}
+
 TEST (AnalysisSlots, ExpressionsAndHiddenTrackCurves)
 {
     // The clip's own pitch bend hides the track's; a released note makes the expressions

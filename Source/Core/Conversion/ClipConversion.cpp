@@ -356,7 +356,7 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
     if (const auto* arrangement = firstChild (root, "Arrangement"))
     {
         walkTimelines (*arrangement, {}, "beats", {}, [&] (const DawNode& clips, const std::string& track,
-                                                            const std::string& unit, DawPath)
+                                                            const std::string& unit, const DawPath&)
         {
             for (const auto& element : clips.children)
             {
@@ -387,7 +387,7 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
 
         const auto sceneId = text (scene, "id");
 
-        walkSlots (scene, {}, "beats", {}, [&] (const DawNode& slot, const std::string& track, const std::string& unit, DawPath)
+        walkSlots (scene, {}, "beats", {}, [&] (const DawNode& slot, const std::string& track, const std::string& unit, const DawPath&)
         {
             // Only a slot's first clip can play.
             const auto* element = firstChild (slot, "Clip");

@@ -33,28 +33,6 @@ std::string noteLimitReason()
     return "mehr als " + std::to_string (maxStoredSoundingNotes) + " klingende Noten";
 }
 
-// Made once and copied for every clip: copying the short reasons is cheaper than writing them.
-const ClipAnalysis& freshAnalysis()
-{
-    static const ClipAnalysis fresh = []
-    {
-        ClipAnalysis analysis;
-        analysis.noteCount.reason = notComputed;
-        analysis.pitchLow.reason = notComputed;
-        analysis.pitchHigh.reason = notComputed;
-        analysis.key.reason = notComputed;
-        analysis.keyFits.reason = notComputed;
-        analysis.fingerprint.reason = notComputed;
-        analysis.usedTicks.reason = notComputed;
-        analysis.usedNotes.reason = notComputed;
-        analysis.usedExpressions.reason = notComputed;
-        analysis.similarity.reason = notComputed;
-        analysis.labels.reason = notComputed;
-        return analysis;
-    }();
-    return fresh;
-}
-
 bool switchedOff (const Clip& clip)
 {
     return clip.enable == "false" || clip.enable == "0";
@@ -227,8 +205,8 @@ public:
         bool releaseOrExpression = false;
     };
 
-    /** The scan of the notes of the analysis that is to be the project's next one. */
-    Scan of (const SharedList<UsedNote>& notes, const std::vector<ClipAnalysis>& analyses)
+    /** The scan of the notes of analysis `index`, the one being made. */
+    Scan of (const SharedList<UsedNote>& notes, const std::vector<ClipAnalysis>& analyses, std::size_t index)
     {
         const auto* list = &notes.all();
         if (const auto known = scans.find (list); known != scans.end())
@@ -244,7 +222,7 @@ public:
             scan.emptyVelocity = scan.emptyVelocity || (note.vel && note.vel->empty());
             scan.releaseOrExpression = scan.releaseOrExpression || note.rel || ! note.expressions.empty();
         }
-        scans.insert_or_assign (list, Kept { analyses.size(), scan });
+        scans.insert_or_assign (list, Kept { index, scan });
         return scan;
     }
 
@@ -259,16 +237,16 @@ private:
 };
 
 /** Takes the notes and curves out of `used` into the analysis rather than copying them. The
-    analysis is to be the project's next one. */
-void analyseUsedClip (ClipAnalysis& analysis, UsedClip& used, const Clip& clip, const Track* track, bool labelled,
-                      const ClipNames& labelNames, const Project& project, tomodel::RepeatedClipAnalyses& repeated,
-                      NoteScans& scans, std::string& findings, bool& first)
+    analysis is the project's last one, `index`, being made. */
+void analyseUsedClip (ClipAnalysis& analysis, std::size_t index, UsedClip& used, const Clip& clip, const Track* track,
+                      bool labelled, const ClipNames& labelNames, const Project& project,
+                      tomodel::RepeatedClipAnalyses& repeated, NoteScans& scans, std::string& findings, bool& first)
 {
     if (used.hiddenTrackCurves > 0)
         tomodel::addFinding (findings, first, tonvik::finding ("spur_kurve_nicht_uebernommen"), std::to_string (used.hiddenTrackCurves));
 
     const auto& notes = used.notes;
-    const auto scan = scans.of (notes, project.clipAnalyses);
+    const auto scan = scans.of (notes, project.clipAnalyses, index);
 
     // The stored sounding-notes packet has a note limit and cannot hold a present but empty velocity.
     const bool overLimit = notes.size() > maxStoredSoundingNotes;
@@ -298,7 +276,7 @@ void analyseUsedClip (ClipAnalysis& analysis, UsedClip& used, const Clip& clip, 
 
     // Only a clip whose analysis keeps its notes can be found again by them.
     const bool findable = ! storeRefusal && notes.size() >= fewestNotesWorthFindingAgain;
-    const auto earlier = findable ? repeated.findOrAdd (input, project.clipAnalyses.size(), project.clipAnalyses)
+    const auto earlier = findable ? repeated.findOrAdd (input, index, project.clipAnalyses)
                                   : tomodel::EarlierAnalyses {};
 
     if (earlier.same)
@@ -374,19 +352,26 @@ void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLo
     for (std::size_t i = 0; i < clipCount; ++i)
     {
         const auto& clip = project.clips[i];
-        auto analysis = freshAnalysis();
+        const bool labelled = hasNotes (clip);
+
+        // Made empty and in its place: copying or moving a whole analysis cost more than the
+        // clip's other steps, and the room is reserved, so no analysis moves. Either way below
+        // fills every slot but the labels of a clip without notes.
+        auto& analysis = project.clipAnalyses.emplace_back();
+        const auto index = project.clipAnalyses.size() - 1;
+        if (! labelled)
+            analysis.labels.reason = notComputed;
 
         // A switched-off clip is analysed for what it would play.
         auto used = switchedOff (clip) ? tree.usedNotesSwitchedOn (uses[i]) : tree.usedNotes (uses[i]);
 
-        const bool labelled = hasNotes (clip);
         const auto labelNames = labelled ? clipNames (clip, tracks, project.tracks.size()) : ClipNames {};
 
         if (used.known)
         {
             const auto track = tracks.find (clip.trackDawId);
-            analyseUsedClip (analysis, used.value, clip, track != tracks.end() ? track->second : nullptr, labelled, labelNames,
-                             project, repeated, scans, findings, first);
+            analyseUsedClip (analysis, index, used.value, clip, track != tracks.end() ? track->second : nullptr, labelled,
+                             labelNames, project, repeated, scans, findings, first);
         }
         else
         {
@@ -394,8 +379,6 @@ void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLo
                 analysis.labels = computed (clipLabels (nullptr, labelNames));
             refuseAll (analysis, used.reason);
         }
-
-        project.clipAnalyses.push_back (std::move (analysis));
     }
 
     std::vector<const std::vector<UsedNote>*> songNotes;

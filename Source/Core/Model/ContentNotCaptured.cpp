@@ -10,23 +10,29 @@ namespace
 {
 using ClipSet = std::unordered_set<const DawNode*>;
 
-void addLine (Project& project, const DawNode& node, const std::optional<std::string>& sceneId,
-              const std::optional<std::string>& trackId, std::string hint)
+std::optional<std::string> copied (const std::string* text)
 {
-    project.notCaptured.push_back ({ node.name, text (node, "id"), sceneId, trackId, std::move (hint) });
+    return text != nullptr ? std::optional (*text) : std::nullopt;
 }
 
-void walk (Project& project, const DawNode& node, std::optional<std::string> sceneId,
-           std::optional<std::string> trackId, const ClipSet& outerClips)
+void addLine (Project& project, const DawNode& node, const std::string* sceneId, const std::string* trackId, std::string hint)
+{
+    project.notCaptured.push_back ({ node.name, text (node, "id"), copied (sceneId), copied (trackId), std::move (hint) });
+}
+
+// The scene and track in effect are the attributes that set them, not copies: the walk passes
+// them to every element of the tree, and only a line made needs them as texts.
+void walk (Project& project, const DawNode& node, const std::string* sceneId, const std::string* trackId,
+           const ClipSet& outerClips)
 {
     if (outerClips.contains (&node))
         return;
 
-    if (auto track = text (node, "track"))
-        trackId = std::move (track);
+    if (const auto* track = node.findAttribute ("track"))
+        trackId = track;
 
     if (node.name == "Scene")
-        sceneId = text (node, "id");
+        sceneId = node.findAttribute ("id");
 
     for (const auto& entry : node.unsupported)
         addLine (project, node, sceneId, trackId, entry);
@@ -44,6 +50,6 @@ void walk (Project& project, const DawNode& node, std::optional<std::string> sce
 
 void addNotCaptured (Project& project, const DawNode& root, const std::vector<const DawNode*>& outerClips)
 {
-    walk (project, root, std::nullopt, std::nullopt, ClipSet (outerClips.begin(), outerClips.end()));
+    walk (project, root, nullptr, nullptr, ClipSet (outerClips.begin(), outerClips.end()));
 }
 } // namespace tonvik::tomodel

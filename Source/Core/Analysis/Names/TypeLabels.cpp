@@ -29,9 +29,16 @@ namespace
 
 std::int32_t typeLabelIndex (std::string_view label) noexcept
 {
+    // Every label of every clip is looked up here, some more than once: the size and first
+    // byte rule out nearly every entry without comparing the words.
+    if (label.empty())
+        return -1;
     for (std::size_t i = 0; i < typeLabels.size(); ++i)
-        if (typeLabels[i].label == label)
+    {
+        const auto entry = typeLabels[i].label;
+        if (entry.size() == label.size() && entry.front() == label.front() && entry == label)
             return static_cast<std::int32_t> (i);
+    }
 
     return -1;
 }

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <bit>
-#include <bitset>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -53,31 +53,81 @@ namespace
         return limit > deviation;
     }
 
-    /** How many different values `values` holds. A clip's pitches and steps lie in a small
-        range, counted in a bit set; anything wider is sorted. */
-    template <typename Number>
-    std::size_t distinctCount (const std::vector<Number>& values)
+    /** How many different keys `key` makes of `values`, and how many of those `marked` names.
+        A clip's pitches and steps lie in a small range, told apart in a table; anything wider
+        is sorted. */
+    struct Distinct
+    {
+        std::size_t count = 0;
+        std::size_t marked = 0;
+    };
+
+    template <typename Key>
+    Distinct distinctOf (const std::vector<std::int32_t>& values, Key key, std::initializer_list<std::int64_t> marked = {})
     {
         constexpr std::int64_t low = -255, high = 255;
-        std::bitset<high - low + 1> seen;
-        std::size_t count = 0;
+        // A byte a value rather than a bit: a bit is tested and set in several steps.
+        std::array<std::uint8_t, high - low + 1> seen {};
+        Distinct distinct;
+        bool narrow = true;
         for (const auto value : values)
         {
-            const auto v = static_cast<std::int64_t> (value);
-            if (v < low || v > high)
+            const std::int64_t k = key (value);
+            if (k < low || k > high)
             {
-                auto sorted = values;
-                std::sort (sorted.begin(), sorted.end());
-                return static_cast<std::size_t> (std::unique (sorted.begin(), sorted.end()) - sorted.begin());
+                narrow = false;
+                break;
             }
-            const auto bit = static_cast<std::size_t> (v - low);
-            count += seen[bit] ? 0 : 1;
-            seen.set (bit);
+            const auto bit = static_cast<std::size_t> (k - low);
+            distinct.count += 1u - seen[bit];
+            seen[bit] = 1;
         }
-        return count;
+
+        if (narrow)
+        {
+            for (const auto m : marked)
+                distinct.marked += (m >= low && m <= high && seen[static_cast<std::size_t> (m - low)] != 0) ? 1 : 0;
+            return distinct;
+        }
+
+        std::vector<std::int64_t> keys;
+        keys.reserve (values.size());
+        for (const auto value : values)
+            keys.push_back (key (value));
+        std::sort (keys.begin(), keys.end());
+        keys.erase (std::unique (keys.begin(), keys.end()), keys.end());
+        distinct.count = keys.size();
+        for (const auto m : marked)
+            distinct.marked += std::binary_search (keys.begin(), keys.end(), m) ? 1 : 0;
+        return distinct;
     }
 
-    std::size_t distinctPitches (const Metrics& m) { return distinctCount (m.pitches); }
+    // Objects rather than functions, so that distinctOf is made for each and calls neither.
+    constexpr auto asItIs = [] (std::int32_t value) noexcept { return static_cast<std::int64_t> (value); };
+    constexpr auto sizeOf = [] (std::int32_t value) noexcept { return std::abs (static_cast<std::int64_t> (value)); };
+
+    /** The number of distinct pitches, counted when first asked: the drum and melody tests
+        both ask, and most clips reach neither. */
+    class DistinctPitches
+    {
+    public:
+        explicit DistinctPitches (const Metrics& metrics) : m (metrics) {}
+
+        std::size_t operator()()
+        {
+            if (! counted)
+            {
+                count = distinctOf (m.pitches, asItIs).count;
+                counted = true;
+            }
+            return count;
+        }
+
+    private:
+        const Metrics& m;
+        bool counted = false;
+        std::size_t count = 0;
+    };
 
     std::optional<std::int32_t> knownMidi (const Value<std::int32_t>& midi)
     {
@@ -100,6 +150,11 @@ namespace
 
             if (velocity->form() == NoteValueForm::text)
                 return ofText (velocity);
+
+            // A clip's notes mostly repeat one velocity as stored, which settles it without its number.
+            if (lastStored && velocity->sameStored (*lastStored))
+                return lastMidi;
+            lastStored = *velocity;
 
             const auto number = velocity->number();
             if (! lastNumber || number != *lastNumber)
@@ -125,7 +180,8 @@ namespace
             return memory.emplace (std::string (text), knownMidi (noteVelocityToMidi (velocity))).first->second;
         }
 
-        /** The number of the last velocity of a number form, and its MIDI velocity. */
+        /** The last velocity of a number form, its number and its MIDI velocity. */
+        std::optional<NoteValue> lastStored;
         std::optional<std::optional<double>> lastNumber;
         std::optional<std::int32_t> lastMidi;
     };
@@ -136,13 +192,13 @@ namespace
     double polyphony (const Metrics& m) { return m.voiceBeats / m.soundingBeats; }
 
     // Drum-like pitches that no major scale explains, or that a groove explains.
-    bool drumsByPitches (const Metrics& m)
+    bool drumsByPitches (const Metrics& m, DistinctPitches& distinctPitches)
     {
         const auto n = m.count;
         if (n < 8)
             return false;
 
-        const auto distinct = distinctPitches (m);
+        const auto distinct = distinctPitches();
         if (distinct < 3 || distinct > 10)
             return false;
 
@@ -262,6 +318,8 @@ Metrics measure (const std::vector<UsedNote>& notes)
         m.longestBeats = std::max (m.longestBeats, beats);
         m.lowest = std::min (m.lowest, note->key);
         m.highest = std::max (m.highest, note->key);
+        if (! m.pitches.empty())
+            m.intervals.push_back (static_cast<std::int32_t> (static_cast<std::int64_t> (note->key) - m.pitches.back()));
         m.pitches.push_back (note->key);
         m.onsets.emplace_back (note->time, note->key);
         if (! note->channel || *note->channel != 9)
@@ -275,9 +333,6 @@ Metrics measure (const std::vector<UsedNote>& notes)
                 m.velocities.reset();
         }
     }
-
-    for (std::size_t i = 1; i < m.pitches.size(); ++i)
-        m.intervals.push_back (static_cast<std::int32_t> (static_cast<std::int64_t> (m.pitches[i]) - m.pitches[i - 1]));
 
     if (sounding.empty())
         return m;
@@ -331,38 +386,9 @@ bool intervalVariety (const std::vector<std::int32_t>& intervals)
     if (intervals.size() < 4)
         return false;
 
-    // A clip's steps are small: their sizes are told apart in a bit set, and sorted only when wider.
-    std::bitset<256> seen;
-    bool narrow = true;
-    for (auto i : intervals)
-    {
-        const auto size = std::abs (static_cast<std::int64_t> (i));
-        if (size >= static_cast<std::int64_t> (seen.size()))
-        {
-            narrow = false;
-            break;
-        }
-        seen.set (static_cast<std::size_t> (size));
-    }
-
-    std::int64_t distinct = 0;
-    std::int64_t common = 0;
-    if (narrow)
-    {
-        distinct = static_cast<std::int64_t> (seen.count());
-        common = seen[0] + seen[7] + seen[12];
-    }
-    else
-    {
-        std::vector<std::int64_t> sizes;
-        sizes.reserve (intervals.size());
-        for (auto i : intervals)
-            sizes.push_back (std::abs (static_cast<std::int64_t> (i)));
-        std::sort (sizes.begin(), sizes.end());
-        sizes.erase (std::unique (sizes.begin(), sizes.end()), sizes.end());
-        distinct = static_cast<std::int64_t> (sizes.size());
-        common = std::count_if (sizes.begin(), sizes.end(), [] (auto s) { return s == 0 || s == 7 || s == 12; });
-    }
+    const auto sizes = distinctOf (intervals, sizeOf, { 0, 7, 12 });
+    const auto distinct = static_cast<std::int64_t> (sizes.count);
+    const auto common = static_cast<std::int64_t> (sizes.marked);
     return distinct >= 4 && distinct - common >= 3;
 }
 
@@ -450,7 +476,7 @@ double tuneScore (const Metrics& m)
     const auto density = n / onsetSpan;
 
     const auto pitch = averagePitch (m);
-    const auto steps = distinctCount (m.intervals);
+    const auto steps = distinctOf (m.intervals, asItIs).count;
 
     double score = 0;
     score += (density >= 1 && density <= 4) ? 1.0 : (density >= 0.5 && density <= 6) ? 0.5 : 0.0;
@@ -468,7 +494,8 @@ NoteVerdict judge (const std::vector<UsedNote>& notes)
     if (n == 0)
         return verdict;
 
-    verdict.drums = m.allDrumChannel || drumsByPitches (m);
+    DistinctPitches distinctPitches (m);
+    verdict.drums = m.allDrumChannel || drumsByPitches (m, distinctPitches);
     if (verdict.drums)
         verdict.labels.emplace_back ("drums");
 
@@ -490,7 +517,7 @@ NoteVerdict judge (const std::vector<UsedNote>& notes)
         && m.silentBeats / m.spanBeats > 0.6 && intervalVariety (m.intervals))
         verdict.labels.emplace_back ("pluck");
 
-    if ((lineTest (m) || tuneTest (m)) && distinctPitches (m) >= 3)
+    if ((lineTest (m) || tuneTest (m)) && distinctPitches() >= 3)
         verdict.labels.emplace_back ("melody");
 
     if (m.soundingBeats > 0 && polyphony (m) >= 2.5 && n >= 3 && m.spanBeats >= 0.5

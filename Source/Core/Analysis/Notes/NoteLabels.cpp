@@ -63,12 +63,24 @@ std::vector<LabelFound> clipLabels (const std::vector<UsedNote>* notes, const Cl
                                         [] (const LabelFound& l) { return isDrumPart (l.label); });
     if (verdict.drums && ! partNamed)
     {
+        // Each part is looked for among the labels once, not for every note of a long clip.
+        constexpr unsigned allGroups = 0b1111110;
+        unsigned held = 0;
+        for (std::int32_t pitch = 35; pitch <= 60 && held != allGroups; ++pitch)
+            if (const auto part = noteJudge::drumLayoutPart (pitch); part && holdsLabel (result, part->part))
+                held |= 1u << part->group;
+
         for (const auto& note : *notes)
         {
+            if (held == allGroups)
+                break;
             if (note.duration <= 0)
                 continue;
-            if (const auto part = noteJudge::drumLayoutPart (note.key); part && ! holdsLabel (result, part->part))
+            if (const auto part = noteJudge::drumLayoutPart (note.key); part && (held & (1u << part->group)) == 0)
+            {
                 result.push_back ({ part->part, "key_layout" });
+                held |= 1u << part->group;
+            }
         }
     }
 

@@ -14,7 +14,7 @@ using DawPath = std::vector<const DawNode*>;
 /** Receives one element found by a walk, with the track id and time unit in effect at it
     and the path to it (the walk's start element first, the found element's parent last). */
 using WalkReport = std::function<void (const DawNode& found, const std::string& track,
-                                       const std::string& timeUnit, DawPath path)>;
+                                       const std::string& timeUnit, const DawPath& path)>;
 
 /** Reports every Clips child of `node`, and of Lanes below it at any depth, in document order.
 

@@ -1,7 +1,7 @@
 #include "Core/Analysis/Sound/Fingerprint.h"
 
 #include <algorithm>
-#include <charconv>
+#include <bit>
 #include <optional>
 #include <tuple>
 
@@ -16,15 +16,68 @@ namespace
 
         void append (std::string_view bytes) noexcept
         {
-            for (const auto byte : bytes)
+            // Four bytes a turn: the hash is a chain of multiplies, and the loop's own steps
+            // cost as much as the hash.
+            const auto* p = reinterpret_cast<const unsigned char*> (bytes.data());
+            const auto* end = p + bytes.size();
+            auto h = hash;
+            for (; end - p >= 4; p += 4)
             {
-                hash ^= static_cast<unsigned char> (byte);
-                hash *= 1099511628211ull;
+                h = (h ^ p[0]) * prime;
+                h = (h ^ p[1]) * prime;
+                h = (h ^ p[2]) * prime;
+                h = (h ^ p[3]) * prime;
             }
+            for (; p != end; ++p)
+                h = (h ^ *p) * prime;
+            hash = h;
         }
+
+        static constexpr std::uint64_t prime = 1099511628211ull;
     };
 
     constexpr std::size_t mostDigits = 20;
+
+    constexpr char digitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                  "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                  "8081828384858687888990919293949596979899";
+
+    constexpr std::uint64_t powersOfTen[] { 1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                                            100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
+                                            1000000000000ull, 10000000000000ull, 100000000000000ull,
+                                            1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+                                            1000000000000000000ull, 10000000000000000000ull };
+
+    /** Writes `value` in plain decimal digits at `out` and gives the end. Inline, two digits a
+        step: every sounding note of every clip has three numbers written. */
+    inline char* writeDecimal (char* out, std::uint64_t value) noexcept
+    {
+        // The digit count from the bit width: log10 of 2 is about 1233 / 4096, at most one low.
+        const auto nonZero = value | 1;
+        const auto estimate = static_cast<std::size_t> ((std::bit_width (nonZero) * 1233) >> 12);
+        const auto length = estimate + (nonZero >= powersOfTen[estimate] ? 1 : 0);
+
+        auto* const end = out + length;
+        auto* p = end;
+        while (value >= 100)
+        {
+            const auto pair = static_cast<std::size_t> (value % 100) * 2;
+            value /= 100;
+            p -= 2;
+            p[0] = digitPairs[pair];
+            p[1] = digitPairs[pair + 1];
+        }
+        if (value >= 10)
+        {
+            p[-2] = digitPairs[value * 2];
+            p[-1] = digitPairs[value * 2 + 1];
+        }
+        else
+        {
+            p[-1] = static_cast<char> ('0' + value);
+        }
+        return end;
+    }
 
     using Triple = std::tuple<std::int64_t, std::int32_t, std::int64_t>;
 
@@ -50,11 +103,11 @@ namespace
             }
             const auto& [start, pitch, duration] = *triple;
             *out++ = ';';
-            out = std::to_chars (out, out + mostDigits, static_cast<std::uint64_t> (start)).ptr;
+            out = writeDecimal (out, static_cast<std::uint64_t> (start));
             *out++ = ':';
-            out = std::to_chars (out, out + mostDigits, static_cast<std::uint32_t> (pitch)).ptr;
+            out = writeDecimal (out, static_cast<std::uint32_t> (pitch));
             *out++ = ':';
-            out = std::to_chars (out, out + mostDigits, static_cast<std::uint64_t> (duration)).ptr;
+            out = writeDecimal (out, static_cast<std::uint64_t> (duration));
         }
         sink.append (std::string_view (block, static_cast<std::size_t> (out - block)));
     }
@@ -88,7 +141,7 @@ namespace
 
         char head[1 + mostDigits];
         head[0] = 'L';
-        const auto headEnd = std::to_chars (head + 1, head + sizeof (head), static_cast<std::uint64_t> (length)).ptr;
+        const auto headEnd = writeDecimal (head + 1, static_cast<std::uint64_t> (length));
         sink.append (std::string_view (head, static_cast<std::size_t> (headEnd - head)));
 
         if (sorted)

@@ -38,7 +38,7 @@ std::vector<Use> listUses (const DawNode& root)
         std::map<std::string, std::int32_t> counters;
 
         walkTimelines (*arrangement, {}, "beats", {},
-                       [&] (const DawNode& clips, const std::string& track, const std::string& timeUnit, DawPath)
+                       [&] (const DawNode& clips, const std::string& track, const std::string& timeUnit, const DawPath&)
                        {
                            if (track.empty())
                                return;
@@ -66,7 +66,7 @@ std::vector<Use> listUses (const DawNode& root)
         for (const auto& scene : scenes->children)
         {
             walkSlots (scene, {}, "beats", {},
-                       [&] (const DawNode& slot, const std::string& track, const std::string& timeUnit, DawPath)
+                       [&] (const DawNode& slot, const std::string& track, const std::string& timeUnit, const DawPath&)
                        {
                            const auto* id = slot.findAttribute ("id");
                            const auto* clip = firstChild (slot, "Clip");
@@ -100,10 +100,10 @@ namespace asused
             hasArrangement = true;
 
             walkTimelines (*arrangement, {}, "beats", {},
-                           [&] (const DawNode& clips, const std::string& track, const std::string& timeUnit, DawPath path)
+                           [&] (const DawNode& clips, const std::string& track, const std::string& timeUnit, const DawPath& along)
                            {
                                auto& ofTrack = lanes[track];
-                               path.push_back (&clips);
+                               const auto path = extended (along, clips);
 
                                for (const auto& clip : clips.children)
                                    if (clip.name == "Clip")
@@ -116,13 +116,13 @@ namespace asused
             for (const auto& scene : scenes->children)
             {
                 walkSlots (scene, {}, "beats", {},
-                           [&] (const DawNode& slot, const std::string&, const std::string& timeUnit, DawPath path)
+                           [&] (const DawNode& slot, const std::string&, const std::string& timeUnit, const DawPath& path)
                            {
                                const auto* id = slot.findAttribute ("id");
                                const auto* clip = firstChild (slot, "Clip");
 
                                if (id != nullptr && clip != nullptr)
-                                   slots[*id] = { clip, timeUnit, extended (std::move (path), slot) };
+                                   slots[*id] = { clip, timeUnit, extended (path, slot) };
                            });
             }
         }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 using namespace tonvik;
 
 TEST (TypeLabels, IndexByExactWord)
@@ -12,6 +15,21 @@ TEST (TypeLabels, IndexByExactWord)
     EXPECT_EQ (typeLabels[static_cast<std::size_t> (typeLabelIndex ("perc"))].axis, TypeAxis::contains);
     EXPECT_EQ (typeLabelIndex ("Kick"), -1) << "case matters";
     EXPECT_EQ (typeLabelIndex (""), -1);
+
+    // Every word finds its own place; a word of the same length and first byte, a shorter or a
+    // longer one finds none.
+    for (std::size_t i = 0; i < typeLabels.size(); ++i)
+    {
+        const std::string word (typeLabels[i].label);
+        EXPECT_EQ (typeLabelIndex (word), static_cast<std::int32_t> (i)) << word;
+        auto lastChanged = word;
+        lastChanged.back() = lastChanged.back() == 'z' ? 'y' : 'z';
+        for (const auto& other : { lastChanged, word.substr (0, word.size() - 1), word + "s" })
+        {
+            const bool aLabel = std::any_of (typeLabels.begin(), typeLabels.end(), [&] (const TypeLabel& l) { return l.label == other; });
+            EXPECT_EQ (typeLabelIndex (other) >= 0, aLabel) << other;
+        }
+    }
 }
 
 TEST (TypeLabels, AxesHoldTheirLabelsInTableOrder)

@@ -231,6 +231,9 @@ TEST (NoteLabels, ClipLabelsMergeNamesAndNotes)
     const auto drums = onDrumChannel ({ 38, 100, 36, 38, 42 });
     const auto bassLine = melodyOf ({ 36, 38, 40, 41, 43, 45, 47, 45 }, beat / 2, equalVelocity);
     const auto chords = heldChords();
+    // Every part but the percussion many times over; the one percussion note is silent.
+    auto kit = onDrumChannel ({ 49, 45, 42, 38, 36, 49, 45, 42, 38, 36, 54, 36 });
+    kit[10].duration = 0;
 
     struct Case
     {
@@ -246,6 +249,9 @@ TEST (NoteLabels, ClipLabelsMergeNamesAndNotes)
           { { "drums", "notes" }, { "kick", "key_layout" }, { "snare", "key_layout" }, { "hihat", "key_layout" } } },
         { "drums named and played", &drums, { "", "Drums", {} },
           { { "drums", "track_name" }, { "kick", "key_layout" }, { "snare", "key_layout" }, { "hihat", "key_layout" } } },
+        { "each part of the layout once, silent notes left out", &kit, { "", "", {} },
+          { { "drums", "notes" }, { "kick", "key_layout" }, { "snare", "key_layout" }, { "hihat", "key_layout" },
+            { "tom", "key_layout" }, { "cymbal", "key_layout" } } },
         { "a named part keeps the layout out", &drums, { "BD", "", {} },
           { { "drums", "clip_name" }, { "kick", "clip_name" } } },
         { "percussion named", &drums, { "Conga", "", {} },
