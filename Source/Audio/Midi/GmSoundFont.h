@@ -20,4 +20,18 @@ const juce::String& path();
     refused it (then "Synth | sound bank PATH rejected" is logged once and the load is not
     tried again). Thread-safe; the first call reads the whole file. */
 fluid_sfont_t* shared();
+
+/** Copies of the font a process may hold, the shared one included. */
+inline constexpr int maxCopies = 4;
+
+/** Copy `index` of the font: 0 is shared(); 1 to maxCopies - 1 are further loads of the same
+    file, each loaded on its first call and kept like the shared one; nullptr for another
+    index or when the load fails. FluidSynth counts the uses of a font's samples without
+    atomics, so generators that render at the same time on different threads must each play
+    a copy of their own. The copies take their sample data from FluidSynth's cache of the
+    shared load: each adds only the font's instrument tables. Thread-safe. */
+fluid_sfont_t* copy (int index);
+
+/** Loads copies 0 to count - 1 that are not loaded yet, the further ones side by side. */
+void loadCopies (int count);
 } // namespace tonvikAudio::gmSoundFont

@@ -38,8 +38,10 @@ public:
     /** Messages queued per block at most; more are dropped and raise queueFullError. */
     static constexpr int maxQueuedMessages = 4096;
 
-    /** Unprepared: no synth, not ready, 44100 Hz, 512 frames. */
-    SystemSynth();
+    /** Unprepared: no synth, not ready, 44100 Hz, 512 frames. It plays copy `fontCopy` of the
+        General MIDI font (see gmSoundFont::copy); generators that render on different threads
+        at once need different copies. */
+    explicit SystemSynth (int fontCopy = 0);
 
     /** Releases the synth. */
     ~SystemSynth();
@@ -100,6 +102,7 @@ private:
     void reset() noexcept;
     void logCountedMessages();
 
+    const int fontCopy;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     bool ready = false;
