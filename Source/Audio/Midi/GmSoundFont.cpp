@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -66,6 +67,7 @@ struct Copies
 {
     std::array<std::once_flag, maxCopies> once;
     std::array<const Holder*, maxCopies> holders {};
+    std::array<std::atomic<bool>, maxCopies> tried {};
 };
 
 Copies& copies()
@@ -96,7 +98,10 @@ fluid_sfont_t* copy (int index)
     if (index < 0 || index >= maxCopies)
         return nullptr;
     auto& all = copies();
-    std::call_once (all.once[(std::size_t) index], [&] { all.holders[(std::size_t) index] = new Holder (load()); });
+    std::call_once (all.once[(std::size_t) index], [&] {
+        all.holders[(std::size_t) index] = new Holder (load());
+        all.tried[(std::size_t) index].store (true);
+    });
     return all.holders[(std::size_t) index]->font;
 }
 
@@ -107,7 +112,8 @@ void loadCopies (int count)
         return;
     std::vector<std::thread> loading;
     for (int i = 1; i < std::min (count, maxCopies); ++i)
-        loading.emplace_back ([i] { copy (i); });
+        if (! copies().tried[(std::size_t) i].load())
+            loading.emplace_back ([i] { copy (i); });
     for (auto& thread : loading)
         thread.join();
 }
