@@ -17,7 +17,8 @@ typedef struct _fluid_synth_t fluid_synth_t;
 
     Threads: prepare, release and the destructor run on the message thread, or on the audio
     thread in the owner's audioDeviceAboutToStart, never while the owner's callback can
-    render. sendMidi and render run on the audio thread inside the owner's callback;
+    render. sendMidi and render run inside the owner's callback, on the audio thread or on a
+    thread the callback waits for (one at a time, each call ordered after the one before);
     allNotesOff there too, or on the message thread while the callback is detached.
     takePendingError is safe from any thread. Rendering and sendMidi never allocate or lock.
 */
