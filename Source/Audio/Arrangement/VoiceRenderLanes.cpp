@@ -3,6 +3,8 @@
 #include "Audio/Devices/AudioThreadPriority.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 #if defined(__SSE__)
     #include <xmmintrin.h>
@@ -31,8 +33,11 @@ namespace
     }
 } // namespace
 
-VoiceRenderLanes::VoiceRenderLanes (int count) : lanes (std::max (count, 1))
+VoiceRenderLanes::VoiceRenderLanes (int count)
+    : lanes (std::max (count, 1)), order ((std::size_t) lanes), tookNanoseconds ((std::size_t) lanes, 0)
 {
+    for (int lane = 0; lane < lanes; ++lane)
+        order[(std::size_t) lane] = lane;
     for (int h = 1; h < lanes; ++h)
         helpers.emplace_back ([this] { help(); });
 }
@@ -51,6 +56,10 @@ void VoiceRenderLanes::runJob (JobFunction function, void* context) noexcept
     jobFunction = function;
     jobContext = context;
     floatingPointMode = currentFloatingPointMode();
+    // Longest first; a stable sort keeps lanes that took the same in their own order.
+    for (std::size_t i = 1; i < order.size(); ++i)
+        for (std::size_t j = i; j > 0 && tookNanoseconds[(std::size_t) order[j - 1]] < tookNanoseconds[(std::size_t) order[j]]; --j)
+            std::swap (order[j - 1], order[j]);
     finished.store (0, std::memory_order_relaxed);
     const auto next = round.load (std::memory_order_relaxed) + 1;
     tickets.store ((std::uint64_t) next << 32, std::memory_order_release);
@@ -76,13 +85,16 @@ bool VoiceRenderLanes::claimAndRun() noexcept
     auto ticket = tickets.load (std::memory_order_acquire);
     for (;;)
     {
-        const auto lane = (int) (ticket & 0xffffffffu);
-        if (lane >= lanes)
+        const auto place = (int) (ticket & 0xffffffffu);
+        if (place >= lanes)
             return false;
         if (tickets.compare_exchange_weak (ticket, ticket + 1, std::memory_order_acq_rel, std::memory_order_acquire))
         {
+            const auto lane = order[(std::size_t) place];
             useFloatingPointMode (floatingPointMode);
+            const auto began = std::chrono::steady_clock::now();
             jobFunction (jobContext, lane);
+            tookNanoseconds[(std::size_t) lane] = std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now() - began).count();
             if (finished.fetch_add (1, std::memory_order_acq_rel) + 1 == lanes)
                 finished.notify_one();
             return true;

@@ -11,8 +11,10 @@ namespace tonvikAudio
 /** Renders a block's sound generators in lanes side by side: run() hands out lanes 0 to
     count - 1, each to the first thread that claims it, the caller's own thread or one of
     count - 1 helper threads started with the lanes (real-time where the system allows,
-    asleep between blocks). The caller claims the first lane at once and, when done, every
-    lane no helper has claimed yet, so a helper that wakes late never holds up the block.
+    asleep between blocks). Lanes are handed out longest first by what they took the run
+    before: the caller claims the longest at once, so waking a helper does not add to it,
+    and when done every lane no helper has claimed yet, so a helper that wakes late never
+    holds up the block.
 
     No two threads run the same lane at once, and a lane's run of one block happens before
     its run of the next, whichever threads they are on. Helpers take the caller's
@@ -46,6 +48,11 @@ private:
 
     const int lanes;
     std::vector<std::thread> helpers;
+
+    /** The lanes in the order they are handed out, and what each took the run before: the
+        caller writes the order before a run, the lanes their times during it. */
+    std::vector<int> order;
+    std::vector<std::int64_t> tookNanoseconds;
 
     /** The round in the upper half, the next lane to claim in the lower: a claim left over
         from an earlier round cannot succeed. */

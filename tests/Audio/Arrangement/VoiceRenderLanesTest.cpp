@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
 
@@ -69,4 +70,18 @@ TEST (VoiceRenderLanes, LanesRunAtTheSameTimeOnOtherThreadsWithTheCallersFloatin
     EXPECT_EQ (std::set<std::thread::id> (threads.begin(), threads.end()).size(), 3u);
     for (const auto mode : modes)
         EXPECT_EQ (mode, callers);
+}
+
+TEST (VoiceRenderLanes, TheLaneThatTookLongestLastTimeGoesToTheCaller)
+{
+    VoiceRenderLanes lanes (3);
+    std::array<std::thread::id, 3> threads {};
+    auto job = [&] (int lane) noexcept {
+        threads[(std::size_t) lane] = std::this_thread::get_id();
+        if (lane == 2)
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    };
+    lanes.run (job);
+    lanes.run (job);
+    EXPECT_EQ (threads[2], std::this_thread::get_id());
 }
