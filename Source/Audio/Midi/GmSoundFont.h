@@ -7,8 +7,10 @@ typedef struct _fluid_sfont_t fluid_sfont_t;
 /** The General MIDI sound font that every built-in sound generator plays.
 
     One copy is loaded per process and shared by all generators: a sound font can be
-    150 MB, and an arrangement runs up to 32 generators at once. The loaded font is kept
-    until the process ends, so no generator ever waits for it a second time. */
+    150 MB, and an arrangement runs up to 32 generators at once. Generators that render on
+    several threads at once take a few further copies (see copy) that share its sample data.
+    The loaded fonts are kept until the process ends, so no generator ever waits for one a
+    second time. */
 namespace tonvikAudio::gmSoundFont
 {
 /** The sound font file: $TONVIK_GM_SOUNDFONT when it names a file, else the first of
