@@ -6,6 +6,10 @@
 #include <chrono>
 #include <cmath>
 
+#if defined(__SSE2__)
+    #include <emmintrin.h>
+#endif
+
 namespace tonvikAudio
 {
 namespace
@@ -31,6 +35,34 @@ namespace
     {
         const auto slot = frame % length;
         return static_cast<std::int32_t> (slot < 0 ? slot + length : slot);
+    }
+
+    /** The loudest of the samples and `peak`; a NaN sample is passed over. */
+    float loudest (const float* samples, int count, float peak) noexcept
+    {
+        int i = 0;
+#if defined(__SSE2__)
+        // maxps keeps its second operand when the first is NaN, as the scalar test below does.
+        const auto magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        auto peaks = _mm_set1_ps (peak);
+        for (; i + 4 <= count; i += 4)
+            peaks = _mm_max_ps (_mm_and_ps (_mm_loadu_ps (samples + i), magnitude), peaks);
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, peaks);
+        for (const auto lane : lanes)
+            peak = peak < lane ? lane : peak;
+#endif
+        for (; i < count; ++i)
+            peak = peak < std::abs (samples[i]) ? std::abs (samples[i]) : peak;
+        return peak;
+    }
+
+    /** Adds the samples times a gain that starts at `from` and grows by `step` per frame,
+        counting frames from `firstFrame`. */
+    void addRamped (float* out, const float* samples, int count, float from, float step, int firstFrame) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            out[i] += samples[i] * (from + step * static_cast<float> (firstFrame + i));
     }
 } // namespace
 
@@ -224,20 +256,19 @@ void ArrangementAudioMix::addTo (juce::AudioBuffer<float>& buffer, int numSample
             float peak = 0.0f;
             float* left = channels > 0 ? buffer.getWritePointer (0) : nullptr;
             float* right = channels > 1 ? buffer.getWritePointer (1) : nullptr;
-            int slot = slotOf (frame, ringLength);
             const float step = (target - applied) / static_cast<float> (numSamples);
-            for (int i = 0; i < frames; ++i)
+            // The block's frames lie in at most two runs of the ring, before and after its end.
+            for (int done = 0, slot = slotOf (frame, ringLength); done < frames; slot = 0)
             {
-                const float l = ring.left[(std::size_t) slot];
-                const float r = ring.right[(std::size_t) slot];
-                peak = std::max ({ peak, std::abs (l), std::abs (r) });
-                const float g = applied + step * static_cast<float> (i);
+                const int run = std::min (frames - done, ringLength - slot);
+                const float* l = ring.left.data() + slot;
+                const float* r = ring.right.data() + slot;
+                peak = loudest (r, run, loudest (l, run, peak));
                 if (left != nullptr)
-                    left[i] += l * g;
+                    addRamped (left + done, l, run, applied, step, done);
                 if (right != nullptr)
-                    right[i] += r * g;
-                if (++slot == ringLength)
-                    slot = 0;
+                    addRamped (right + done, r, run, applied, step, done);
+                done += run;
             }
 
             float seen = ring.peak.load (std::memory_order_relaxed);

@@ -1,6 +1,7 @@
 #include "Audio/Arrangement/ArrangementEngine.h"
 
 #include "Audio/Players/ProgrammeLocate.h"
+#include "Audio/Midi/GmSoundFont.h"
 #include "Audio/Midi/SystemSynth.h"
 #include "Audio/Arrangement/TrackGains.h"
 #include "Audio/Devices/AudioThreadPriority.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace tonvikAudio
 {
@@ -19,6 +21,8 @@ namespace
     class SystemArrangementVoice final : public ArrangementVoice
     {
     public:
+        explicit SystemArrangementVoice (int fontCopy) : synth (fontCopy) {}
+
         bool prepare (double sampleRate, std::int32_t blockSize) override { return synth.prepare (sampleRate, blockSize).isEmpty(); }
 
         void sendMidi (std::uint8_t status, std::uint8_t data1, std::uint8_t data2, std::int32_t sampleOffset) override
@@ -33,6 +37,22 @@ namespace
     private:
         SystemSynth synth;
     };
+
+    /** How many threads render `devices` built-in generators: one per font copy at most, and
+        no more than the processor runs at once or `most` asks (0: no limit). */
+    int renderLanesFor (std::int32_t devices, std::int32_t most)
+    {
+        const auto processors = (std::int32_t) std::max (1u, std::thread::hardware_concurrency());
+        auto lanes = std::min ({ devices, (std::int32_t) gmSoundFont::maxCopies, processors });
+        if (most > 0)
+            lanes = std::min (lanes, most);
+        if (lanes < 2)
+            return 1;
+        gmSoundFont::loadCopies (lanes);
+        while (lanes > 1 && gmSoundFont::copy (lanes - 1) == nullptr)
+            --lanes;
+        return lanes;
+    }
 
     bool isNoteOff (const PlayEvent& e) noexcept
     {
@@ -105,9 +125,19 @@ bool ArrangementEngine::open (std::shared_ptr<const ArrangementProgramme> newPro
 
     voices.clear();
     voiceBuffers.clear();
+    // Generator d renders on lane d % lanes and plays that lane's copy of the font, so no two
+    // threads ever play the same copy at once.
+    const auto lanes = ! midiDeviceMode && systemVoices ? renderLanesFor (plan.devices, mostRenderThreads) : 1;
+    if (lanes < 2)
+        renderLanes.reset();
+    else if (renderLanes == nullptr || renderLanes->count() != lanes)
+    {
+        renderLanes.reset();
+        renderLanes = std::make_unique<VoiceRenderLanes> (lanes);
+    }
     if (! midiDeviceMode)
         for (std::int32_t d = 0; d < plan.devices; ++d)
-            voices.push_back (systemVoices ? std::make_unique<SystemArrangementVoice>() : makeVoice());
+            voices.push_back (systemVoices ? std::make_unique<SystemArrangementVoice> (d % lanes) : makeVoice());
 
     auto* device = setup.deviceManager().getCurrentAudioDevice();
     if (device == nullptr || ! prepareVoices (device->getCurrentSampleRate(), device->getCurrentBufferSizeSamples()))
@@ -567,12 +597,20 @@ void ArrangementEngine::audioDeviceIOCallbackWithContext (const float* const*, i
                 }
             }
 
+            if (renderLanes != nullptr)
+            {
+                auto renderLane = [this, numSamples] (int lane) noexcept { renderVoices (lane, renderLanes->count(), numSamples); };
+                renderLanes->run (renderLane);
+            }
+            else
+            {
+                renderVoices (0, 1, numSamples);
+            }
+
+            // Summed in voice order whichever lane rendered them: the same samples as one thread.
             for (std::size_t v = 0; v < voices.size(); ++v)
             {
-                auto& buffer = voiceBuffers[v];
-                if (! buffer.hasBeenCleared())
-                    buffer.clear();
-                voices[v]->render (buffer, numSamples);
+                const auto& buffer = voiceBuffers[v];
                 if (buffer.hasBeenCleared())
                     continue;
                 for (int c = 0; c < std::min (numOutputChannels, buffer.getNumChannels()); ++c)
@@ -597,6 +635,17 @@ void ArrangementEngine::audioDeviceIOCallbackWithContext (const float* const*, i
     {
         allVoicesOff();
         playing = false;
+    }
+}
+
+void ArrangementEngine::renderVoices (int lane, int lanes, std::int32_t numSamples) noexcept
+{
+    for (auto v = (std::size_t) lane; v < voices.size(); v += (std::size_t) lanes)
+    {
+        auto& buffer = voiceBuffers[v];
+        if (! buffer.hasBeenCleared())
+            buffer.clear();
+        voices[v]->render (buffer, numSamples);
     }
 }
 

@@ -7,11 +7,13 @@
 #include "Audio/Arrangement/ChannelRoutes.h"
 #include "Audio/Midi/MidiDeviceClock.h"
 #include "Audio/Arrangement/ParentChains.h"
+#include "Audio/Arrangement/VoiceRenderLanes.h"
 #include "Audio/Players/PlayProgramme.h"
 #include "Audio/Players/TripleBuffer.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -36,7 +38,9 @@ inline constexpr std::int32_t arrangementBaseControllerVolume = 100;
     The programme, plan, voices and cursors change only while the engine is not registered
     with the device manager, so the callback needs no lock; track controls are atomics. After
     open, the callback neither allocates nor locks. The first callback on a thread makes that
-    thread real-time where the system allows (runThisThreadInRealTime). */
+    thread real-time where the system allows (runThisThreadInRealTime). The built-in
+    generators render side by side on VoiceRenderLanes within the callback, which waits for
+    them; what it sums is the same as from one thread. */
 class ArrangementEngine final : public juce::AudioIODeviceCallback
 {
 public:
@@ -68,6 +72,10 @@ public:
 
     /** Stops and replaces the audio mix; its loop follows loopSeconds. */
     void setAudioMix (std::unique_ptr<ArrangementAudioMix> mix);
+
+    /** At most this many threads render the built-in generators, the callback's own included;
+        0 (the default) leaves it to the engine. Applies at the next open. */
+    void setMostRenderThreads (std::int32_t threads) noexcept { mostRenderThreads = std::max (threads, 0); }
 
     /** Per-track controls, effective from the next block; an index at or beyond the track count
         is ignored. Gain is clamped to 0 to 1. */
@@ -156,6 +164,7 @@ private:
     void refreshScaledVolumes() noexcept;
     void sendEvent (std::int32_t track, const PlayEvent& event, std::int32_t sampleOffset) noexcept;
     void allVoicesOff() noexcept;
+    void renderVoices (int lane, int lanes, std::int32_t numSamples) noexcept;
     void resetChains();
     void publishChains();
 
@@ -171,6 +180,8 @@ private:
     bool prefillConfirmed = false;
     std::atomic<bool> clockStarted { false };
     std::vector<juce::AudioBuffer<float>> voiceBuffers;
+    std::int32_t mostRenderThreads = 0;
+    std::unique_ptr<VoiceRenderLanes> renderLanes;
     std::vector<std::unique_ptr<TrackControls>> trackControls;
 
     std::shared_ptr<const ArrangementProgramme> programme;

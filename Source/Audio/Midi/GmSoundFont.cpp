@@ -4,7 +4,12 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace tonvikAudio::gmSoundFont
 {
@@ -57,6 +62,20 @@ Holder load()
         juce::Logger::writeToLog ("Synth | sound bank " + file + " rejected");
     return holder;
 }
+
+struct Copies
+{
+    std::array<std::once_flag, maxCopies> once;
+    std::array<const Holder*, maxCopies> holders {};
+    std::array<std::atomic<bool>, maxCopies> tried {};
+};
+
+Copies& copies()
+{
+    // Never freed, like the shared font.
+    static Copies* const made = new Copies();
+    return *made;
+}
 } // namespace
 
 const juce::String& path()
@@ -70,5 +89,32 @@ fluid_sfont_t* shared()
     // Deliberately never freed: generators of other objects may still hold it at exit.
     static const Holder* holder = new Holder (load());
     return holder->font;
+}
+
+fluid_sfont_t* copy (int index)
+{
+    if (index == 0)
+        return shared();
+    if (index < 0 || index >= maxCopies)
+        return nullptr;
+    auto& all = copies();
+    std::call_once (all.once[(std::size_t) index], [&] {
+        all.holders[(std::size_t) index] = new Holder (load());
+        all.tried[(std::size_t) index].store (true);
+    });
+    return all.holders[(std::size_t) index]->font;
+}
+
+void loadCopies (int count)
+{
+    // The shared load first: it puts the sample data in the cache the copies then share.
+    if (count < 1 || shared() == nullptr)
+        return;
+    std::vector<std::thread> loading;
+    for (int i = 1; i < std::min (count, maxCopies); ++i)
+        if (! copies().tried[(std::size_t) i].load())
+            loading.emplace_back ([i] { copy (i); });
+    for (auto& thread : loading)
+        thread.join();
 }
 } // namespace tonvikAudio::gmSoundFont

@@ -7,8 +7,10 @@ typedef struct _fluid_sfont_t fluid_sfont_t;
 /** The General MIDI sound font that every built-in sound generator plays.
 
     One copy is loaded per process and shared by all generators: a sound font can be
-    150 MB, and an arrangement runs up to 32 generators at once. The loaded font is kept
-    until the process ends, so no generator ever waits for it a second time. */
+    150 MB, and an arrangement runs up to 32 generators at once. Generators that render on
+    several threads at once take a few further copies (see copy) that share its sample data.
+    The loaded fonts are kept until the process ends, so no generator ever waits for one a
+    second time. */
 namespace tonvikAudio::gmSoundFont
 {
 /** The sound font file: $TONVIK_GM_SOUNDFONT when it names a file, else the first of
@@ -20,4 +22,18 @@ const juce::String& path();
     refused it (then "Synth | sound bank PATH rejected" is logged once and the load is not
     tried again). Thread-safe; the first call reads the whole file. */
 fluid_sfont_t* shared();
+
+/** Copies of the font a process may hold, the shared one included. */
+inline constexpr int maxCopies = 4;
+
+/** Copy `index` of the font: 0 is shared(); 1 to maxCopies - 1 are further loads of the same
+    file, each loaded on its first call and kept like the shared one; nullptr for another
+    index or when the load fails. FluidSynth counts the uses of a font's samples without
+    atomics, so generators that render at the same time on different threads must each play
+    a copy of their own. The copies take their sample data from FluidSynth's cache of the
+    shared load: each adds only the font's instrument tables. Thread-safe. */
+fluid_sfont_t* copy (int index);
+
+/** Loads copies 0 to count - 1 that are not loaded yet, the further ones side by side. */
+void loadCopies (int count);
 } // namespace tonvikAudio::gmSoundFont

@@ -13,7 +13,7 @@ namespace
 constexpr double generatorGain = 1.0;
 } // namespace
 
-SystemSynth::SystemSynth() = default;
+SystemSynth::SystemSynth (int copy) : fontCopy (copy) {}
 
 SystemSynth::~SystemSynth()
 {
@@ -69,7 +69,7 @@ juce::String SystemSynth::prepare (double newSampleRate, std::int32_t blockSize)
         return notCreatedText;
     }
 
-    auto* font = tonvikAudio::gmSoundFont::shared();
+    auto* font = tonvikAudio::gmSoundFont::copy (fontCopy);
     if (font == nullptr || fluid_synth_add_sfont (synth, font) == FLUID_FAILED)
     {
         release();
@@ -239,7 +239,7 @@ void SystemSynth::release()
         // The font stays loaded for the other generators; the channels left without an
         // instrument only warn about it.
         const tonvikAudio::synthLog::MutedScope muted;
-        if (auto* font = tonvikAudio::gmSoundFont::shared())
+        if (auto* font = tonvikAudio::gmSoundFont::copy (fontCopy))
             fluid_synth_remove_sfont (synth, font);
         delete_fluid_synth (synth);
         synth = nullptr;

@@ -17,7 +17,8 @@ typedef struct _fluid_synth_t fluid_synth_t;
 
     Threads: prepare, release and the destructor run on the message thread, or on the audio
     thread in the owner's audioDeviceAboutToStart, never while the owner's callback can
-    render. sendMidi and render run on the audio thread inside the owner's callback;
+    render. sendMidi and render run inside the owner's callback, on the audio thread or on a
+    thread the callback waits for (one at a time, each call ordered after the one before);
     allNotesOff there too, or on the message thread while the callback is detached.
     takePendingError is safe from any thread. Rendering and sendMidi never allocate or lock.
 */
@@ -38,8 +39,10 @@ public:
     /** Messages queued per block at most; more are dropped and raise queueFullError. */
     static constexpr int maxQueuedMessages = 4096;
 
-    /** Unprepared: no synth, not ready, 44100 Hz, 512 frames. */
-    SystemSynth();
+    /** Unprepared: no synth, not ready, 44100 Hz, 512 frames. It plays copy `fontCopy` of the
+        General MIDI font (see gmSoundFont::copy); generators that render on different threads
+        at once need different copies. */
+    explicit SystemSynth (int fontCopy = 0);
 
     /** Releases the synth. */
     ~SystemSynth();
@@ -100,6 +103,7 @@ private:
     void reset() noexcept;
     void logCountedMessages();
 
+    const int fontCopy;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     bool ready = false;

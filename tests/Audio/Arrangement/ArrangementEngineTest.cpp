@@ -4,6 +4,8 @@
 
 #include "Audio/Arrangement/ArrangementEngine.h"
 
+#include <cstring>
+
 namespace
 {
 using namespace tonvikAudio;
@@ -427,4 +429,56 @@ TEST_F (ArrangementEngineTest, AudioClipsSoundFromTheirBeatOnTheDeviceRate)
     EXPECT_GT (toneLevelDb (sound, 0, rate, 1000.0, t + 2.1, t + 2.9), toneLevelDb (sound, 0, rate, 1088.4, t + 2.1, t + 2.9) + 20.0);
     EXPECT_EQ (engine.takeAudioUnderrunCount(), 0);
     EXPECT_EQ (engine.takeAudioFailureCount(), 0);
+}
+
+TEST_F (ArrangementEngineTest, GeneratorsRenderedSideBySideSoundTheSameAsOnOneThread)
+{
+    // Four generators, each with its own program, chords, a bend and volume moves; drums on the last.
+    std::vector<ArrangementTrackProgramme> tracks;
+    for (std::uint8_t t = 0; t < 4; ++t)
+    {
+        const auto channel = (std::uint8_t) (t == 3 ? 9 : t);
+        std::vector<PlayEvent> events { { 0.0, (std::uint8_t) (0xc0 | channel), (std::uint8_t) (t * 24), 0 } };
+        for (int step = 0; step < 12; ++step)
+        {
+            const double at = step * 0.2 + t * 0.013;
+            for (const std::uint8_t key : { 48, 55, 64 })
+                for (const auto& e : noteEvents (channel, (std::uint8_t) (key + (step + t) % 7), 100, at, at + 0.35))
+                    events.push_back (e);
+            events.push_back ({ at + 0.05, (std::uint8_t) (0xb0 | channel), 7, (std::uint8_t) (60 + step * 5) });
+            events.push_back ({ at + 0.1, (std::uint8_t) (0xe0 | channel), 0, (std::uint8_t) (64 + step) });
+        }
+        tracks.push_back (trackOf (std::move (events)));
+    }
+    const auto programme = arrangementOf (std::move (tracks));
+    const auto plan = planOf (*programme, 1);
+    ASSERT_EQ (plan.devices, 4);
+
+    auto rendered = [&] (int mostThreads) {
+        ArrangementEngine engine (*setup, 2.0, false);
+        engine.setMostRenderThreads (mostThreads);
+        EXPECT_TRUE (engine.open (programme, plan));
+        engine.start (0.0);
+        const int blocks = (int) (3.0 * rate / block);
+        juce::AudioBuffer<float> out (2, blocks * block);
+        for (int b = 0; b < blocks; ++b)
+        {
+            float* channels[2] { out.getWritePointer (0, b * block), out.getWritePointer (1, b * block) };
+            engine.audioDeviceIOCallbackWithContext (nullptr, 0, channels, 2, block, {});
+        }
+        engine.detachCallback();
+        return out;
+    };
+
+    const auto oneThread = rendered (1);
+    const auto sideBySide = rendered (0);
+    EXPECT_GT (oneThread.getMagnitude (0, 0, oneThread.getNumSamples()), 0.01f) << "it did play";
+    for (int c = 0; c < 2; ++c)
+    {
+        int firstDifference = -1;
+        for (int i = 0; i < oneThread.getNumSamples() && firstDifference < 0; ++i)
+            if (std::memcmp (oneThread.getReadPointer (c, i), sideBySide.getReadPointer (c, i), sizeof (float)) != 0)
+                firstDifference = i;
+        EXPECT_EQ (firstDifference, -1) << "channel " << c;
+    }
 }

@@ -3,7 +3,10 @@
 #include "Support/TestSupport.h"
 #include "Audio/TestSoundFont.h"
 
+#include "Audio/Midi/GmSoundFont.h"
 #include "Audio/Midi/SystemSynth.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +169,33 @@ TEST_F (SystemSynthPrepared, GeneratorsShareTheSoundFontAndOutliveEachOther)
 
     const auto out = renderSeconds (synth, 0.3);
     EXPECT_GT (toneLevelDb (out, 0, rate, 392.0, 0.05, 0.3), toneLevelDb (out, 0, rate, 300.0, 0.05, 0.3) + 30.0);
+}
+
+TEST_F (SystemSynthPrepared, AFontCopyIsAFontOfItsOwnThatSoundsTheSame)
+{
+    namespace font = tonvikAudio::gmSoundFont;
+    font::loadCopies (font::maxCopies);
+    ASSERT_NE (font::copy (1), nullptr);
+    EXPECT_EQ (font::copy (0), font::shared());
+    EXPECT_NE (font::copy (1), font::shared()) << "generators on different threads need fonts of their own";
+    EXPECT_EQ (font::copy (1), font::copy (1)) << "each copy is loaded once";
+    EXPECT_EQ (font::copy (font::maxCopies), nullptr);
+    EXPECT_EQ (font::copy (-1), nullptr);
+
+    SystemSynth onCopy (1);
+    ASSERT_EQ (onCopy.prepare (rate, block), "");
+    for (auto* s : { &synth, &onCopy })
+    {
+        s->sendMidi (0xc0, 33, 0, 0);
+        s->sendMidi (0x90, 45, 100, 10);
+        s->sendMidi (0x99, 38, 100, 200);
+    }
+    const auto shared = renderSeconds (synth, 0.3);
+    const auto copied = renderSeconds (onCopy, 0.3);
+    EXPECT_GT (shared.getMagnitude (0, 0, shared.getNumSamples()), 0.01f);
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ (std::memcmp (shared.getReadPointer (c), copied.getReadPointer (c), sizeof (float) * (size_t) shared.getNumSamples()), 0)
+            << "channel " << c;
 }
 
 TEST (SystemSynth, AllNotesOffSilencesEveryChannel)
