@@ -103,6 +103,14 @@ void ArrangementEngine::detachCallback()
     detach();
 }
 
+void ArrangementEngine::loadFontsAhead (std::int32_t devices)
+{
+    if (devices < 1 || ! SystemSynth::existsOnThisSystem())
+        return;
+    gmSoundFont::shared();
+    renderLanesFor (devices, 0);
+}
+
 bool ArrangementEngine::open (std::shared_ptr<const ArrangementProgramme> newProgramme, ChannelPlan newPlan)
 {
     detach();

@@ -140,6 +140,11 @@ public:
     /** The latest note-off and audio end of a programme, from 0. */
     static double programmeEnd (const ArrangementProgramme& programme);
 
+    /** Loads the sound font and the copies an engine of `devices` built-in generators plays,
+        so that its open() finds them loaded; from any thread. Loading takes long enough to
+        be felt, and open() runs on the message thread. */
+    static void loadFontsAhead (std::int32_t devices);
+
     void audioDeviceIOCallbackWithContext (const float* const* inputChannelData, int numInputChannels,
                                            float* const* outputChannelData, int numOutputChannels, int numSamples,
                                            const juce::AudioIODeviceCallbackContext& context) override;

@@ -77,6 +77,8 @@ void ArrangementPlayback::play (Request request, double seconds)
     pool.addJob ([owned, kind, generation, requested, self] {
         tonvik::nameThisThread ("Arrangement preparation");
         auto result = std::make_shared<Prepared> (prepareArrangement (std::move (*owned), kind));
+        if (kind == ChannelTargetKind::soundGenerator && result->programme != nullptr)
+            ArrangementEngine::loadFontsAhead (result->plan.devices);
         juce::Logger::writeToLog ("Arrangement | prepared | ms " + millisecondsSince (requested));
         juce::MessageManager::callAsync ([self, generation, result] {
             auto* controller = self.get();

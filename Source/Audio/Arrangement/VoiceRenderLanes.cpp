@@ -1,6 +1,7 @@
 #include "Audio/Arrangement/VoiceRenderLanes.h"
 
 #include "Audio/Devices/AudioThreadPriority.h"
+#include "Core/Bytes/ThreadName.h"
 
 #include <algorithm>
 #include <chrono>
@@ -106,6 +107,7 @@ void VoiceRenderLanes::help() noexcept
 {
     // Once awake, a helper holds up the block until its lane is done: it must not lose the
     // processor to normal threads any more than the callback may.
+    tonvik::nameThisThread ("Voice lane");
     runThisThreadInRealTime();
     std::uint32_t seen = 0;
     for (;;)

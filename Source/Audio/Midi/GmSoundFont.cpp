@@ -1,6 +1,7 @@
 #include "Audio/Midi/GmSoundFont.h"
 
 #include "Audio/Midi/SynthLog.h"
+#include "Core/Bytes/ThreadName.h"
 
 #include <fluidsynth.h>
 
@@ -113,7 +114,10 @@ void loadCopies (int count)
     std::vector<std::thread> loading;
     for (int i = 1; i < std::min (count, maxCopies); ++i)
         if (! copies().tried[(std::size_t) i].load())
-            loading.emplace_back ([i] { copy (i); });
+            loading.emplace_back ([i] {
+                tonvik::nameThisThread ("Font copy");
+                copy (i);
+            });
     for (auto& thread : loading)
         thread.join();
 }
