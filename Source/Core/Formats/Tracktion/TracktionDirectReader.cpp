@@ -257,14 +257,18 @@ struct DirectEdit
 
     /** From p just past a sequence's "<NOTE": a tag that closes itself, whose attributes have
         one-letter names, differ and have values without references or bytes past ASCII, read
-        straight into `note`, p past it. False for any other tag, `note` then half filled and p
+        straight into `note`, p past it. False for any other tag, `note` then unchanged and p
         where it was; the caller reads it again the general way. The numbers are scanned where
         they lie, as notes make up nearly all of an edit. */
     bool readPlainNote (TracktionNote& note)
     {
         // A cursor of its own, kept in a register where the member would be stored every byte.
         const auto* s = p;
-        std::uint64_t namesSeen = 0;
+        // The numbers by field, filled in as found and stored once the tag has read.
+        constexpr auto numberFields = static_cast<std::size_t> (TracktionNoteField::muted);
+        double numbers[numberFields] { tracktionUnread, tracktionUnread, tracktionUnread, tracktionUnread, tracktionUnread };
+        std::uint64_t namesSeen = 0, emptyValues = 0;
+        bool muted = false;
         for (;;)
         {
             const auto* before = s;
@@ -277,20 +281,30 @@ struct DirectEdit
                 if (s[1] != '>')
                     return false;
                 p = s + 2;
+                // Name-start bytes run from 'A' to 'z'.
+                const auto given = [namesSeen, emptyValues] (char letter)
+                { return ((namesSeen & ~emptyValues) >> (letter - 'A') & 1) != 0; };
+                note.pitch = numbers[static_cast<std::size_t> (TracktionNoteField::pitch)];
+                note.beat = numbers[static_cast<std::size_t> (TracktionNoteField::beat)];
+                note.time = numbers[static_cast<std::size_t> (TracktionNoteField::time)];
+                note.length = numbers[static_cast<std::size_t> (TracktionNoteField::length)];
+                note.velocity = numbers[static_cast<std::size_t> (TracktionNoteField::velocity)];
+                note.beatGiven = given ('b');
+                note.timeGiven = given ('t');
+                note.muted = muted;
                 return true;
             }
             const auto letter = *s;
             if (s == before || ! is (letter, nameStart) || s[1] != '=' || (s[2] != '"' && s[2] != '\''))
                 return false;
-            // Name-start bytes run from 'A' to 'z'.
             const auto bit = std::uint64_t (1) << (letter - 'A');
             if ((namesSeen & bit) != 0)
                 return false;
             namesSeen |= bit;
             const auto quote = s[2];
             s += 3;
-            const auto field = tracktionNoteField (letter);
-            if (field != TracktionNoteField::none && field != TracktionNoteField::muted)
+            const auto field = static_cast<std::size_t> (tracktionNoteField (letter));
+            if (field < numberFields)
             {
                 double number = 0;
                 const auto* stop = shortWhole (s, end, quote, number);
@@ -298,7 +312,7 @@ struct DirectEdit
                     stop = scanTracktionDecimal (s, end, number);
                 if (stop != nullptr && stop < end && *stop == quote)
                 {
-                    setTracktionNoteNumber (note, field, number, true);
+                    numbers[field] = number;
                     s = stop + 1;
                     continue;
                 }
@@ -308,10 +322,54 @@ struct DirectEdit
                 ++s;
             if (s == end || *s != quote)
                 return false;
-            if (field != TracktionNoteField::none)
-                setTracktionNoteField (note, field, { reinterpret_cast<const char*> (start), static_cast<std::size_t> (s - start) });
+            const std::string_view text (reinterpret_cast<const char*> (start), static_cast<std::size_t> (s - start));
+            if (text.empty())
+                emptyValues |= bit;
+            if (field < numberFields)
+                numbers[field] = readFiniteDouble (text).value_or (tracktionUnread);
+            else if (field == static_cast<std::size_t> (TracktionNoteField::muted))
+                muted = text == "1";
             ++s;
         }
+    }
+
+    /** Whether p lies on a "NOTE" name, which no other name byte or ":" follows. */
+    bool atNoteName() const
+    {
+        return end - p > 4 && std::memcmp (p, "NOTE", 4) == 0 && ! is (p[4], nameByte) && p[4] != ':';
+    }
+
+    /** From p just past the "<" of a sequence's first note: that note and every note tag that
+        follows it, p then at the first tag of another kind (or where reading stopped). */
+    bool readNotes (std::vector<TracktionNote>& sequenceNotes)
+    {
+        // A clip's sequences mostly hold as many notes as the one before.
+        if (sequenceNotes.empty())
+            sequenceNotes.reserve (lastSequenceSize);
+        for (;;)
+        {
+            p += 4;
+            TracktionNote note;
+            if (! readPlainNote (note))
+            {
+                bool empty = false;
+                if (! readAttributes (empty) || ! empty)
+                    return false;
+                readTracktionNote (attributes, note);
+            }
+            sequenceNotes.push_back (note);
+            skipBlanks();
+            if (end - p < 2 || *p != '<')
+                break;
+            ++p;
+            if (! atNoteName())
+            {
+                --p;
+                break;
+            }
+        }
+        lastSequenceSize = sequenceNotes.size();
+        return true;
     }
 
     bool read (XmlNode& root)
@@ -378,32 +436,16 @@ struct DirectEdit
                 continue;
             }
             ++p;
-            // Inside a sequence nearly every tag is a note's, whose name needs no scan.
-            if (open.back().sequence && end - p > 4 && std::memcmp (p, "NOTE", 4) == 0 && ! is (p[4], nameByte) && p[4] != ':')
-            {
-                name = { reinterpret_cast<const char*> (p), 4 };
-                p += 4;
-            }
-            else if (! readName (name) || (p < end && *p == ':'))
-                return false;
             open.back().anyChild = true;
-            if (open.back().sequence && name == "NOTE")
+            // Inside a sequence nearly every tag is a note's, read in one run.
+            if (open.back().sequence && atNoteName())
             {
-                auto& sequenceNotes = notesInOrder[*open.back().sequence];
-                // A clip's sequences mostly hold as many notes as the one before.
-                if (sequenceNotes.empty())
-                    sequenceNotes.reserve (lastSequenceSize);
-                auto& note = sequenceNotes.emplace_back();
-                if (! readPlainNote (note))
-                {
-                    note = TracktionNote();
-                    if (! readAttributes (empty) || ! empty)
-                        return false;
-                    readTracktionNote (attributes, note);
-                }
-                lastSequenceSize = sequenceNotes.size();
+                if (! readNotes (notesInOrder[*open.back().sequence]))
+                    return false;
                 continue;
             }
+            if (! readName (name) || (p < end && *p == ':'))
+                return false;
             if (! readAttributes (empty))
                 return false;
             if (open.size() == maxDirectLevels)
