@@ -177,7 +177,9 @@ public:
             ++tally[noNotes];
             return;
         }
-        std::vector<Note> notes;
+        // One list for every clip, so that its room is taken once.
+        auto& notes = usableNotes;
+        notes.clear();
         notes.reserve (clip.notes.size());
         for (const auto& note : clip.notes)
         {
@@ -358,6 +360,7 @@ private:
     bool signaturesTrusted = false;
     std::set<std::int32_t> denominators;
     TracktionNumberTexts numbers;
+    std::vector<Note> usableNotes;
 };
 } // namespace
 
