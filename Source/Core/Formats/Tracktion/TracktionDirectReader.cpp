@@ -98,6 +98,33 @@ const unsigned char* shortWhole (const unsigned char* at, const unsigned char* e
     return at + 3;
 }
 
+/** From `at`, a short plain decimal closed by `quote`: digits, optionally "." and digits, 15
+    digits in all at most. Where the quote lies, `value` set as scanTracktionDecimal sets it;
+    null for anything else, which the caller leaves to that scan. Beats and lengths are mostly
+    written so, and a byte at a time is cheaper than the word-wise scan for a few digits. */
+const unsigned char* shortDecimal (const unsigned char* at, const unsigned char* end, unsigned char quote, double& value)
+{
+    static constexpr std::array<double, 16> powersOfTen { 1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+    constexpr std::size_t maxDigits = 15;
+    std::uint64_t digits = 0;
+    const auto* s = at;
+    for (unsigned digit = 0; s < end && (digit = static_cast<unsigned> (*s) - '0') < 10; ++s)
+        digits = digits * 10 + digit;
+    if (s == at)
+        return nullptr;
+    const auto* point = s;
+    if (s < end && *s == '.')
+        for (unsigned digit = 0; ++s < end && (digit = static_cast<unsigned> (*s) - '0') < 10;)
+            digits = digits * 10 + digit;
+    // Digits past the limit may have wrapped; the scan reads those.
+    const auto fraction = point == s ? 0 : static_cast<std::size_t> (s - point - 1);
+    if (static_cast<std::size_t> (point - at) + fraction > maxDigits || s == end || *s != quote)
+        return nullptr;
+    value = fraction == 0 ? static_cast<double> (digits) : static_cast<double> (digits) / powersOfTen[fraction];
+    return s;
+}
+
 struct DirectEdit
 {
     const unsigned char* p;
@@ -308,6 +335,8 @@ struct DirectEdit
             {
                 double number = 0;
                 const auto* stop = shortWhole (s, end, quote, number);
+                if (stop == nullptr)
+                    stop = shortDecimal (s, end, quote, number);
                 if (stop == nullptr)
                     stop = scanTracktionDecimal (s, end, number);
                 if (stop != nullptr && stop < end && *stop == quote)
