@@ -296,8 +296,57 @@ struct DirectEdit
         double numbers[numberFields] { tracktionUnread, tracktionUnread, tracktionUnread, tracktionUnread, tracktionUnread };
         std::uint64_t namesSeen = 0, emptyValues = 0;
         bool muted = false;
+        /** The value from just past its opening quote into its field, `at` past its closing quote. */
+        const auto readNoteValue = [this, &numbers, &emptyValues, &muted] (const unsigned char*& at, unsigned char letter, unsigned char quote,
+                                                                           std::uint64_t bit)
+        {
+            const auto field = static_cast<std::size_t> (tracktionNoteField (letter));
+            if (field < numberFields)
+            {
+                double number = 0;
+                const auto* stop = shortWhole (at, end, quote, number);
+                if (stop == nullptr)
+                    stop = shortDecimal (at, end, quote, number);
+                if (stop == nullptr)
+                    stop = scanTracktionDecimal (at, end, number);
+                if (stop != nullptr && stop < end && *stop == quote)
+                {
+                    numbers[field] = number;
+                    at = stop + 1;
+                    return true;
+                }
+            }
+            const auto* start = at;
+            while (at < end && ! is (*at, valueStop))
+                ++at;
+            if (at == end || *at != quote)
+                return false;
+            const std::string_view text (reinterpret_cast<const char*> (start), static_cast<std::size_t> (at - start));
+            if (text.empty())
+                emptyValues |= bit;
+            if (field < numberFields)
+                numbers[field] = readFiniteDouble (text).value_or (tracktionUnread);
+            else if (field == static_cast<std::size_t> (TracktionNoteField::muted))
+                muted = text == "1";
+            ++at;
+            return true;
+        };
         for (;;)
         {
+            // Nearly every attribute of a note is a space, its letter, "=" and a double quote,
+            // told apart at once; what the general steps below would read from them.
+            if (end - s >= 5 && s[0] == ' ' && s[2] == '=' && s[3] == '"' && is (s[1], nameStart))
+            {
+                const auto letter = s[1];
+                const auto bit = std::uint64_t (1) << (letter - 'A');
+                if ((namesSeen & bit) != 0)
+                    return false;
+                namesSeen |= bit;
+                s += 4;
+                if (! readNoteValue (s, letter, '"', bit))
+                    return false;
+                continue;
+            }
             const auto* before = s;
             while (s < end && is (*s, blank))
                 ++s;
@@ -330,35 +379,8 @@ struct DirectEdit
             namesSeen |= bit;
             const auto quote = s[2];
             s += 3;
-            const auto field = static_cast<std::size_t> (tracktionNoteField (letter));
-            if (field < numberFields)
-            {
-                double number = 0;
-                const auto* stop = shortWhole (s, end, quote, number);
-                if (stop == nullptr)
-                    stop = shortDecimal (s, end, quote, number);
-                if (stop == nullptr)
-                    stop = scanTracktionDecimal (s, end, number);
-                if (stop != nullptr && stop < end && *stop == quote)
-                {
-                    numbers[field] = number;
-                    s = stop + 1;
-                    continue;
-                }
-            }
-            const auto* start = s;
-            while (s < end && ! is (*s, valueStop))
-                ++s;
-            if (s == end || *s != quote)
+            if (! readNoteValue (s, letter, quote, bit))
                 return false;
-            const std::string_view text (reinterpret_cast<const char*> (start), static_cast<std::size_t> (s - start));
-            if (text.empty())
-                emptyValues |= bit;
-            if (field < numberFields)
-                numbers[field] = readFiniteDouble (text).value_or (tracktionUnread);
-            else if (field == static_cast<std::size_t> (TracktionNoteField::muted))
-                muted = text == "1";
-            ++s;
         }
     }
 
@@ -532,6 +554,8 @@ bool readTracktionDirectly (const std::uint8_t* data, std::size_t length, XmlNod
 
 void placeTracktionSequenceNotes (const XmlNode& root, std::vector<std::vector<TracktionNote>>& inOrder, TracktionSequenceNotes& notes)
 {
+    // Room for every list at once, rather than rehashing as the lists come.
+    notes.reserve (inOrder.size());
     std::size_t next = 0;
     placeNotes (root, inOrder, next, notes);
 }
