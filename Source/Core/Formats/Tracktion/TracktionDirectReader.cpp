@@ -102,7 +102,7 @@ const unsigned char* shortWhole (const unsigned char* at, const unsigned char* e
     digits in all at most. Where the quote lies, `value` set as scanTracktionDecimal sets it;
     null for anything else, which the caller leaves to that scan. Beats and lengths are mostly
     written so, and a byte at a time is cheaper than the word-wise scan for a few digits. */
-const unsigned char* shortDecimal (const unsigned char* at, const unsigned char* end, unsigned char quote, double& value)
+[[gnu::always_inline]] inline const unsigned char* shortDecimal (const unsigned char* at, const unsigned char* end, unsigned char quote, double& value)
 {
     static constexpr std::array<double, 16> powersOfTen { 1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
