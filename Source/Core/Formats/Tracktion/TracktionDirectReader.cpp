@@ -151,12 +151,15 @@ struct DirectEdit
 
     bool readName (std::string_view& name)
     {
+        // A cursor of its own, as in skipBlanks.
         const auto* start = p;
-        if (p == end || ! is (*p, nameStart))
+        const auto* s = start;
+        if (s == end || ! is (*s, nameStart))
             return false;
-        while (p < end && is (*p, nameByte))
-            ++p;
-        name = { reinterpret_cast<const char*> (start), static_cast<std::size_t> (p - start) };
+        while (s < end && is (*s, nameByte))
+            ++s;
+        p = s;
+        name = { reinterpret_cast<const char*> (start), static_cast<std::size_t> (s - start) };
         return true;
     }
 
@@ -242,8 +245,10 @@ struct DirectEdit
             std::string* decoded = nullptr;
             for (;;)
             {
-                while (p < end && ! is (*p, valueStop))
-                    ++p;
+                auto* s = p;
+                while (s < end && ! is (*s, valueStop))
+                    ++s;
+                p = s;
                 if (p == end || *p == quote)
                     break;
                 if (const auto length = *p >= 0x80 ? xmlCharacterLength (p, end) : 0; length != 0)
