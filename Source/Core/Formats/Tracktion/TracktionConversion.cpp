@@ -74,14 +74,9 @@ TracktionConversion convertTracktion (const TracktionEdit& edit)
     TracktionConversion conversion;
     FindingTally tally;
     const auto timeMap = makeTracktionTimeMap (edit);
-    // The clips are converted from a copy only where notes need a beat from their seconds.
-    std::optional<TracktionEdit> rewritten;
-    if (tracktionNotesInSeconds (edit, timeMap))
-    {
-        rewritten = edit;
-        tracktionNotesFromSeconds (*rewritten, timeMap);
-    }
-    const auto& clipsEdit = rewritten ? *rewritten : edit;
+    // Notes in seconds get their beats as the clips are placed, so the edit is neither copied
+    // nor walked for them beforehand.
+    const auto secondsRate = tracktionSecondsBeatRate (edit, timeMap);
 
     const bool unchecked = tracktionDenominatorsUnchecked (edit);
     if (timeMap.signaturesValid && unchecked)
@@ -100,8 +95,8 @@ TracktionConversion convertTracktion (const TracktionEdit& edit)
     if (timeMap.signaturesValid)
         addSignature (edit, transport, arrangement);
 
-    convertTracktionClips (clipsEdit, timeMap, useTimeMap, lanes, scenes, tally);
-    convertTracktionAudio (clipsEdit, timeMap, useTimeMap, lanes, scenes, conversion.audio, tally);
+    convertTracktionClips (edit, timeMap, useTimeMap, secondsRate, lanes, scenes, tally);
+    convertTracktionAudio (edit, timeMap, useTimeMap, lanes, scenes, conversion.audio, tally);
     if (std::any_of (lanes.begin(), lanes.end(), [] (const XmlNode& lane) { return ! lane.children.empty(); }))
     {
         for (std::size_t i = 0; i < lanes.size(); ++i)

@@ -98,6 +98,33 @@ const unsigned char* shortWhole (const unsigned char* at, const unsigned char* e
     return at + 3;
 }
 
+/** From `at`, a short plain decimal closed by `quote`: digits, optionally "." and digits, 15
+    digits in all at most. Where the quote lies, `value` set as scanTracktionDecimal sets it;
+    null for anything else, which the caller leaves to that scan. Beats and lengths are mostly
+    written so, and a byte at a time is cheaper than the word-wise scan for a few digits. */
+[[gnu::always_inline]] inline const unsigned char* shortDecimal (const unsigned char* at, const unsigned char* end, unsigned char quote, double& value)
+{
+    static constexpr std::array<double, 16> powersOfTen { 1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+    constexpr std::size_t maxDigits = 15;
+    std::uint64_t digits = 0;
+    const auto* s = at;
+    for (unsigned digit = 0; s < end && (digit = static_cast<unsigned> (*s) - '0') < 10; ++s)
+        digits = digits * 10 + digit;
+    if (s == at)
+        return nullptr;
+    const auto* point = s;
+    if (s < end && *s == '.')
+        for (unsigned digit = 0; ++s < end && (digit = static_cast<unsigned> (*s) - '0') < 10;)
+            digits = digits * 10 + digit;
+    // Digits past the limit may have wrapped; the scan reads those.
+    const auto fraction = point == s ? 0 : static_cast<std::size_t> (s - point - 1);
+    if (static_cast<std::size_t> (point - at) + fraction > maxDigits || s == end || *s != quote)
+        return nullptr;
+    value = fraction == 0 ? static_cast<double> (digits) : static_cast<double> (digits) / powersOfTen[fraction];
+    return s;
+}
+
 struct DirectEdit
 {
     const unsigned char* p;
@@ -124,12 +151,15 @@ struct DirectEdit
 
     bool readName (std::string_view& name)
     {
+        // A cursor of its own, as in skipBlanks.
         const auto* start = p;
-        if (p == end || ! is (*p, nameStart))
+        const auto* s = start;
+        if (s == end || ! is (*s, nameStart))
             return false;
-        while (p < end && is (*p, nameByte))
-            ++p;
-        name = { reinterpret_cast<const char*> (start), static_cast<std::size_t> (p - start) };
+        while (s < end && is (*s, nameByte))
+            ++s;
+        p = s;
+        name = { reinterpret_cast<const char*> (start), static_cast<std::size_t> (s - start) };
         return true;
     }
 
@@ -215,8 +245,10 @@ struct DirectEdit
             std::string* decoded = nullptr;
             for (;;)
             {
-                while (p < end && ! is (*p, valueStop))
-                    ++p;
+                auto* s = p;
+                while (s < end && ! is (*s, valueStop))
+                    ++s;
+                p = s;
                 if (p == end || *p == quote)
                     break;
                 if (const auto length = *p >= 0x80 ? xmlCharacterLength (p, end) : 0; length != 0)
@@ -257,16 +289,69 @@ struct DirectEdit
 
     /** From p just past a sequence's "<NOTE": a tag that closes itself, whose attributes have
         one-letter names, differ and have values without references or bytes past ASCII, read
-        straight into `note`, p past it. False for any other tag, `note` then half filled and p
+        straight into `note`, p past it. False for any other tag, `note` then unchanged and p
         where it was; the caller reads it again the general way. The numbers are scanned where
         they lie, as notes make up nearly all of an edit. */
     bool readPlainNote (TracktionNote& note)
     {
         // A cursor of its own, kept in a register where the member would be stored every byte.
         const auto* s = p;
-        std::uint64_t namesSeen = 0;
+        // The numbers by field, filled in as found and stored once the tag has read.
+        constexpr auto numberFields = static_cast<std::size_t> (TracktionNoteField::muted);
+        double numbers[numberFields] { tracktionUnread, tracktionUnread, tracktionUnread, tracktionUnread, tracktionUnread };
+        std::uint64_t namesSeen = 0, emptyValues = 0;
+        bool muted = false;
+        /** The value from just past its opening quote into its field, `at` past its closing quote. */
+        const auto readNoteValue = [this, &numbers, &emptyValues, &muted] (const unsigned char*& at, unsigned char letter, unsigned char quote,
+                                                                           std::uint64_t bit)
+        {
+            const auto field = static_cast<std::size_t> (tracktionNoteField (letter));
+            if (field < numberFields)
+            {
+                double number = 0;
+                const auto* stop = shortWhole (at, end, quote, number);
+                if (stop == nullptr)
+                    stop = shortDecimal (at, end, quote, number);
+                if (stop == nullptr)
+                    stop = scanTracktionDecimal (at, end, number);
+                if (stop != nullptr && stop < end && *stop == quote)
+                {
+                    numbers[field] = number;
+                    at = stop + 1;
+                    return true;
+                }
+            }
+            const auto* start = at;
+            while (at < end && ! is (*at, valueStop))
+                ++at;
+            if (at == end || *at != quote)
+                return false;
+            const std::string_view text (reinterpret_cast<const char*> (start), static_cast<std::size_t> (at - start));
+            if (text.empty())
+                emptyValues |= bit;
+            if (field < numberFields)
+                numbers[field] = readFiniteDouble (text).value_or (tracktionUnread);
+            else if (field == static_cast<std::size_t> (TracktionNoteField::muted))
+                muted = text == "1";
+            ++at;
+            return true;
+        };
         for (;;)
         {
+            // Nearly every attribute of a note is a space, its letter, "=" and a double quote,
+            // told apart at once; what the general steps below would read from them.
+            if (end - s >= 5 && s[0] == ' ' && s[2] == '=' && s[3] == '"' && is (s[1], nameStart))
+            {
+                const auto letter = s[1];
+                const auto bit = std::uint64_t (1) << (letter - 'A');
+                if ((namesSeen & bit) != 0)
+                    return false;
+                namesSeen |= bit;
+                s += 4;
+                if (! readNoteValue (s, letter, '"', bit))
+                    return false;
+                continue;
+            }
             const auto* before = s;
             while (s < end && is (*s, blank))
                 ++s;
@@ -277,41 +362,70 @@ struct DirectEdit
                 if (s[1] != '>')
                     return false;
                 p = s + 2;
+                // Name-start bytes run from 'A' to 'z'.
+                const auto given = [namesSeen, emptyValues] (char letter)
+                { return ((namesSeen & ~emptyValues) >> (letter - 'A') & 1) != 0; };
+                note.pitch = numbers[static_cast<std::size_t> (TracktionNoteField::pitch)];
+                note.beat = numbers[static_cast<std::size_t> (TracktionNoteField::beat)];
+                note.time = numbers[static_cast<std::size_t> (TracktionNoteField::time)];
+                note.length = numbers[static_cast<std::size_t> (TracktionNoteField::length)];
+                note.velocity = numbers[static_cast<std::size_t> (TracktionNoteField::velocity)];
+                note.beatGiven = given ('b');
+                note.timeGiven = given ('t');
+                note.muted = muted;
                 return true;
             }
             const auto letter = *s;
             if (s == before || ! is (letter, nameStart) || s[1] != '=' || (s[2] != '"' && s[2] != '\''))
                 return false;
-            // Name-start bytes run from 'A' to 'z'.
             const auto bit = std::uint64_t (1) << (letter - 'A');
             if ((namesSeen & bit) != 0)
                 return false;
             namesSeen |= bit;
             const auto quote = s[2];
             s += 3;
-            const auto field = tracktionNoteField (letter);
-            if (field != TracktionNoteField::none && field != TracktionNoteField::muted)
-            {
-                double number = 0;
-                const auto* stop = shortWhole (s, end, quote, number);
-                if (stop == nullptr)
-                    stop = scanTracktionDecimal (s, end, number);
-                if (stop != nullptr && stop < end && *stop == quote)
-                {
-                    setTracktionNoteNumber (note, field, number, true);
-                    s = stop + 1;
-                    continue;
-                }
-            }
-            const auto* start = s;
-            while (s < end && ! is (*s, valueStop))
-                ++s;
-            if (s == end || *s != quote)
+            if (! readNoteValue (s, letter, quote, bit))
                 return false;
-            if (field != TracktionNoteField::none)
-                setTracktionNoteField (note, field, { reinterpret_cast<const char*> (start), static_cast<std::size_t> (s - start) });
-            ++s;
         }
+    }
+
+    /** Whether p lies on a "NOTE" name, which no other name byte or ":" follows. */
+    bool atNoteName() const
+    {
+        return end - p > 4 && std::memcmp (p, "NOTE", 4) == 0 && ! is (p[4], nameByte) && p[4] != ':';
+    }
+
+    /** From p just past the "<" of a sequence's first note: that note and every note tag that
+        follows it, p then at the first tag of another kind (or where reading stopped). */
+    bool readNotes (std::vector<TracktionNote>& sequenceNotes)
+    {
+        // A clip's sequences mostly hold as many notes as the one before.
+        if (sequenceNotes.empty())
+            sequenceNotes.reserve (lastSequenceSize);
+        for (;;)
+        {
+            p += 4;
+            TracktionNote note;
+            if (! readPlainNote (note))
+            {
+                bool empty = false;
+                if (! readAttributes (empty) || ! empty)
+                    return false;
+                readTracktionNote (attributes, note);
+            }
+            sequenceNotes.push_back (note);
+            skipBlanks();
+            if (end - p < 2 || *p != '<')
+                break;
+            ++p;
+            if (! atNoteName())
+            {
+                --p;
+                break;
+            }
+        }
+        lastSequenceSize = sequenceNotes.size();
+        return true;
     }
 
     bool read (XmlNode& root)
@@ -378,32 +492,16 @@ struct DirectEdit
                 continue;
             }
             ++p;
-            // Inside a sequence nearly every tag is a note's, whose name needs no scan.
-            if (open.back().sequence && end - p > 4 && std::memcmp (p, "NOTE", 4) == 0 && ! is (p[4], nameByte) && p[4] != ':')
-            {
-                name = { reinterpret_cast<const char*> (p), 4 };
-                p += 4;
-            }
-            else if (! readName (name) || (p < end && *p == ':'))
-                return false;
             open.back().anyChild = true;
-            if (open.back().sequence && name == "NOTE")
+            // Inside a sequence nearly every tag is a note's, read in one run.
+            if (open.back().sequence && atNoteName())
             {
-                auto& sequenceNotes = notesInOrder[*open.back().sequence];
-                // A clip's sequences mostly hold as many notes as the one before.
-                if (sequenceNotes.empty())
-                    sequenceNotes.reserve (lastSequenceSize);
-                auto& note = sequenceNotes.emplace_back();
-                if (! readPlainNote (note))
-                {
-                    note = TracktionNote();
-                    if (! readAttributes (empty) || ! empty)
-                        return false;
-                    readTracktionNote (attributes, note);
-                }
-                lastSequenceSize = sequenceNotes.size();
+                if (! readNotes (notesInOrder[*open.back().sequence]))
+                    return false;
                 continue;
             }
+            if (! readName (name) || (p < end && *p == ':'))
+                return false;
             if (! readAttributes (empty))
                 return false;
             if (open.size() == maxDirectLevels)
@@ -461,6 +559,8 @@ bool readTracktionDirectly (const std::uint8_t* data, std::size_t length, XmlNod
 
 void placeTracktionSequenceNotes (const XmlNode& root, std::vector<std::vector<TracktionNote>>& inOrder, TracktionSequenceNotes& notes)
 {
+    // Room for every list at once, rather than rehashing as the lists come.
+    notes.reserve (inOrder.size());
     std::size_t next = 0;
     placeNotes (root, inOrder, next, notes);
 }

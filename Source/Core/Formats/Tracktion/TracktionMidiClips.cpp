@@ -97,11 +97,12 @@ XmlNode midiClip (const TracktionClip& clip, const std::vector<Note>& notes, con
     auto records = std::make_shared<NoteRecords>();
     records->notes.reserve (notes.size());
     // The clip's velocities are stored at once, each text once in the order the notes first
-    // use it, as storing them one by one would lay them out.
+    // use it, as storing them one by one would lay them out. They go straight into the list's
+    // storage, which is empty until then and can take these few hundred bytes.
     const auto& texts = velocityTexts();
     std::bitset<128> seen;
     std::array<std::uint32_t, 128> offsets {};
-    std::string used;
+    auto& used = records->texts;
     // Room for every velocity's text, which are 20 bytes at most, so it grows no more.
     used.reserve (std::min (notes.size(), texts.size()) * 20);
     for (const auto& note : notes)
@@ -111,7 +112,6 @@ XmlNode midiClip (const TracktionClip& clip, const std::vector<Note>& notes, con
             offsets[*v] = static_cast<std::uint32_t> (used.size());
             used += texts[*v];
         }
-    const auto stored = records->store (used);
     // The note attribute "c" is the note's colour in these edits, not its channel, so no
     // channel is written.
     for (const auto& note : notes)
@@ -122,12 +122,7 @@ XmlNode midiClip (const TracktionClip& clip, const std::vector<Note>& notes, con
         record.setWhole (NoteField::key, static_cast<int> (note.key));
         // Velocities are nearly always whole: each one's text is made once and kept once per clip.
         if (const auto v = wholeVelocity (note.velocity))
-        {
-            // Where the storage is full, every text is kept empty, as one by one.
-            const auto text = stored.size == used.size() ? StoredNoteText { stored.start + offsets[*v], static_cast<std::uint32_t> (texts[*v].size()) }
-                                                         : StoredNoteText {};
-            records->setStoredText (record, NoteField::vel, text);
-        }
+            records->setStoredText (record, NoteField::vel, { offsets[*v], static_cast<std::uint32_t> (texts[*v].size()) });
         else
             record.setNumber (NoteField::vel, note.velocity / 127.0);
     }
@@ -155,9 +150,10 @@ XmlNode midiClip (const TracktionClip& clip, const std::vector<Note>& notes, con
 class ClipPlacer
 {
 public:
-    ClipPlacer (const TracktionEdit& editToPlace, const TracktionTimeMap& map, bool useMap, std::vector<XmlNode>& lanesToFill,
-                std::vector<XmlNode>& scenesToFill, FindingTally& findings)
-        : edit (editToPlace), timeMap (map), useTimeMap (useMap), lanes (lanesToFill), scenes (scenesToFill), tally (findings)
+    ClipPlacer (const TracktionEdit& editToPlace, const TracktionTimeMap& map, bool useMap, std::optional<double> rate,
+                std::vector<XmlNode>& lanesToFill, std::vector<XmlNode>& scenesToFill, FindingTally& findings)
+        : edit (editToPlace), timeMap (map), useTimeMap (useMap), secondsRate (rate), lanes (lanesToFill), scenes (scenesToFill),
+          tally (findings)
     {
         signaturesTrusted = timeMap.signaturesValid && ! tracktionDenominatorsUnchecked (edit);
         if (timeMap.signaturesValid)
@@ -177,9 +173,11 @@ public:
             ++tally[noNotes];
             return;
         }
-        std::vector<Note> notes;
+        // One list for every clip, so that its room is taken once.
+        auto& notes = usableNotes;
+        notes.clear();
         notes.reserve (clip.notes.size());
-        for (const auto& note : clip.notes)
+        const auto take = [this, &notes] (const TracktionNote& note)
         {
             if (note.muted)
                 ++tally[mutedNotes];
@@ -187,6 +185,17 @@ public:
                 notes.push_back (*usable);
             else
                 ++tally[notesUnchecked];
+        };
+        for (const auto& note : clip.notes)
+        {
+            if (! secondsRate || ! tracktionNoteInSeconds (note))
+            {
+                take (note);
+                continue;
+            }
+            auto fromSeconds = note;
+            tracktionNoteFromSeconds (fromSeconds, *secondsRate);
+            take (fromSeconds);
         }
         const auto start = readFiniteDouble (clip.start);
         const auto length = readFiniteDouble (clip.length);
@@ -352,20 +361,22 @@ private:
     const TracktionEdit& edit;
     const TracktionTimeMap& timeMap;
     const bool useTimeMap;
+    const std::optional<double> secondsRate;
     std::vector<XmlNode>& lanes;
     std::vector<XmlNode>& scenes;
     FindingTally& tally;
     bool signaturesTrusted = false;
     std::set<std::int32_t> denominators;
     TracktionNumberTexts numbers;
+    std::vector<Note> usableNotes;
 };
 } // namespace
 
-void convertTracktionClips (const TracktionEdit& edit, const TracktionTimeMap& timeMap, bool useTimeMap,
+void convertTracktionClips (const TracktionEdit& edit, const TracktionTimeMap& timeMap, bool useTimeMap, std::optional<double> secondsRate,
                             std::vector<XmlNode>& lanes, std::vector<XmlNode>& scenes, FindingTally& tally)
 {
     lanes.assign (edit.tracks.size(), xmlElement ("Clips"));
-    ClipPlacer placer (edit, timeMap, useTimeMap, lanes, scenes, tally);
+    ClipPlacer placer (edit, timeMap, useTimeMap, secondsRate, lanes, scenes, tally);
     for (const auto& clip : edit.clips)
         if (clip.type == "midi" && clip.track < lanes.size())
             placer.place (clip);

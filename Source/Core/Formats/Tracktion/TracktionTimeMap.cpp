@@ -181,34 +181,43 @@ bool tracktionDenominatorsUnchecked (const TracktionEdit& edit)
     return false;
 }
 
+std::optional<double> tracktionSecondsBeatRate (const TracktionEdit& edit, const TracktionTimeMap& timeMap)
+{
+    if (! timeMap.ready || edit.signatures.size() != 1 || edit.signatures.front().denominator != 4)
+        return std::nullopt;
+    const auto course = tracktionTempoCourse (edit.tempos);
+    if (course.size() != 1)
+        return std::nullopt;
+    return course.front().bpm / 60.0;
+}
+
+void tracktionNoteFromSeconds (TracktionNote& note, double beatsPerSecond)
+{
+    if (! tracktionNoteInSeconds (note) || ! std::isfinite (note.time) || ! std::isfinite (note.length))
+        return;
+    // Through the text a beat would be written as, so that a beat from seconds is the number an
+    // edit giving that beat would hold.
+    const auto beatText = numberAttributeText (note.time * beatsPerSecond);
+    note.beat = readFiniteDouble (beatText).value_or (tracktionUnread);
+    note.beatGiven = ! beatText.empty();
+    note.length = readFiniteDouble (numberAttributeText (note.length * beatsPerSecond)).value_or (tracktionUnread);
+}
+
 bool tracktionNotesInSeconds (const TracktionEdit& edit, const TracktionTimeMap& timeMap)
 {
-    if (! timeMap.ready || tracktionTempoCourse (edit.tempos).size() != 1 || edit.signatures.size() != 1 || edit.signatures.front().denominator != 4)
+    if (! tracktionSecondsBeatRate (edit, timeMap))
         return false;
     return std::any_of (edit.clips.begin(), edit.clips.end(), [] (const TracktionClip& clip)
-    {
-        return std::any_of (clip.notes.begin(), clip.notes.end(), [] (const TracktionNote& note) { return ! note.beatGiven && note.timeGiven; });
-    });
+    { return std::any_of (clip.notes.begin(), clip.notes.end(), tracktionNoteInSeconds); });
 }
 
 void tracktionNotesFromSeconds (TracktionEdit& edit, const TracktionTimeMap& timeMap)
 {
     if (! tracktionNotesInSeconds (edit, timeMap))
         return;
-    const auto beatsPerSecond = tracktionTempoCourse (edit.tempos).front().bpm / 60.0;
+    const auto beatsPerSecond = *tracktionSecondsBeatRate (edit, timeMap);
     for (auto& clip : edit.clips)
-    {
         for (auto& note : clip.notes)
-        {
-            if (note.beatGiven || ! note.timeGiven || ! std::isfinite (note.time) || ! std::isfinite (note.length))
-                continue;
-            // Through the text a beat would be written as, so that a beat from seconds is the
-            // number an edit giving that beat would hold.
-            const auto beatText = numberAttributeText (note.time * beatsPerSecond);
-            note.beat = readFiniteDouble (beatText).value_or (tracktionUnread);
-            note.beatGiven = ! beatText.empty();
-            note.length = readFiniteDouble (numberAttributeText (note.length * beatsPerSecond)).value_or (tracktionUnread);
-        }
-    }
+            tracktionNoteFromSeconds (note, beatsPerSecond);
 }
 } // namespace tonvik

@@ -75,4 +75,17 @@ void tracktionNotesFromSeconds (TracktionEdit& edit, const TracktionTimeMap& tim
 
 /** True when tracktionNotesFromSeconds would change a note of the edit. */
 bool tracktionNotesInSeconds (const TracktionEdit& edit, const TracktionTimeMap& timeMap);
+
+/** The beats per second at which tracktionNotesFromSeconds takes notes from their seconds, where
+    the edit lets it (the map ready, one tempo, one 4/4 signature); absent where it changes none. */
+std::optional<double> tracktionSecondsBeatRate (const TracktionEdit& edit, const TracktionTimeMap& timeMap);
+
+/** Whether the note gives seconds and no beat. Inline: placing asks it of every note. */
+inline bool tracktionNoteInSeconds (const TracktionNote& note)
+{
+    return ! note.beatGiven && note.timeGiven;
+}
+
+/** What tracktionNotesFromSeconds does to one note at the edit's rate. */
+void tracktionNoteFromSeconds (TracktionNote& note, double beatsPerSecond);
 } // namespace tonvik

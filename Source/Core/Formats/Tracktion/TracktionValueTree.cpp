@@ -205,11 +205,10 @@ struct BinaryReader
             node.children.reserve (children);
         for (std::size_t i = 0; i < children; ++i)
         {
-            std::string_view childName;
-            if (! readName (childName))
-                return false;
-            if (takeNotes && sequence && childName == "NOTE")
+            // A note's name and its zero, which is what reading the name would find.
+            if (takeNotes && sequence && remaining() >= 5 && std::memcmp (data + position, "NOTE", 5) == 0)
             {
+                position += 5;
                 // Each note takes at least 7 bytes (its name, its zero and two counts).
                 if (auto& notes = (*notesInOrder)[*sequence]; notes.empty())
                     notes.reserve (std::min (children - i, remaining() / 7 + 1));
@@ -217,6 +216,9 @@ struct BinaryReader
                     return false;
                 continue;
             }
+            std::string_view childName;
+            if (! readName (childName))
+                return false;
             auto& child = node.children.emplace_back();
             child.name.assign (childName);
             std::optional<std::size_t> childSequence;
@@ -233,59 +235,14 @@ struct BinaryReader
         return true;
     }
 
-    /** A note's value of a kind other than a number, read as its attribute text would be. */
-    [[gnu::noinline]] bool readNoteText (std::size_t valueSize, TracktionNote& note, TracktionNoteField field, bool& keep)
-    {
-        if (! readValue (valueSize, noteValue, keep))
-            return false;
-        if (keep && field != TracktionNoteField::none)
-            setTracktionNoteField (note, field, noteValue);
-        return true;
-    }
-
-    /** One value of a note's property into `field` of the note (none for a value that is only
-        checked). Numbers go straight in as the numbers their texts would read as: a double's
-        text is its shortest digits, which read back to it, and -0 is written "0". Inline in
-        its one caller, which runs it for every property of every note. */
-    [[gnu::always_inline]] inline bool readNoteValue (std::size_t valueSize, TracktionNote& note, TracktionNoteField field, bool& keep)
-    {
-        keep = true;
-        double number = 0;
-        const auto* value = data + position;
-        const auto payloadSize = valueSize - 1;
-        switch (valueSize == 0 ? 0 : value[0])
-        {
-            case kindInt:
-                if (payloadSize != 4)
-                    return false;
-                number = static_cast<std::int32_t> (readLe32 (value + 1));
-                break;
-            case kindTrue:
-            case kindFalse:
-                if (payloadSize != 0)
-                    return false;
-                number = value[0] == kindTrue ? 1 : 0;
-                break;
-            case kindDouble:
-                if (payloadSize != 8)
-                    return false;
-                number = std::bit_cast<double> (readLe64 (value + 1));
-                keep = std::isfinite (number);
-                number = number == 0 ? 0.0 : number;
-                break;
-            default: return readNoteText (valueSize, note, field, keep);
-        }
-        if (! keep || field == TracktionNoteField::none)
-            return true;
-        if (field == TracktionNoteField::muted)
-            note.muted = number == 1;
-        else
-            setTracktionNoteNumber (note, field, number, true);
-        return true;
-    }
+    /** A note's value of a kind other than a number, read as its attribute text would be into
+        noteValue. */
+    [[gnu::noinline]] bool readNoteText (std::size_t valueSize, bool& keep) { return readValue (valueSize, noteValue, keep); }
 
     /** A "NOTE" of a sequence as its note, each property read straight into its field; whatever
-        the note holds is checked and dropped, as notes are read from their properties alone. */
+        the note holds is checked and dropped, as notes are read from their properties alone.
+        Numbers go straight in as the numbers their texts would read as: a double's text is its
+        shortest digits, which read back to it, and -0 is written "0". */
     bool readNote (int depth, std::vector<TracktionNote>& notes)
     {
         if (depth > maxTracktionTreeLevels)
@@ -293,42 +250,112 @@ struct BinaryReader
         std::size_t properties = 0;
         if (! readCount (properties) || properties > remaining() / 3)
             return false;
-        auto& note = notes.emplace_back();
+        // The numbers by field and which of them had a text, stored in the note at the end.
+        constexpr auto numberFields = static_cast<std::size_t> (TracktionNoteField::muted);
+        double numbers[numberFields] { tracktionUnread, tracktionUnread, tracktionUnread, tracktionUnread, tracktionUnread };
+        unsigned given = 0;
+        bool muted = false;
         // Where a name repeats, the first that gives a value counts, as on the tree's road.
-        bool seen[static_cast<std::size_t> (TracktionNoteField::none)] {};
+        unsigned seen = 0;
+        // The cursor as locals, kept in registers while the numbers are stored; the members are
+        // brought up to date around every call that reads them.
+        const auto* const bytes = data;
+        const auto total = size;
+        auto at = position;
         for (std::size_t i = 0; i < properties; ++i)
         {
             std::size_t valueSize = 0;
             TracktionNoteField field = TracktionNoteField::none;
             // A one-letter name and a one-byte size, as nearly every note property has, at once.
-            if (remaining() >= 4 && data[position] != 0 && data[position + 1] == 0 && data[position + 2] == 1)
+            if (total - at >= 4 && bytes[at] != 0 && bytes[at + 1] == 0 && bytes[at + 2] == 1)
             {
-                field = tracktionNoteField (data[position]);
-                valueSize = data[position + 3];
-                position += 4;
+                field = tracktionNoteField (bytes[at]);
+                valueSize = bytes[at + 3];
+                at += 4;
             }
             else
             {
+                position = at;
                 std::string_view noteName;
                 if (! readName (noteName) || noteName.empty() || ! readCount (valueSize))
                     return false;
                 field = tracktionNoteField (noteName);
+                at = position;
             }
-            if (valueSize > remaining())
+            if (valueSize > total - at)
                 return false;
-            const bool wanted = field != TracktionNoteField::none && ! seen[static_cast<std::size_t> (field)];
+            const auto index = static_cast<std::size_t> (field);
+            const auto bit = 1u << index;
+            const bool wanted = field != TracktionNoteField::none && (seen & bit) == 0;
+            const auto* value = bytes + at;
+            const auto payloadSize = valueSize - 1;
+            double number = 0;
             bool keep = true;
-            if (! readNoteValue (valueSize, note, wanted ? field : TracktionNoteField::none, keep))
-                return false;
-            position += valueSize;
-            if (wanted && keep)
-                seen[static_cast<std::size_t> (field)] = true;
+            switch (valueSize == 0 ? 0 : value[0])
+            {
+                case kindInt:
+                    if (payloadSize != 4)
+                        return false;
+                    number = static_cast<std::int32_t> (readLe32 (value + 1));
+                    break;
+                case kindTrue:
+                case kindFalse:
+                    if (payloadSize != 0)
+                        return false;
+                    number = value[0] == kindTrue ? 1 : 0;
+                    break;
+                case kindDouble:
+                    if (payloadSize != 8)
+                        return false;
+                    number = std::bit_cast<double> (readLe64 (value + 1));
+                    keep = std::isfinite (number);
+                    number = number == 0 ? 0.0 : number;
+                    break;
+                default:
+                {
+                    position = at;
+                    if (! readNoteText (valueSize, keep))
+                        return false;
+                    at += valueSize;
+                    if (! wanted || ! keep)
+                        continue;
+                    seen |= bit;
+                    if (field == TracktionNoteField::muted)
+                        muted = noteValue == "1";
+                    else
+                    {
+                        numbers[index] = readFiniteDouble (noteValue).value_or (tracktionUnread);
+                        given |= noteValue.empty() ? 0 : bit;
+                    }
+                    continue;
+                }
+            }
+            at += valueSize;
+            if (! wanted || ! keep)
+                continue;
+            seen |= bit;
+            if (field == TracktionNoteField::muted)
+                muted = number == 1;
+            else
+            {
+                numbers[index] = number;
+                given |= bit;
+            }
         }
+        TracktionNote note;
+        note.pitch = numbers[static_cast<std::size_t> (TracktionNoteField::pitch)];
+        note.beat = numbers[static_cast<std::size_t> (TracktionNoteField::beat)];
+        note.time = numbers[static_cast<std::size_t> (TracktionNoteField::time)];
+        note.length = numbers[static_cast<std::size_t> (TracktionNoteField::length)];
+        note.velocity = numbers[static_cast<std::size_t> (TracktionNoteField::velocity)];
+        note.beatGiven = (given >> static_cast<unsigned> (TracktionNoteField::beat) & 1) != 0;
+        note.timeGiven = (given >> static_cast<unsigned> (TracktionNoteField::time) & 1) != 0;
+        note.muted = muted;
+        position = at;
+        notes.push_back (note);
         std::size_t children = 0;
         if (! readChildCount (children, depth))
             return false;
-        if (children == 0)
-            return true;
         // What a note holds is no sequence of the tree, so its sequences are not counted.
         for (std::size_t i = 0; i < children; ++i)
         {

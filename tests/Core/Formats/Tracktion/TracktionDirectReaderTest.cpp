@@ -112,6 +112,7 @@ TEST (TracktionDirectReader, NoteTagsOfEveryShapeReadAsTheTreeReadsThem)
         R"(<NOTE p="60" b="1"   />)",
         "<NOTE\tp=\"60\"\nb=\"1\"/>",
         R"(<NOTE p="6e1" b="0.7408182206817179" l="1E-2" v="+90" t="1234567890123456"/>)",
+        R"(<NOTE p="1234" b="12345678.9012345" l="9.645669701700019" v="00000000000000099" t="123456789012345."/>)",
         R"(<NOTE p="x" b="" l="-" v="1.2.3" t="INF" m="0"/>)",
         R"(<NOTE p="60" b="1" m="1 "/>)",
         R"(<NOTE pitch="60" p="61" P="62" _="x" b="1"/>)",

@@ -127,6 +127,24 @@ TEST (TracktionMidiClips, NotesAndClipsThatAreLeftOut)
                std::string::npos);
 }
 
+TEST (TracktionMidiClips, NotesInSecondsArePlacedAsTheBeatsTheyComeTo)
+{
+    const auto clip = [] (const std::string& notes) { return midiClip ("start=\"0\" length=\"4\" offset=\"0\"", notes); };
+    const std::string inSeconds = "<NOTE p=\"60\" t=\"1.5\" l=\"0.5\" v=\"100\"/>";
+    // At 120 per minute: beat 3, one beat long; a note with a beat keeps it and its length;
+    // an unreadable time leaves the note without a beat.
+    const auto mixed = inSeconds + "<NOTE p=\"62\" b=\"1\" t=\"9\" l=\"0.5\" v=\"90\"/><NOTE p=\"64\" t=\"x\" l=\"1\" v=\"80\"/>";
+    const auto placedMixed = placed (clip (mixed));
+    EXPECT_EQ (placedMixed.lane, placed (clip (note ("60", "3", "1") + note ("62", "1", "0.5", "90"))).lane);
+    EXPECT_EQ (placedMixed.findings, found ({ { "tracktion_noten_ungeprueft", 1 } }));
+
+    // Under another denominator or a tempo change the seconds are not taken over.
+    const std::string tempoChange = "<TEMPOSEQUENCE><TEMPO startBeat=\"0\" bpm=\"120\" curve=\"1\"/><TEMPO startBeat=\"8\" bpm=\"90\" curve=\"1\"/>"
+                                    "<TIMESIG startBeat=\"0\" numerator=\"4\" denominator=\"4\"/></TEMPOSEQUENCE>";
+    for (const auto& tempo : { tempoSequence ("120", "6", "8"), tempoChange })
+        EXPECT_EQ (placed (clip (inSeconds), tempo).findings, found ({ { "tracktion_clip_weg", 1 }, { "tracktion_noten_ungeprueft", 1 } }));
+}
+
 TEST (TracktionMidiClips, WithoutAUsableMapClipsBecomeScenesOrAreDropped)
 {
     const auto clip = midiClip ("start=\"0\" length=\"4\" offset=\"0\"", oneNote);

@@ -219,7 +219,16 @@ void write (Bytes& out, const Node& node)
     name (out, node.type);
     count (out, static_cast<std::uint32_t> (node.properties.size()));
     for (const auto& [key, value] : node.properties)
-        property (out, key, value.front(), Bytes (value.begin() + 1, value.end()));
+    {
+        // A value of no bytes, not even a kind, has the size 0.
+        if (value.empty())
+        {
+            name (out, key);
+            count (out, 0);
+        }
+        else
+            property (out, key, value.front(), Bytes (value.begin() + 1, value.end()));
+    }
     count (out, static_cast<std::uint32_t> (node.children.size()));
     for (const auto& child : node.children)
         write (out, child);
@@ -297,6 +306,7 @@ TEST (TracktionValueTree, NoteNumbersOfEveryKindReadAsTheirTexts)
         { "a text not a number", { 5, 'x', 0 } },
         { "an empty text", { 5, 0 } },
         { "an unknown kind", { 9, 1, 2 } },
+        { "no value bytes at all", {} },
     };
     for (const auto& test : cases)
         for (const char* field : { "p", "b", "t", "l", "v", "m" })
