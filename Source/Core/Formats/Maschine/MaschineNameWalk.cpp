@@ -146,44 +146,40 @@ NameWalk::NameWalk (Bytes bytes, int archiveVersion, std::uint64_t from, std::ui
 {
     to = std::min (to, bytes.size);
     const Bytes scanned = data;
-    for (auto p = from; p < to;)
+    auto p = from;
+    // The block's positions that may start a name, in order, up to the first that does; past
+    // the block when none does.
+    [[maybe_unused]] const auto takeBlock = [&] (unsigned starts, std::uint64_t width)
+    {
+        std::optional<NamedText> found;
+        for (; starts != 0 && ! found; starts &= starts - 1)
+            if (const auto at = p + static_cast<std::uint64_t> (std::countr_zero (starts)); namedTextMayStart (scanned, at, archiveVersion))
+                found = nameAt (at);
+        if (found)
+        {
+            p = found->after;
+            names.push_back (std::move (*found));
+        }
+        else
+            p += width;
+    };
+    while (p < to)
     {
 #if defined(TONVIK_MASCHINE_AVX2)
         if (avx2 && p + 32 <= to && p + 32 + blockReach <= scanned.size)
         {
-            auto starts = newGeneration (archiveVersion) ? nameStartsInBlock32<true> (scanned.data + p)
-                                                         : nameStartsInBlock32<false> (scanned.data + p);
-            std::optional<NamedText> found;
-            for (; starts != 0 && ! found; starts &= starts - 1)
-                if (const auto at = p + static_cast<std::uint64_t> (std::countr_zero (starts)); namedTextMayStart (scanned, at, archiveVersion))
-                    found = nameAt (at);
-            if (found)
-            {
-                p = found->after;
-                names.push_back (std::move (*found));
-            }
-            else
-                p += 32;
+            takeBlock (newGeneration (archiveVersion) ? nameStartsInBlock32<true> (scanned.data + p)
+                                                      : nameStartsInBlock32<false> (scanned.data + p),
+                       32);
             continue;
         }
 #endif
 #if defined(__SSE2__)
         if (p + 16 <= to && p + 16 + blockReach <= scanned.size)
         {
-            // The block's positions that may start a name, in order, up to the first that does.
-            auto starts = newGeneration (archiveVersion) ? nameStartsInBlock<true> (scanned.data + p)
-                                                         : nameStartsInBlock<false> (scanned.data + p);
-            std::optional<NamedText> found;
-            for (; starts != 0 && ! found; starts &= starts - 1)
-                if (const auto at = p + static_cast<std::uint64_t> (std::countr_zero (starts)); namedTextMayStart (scanned, at, archiveVersion))
-                    found = nameAt (at);
-            if (found)
-            {
-                p = found->after;
-                names.push_back (std::move (*found));
-            }
-            else
-                p += 16;
+            takeBlock (newGeneration (archiveVersion) ? nameStartsInBlock<true> (scanned.data + p)
+                                                      : nameStartsInBlock<false> (scanned.data + p),
+                       16);
             continue;
         }
 #endif
