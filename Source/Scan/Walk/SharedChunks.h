@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 /** A growing list kept in fixed-size chunks that copies share: a copy costs one pointer per
@@ -20,6 +21,7 @@ class SharedChunks
     using Chunk = std::vector<Item>;
 
 public:
+    /** Walks one chunk's items by pointer and steps to the next chunk at its end. */
     template <bool writable>
     class Iterator
     {
@@ -31,27 +33,46 @@ public:
         using reference = std::conditional_t<writable, Item&, const Item&>;
 
         Iterator() = default;
-        reference operator*() const { return (*chunks)[index >> chunkShift]->operator[] (index & (chunkItems - 1)); }
-        pointer operator->() const { return &**this; }
+        reference operator*() const { return *at; }
+        pointer operator->() const { return at; }
         Iterator& operator++()
         {
-            ++index;
+            if (++at == stop && chunk != last)
+                enter (chunk + 1);
             return *this;
         }
         Iterator operator++ (int)
         {
             auto before = *this;
-            ++index;
+            ++*this;
             return before;
         }
-        bool operator== (const Iterator& other) const { return index == other.index; }
+        bool operator== (const Iterator& other) const { return at == other.at; }
 
     private:
         friend class SharedChunks;
-        Iterator (const std::vector<std::shared_ptr<Chunk>>* list, std::size_t at) : chunks (list), index (at) {}
+        using Place = const std::shared_ptr<Chunk>*;
 
-        const std::vector<std::shared_ptr<Chunk>>* chunks = nullptr;
-        std::size_t index = 0;
+        /** At the first item, or past the last one when `atEnd`; no chunks, no items. */
+        Iterator (const std::vector<std::shared_ptr<Chunk>>& chunks, bool atEnd)
+        {
+            if (chunks.empty())
+                return;
+            last = chunks.data() + chunks.size() - 1;
+            enter (atEnd ? last : chunks.data());
+            if (atEnd)
+                at = stop;
+        }
+
+        void enter (Place next)
+        {
+            chunk = next;
+            at = (*chunk)->data();
+            stop = at + (*chunk)->size();
+        }
+
+        Place chunk = nullptr, last = nullptr;
+        Item *at = nullptr, *stop = nullptr;
     };
 
     SharedChunks() = default;
@@ -82,17 +103,17 @@ public:
     const Item& operator[] (std::size_t i) const { return (*chunks[i >> chunkShift])[i & (chunkItems - 1)]; }
     Item& operator[] (std::size_t i) { return own (i >> chunkShift)[i & (chunkItems - 1)]; }
 
-    Iterator<false> begin() const { return { &chunks, 0 }; }
-    Iterator<false> end() const { return { &chunks, count }; }
+    Iterator<false> begin() const { return { chunks, false }; }
+    Iterator<false> end() const { return { chunks, true }; }
 
     /** Writing through these may touch any item, so every chunk is made this list's own. */
     Iterator<true> begin()
     {
         for (std::size_t c = 0; c < chunks.size(); ++c)
             own (c);
-        return { &chunks, 0 };
+        return { chunks, false };
     }
-    Iterator<true> end() { return { &chunks, count }; }
+    Iterator<true> end() { return { chunks, true }; }
 
 private:
     Chunk& own (std::size_t chunk)
