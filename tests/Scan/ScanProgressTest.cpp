@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -70,6 +71,104 @@ TEST (ScanTally, EntryResultsOutsideTheListChangeNothing)
     EXPECT_EQ (progress.entries[1].state, State::failed);
     EXPECT_EQ (progress.entries[1].detail, "Datei nicht lesbar");
     EXPECT_FALSE (progress.entries[1].timed);
+}
+
+TEST (ScanTally, ASnapshotKeepsTheEntriesItSawWhileTheScanGoesOn)
+{
+    // Enough files to span several of the list's chunks, with a partly filled last one.
+    constexpr int files = 150;
+    auto tally = std::make_shared<ScanTally>();
+    for (int i = 0; i < files; ++i)
+        ScanTally::addFile (tally, { juce::String (i) + ".als", State::reading, {} });
+    ScanTally::addUnreadable (tally, { "f0", ".als", "xml" });
+
+    ScanProgress before;
+    tally->copyInto (before);
+    for (const int index : { 0, 63, 64, 100, files - 1 })
+        ScanTally::setFileDone (tally, index, "Done " + juce::String (index), 7);
+    ScanTally::setFileDetail (tally, 1, "changed");
+    ScanTally::addFile (tally, { "late.als", State::reading, {} });
+    ScanTally::addUnreadable (tally, { "f1", ".als", "xml" });
+
+    ScanProgress after;
+    tally->copyInto (after);
+    ASSERT_EQ (before.entries.size(), (size_t) files);
+    ASSERT_EQ (after.entries.size(), (size_t) files + 1);
+    EXPECT_EQ (before.unreadable.size(), 1u);
+    EXPECT_EQ (after.unreadable.size(), 2u);
+    EXPECT_EQ (after.unreadable[1].fingerprint, "f1");
+    int i = 0;
+    for (const auto& entry : before.entries)
+    {
+        EXPECT_EQ (entry.name, juce::String (i) + ".als") << i;
+        EXPECT_EQ (entry.state, State::reading) << i;
+        EXPECT_TRUE (entry.detail.isEmpty()) << i;
+        ++i;
+    }
+    EXPECT_EQ (i, files);
+    EXPECT_EQ (after.entries[100].state, State::done);
+    EXPECT_EQ (after.entries[100].detail, "Done 100");
+    EXPECT_EQ (after.entries[1].detail, "changed");
+    EXPECT_EQ (after.entries[2].state, State::reading);
+    EXPECT_EQ (after.entries[(size_t) files].name, "late.als");
+
+    // A view's own changes to its copy stay in that copy.
+    auto edited = after;
+    edited.entries[64].detail = "edited";
+    for (auto& entry : edited.entries)
+        entry.elapsedMs = -1;
+    EXPECT_EQ (after.entries[64].detail, "Done 64");
+    EXPECT_EQ (after.entries[64].elapsedMs, 7);
+    EXPECT_EQ (edited.entries[(size_t) files].elapsedMs, -1);
+    ScanProgress again;
+    tally->copyInto (again);
+    EXPECT_EQ (again.entries[64].detail, "Done 64");
+    EXPECT_EQ (again.entries[0].elapsedMs, 7);
+}
+
+TEST (ScanTally, SnapshotsTakenWhileEntriesChangeAreWhole)
+{
+    // Polls on one thread, appends and results on another: every snapshot shows a prefix of
+    // the files, each either still reading or done with its own detail.
+    constexpr int files = 2000;
+    auto tally = std::make_shared<ScanTally>();
+    std::atomic<bool> over { false };
+    std::thread scan ([&]
+                      {
+                          for (int i = 0; i < files; ++i)
+                          {
+                              const auto index = ScanTally::addFile (tally, { juce::String (i), State::reading, {} });
+                              ScanTally::setFileDone (tally, index, juce::String (i), i);
+                          }
+                          over = true;
+                      });
+    std::vector<ScanProgress> kept;
+    while (! over.load())
+    {
+        ScanProgress progress;
+        tally->copyInto (progress);
+        kept.push_back (std::move (progress));
+    }
+    scan.join();
+    tally->copyInto (kept.emplace_back());
+
+    size_t before = 0;
+    for (const auto& progress : kept)
+    {
+        EXPECT_GE (progress.entries.size(), before);
+        before = progress.entries.size();
+        int i = 0;
+        for (const auto& entry : progress.entries)
+        {
+            EXPECT_EQ (entry.name, juce::String (i));
+            if (entry.state == State::done)
+                EXPECT_EQ (entry.detail, juce::String (i));
+            else
+                EXPECT_TRUE (entry.detail.isEmpty());
+            ++i;
+        }
+    }
+    EXPECT_EQ (kept.back().entries.size(), (size_t) files);
 }
 
 TEST (ScanTally, TheSummaryIsWrittenOnceByWhoeverFinishesLast)

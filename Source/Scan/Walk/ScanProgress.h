@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Scan/Walk/SharedChunks.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -88,8 +90,8 @@ struct ScanProgress
     std::int64_t notes = 0;
     std::int32_t audioFiles = 0;
 
-    std::vector<ScanFileEntry> entries;
-    std::vector<ScanUnreadableFile> unreadable;
+    SharedChunks<ScanFileEntry> entries;
+    SharedChunks<ScanUnreadableFile> unreadable;
 
     std::int32_t notWritten = 0;
     /** Of them, those the library refused because it or its disk was full. */
@@ -112,8 +114,8 @@ struct ScanTally
     std::atomic<bool> walking { true }, failed { false }, couldNotRun { false }, scanning { true }, summaryLogged { false };
 
     juce::CriticalSection lock;
-    std::vector<ScanFileEntry> entries;
-    std::vector<ScanUnreadableFile> unreadable;
+    SharedChunks<ScanFileEntry> entries;
+    SharedChunks<ScanUnreadableFile> unreadable;
 
     /** Appends the entry under the lock; its index. */
     static int addFile (const std::shared_ptr<ScanTally>& tally, ScanFileEntry entry);
