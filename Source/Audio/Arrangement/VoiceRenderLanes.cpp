@@ -63,7 +63,9 @@ void VoiceRenderLanes::runJob (JobFunction function, void* context) noexcept
             std::swap (order[j - 1], order[j]);
     finished.store (0, std::memory_order_relaxed);
     const auto next = round.load (std::memory_order_relaxed) + 1;
-    tickets.store ((std::uint64_t) next << 32, std::memory_order_release);
+    // The first place is the caller's before any helper can look: a helper still awake from
+    // the last block would otherwise take the longest lane as soon as the round is out.
+    tickets.store (((std::uint64_t) next << 32) | 1u, std::memory_order_release);
     if (! helpers.empty())
     {
         round.store (next, std::memory_order_release);
@@ -74,6 +76,7 @@ void VoiceRenderLanes::runJob (JobFunction function, void* context) noexcept
         round.store (next, std::memory_order_relaxed);
     }
 
+    runLane (order.front());
     while (claimAndRun())
     {
     }
@@ -91,16 +94,20 @@ bool VoiceRenderLanes::claimAndRun() noexcept
             return false;
         if (tickets.compare_exchange_weak (ticket, ticket + 1, std::memory_order_acq_rel, std::memory_order_acquire))
         {
-            const auto lane = order[(std::size_t) place];
-            useFloatingPointMode (floatingPointMode);
-            const auto began = std::chrono::steady_clock::now();
-            jobFunction (jobContext, lane);
-            tookNanoseconds[(std::size_t) lane] = std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now() - began).count();
-            if (finished.fetch_add (1, std::memory_order_acq_rel) + 1 == lanes)
-                finished.notify_one();
+            runLane (order[(std::size_t) place]);
             return true;
         }
     }
+}
+
+void VoiceRenderLanes::runLane (int lane) noexcept
+{
+    useFloatingPointMode (floatingPointMode);
+    const auto began = std::chrono::steady_clock::now();
+    jobFunction (jobContext, lane);
+    tookNanoseconds[(std::size_t) lane] = std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now() - began).count();
+    if (finished.fetch_add (1, std::memory_order_acq_rel) + 1 == lanes)
+        finished.notify_one();
 }
 
 void VoiceRenderLanes::help() noexcept

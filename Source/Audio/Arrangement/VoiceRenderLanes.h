@@ -44,6 +44,7 @@ private:
 
     void runJob (JobFunction function, void* context) noexcept;
     bool claimAndRun() noexcept;
+    void runLane (int lane) noexcept;
     void help() noexcept;
 
     const int lanes;
