@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <map>
@@ -152,7 +153,8 @@ namespace
                 return ofText (velocity);
 
             // A clip's notes mostly repeat one velocity as stored, which settles it without its number.
-            if (lastStored && velocity->sameStored (*lastStored))
+            // Values alike byte for byte are always the same as stored, which settles most without a call.
+            if (lastStored && (std::memcmp (&*velocity, &*lastStored, sizeof (NoteValue)) == 0 || velocity->sameStored (*lastStored)))
                 return lastMidi;
             lastStored = *velocity;
 
@@ -290,61 +292,94 @@ Metrics measure (const std::vector<UsedNote>& notes)
     thread_local std::vector<std::int64_t> ends;
     keepWorkingListSmall (sounding);
     keepWorkingListSmall (ends);
-    for (const auto& note : notes)
-        if (note.duration > 0)
-            sounding.push_back (&note);
 
     const auto earlier = [] (const UsedNote* a, const UsedNote* b)
     {
         return a->time != b->time ? a->time < b->time : a->key < b->key;
     };
-    // Most clips come in order already.
-    if (! std::is_sorted (sounding.begin(), sounding.end(), earlier))
+    // Most clips come in order already, which the gathering tells on the way.
+    bool inOrder = true;
+    for (const auto& note : notes)
+    {
+        if (note.duration <= 0)
+            continue;
+        if (inOrder && ! sounding.empty() && earlier (&note, sounding.back()))
+            inOrder = false;
+        sounding.push_back (&note);
+    }
+    if (! inOrder)
         std::stable_sort (sounding.begin(), sounding.end(), earlier);
 
     Metrics m;
-    m.velocities.emplace();
-    m.velocities->reserve (sounding.size());
-    m.pitches.reserve (sounding.size());
-    m.onsets.reserve (sounding.size());
-    m.intervals.reserve (sounding.size());
-    MidiVelocities velocityOf;
-    for (const auto* note : sounding)
+    const auto n = sounding.size();
+    if (n == 0)
     {
-        const auto beats = static_cast<double> (note->duration) / beatTicks;
-        ++m.count;
-        m.pitchSum += note->key;
-        m.beatSum += beats;
-        m.longestBeats = std::max (m.longestBeats, beats);
-        m.lowest = std::min (m.lowest, note->key);
-        m.highest = std::max (m.highest, note->key);
-        if (! m.pitches.empty())
-            m.intervals.push_back (static_cast<std::int32_t> (static_cast<std::int64_t> (note->key) - m.pitches.back()));
-        m.pitches.push_back (note->key);
-        m.onsets.emplace_back (note->time, note->key);
-        if (! note->channel || *note->channel != 9)
-            m.allDrumChannel = false;
+        m.velocities.emplace();
+        return m;
+    }
 
-        if (m.velocities)
+    // Filled by index and summed in locals: appending and summing through the result made the
+    // compiler store every figure back for each note. The sums run in the same order as ever.
+    m.pitches.resize (n);
+    m.onsets.resize (n);
+    m.intervals.resize (n - 1);
+    ends.resize (n);
+    std::vector<std::int32_t> velocities (n);
+    auto* const pitches = m.pitches.data();
+    auto* const onsets = m.onsets.data();
+    auto* const intervals = m.intervals.data();
+    auto* const endTicks = ends.data();
+
+    double pitchSum = 0, beatSum = 0, longestBeats = 0;
+    std::int32_t lowest = 127, highest = 0;
+    bool allDrumChannel = true, velocitiesKnown = true, endsInOrder = true;
+    const UsedNote* const* const order = sounding.data();
+    MidiVelocities velocityOf;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const auto& note = *order[i];
+        const auto key = note.key;
+        const auto beats = static_cast<double> (note.duration) / beatTicks;
+        pitchSum += key;
+        beatSum += beats;
+        longestBeats = std::max (longestBeats, beats);
+        lowest = std::min (lowest, key);
+        highest = std::max (highest, key);
+        if (i > 0)
+            intervals[i - 1] = static_cast<std::int32_t> (static_cast<std::int64_t> (key) - pitches[i - 1]);
+        pitches[i] = key;
+        onsets[i] = { note.time, key };
+        allDrumChannel = allDrumChannel && note.channel && *note.channel == 9;
+
+        // Ends go before starts at the same tick, so back-to-back notes never overlap.
+        endTicks[i] = endOf (note.time, note.duration);
+        endsInOrder = endsInOrder && (i == 0 || endTicks[i - 1] <= endTicks[i]);
+
+        if (velocitiesKnown)
         {
-            if (const auto v = velocityOf (note->vel))
-                m.velocities->push_back (*v);
+            if (const auto v = velocityOf (note.vel))
+                velocities[i] = *v;
             else
-                m.velocities.reset();
+                velocitiesKnown = false;
         }
     }
 
-    if (sounding.empty())
-        return m;
+    m.count = static_cast<std::int32_t> (n);
+    m.pitchSum = pitchSum;
+    m.beatSum = beatSum;
+    m.longestBeats = longestBeats;
+    m.lowest = lowest;
+    m.highest = highest;
+    m.allDrumChannel = allDrumChannel;
+    if (velocitiesKnown)
+        m.velocities = std::move (velocities);
 
-    // The starts come in order; only the ends need sorting. Ends go before starts at the same
-    // tick, so back-to-back notes never overlap.
-    for (const auto* note : sounding)
-        ends.push_back (endOf (note->time, note->duration));
-    // Notes of one voice end in the order they start.
-    if (! std::is_sorted (ends.begin(), ends.end()))
+    // The starts come in order; only the ends need sorting, and notes of one voice end in the
+    // order they start.
+    if (! endsInOrder)
         std::sort (ends.begin(), ends.end());
 
+    double voiceBeats = 0, soundingBeats = 0, chordBeats = 0, silentBeats = 0;
     int voices = 0;
     auto previous = std::min (ends.front(), sounding.front()->time);
     const auto pass = [&] (std::int64_t time, int change)
@@ -352,14 +387,14 @@ Metrics measure (const std::vector<UsedNote>& notes)
         const auto dt = (static_cast<double> (time) - static_cast<double> (previous)) / beatTicks;
         if (voices >= 1)
         {
-            m.voiceBeats += voices * dt;
-            m.soundingBeats += dt;
+            voiceBeats += voices * dt;
+            soundingBeats += dt;
             if (voices >= 2)
-                m.chordBeats += dt;
+                chordBeats += dt;
         }
         else
         {
-            m.silentBeats += dt;
+            silentBeats += dt;
         }
         voices += change;
         previous = time;
@@ -368,15 +403,19 @@ Metrics measure (const std::vector<UsedNote>& notes)
     std::size_t start = 0;
     for (const auto end : ends)
     {
-        for (; start < sounding.size() && sounding[start]->time < end; ++start)
+        for (; start < n && sounding[start]->time < end; ++start)
             pass (sounding[start]->time, 1);
         pass (end, -1);
     }
 
     const auto last = std::max (ends.back(), sounding.back()->time);
-    for (; start < sounding.size(); ++start)
+    for (; start < n; ++start)
         pass (sounding[start]->time, 1);
 
+    m.voiceBeats = voiceBeats;
+    m.soundingBeats = soundingBeats;
+    m.chordBeats = chordBeats;
+    m.silentBeats = silentBeats;
     m.spanBeats = (static_cast<double> (last) - static_cast<double> (sounding.front()->time)) / beatTicks;
     return m;
 }
