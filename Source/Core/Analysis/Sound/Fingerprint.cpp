@@ -1,7 +1,9 @@
 #include "Core/Analysis/Sound/Fingerprint.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
 #include <optional>
 #include <tuple>
 
@@ -79,6 +81,50 @@ namespace
         return end;
     }
 
+    /** Every number below 1000 as three digits with leading zeros, then its own digit count. */
+    constexpr auto threeDigits = []
+    {
+        std::array<char, 4000> table {};
+        for (std::size_t v = 0; v < 1000; ++v)
+        {
+            table[4 * v] = static_cast<char> ('0' + v / 100);
+            table[4 * v + 1] = static_cast<char> ('0' + v / 10 % 10);
+            table[4 * v + 2] = static_cast<char> ('0' + v % 10);
+            table[4 * v + 3] = static_cast<char> (v >= 100 ? 3 : v >= 10 ? 2 : 1);
+        }
+        return table;
+    }();
+
+    /** Bytes a note's text may write past its end: each group of digits is stored as four. */
+    constexpr std::size_t spill = 3;
+
+    /** As writeDecimal, three digits a table look-up and from the front, which needs no digit
+        count first: the numbers of a note rarely pass six digits. Writes up to `spill` bytes
+        past the end it gives. */
+    inline char* writeNoteNumber (char* out, std::uint64_t value) noexcept
+    {
+        const auto head = [] (char* at, std::uint64_t group) noexcept
+        {
+            const auto* entry = threeDigits.data() + 4 * group;
+            const auto length = static_cast<std::size_t> (entry[3]);
+            std::memcpy (at, entry + 3 - length, 4);
+            return at + length;
+        };
+        const auto tail = [] (char* at, std::uint64_t group) noexcept
+        {
+            std::memcpy (at, threeDigits.data() + 4 * group, 4);
+            return at + 3;
+        };
+
+        if (value < 1000)
+            return head (out, value);
+        if (value < 1000000)
+            return tail (head (out, value / 1000), value % 1000);
+        if (value < 1000000000)
+            return tail (tail (head (out, value / 1000000), value / 1000 % 1000), value % 1000);
+        return writeDecimal (out, value);
+    }
+
     using Triple = std::tuple<std::int64_t, std::int32_t, std::int64_t>;
 
     /** Hands ";start:pitch:duration" of each sounding note of `notes` to `sink`, many notes a
@@ -96,18 +142,18 @@ namespace
             const std::optional<Triple> triple = tripleOf (note);
             if (! triple)
                 continue;
-            if (static_cast<std::size_t> (block + sizeof (block) - out) < longestNote)
+            if (static_cast<std::size_t> (block + sizeof (block) - out) < longestNote + spill)
             {
                 sink.append (std::string_view (block, static_cast<std::size_t> (out - block)));
                 out = block;
             }
             const auto& [start, pitch, duration] = *triple;
             *out++ = ';';
-            out = writeDecimal (out, static_cast<std::uint64_t> (start));
+            out = writeNoteNumber (out, static_cast<std::uint64_t> (start));
             *out++ = ':';
-            out = writeDecimal (out, static_cast<std::uint32_t> (pitch));
+            out = writeNoteNumber (out, static_cast<std::uint32_t> (pitch));
             *out++ = ':';
-            out = writeDecimal (out, static_cast<std::uint64_t> (duration));
+            out = writeNoteNumber (out, static_cast<std::uint64_t> (duration));
         }
         sink.append (std::string_view (block, static_cast<std::size_t> (out - block)));
     }

@@ -94,6 +94,12 @@ TEST (Fingerprint, LongListsAndWideNumbersAsPlainDecimals)
         EXPECT_EQ (fingerprint (largest, notes).value, "fa1-" + fnv1a64 (expected)) << sorted;
     }
 
+    // Around each change of the number of three-digit groups, and groups that are all zeros.
+    for (const std::int64_t number : { 999ll, 1000ll, 1001ll, 100100ll, 999999ll, 1000000ll, 1000999ll, 20000000ll,
+                                       999999999ll, 1000000000ll, 1000000001ll })
+        EXPECT_EQ (fingerprintText (5, { usedNote (number, 100, number) }).value,
+                   "L5;" + std::to_string (number) + ":100:" + std::to_string (number)) << number;
+
     for (const std::int64_t length : { 0ll, 9ll, 10ll, 99ll, 100ll, 999999999999999999ll, 1000000000000000000ll })
         EXPECT_EQ (fingerprintText (length, { usedNote (10, 9, 100) }).value, "L" + std::to_string (length) + ";10:9:100") << length;
 }
