@@ -122,12 +122,19 @@ Value<SimilarityFeatures> similarityFeatures (const std::vector<UsedNote>& notes
     // A working list of one thread, kept between clips rather than made for each.
     thread_local std::vector<const UsedNote*> sounding;
     keepWorkingListSmall (sounding);
+    const auto earlier = [] (const UsedNote* a, const UsedNote* b) { return a->time < b->time; };
+    // Most clips come in order already, which the gathering tells on the way.
+    bool inOrder = true;
     for (const auto& note : notes)
     {
         if (note.time < 0 || note.duration < 0 || note.key < 0 || note.key > 127)
             return Value<SimilarityFeatures>::none ("fehler");
         if (note.duration > 0)
+        {
+            if (inOrder && ! sounding.empty() && earlier (&note, sounding.back()))
+                inOrder = false;
             sounding.push_back (&note);
+        }
     }
 
     if (sounding.empty())
@@ -137,22 +144,26 @@ Value<SimilarityFeatures> similarityFeatures (const std::vector<UsedNote>& notes
     if (sounding.size() - 1 > maxFeatures)
         return Value<SimilarityFeatures>::none ("mehr als 1000 Merkmale");
 
-    const auto earlier = [] (const UsedNote* a, const UsedNote* b) { return a->time < b->time; };
-    // Most clips come in order already.
-    if (! std::is_sorted (sounding.begin(), sounding.end(), earlier))
+    if (! inOrder)
         std::stable_sort (sounding.begin(), sounding.end(), earlier);
 
+    // Filled by index rather than appended: every note of every clip passes here.
+    const auto steps = sounding.size() - 1;
+    const UsedNote* const* const order = sounding.data();
     SimilarityFeatures features;
     if (! drums)
-        features.melody.reserve (sounding.size() - 1);
-    features.rhythm.reserve (sounding.size() - 1);
-    for (std::size_t i = 1; i < sounding.size(); ++i)
     {
-        if (! drums)
-            features.melody.push_back (static_cast<std::int8_t> (std::clamp (sounding[i]->key - sounding[i - 1]->key, -127, 127)));
-
-        const auto gap = static_cast<double> (sounding[i]->time - sounding[i - 1]->time) / static_cast<double> (ticksPerBeat);
-        features.rhythm.push_back (static_cast<float> (gap));
+        features.melody.resize (steps);
+        auto* const melody = features.melody.data();
+        for (std::size_t i = 0; i < steps; ++i)
+            melody[i] = static_cast<std::int8_t> (std::clamp (order[i + 1]->key - order[i]->key, -127, 127));
+    }
+    features.rhythm.resize (steps);
+    auto* const rhythm = features.rhythm.data();
+    for (std::size_t i = 0; i < steps; ++i)
+    {
+        const auto gap = static_cast<double> (order[i + 1]->time - order[i]->time) / static_cast<double> (ticksPerBeat);
+        rhythm[i] = static_cast<float> (gap);
     }
 
     if (! drums && keyTonic)
