@@ -46,13 +46,13 @@ std::uint64_t notesHashOf (std::int64_t usedTicks, std::uint64_t listHash)
     return hash.value;
 }
 
-std::uint64_t inputHashOf (const NoteAnalysisInput& input, std::uint64_t notesHash)
+std::uint64_t inputHashOf (std::uint64_t notesHash, bool labelled, const Track* track, const Clip& clip)
 {
     Hash hash;
     hash.add (notesHash);
-    hash.add (input.labelled ? 1u : 0u);
-    hash.add (reinterpret_cast<std::uintptr_t> (input.track));
-    hash.addName (input.clip.name);
+    hash.add (labelled ? 1u : 0u);
+    hash.add (reinterpret_cast<std::uintptr_t> (track));
+    hash.addName (clip.name);
     return hash.value;
 }
 
@@ -80,27 +80,50 @@ bool sameNotes (const std::vector<UsedNote>& a, const std::vector<UsedNote>& b)
 }
 } // namespace
 
-std::uint64_t RepeatedClipAnalyses::listHashOf (const NoteAnalysisInput& input, std::size_t index,
+std::uint64_t RepeatedClipAnalyses::listHashOf (const std::vector<UsedNote>& notes, std::size_t index,
                                                const std::vector<ClipAnalysis>& analyses)
 {
     // An address alone may be a list freed and another made in its place; it is known again
     // only while the analysis it was met for still keeps that very list.
-    const auto* notes = &input.notes;
-    if (const auto known = hashOfList.find (notes); known != hashOfList.end())
+    if (const auto known = hashOfList.find (&notes); known != hashOfList.end())
     {
         const auto keeper = known->second.index;
-        if (keeper < analyses.size() && analyses[keeper].usedNotes.known && &analyses[keeper].usedNotes.value.all() == notes)
+        if (keeper < analyses.size() && analyses[keeper].usedNotes.known && &analyses[keeper].usedNotes.value.all() == &notes)
             return known->second.hash;
     }
 
-    const auto hash = hashOfNotes (input.notes);
-    hashOfList.insert_or_assign (notes, ListHash { index, hash });
+    const auto hash = hashOfNotes (notes);
+    hashOfList.insert_or_assign (&notes, ListHash { index, hash });
     return hash;
+}
+
+void RepeatedClipAnalyses::addHashed (std::size_t index, bool labelled, const Clip& clip, const Track* track,
+                                      std::optional<noteJudge::NoteVerdict>* verdict, const std::vector<ClipAnalysis>& analyses)
+{
+    const auto& analysis = analyses[index];
+    const auto notesHash = notesHashOf (analysis.usedTicks.value, listHashOf (analysis.usedNotes.value.all(), index, analyses));
+    entries.emplace (inputHashOf (notesHash, labelled, track, clip), Entry { index, labelled, &clip, track });
+    firstOfNotes.emplace (notesHash, NotesEntry { index, verdict });
 }
 
 EarlierAnalyses RepeatedClipAnalyses::findOrAdd (const NoteAnalysisInput& input, std::size_t index,
                                                  const std::vector<ClipAnalysis>& analyses)
 {
+    // Clips of other numbers of notes or used ticks never have equal notes: the first clip of
+    // each is hashed only once a second comes, and most projects have few alike.
+    const auto [alike, firstOfSize] = bySize.try_emplace ({ input.usedTicks, input.notes.size() });
+    if (firstOfSize)
+    {
+        auto* verdict = &verdicts.emplace_back();
+        alike->second = Unhashed { index, input.labelled, &input.clip, input.track, verdict };
+        return { std::nullopt, std::nullopt, verdict };
+    }
+    if (const auto waiting = alike->second)
+    {
+        alike->second.reset();
+        addHashed (waiting->index, waiting->labelled, *waiting->clip, waiting->track, waiting->verdict, analyses);
+    }
+
     const auto sameNotesAs = [&] (std::size_t earlierIndex)
     {
         const auto& earlier = analyses[earlierIndex];
@@ -108,8 +131,8 @@ EarlierAnalyses RepeatedClipAnalyses::findOrAdd (const NoteAnalysisInput& input,
             && sameNotes (earlier.usedNotes.value, input.notes);
     };
 
-    const auto notesHash = notesHashOf (input.usedTicks, listHashOf (input, index, analyses));
-    const auto inputHash = inputHashOf (input, notesHash);
+    const auto notesHash = notesHashOf (input.usedTicks, listHashOf (input.notes, index, analyses));
+    const auto inputHash = inputHashOf (notesHash, input.labelled, input.track, input.clip);
     const auto [first, last] = entries.equal_range (inputHash);
 
     for (auto it = first; it != last; ++it)

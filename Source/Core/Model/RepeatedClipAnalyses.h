@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tonvik::tomodel
@@ -63,8 +64,36 @@ public:
     EarlierAnalyses findOrAdd (const NoteAnalysisInput& input, std::size_t index, const std::vector<ClipAnalysis>& analyses);
 
 private:
-    /** The hash of the input's notes alone, made once for a list that many clips share. */
-    std::uint64_t listHashOf (const NoteAnalysisInput& input, std::size_t index, const std::vector<ClipAnalysis>& analyses);
+    /** The hash of the notes `notes`, kept by the analysis at `index`, made once for a list
+        that many clips share. */
+    std::uint64_t listHashOf (const std::vector<UsedNote>& notes, std::size_t index, const std::vector<ClipAnalysis>& analyses);
+
+    /** Enters the clip at `index` under the hashes of its input, as the first of its notes. */
+    void addHashed (std::size_t index, bool labelled, const Clip& clip, const Track* track,
+                    std::optional<noteJudge::NoteVerdict>* verdict, const std::vector<ClipAnalysis>& analyses);
+
+    /** The first clip of a number of notes and used ticks, entered under no hash while no other
+        clip shares these: the notes of most clips are never hashed. */
+    struct Unhashed
+    {
+        std::size_t index = 0;
+        bool labelled = false;
+        const Clip* clip = nullptr;
+        const Track* track = nullptr;
+        std::optional<noteJudge::NoteVerdict>* verdict = nullptr;
+    };
+
+    struct SizeKey
+    {
+        std::size_t operator() (const std::pair<std::int64_t, std::size_t>& key) const noexcept
+        {
+            return std::hash<std::int64_t>() (key.first) * 31 + key.second;
+        }
+    };
+
+    /** By used ticks and number of notes, which equal notes share: the one clip of each so far
+        while it is alone, else nothing, as its kind is then hashed. */
+    std::unordered_map<std::pair<std::int64_t, std::size_t>, std::optional<Unhashed>, SizeKey> bySize;
 
     struct ListHash
     {
