@@ -363,76 +363,95 @@ TEST (AnalysisSlots, LoopingParentsEndTheFolderWalk)
 
 TEST (AnalysisSlots, AClipPlacedAgainWithOneDifferenceGetsTheAnalysisOfItsOwn)
 {
-    // Enough notes for clips and lists to be found again.
+    // Enough notes for clips and lists to be found again; the longer list is long enough for
+    // its hashing to wait for a second clip of as many notes.
     const auto twelveNotes = cMajorNotes + R"(<Note time="0" duration="1" key="74" channel="0" vel="0.8"/>)"
                                            R"(<Note time="0" duration="1" key="76" channel="0" vel="0.8"/>)"
                                            R"(<Note time="1" duration="1" key="79" channel="0" vel="0.8"/>)"
                                            R"(<Note time="2" duration="1" key="77" channel="0" vel="0.8"/>)"
                                            R"(<Note time="2" duration="1" key="81" channel="0" vel="0.8"/>)"
                                            R"(<Note time="3" duration="1" key="84" channel="0" vel="0.8"/>)";
-    const std::string keys = R"(time="0" duration="4" name="Keys")";
-    const auto base = notesClip (twelveNotes, keys);
-    const auto with = [&] (const std::string& from, const std::string& to)
+    auto manyNotes = twelveNotes;
+    for (int key = 20; key < 80; ++key)
+        manyNotes += R"(<Note time="3.5" duration="0.25" key=")" + std::to_string (key) + R"(" channel="1" vel="0.5"/>)";
+
+    for (const auto& noteList : { twelveNotes, manyNotes })
     {
-        auto notes = twelveNotes;
-        notes.replace (notes.find (from), from.size(), to);
-        return notesClip (notes, keys);
-    };
-
-    struct Case
-    {
-        const char* what;
-        std::string clip;
-        /** The track the clip lies on: "t1", named as the others', or "t2", named "Bass". */
-        std::string track = "t1";
-    };
-
-    const Case cases[] {
-        { "a velocity written another way", with (R"(vel="0.8")", R"(vel="0.80")") },
-        { "a velocity as a whole number", with (R"(vel="0.8")", R"(vel="1")") },
-        { "another clip name", notesClip (twelveNotes, R"(time="0" duration="4" name="Drums")") },
-        { "no clip name", notesClip (twelveNotes, R"(time="0" duration="4")") },
-        { "another track", base, "t2" },
-        { "switched off", notesClip (twelveNotes, R"(time="0" duration="4" name="Keys" enable="false")") },
-        { "another play start", notesClip (twelveNotes, R"(time="0" duration="4" name="Keys" playStart="1")") },
-        { "a loop", notesClip (twelveNotes, R"(time="0" duration="4" name="Keys" loopStart="0" loopEnd="2")") },
-        { "a longer clip", notesClip (twelveNotes, R"(time="0" duration="8" name="Keys")") },
-        { "one pitch moved", with (R"(key="60")", R"(key="61")") },
-        { "one note later", with (R"(time="1" duration="1" key="67")", R"(time="1.5" duration="1" key="67")") },
-        { "another channel", with (R"(key="64" channel="0")", R"(key="64" channel="9")") },
-        { "a release velocity", with (R"(key="72" channel="0" vel="0.8")", R"(key="72" channel="0" vel="0.8" rel="0.5")") },
-        { "an empty velocity", with (R"(key="72" channel="0" vel="0.8")", R"(key="72" channel="0" vel="")") },
-        { "an expression on one note",
-          with (R"(key="67" channel="0" vel="0.8"/>)",
-                R"(key="67" channel="0" vel="0.8"><Points><Target expression="pitchBend"/><RealPoint time="0" value="0.6"/></Points></Note>)") },
-    };
-
-    const auto project = [] (const std::string& one, const std::string& two)
-    {
-        return withTrack (R"(<Arrangement><Lanes timeUnit="beats"><Clips track="t1">)" + one + R"(</Clips><Clips track="t2">)" + two
-                              + "</Clips></Lanes></Arrangement>",
-                          R"(<Track id="t2" name="Bass"/>)");
-    };
-
-    for (const bool asRecords : { false, true })
-    {
-        const auto alone = analysesOf (project (base, {}), asRecords);
-        ASSERT_EQ (alone.size(), 1u);
-
-        for (const auto& c : cases)
+        const std::string keys = R"(time="0" duration="4" name="Keys")";
+        const auto base = notesClip (noteList, keys);
+        const auto with = [&] (const std::string& from, const std::string& to)
         {
-            const auto what = std::string (c.what) + (asRecords ? ", notes as records" : ", notes as elements");
-            const auto placed = c.track == "t1" ? project (base + base + c.clip + base, {}) : project (base + base + base, c.clip);
-            const auto own = c.track == "t1" ? analysesOf (project (c.clip, {}), asRecords)
-                                             : analysesOf (project ({}, c.clip), asRecords);
-            const auto analyses = analysesOf (placed, asRecords);
+            auto notes = noteList;
+            notes.replace (notes.find (from), from.size(), to);
+            return notesClip (notes, keys);
+        };
 
-            ASSERT_EQ (own.size(), 1u) << what;
-            ASSERT_EQ (analyses.size(), 4u) << what;
-            const auto variant = c.track == "t1" ? 2u : 3u;
+        struct Case
+        {
+            const char* what;
+            std::string clip;
+            /** The track the clip lies on: "t1", named as the others', or "t2", named "Bass". */
+            std::string track = "t1";
+        };
 
-            for (std::size_t i = 0; i < analyses.size(); ++i)
-                EXPECT_EQ (analyses[i], i == variant ? own[0] : alone[0]) << what << ", clip " << i;
+        const Case cases[] {
+            { "a velocity written another way", with (R"(vel="0.8")", R"(vel="0.80")") },
+            { "a velocity as a whole number", with (R"(vel="0.8")", R"(vel="1")") },
+            { "another clip name", notesClip (noteList, R"(time="0" duration="4" name="Drums")") },
+            { "no clip name", notesClip (noteList, R"(time="0" duration="4")") },
+            { "another track", base, "t2" },
+            { "switched off", notesClip (noteList, R"(time="0" duration="4" name="Keys" enable="false")") },
+            { "another play start", notesClip (noteList, R"(time="0" duration="4" name="Keys" playStart="1")") },
+            { "a loop", notesClip (noteList, R"(time="0" duration="4" name="Keys" loopStart="0" loopEnd="2")") },
+            { "a longer clip", notesClip (noteList, R"(time="0" duration="8" name="Keys")") },
+            { "one pitch moved", with (R"(key="60")", R"(key="61")") },
+            { "one note later", with (R"(time="1" duration="1" key="67")", R"(time="1.5" duration="1" key="67")") },
+            { "another channel", with (R"(key="64" channel="0")", R"(key="64" channel="9")") },
+            { "a release velocity", with (R"(key="72" channel="0" vel="0.8")", R"(key="72" channel="0" vel="0.8" rel="0.5")") },
+            { "an empty velocity", with (R"(key="72" channel="0" vel="0.8")", R"(key="72" channel="0" vel="")") },
+            { "an expression on one note",
+              with (R"(key="67" channel="0" vel="0.8"/>)",
+                    R"(key="67" channel="0" vel="0.8"><Points><Target expression="pitchBend"/><RealPoint time="0" value="0.6"/></Points></Note>)") },
+        };
+
+        const auto project = [] (const std::string& one, const std::string& two)
+        {
+            return withTrack (R"(<Arrangement><Lanes timeUnit="beats"><Clips track="t1">)" + one + R"(</Clips><Clips track="t2">)" + two
+                                  + "</Clips></Lanes></Arrangement>",
+                              R"(<Track id="t2" name="Bass"/>)");
+        };
+
+        for (const bool asRecords : { false, true })
+        {
+            const auto alone = analysesOf (project (base, {}), asRecords);
+            ASSERT_EQ (alone.size(), 1u);
+
+            for (const auto& c : cases)
+            {
+                const auto own = c.track == "t1" ? analysesOf (project (c.clip, {}), asRecords)
+                                                 : analysesOf (project ({}, c.clip), asRecords);
+                ASSERT_EQ (own.size(), 1u) << c.what;
+
+                // The variant after the clip placed twice, and on the same track before it.
+                for (const bool variantFirst : { false, true })
+                {
+                    if (variantFirst && c.track != "t1")
+                        continue;
+
+                    const auto what = std::string (c.what) + (asRecords ? ", notes as records" : ", notes as elements")
+                                    + (variantFirst ? ", placed first" : "");
+                    const auto placed = c.track != "t1" ? project (base + base + base, c.clip)
+                                      : variantFirst    ? project (c.clip + base + base + base, {})
+                                                        : project (base + base + c.clip + base, {});
+                    const auto analyses = analysesOf (placed, asRecords);
+
+                    ASSERT_EQ (analyses.size(), 4u) << what;
+                    const auto variant = c.track != "t1" ? 3u : variantFirst ? 0u : 2u;
+
+                    for (std::size_t i = 0; i < analyses.size(); ++i)
+                        EXPECT_EQ (analyses[i], i == variant ? own[0] : alone[0]) << what << ", clip " << i;
+                }
+            }
         }
     }
 }

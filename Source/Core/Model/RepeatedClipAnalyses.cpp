@@ -46,7 +46,7 @@ std::uint64_t notesHashOf (std::int64_t usedTicks, std::uint64_t listHash)
     return hash.value;
 }
 
-std::uint64_t inputHashOf (std::uint64_t notesHash, bool labelled, const Track* track, const Clip& clip)
+inline std::uint64_t inputHashOf (std::uint64_t notesHash, bool labelled, const Track* track, const Clip& clip)
 {
     Hash hash;
     hash.add (notesHash);
@@ -109,19 +109,23 @@ void RepeatedClipAnalyses::addHashed (std::size_t index, bool labelled, const Cl
 EarlierAnalyses RepeatedClipAnalyses::findOrAdd (const NoteAnalysisInput& input, std::size_t index,
                                                  const std::vector<ClipAnalysis>& analyses)
 {
-    // Clips of other numbers of notes or used ticks never have equal notes: the first clip of
-    // each is hashed only once a second comes, and most projects have few alike.
-    const auto [alike, firstOfSize] = bySize.try_emplace ({ input.usedTicks, input.notes.size() });
-    if (firstOfSize)
+    // Clips of other numbers of notes or used ticks never have equal notes: the first long clip
+    // of each is hashed only once a second comes, as long clips are seldom alike. Short ones,
+    // mostly patterns placed again and again, are hashed at once.
+    if (input.notes.size() >= fewestNotesHashedLater)
     {
-        auto* verdict = &verdicts.emplace_back();
-        alike->second = Unhashed { index, input.labelled, &input.clip, input.track, verdict };
-        return { std::nullopt, std::nullopt, verdict };
-    }
-    if (const auto waiting = alike->second)
-    {
-        alike->second.reset();
-        addHashed (waiting->index, waiting->labelled, *waiting->clip, waiting->track, waiting->verdict, analyses);
+        const auto [alike, firstOfSize] = bySize.try_emplace ({ input.usedTicks, input.notes.size() });
+        if (firstOfSize)
+        {
+            auto* verdict = &verdicts.emplace_back();
+            alike->second = Unhashed { index, input.labelled, &input.clip, input.track, verdict };
+            return { std::nullopt, std::nullopt, verdict };
+        }
+        if (const auto waiting = alike->second)
+        {
+            alike->second.reset();
+            addHashed (waiting->index, waiting->labelled, *waiting->clip, waiting->track, waiting->verdict, analyses);
+        }
     }
 
     const auto sameNotesAs = [&] (std::size_t earlierIndex)

@@ -72,8 +72,12 @@ private:
     void addHashed (std::size_t index, bool labelled, const Clip& clip, const Track* track,
                     std::optional<noteJudge::NoteVerdict>* verdict, const std::vector<ClipAnalysis>& analyses);
 
+    /** Fewest notes of a clip whose hashing waits for a second clip of as many notes: below it
+        hashing costs less than the wait. */
+    static constexpr std::size_t fewestNotesHashedLater = 64;
+
     /** The first clip of a number of notes and used ticks, entered under no hash while no other
-        clip shares these: the notes of most clips are never hashed. */
+        clip shares these: the notes of most long clips are never hashed. */
     struct Unhashed
     {
         std::size_t index = 0;
