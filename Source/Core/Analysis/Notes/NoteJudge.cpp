@@ -491,19 +491,41 @@ double tuneScore (const Metrics& m)
     if (m.count == 0)
         return 0;
 
-    std::vector<std::int64_t> slots;
-    slots.reserve (m.onsets.size());
+    // measure gives the onsets in time order, so the slots come sorted and are counted as they
+    // change; only onsets in any other order are sorted.
     auto earliest = m.onsets.front().first, latest = earliest;
+    std::size_t slotCount = 0;
+    bool inOrder = true;
+    std::int64_t previousSlot = 0;
     for (const auto& [start, pitch] : m.onsets)
     {
-        slots.push_back (start / 480);
+        const auto slot = start / 480;
+        if (slotCount > 0 && slot < previousSlot)
+        {
+            inOrder = false;
+            break;
+        }
+        slotCount += (slotCount == 0 || slot != previousSlot) ? 1 : 0;
+        previousSlot = slot;
         earliest = std::min (earliest, start);
         latest = std::max (latest, start);
     }
-    // measure gives the onsets in time order, so the slots come sorted.
-    if (! std::is_sorted (slots.begin(), slots.end()))
+
+    if (! inOrder)
+    {
+        std::vector<std::int64_t> slots;
+        slots.reserve (m.onsets.size());
+        earliest = m.onsets.front().first;
+        latest = earliest;
+        for (const auto& [start, pitch] : m.onsets)
+        {
+            slots.push_back (start / 480);
+            earliest = std::min (earliest, start);
+            latest = std::max (latest, start);
+        }
         std::sort (slots.begin(), slots.end());
-    const auto slotCount = static_cast<std::size_t> (std::unique (slots.begin(), slots.end()) - slots.begin());
+        slotCount = static_cast<std::size_t> (std::unique (slots.begin(), slots.end()) - slots.begin());
+    }
 
     const auto n = static_cast<double> (m.count);
     const auto perSlot = n / static_cast<double> (slotCount);

@@ -1,13 +1,14 @@
 #include "Core/Analysis/Notes/PitchRange.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace tonvik
 {
 Value<PitchRange> pitchRange (const std::vector<UsedNote>& notes)
 {
-    std::optional<PitchRange> range;
+    // Plain numbers rather than an optional range: every note of every clip passes here.
+    std::int32_t lowest = 127, highest = 0;
+    bool any = false;
     for (const auto& note : notes)
     {
         if (note.duration < 0 || note.key < 0 || note.key > 127)
@@ -15,15 +16,14 @@ Value<PitchRange> pitchRange (const std::vector<UsedNote>& notes)
         if (note.duration == 0)
             continue;
 
-        if (! range)
-            range = PitchRange { note.key, note.key };
-        range->lowest = std::min (range->lowest, note.key);
-        range->highest = std::max (range->highest, note.key);
+        any = true;
+        lowest = std::min (lowest, note.key);
+        highest = std::max (highest, note.key);
     }
 
-    if (! range)
+    if (! any)
         return Value<PitchRange>::none ("keine_noten");
 
-    return Value<PitchRange>::of (*range, Origin::computed);
+    return Value<PitchRange>::of (PitchRange { lowest, highest }, Origin::computed);
 }
 } // namespace tonvik

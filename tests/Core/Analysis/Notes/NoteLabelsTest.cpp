@@ -222,6 +222,23 @@ TEST (NoteLabels, CountsHoldForAnyPitchesAndOnsetOrder)
     std::reverse (shuffled.onsets.begin(), shuffled.onsets.end());
     EXPECT_DOUBLE_EQ (noteJudge::tuneScore (shuffled), noteJudge::tuneScore (small));
 
+    // Onsets out of order inside one eighth-note slot, before and after tick 0: the span runs
+    // from the earliest to the latest, which puts the density just under one a beat (0.5), with
+    // one note a slot (1.0), pitch 60 (1.0) and one step size (0).
+    const std::vector<std::pair<std::int64_t, std::int32_t>> onsetLists[] = {
+        { { 0, 60 }, { 960, 60 }, { 3850, 60 }, { 3840, 60 } },
+        { { -10, 60 }, { -20, 60 }, { 960, 60 }, { 3830, 60 } },
+    };
+    for (const auto& onsets : onsetLists)
+    {
+        noteJudge::Metrics m;
+        m.count = 4;
+        m.pitchSum = 240;
+        m.onsets = onsets;
+        m.intervals = { 2, 2, 2 };
+        EXPECT_DOUBLE_EQ (noteJudge::tuneScore (m), 2.5) << onsets.front().first;
+    }
+
     // A wide rising line far above the MIDI range still has its five distinct pitches.
     EXPECT_EQ (noteLabels (melodyOf ({ 1000, 1300, 1600, 1900, 2200 }, beat)), fromNotes ({ "melody" }));
 }
