@@ -335,6 +335,8 @@ Metrics measure (const std::vector<UsedNote>& notes)
     bool allDrumChannel = true, velocitiesKnown = true, endsInOrder = true;
     const UsedNote* const* const order = sounding.data();
     MidiVelocities velocityOf;
+    const NoteValue* lastVelocity = nullptr;
+    std::int32_t lastMidi = 0;
     for (std::size_t i = 0; i < n; ++i)
     {
         const auto& note = *order[i];
@@ -357,8 +359,15 @@ Metrics measure (const std::vector<UsedNote>& notes)
 
         if (velocitiesKnown)
         {
-            if (const auto v = velocityOf (note.vel))
+            // Alike byte for byte with the last velocity read, so the same as stored.
+            if (note.vel && lastVelocity != nullptr && std::memcmp (&*note.vel, lastVelocity, sizeof (NoteValue)) == 0)
+                velocities[i] = lastMidi;
+            else if (const auto v = velocityOf (note.vel))
+            {
                 velocities[i] = *v;
+                lastVelocity = note.vel ? &*note.vel : nullptr;
+                lastMidi = *v;
+            }
             else
                 velocitiesKnown = false;
         }

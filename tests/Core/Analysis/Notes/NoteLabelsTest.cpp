@@ -169,6 +169,9 @@ TEST (NoteLabels, VelocitiesReadAlikeInEveryFormAndOrder)
     for (int i = 0; i < 5000; ++i)
         manyTexts.emplace_back (NoteValue (std::to_string (i % 2000) + "e-4"));
 
+    // Longer than a value holds inside itself: its copies share one block.
+    const NoteValue longText ("0.750000000000000000001");
+
     struct Case
     {
         const char* what;
@@ -184,6 +187,7 @@ TEST (NoteLabels, VelocitiesReadAlikeInEveryFormAndOrder)
         { "the same text again, in another clip", { NoteValue ("loud") } },
         { "a number out of range after a text", { NoteValue ("0.5"), NoteValue::ofNumber (1.5) } },
         { "one velocity missing", { NoteValue::ofNumber (0.5), std::nullopt, NoteValue::ofNumber (0.5) } },
+        { "copies of a long text between numbers", { longText, longText, NoteValue::ofNumber (0.25), longText, NoteValue ("0.25") } },
         { "more texts than a thread keeps", manyTexts },
     };
 
