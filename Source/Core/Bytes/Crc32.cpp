@@ -34,10 +34,11 @@ __attribute__ ((target ("pclmul,sse4.1"))) inline __m128i fold (__m128i lane, __
     return _mm_xor_si128 (_mm_xor_si128 (low, high), next);
 }
 
-/** The CRC of `length` bytes, a multiple of 16 and at least 64, from the state `crc` (not
-    inverted, as zlib keeps it between calls). Four lanes of 128 bits are folded forward by
-    x^512 and x^576 modulo the polynomial, then into one lane, then reduced to 32 bits by a
-    Barrett step; all constants are bit-reflected, as gzip's CRC is. */
+/** The CRC register after `length` bytes, a multiple of 16 and at least 64, from the register
+    `crc` (zlib's running value inverted, and inverted back by the caller). Four lanes of 128
+    bits are folded forward 64 bytes at a time, then into one lane, then reduced to 32 bits by a
+    Barrett step; the constants are powers of x modulo the polynomial, bit-reflected as gzip's
+    CRC is. */
 __attribute__ ((target ("pclmul,sse4.1"))) std::uint32_t foldedCrc (std::uint32_t crc, const std::uint8_t* bytes,
                                                                       std::size_t length) noexcept
 {
