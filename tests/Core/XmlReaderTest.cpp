@@ -112,20 +112,22 @@ TEST (XmlReader, RefusesWithItsOwnText)
     }
 }
 
-// Plain text is checked many bytes at a time: a forbidden byte anywhere in a long run of
-// allowed ones, line breaks and tabs among them, must be found all the same.
+// Plain text is checked many bytes at a time, in blocks of up to 128: a forbidden byte anywhere
+// in a long run of allowed ones, line breaks and tabs among them, must be found all the same.
+// The bad bytes share their low four bits with a line break or tab, or lie on the edges of the
+// ranges, and a lone byte from 0x80 on is no character either.
 TEST (XmlReader, FindsAForbiddenByteAnywhereInALongText)
 {
-    const std::string allowed = "\t\n\r abc.-_~";
+    const std::string allowed = "\t\n\r abc.-_~\x7F";
     std::string text;
-    for (std::size_t i = 0; i < 150; ++i)
+    for (std::size_t i = 0; i < 300; ++i)
         text += allowed[i % allowed.size()];
     const auto document = [] (const std::string& inside) { return "<a>" + inside + "</a>"; };
     ASSERT_TRUE (readXml (document (text)).root.has_value());
 
     for (std::size_t at = 0; at < text.size(); ++at)
     {
-        for (const char bad : { '\x01', '\x0B', '\x1F' })
+        for (const char bad : { '\x00', '\x01', '\x08', '\x0B', '\x0C', '\x0E', '\x19', '\x1A', '\x1D', '\x1F', '\x80', '\xFF' })
         {
             auto inside = text;
             inside[at] = bad;

@@ -1,5 +1,7 @@
 #include "Core/Bytes/RawInflate.h"
 
+#include "Core/Bytes/Crc32.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -122,7 +124,7 @@ RawInflateResult inflateRawInto (const std::uint8_t* input, std::size_t inputLen
         if (full && written > 0)
             return failed (RawInflateResult::Status::tooLarge);
 
-        crc = static_cast<std::uint32_t> (crc32_z (crc, piece, written));
+        crc = crc32Of (crc, piece, written);
         produced += written;
 
         if (step == InflateStream::Step::ended)

@@ -1,5 +1,6 @@
 #include "Core/Data/XmlReader.h"
 
+#include "Core/Bytes/CpuFeatures.h"
 #include "Core/Bytes/Utf8Sequence.h"
 #include "Core/Data/XmlDirectReader.h"
 #include "Core/Data/XmlSyntax.h"
@@ -14,6 +15,11 @@
 
 #if defined(__SSE2__)
  #include <emmintrin.h>
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+ #include <immintrin.h>
+ #define TONVIK_XML_AVX2 1
 #endif
 
 namespace tonvik
@@ -45,11 +51,50 @@ bool isPlainAsciiBlock (const unsigned char* p) noexcept
     return ((block & highBits) | belowSpace) == 0;
 }
 
+#if TONVIK_XML_AVX2
+const bool avx2 = cpuHasAvx2();
+
+/** Each of the 32 bytes at `at` that is an allowed ASCII character, as all ones. Below ' ' only
+    tab, line feed and carriage return are: a byte looked up by its low four bits gives back
+    itself for those three alone, and a byte from 0x80 on looks up zero. */
+__attribute__ ((target ("avx2"))) inline __m256i allowedAscii32 (const unsigned char* at) noexcept
+{
+    const auto lineBreaks = _mm256_setr_epi8 (-1, -1, -1, -1, -1, -1, -1, -1, -1, 9, 10, -1, -1, 13, -1, -1,
+                                              -1, -1, -1, -1, -1, -1, -1, -1, -1, 9, 10, -1, -1, 13, -1, -1);
+    const auto block = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (at));
+    // Signed: bytes from 0x80 on are negative, so only 0x20 to 0x7F pass.
+    const auto printable = _mm256_cmpgt_epi8 (block, _mm256_set1_epi8 (0x1F));
+    return _mm256_or_si256 (printable, _mm256_cmpeq_epi8 (_mm256_shuffle_epi8 (lineBreaks, block), block));
+}
+
+/** How many bytes from `p` on lie in whole 128-byte blocks of allowed ASCII characters. */
+__attribute__ ((target ("avx2"))) std::size_t allowedAsciiBlocks (const unsigned char* p, std::size_t length) noexcept
+{
+    std::size_t run = 0;
+
+    for (; length - run >= 128; run += 128)
+    {
+        const auto all = _mm256_and_si256 (_mm256_and_si256 (allowedAscii32 (p + run), allowedAscii32 (p + run + 32)),
+                                           _mm256_and_si256 (allowedAscii32 (p + run + 64), allowedAscii32 (p + run + 96)));
+        if (_mm256_movemask_epi8 (all) != -1)
+            break;
+    }
+
+    return run;
+}
+#endif
+
 /** How many of the bytes from `p` on (at most `length`) are allowed ASCII characters, looked
     at sixteen at a time: tab, line feed and carriage return break no run. */
 std::size_t allowedAsciiRun (const unsigned char* p, std::size_t length) noexcept
 {
     std::size_t run = 0;
+#if TONVIK_XML_AVX2
+    // Whole texts are checked before they are read: the wider blocks halve that pass, and the
+    // loops below find where in the last block a run ends.
+    if (avx2 && length >= 128)
+        run = allowedAsciiBlocks (p, length);
+#endif
 #if defined(__SSE2__)
     const auto belowSpace = _mm_set1_epi8 (0x1F);
     const auto tab = _mm_set1_epi8 (0x09), lineFeed = _mm_set1_epi8 (0x0A), carriageReturn = _mm_set1_epi8 (0x0D);
