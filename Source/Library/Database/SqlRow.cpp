@@ -97,12 +97,25 @@ SqlRow& SqlRow::null()
 
 bool SqlRow::run()
 {
+    return step (true);
+}
+
+bool SqlRow::runKeepingValues()
+{
+    return step (false);
+}
+
+bool SqlRow::step (bool clearValues)
+{
     if (! canBind())
         return false;
 
     const int rc = sqlite3_step (statement.stmt);
     const auto message = rc == SQLITE_DONE ? juce::String() : juce::String::fromUTF8 (sqlite3_errmsg (database.getHandle()));
-    statement.reset();
+    if (clearValues)
+        statement.reset();
+    else
+        sqlite3_reset (statement.stmt);
     nextIndex = 0;
     if (rc == SQLITE_DONE)
         return true;

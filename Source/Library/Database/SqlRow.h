@@ -46,6 +46,11 @@ public:
         when the row was not written. */
     bool run();
 
+    /** As run(), but the values stay bound, for a caller that binds every one of them again
+        before the next run: clearing walks all values of a many-row insert. The statement
+        still lets go of them when it goes back to the connection. */
+    bool runKeepingValues();
+
     TonvikDatabase& database;
     TonvikDatabase::Statement statement;
     int nextIndex = 0;
@@ -54,6 +59,7 @@ public:
 private:
     bool canBind() const noexcept { return statement.stmt != nullptr && why.isEmpty(); }
     SqlRow& bound (int rc, const char* kind);
+    bool step (bool clearValues);
 
     JUCE_DECLARE_NON_COPYABLE (SqlRow)
 };
