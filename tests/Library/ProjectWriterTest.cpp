@@ -2,6 +2,7 @@
 #include "ProjectBuilder.h"
 #include "Support/MessagePump.h"
 
+#include "Library/Database/ScanIndex.h"
 #include "Library/Writing/WriteQueue.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,33 @@ TEST_F (Writer, WritingTheSameFileAgainKeepsItsIdentityAndRatings)
     EXPECT_EQ (number ("SELECT count(*) FROM clips"), 1) << "the old tree went with the old row";
     EXPECT_EQ (log(), (std::vector<Row> { { p.path, "ok", "neu" }, { p.path, "ok", "ersetzt" } }));
     EXPECT_TRUE (result.copiedFrom.empty());
+}
+
+TEST_F (Writer, ARowTheCallerLookedUpIsReplacedAsTheWritersOwnLookWouldFindIt)
+{
+    const auto p = writtenWithUserData();
+    const auto uid = result.uid;
+    juce::String error;
+    const auto stored = ScanIndex::storedAt (db, p.path, error);
+    ASSERT_EQ (error, "");
+    ASSERT_TRUE (stored.has_value());
+
+    ASSERT_TRUE (db.execute ("BEGIN IMMEDIATE"));
+    ASSERT_EQ (ProjectWriter::write (db, p, result, nullptr, nullptr, &stored), "");
+    ASSERT_TRUE (db.execute ("COMMIT"));
+    EXPECT_EQ (result.uid, uid);
+    EXPECT_EQ (rows ("SELECT uid, path FROM projects"), (std::vector<Row> { { uid, p.path } }));
+    EXPECT_EQ (rows ("SELECT rating, orphaned_at FROM user_clip_data"), (std::vector<Row> { { "4", none } }));
+    EXPECT_EQ (number ("SELECT count(*) FROM clips"), 1) << "the old tree went with the old row";
+
+    // Nothing found under a new path: a new project.
+    const auto other = project ("/music/other.dawproject");
+    const std::optional<ScanIndex::StoredRow> nothing;
+    ASSERT_TRUE (db.execute ("BEGIN IMMEDIATE"));
+    ASSERT_EQ (ProjectWriter::write (db, other, result, nullptr, nullptr, &nothing), "");
+    ASSERT_TRUE (db.execute ("COMMIT"));
+    EXPECT_NE (result.uid, uid);
+    EXPECT_EQ (log().back(), (Row { other.path, "ok", "neu" }));
 }
 
 TEST_F (Writer, AProjectNeedsAPathAndAChecksum)

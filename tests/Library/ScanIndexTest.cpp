@@ -113,6 +113,44 @@ TEST_F (UserDataDb, TheScanSeesEveryStoredProjectWithItsStampAndState)
     EXPECT_EQ (ScanIndex::setAvailable (db, { a }, true), "interrupted");
 }
 
+TEST_F (UserDataDb, TheRowUnderAPathTellsWhetherAnotherScanStoredTheSameFile)
+{
+    const auto a = addProject ("u-a", "/Music/a.rpp");
+    exec ("UPDATE projects SET source_modified = 500, source_size = 70 WHERE id = " + std::to_string (a));
+
+    juce::String error = "stale";
+    const auto stored = ScanIndex::storedAt (db, "/Music/a.rpp", error);
+    EXPECT_EQ (error, "");
+    ASSERT_TRUE (stored.has_value());
+    EXPECT_EQ (stored->id, a);
+    EXPECT_EQ (stored->uid, "u-a");
+    EXPECT_EQ (stored->sourceModified, 500);
+    EXPECT_EQ (stored->sourceSize, 70);
+    EXPECT_FALSE (ScanIndex::storedAt (db, "/Music/b.rpp", error).has_value());
+    EXPECT_EQ (error, "");
+
+    struct Case
+    {
+        const char* what;
+        std::int64_t modified, size, knownId;
+        bool meanwhile;
+    };
+    const Case cases[] = {
+        { "the same stamp, the caller knew none", 500, 70, 0, true },
+        { "the same stamp in another row", 500, 70, a + 1, true },
+        { "the row the caller knew", 500, 70, a, false },
+        { "another time", 501, 70, 0, false },
+        { "another size", 500, 71, 0, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (ScanIndex::storedMeanwhile (stored, c.modified, c.size, c.knownId), c.meanwhile) << c.what;
+    EXPECT_FALSE (ScanIndex::storedMeanwhile (std::nullopt, 500, 70, 0)) << "nothing under the path";
+
+    failSteps (true);
+    EXPECT_FALSE (ScanIndex::storedAt (db, "/Music/a.rpp", error).has_value());
+    EXPECT_EQ (error, "interrupted");
+}
+
 //==============================================================================
 TEST_F (UserDataDb, ProjectsWorthANewSampleSearch)
 {

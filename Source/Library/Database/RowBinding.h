@@ -89,7 +89,8 @@ public:
             }
             for (std::size_t i = first; i < first + rows; ++i)
                 bindRow (*row, i);
-            if (! row->run())
+            // Every value is bound again for the next chunk.
+            if (! row->runKeepingValues())
                 return row->why;
         }
         return {};

@@ -5,13 +5,6 @@
 #include <algorithm>
 #include <numeric>
 
-RowBuffer::Value& RowBuffer::add (Value::Kind kind)
-{
-    auto& added = kept.emplace_back();
-    added.kind = kind;
-    return added;
-}
-
 RowBuffer& RowBuffer::bytesOf (Value::Kind kind, const char* data, std::size_t size)
 {
     auto& added = add (kind);
@@ -36,27 +29,9 @@ RowBuffer& RowBuffer::text (const char* value)
     return value != nullptr ? text (std::string_view (value)) : null();
 }
 
-RowBuffer& RowBuffer::integer (std::int64_t value)
-{
-    add (Value::Kind::integer).integer = value;
-    return *this;
-}
-
-RowBuffer& RowBuffer::real (double value)
-{
-    add (Value::Kind::real).real = value;
-    return *this;
-}
-
 RowBuffer& RowBuffer::blob (const std::vector<std::uint8_t>& value)
 {
     return bytesOf (Value::Kind::blob, reinterpret_cast<const char*> (value.data()), value.size());
-}
-
-RowBuffer& RowBuffer::null()
-{
-    add (Value::Kind::null);
-    return *this;
 }
 
 void RowBuffer::orderWithinRuns (std::size_t columns, std::size_t runColumn, std::size_t keyColumn)

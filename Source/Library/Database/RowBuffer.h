@@ -29,10 +29,25 @@ public:
     RowBuffer& text (const std::string& value) { return text (std::string_view (value)); }
     RowBuffer& text (const char* value);
     RowBuffer& textInPlace (std::string_view value) { return text (value); }
-    RowBuffer& integer (std::int64_t value);
-    RowBuffer& real (double value);
+    RowBuffer& integer (std::int64_t value)
+    {
+        add (Value::Kind::integer).integer = value;
+        return *this;
+    }
+
+    RowBuffer& real (double value)
+    {
+        add (Value::Kind::real).real = value;
+        return *this;
+    }
+
     RowBuffer& blob (const std::vector<std::uint8_t>& value);
-    RowBuffer& null();
+
+    RowBuffer& null()
+    {
+        add (Value::Kind::null);
+        return *this;
+    }
 
     /** Values kept, of all rows. */
     std::size_t values() const noexcept { return kept.size(); }
@@ -71,7 +86,14 @@ private:
         std::size_t length = 0;
     };
 
-    Value& add (Value::Kind kind);
+    // Inline, as a scan keeps over a million values a run.
+    Value& add (Value::Kind kind)
+    {
+        auto& added = kept.emplace_back();
+        added.kind = kind;
+        return added;
+    }
+
     RowBuffer& bytesOf (Value::Kind kind, const char* data, std::size_t size);
 
     std::vector<Value> kept;

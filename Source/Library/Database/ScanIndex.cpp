@@ -93,26 +93,36 @@ std::vector<KnownProject> allProjects (TonvikDatabase& database, juce::String& e
     return projects;
 }
 
-bool storedMeanwhile (TonvikDatabase& database, const std::string& path, std::int64_t sourceModified, std::int64_t sourceSize,
-                      std::int64_t knownId, juce::String& error)
+std::optional<StoredRow> storedAt (TonvikDatabase& database, const std::string& path, juce::String& error)
 {
     error = {};
-    TonvikDatabase::Statement select (database, "SELECT id, source_modified, source_size FROM projects WHERE path = ?1");
+    TonvikDatabase::Statement select (database, "SELECT id, uid, source_modified, source_size FROM projects WHERE path = ?1");
     if (select.stmt == nullptr || ! StatementBind::text (select.stmt, 1, path))
     {
         error = database.lastError;
-        return false;
+        return std::nullopt;
     }
     const auto step = sqlite3_step (select.stmt);
     if (step == SQLITE_DONE)
-        return false;
+        return std::nullopt;
     if (step != SQLITE_ROW)
     {
         error = TonvikRead::stepError (select.stmt);
-        return false;
+        return std::nullopt;
     }
-    return sqlite3_column_int64 (select.stmt, 0) != knownId && sqlite3_column_int64 (select.stmt, 1) == sourceModified
-        && sqlite3_column_int64 (select.stmt, 2) == sourceSize;
+    StoredRow row;
+    row.id = sqlite3_column_int64 (select.stmt, 0);
+    row.uid = TonvikRead::text (select.stmt, 1).value_or (std::string());
+    row.sourceModified = sqlite3_column_int64 (select.stmt, 2);
+    row.sourceSize = sqlite3_column_int64 (select.stmt, 3);
+    return row;
+}
+
+bool storedMeanwhile (const std::optional<StoredRow>& stored, std::int64_t sourceModified, std::int64_t sourceSize,
+                      std::int64_t knownId)
+{
+    return stored.has_value() && stored->id != knownId && stored->sourceModified == sourceModified
+        && stored->sourceSize == sourceSize;
 }
 
 juce::String setAvailable (TonvikDatabase& database, const std::vector<std::int64_t>& ids, bool available)

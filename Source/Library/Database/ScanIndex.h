@@ -3,6 +3,7 @@
 #include "Library/Database/TonvikDatabase.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,11 +37,24 @@ std::vector<KnownProject> allProjects (TonvikDatabase& database, juce::String& e
     version; a tempo course recorded as unknown counts for the tempo course. */
 bool calcsCurrent (std::string_view recordedCalcs, std::string_view sourceFormat);
 
-/** Whether the library holds a project at `path` with this very stamp in a row other than
-    `knownId` (0: the caller knew none): another scan stored the same file since the caller
-    last looked. `error` says why the question could not be answered, else it is empty. */
-bool storedMeanwhile (TonvikDatabase& database, const std::string& path, std::int64_t sourceModified, std::int64_t sourceSize,
-                      std::int64_t knownId, juce::String& error);
+/** The `projects` row stored under a path. */
+struct StoredRow
+{
+    std::int64_t id = 0;
+    std::string uid;
+    std::int64_t sourceModified = 0;
+    std::int64_t sourceSize = 0;
+};
+
+/** The row stored under `path`, none when there is none. `error` says why the question could
+    not be answered, else it is empty. */
+std::optional<StoredRow> storedAt (TonvikDatabase& database, const std::string& path, juce::String& error);
+
+/** Whether `stored`, the row now under the project's path, holds this very stamp in a row
+    other than `knownId` (0: the caller knew none): another scan stored the same file since
+    the caller last looked. */
+bool storedMeanwhile (const std::optional<StoredRow>& stored, std::int64_t sourceModified, std::int64_t sourceSize,
+                      std::int64_t knownId);
 
 /** Sets the available flag of each project id, in order; the first failure ends it (the
     ids before stay changed inside the caller's transaction). */

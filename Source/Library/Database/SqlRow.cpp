@@ -12,13 +12,10 @@ SqlRow::SqlRow (TonvikDatabase& db, const char* sql) : database (db), statement 
         why = database.lastError;
 }
 
-SqlRow& SqlRow::bound (int rc, const char* kind)
+void SqlRow::failed (const char* kind)
 {
-    if (rc == SQLITE_OK)
-        ++nextIndex;
-    else if (why.isEmpty())
+    if (why.isEmpty())
         why = juce::String (kind) + ": " + juce::String::fromUTF8 (sqlite3_errmsg (database.getHandle()));
-    return *this;
 }
 
 SqlRow& SqlRow::text (const std::string& value)
@@ -42,22 +39,6 @@ SqlRow& SqlRow::text (const char* value)
     if (! canBind())
         return *this;
     return bound (sqlite3_bind_text (statement.stmt, nextIndex + 1, value, -1, SQLITE_TRANSIENT), "bind text");
-}
-
-SqlRow& SqlRow::textInPlace (std::string_view value)
-{
-    if (! canBind())
-        return *this;
-    return bound (sqlite3_bind_text64 (statement.stmt, nextIndex + 1, value.data(), (sqlite3_uint64) value.size(),
-                                       SQLITE_STATIC, SQLITE_UTF8),
-                  "bind text");
-}
-
-SqlRow& SqlRow::integer (std::int64_t value)
-{
-    if (! canBind())
-        return *this;
-    return bound (sqlite3_bind_int64 (statement.stmt, nextIndex + 1, (sqlite3_int64) value), "bind integer");
 }
 
 SqlRow& SqlRow::real (double value)
@@ -88,21 +69,27 @@ SqlRow& SqlRow::blobInPlace (const void* data, std::size_t size)
     return bound (sqlite3_bind_blob64 (statement.stmt, nextIndex + 1, data, (sqlite3_uint64) size, SQLITE_STATIC), "bind blob");
 }
 
-SqlRow& SqlRow::null()
+bool SqlRow::run()
 {
-    if (! canBind())
-        return *this;
-    return bound (sqlite3_bind_null (statement.stmt, nextIndex + 1), "bind null");
+    return step (true);
 }
 
-bool SqlRow::run()
+bool SqlRow::runKeepingValues()
+{
+    return step (false);
+}
+
+bool SqlRow::step (bool clearValues)
 {
     if (! canBind())
         return false;
 
     const int rc = sqlite3_step (statement.stmt);
     const auto message = rc == SQLITE_DONE ? juce::String() : juce::String::fromUTF8 (sqlite3_errmsg (database.getHandle()));
-    statement.reset();
+    if (clearValues)
+        statement.reset();
+    else
+        sqlite3_reset (statement.stmt);
     nextIndex = 0;
     if (rc == SQLITE_DONE)
         return true;

@@ -2,6 +2,8 @@
 
 #include "Library/Database/TonvikDatabase.h"
 
+#include <sqlite3.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,18 +35,43 @@ public:
     /** Up to the terminating zero. */
     SqlRow& text (const char* value);
     /** Bound without a copy: the bytes must stay as they are until run() has returned. */
-    SqlRow& textInPlace (std::string_view value);
-    SqlRow& integer (std::int64_t value);
+    SqlRow& textInPlace (std::string_view value)
+    {
+        if (canBind())
+            bound (sqlite3_bind_text64 (statement.stmt, nextIndex + 1, value.data(), (sqlite3_uint64) value.size(), SQLITE_STATIC,
+                                        SQLITE_UTF8),
+                   "bind text");
+        return *this;
+    }
+
+    SqlRow& integer (std::int64_t value)
+    {
+        if (canBind())
+            bound (sqlite3_bind_int64 (statement.stmt, nextIndex + 1, (sqlite3_int64) value), "bind integer");
+        return *this;
+    }
+
     SqlRow& real (double value);
     /** An empty vector is stored as an empty blob, not as NULL. */
     SqlRow& blob (const std::vector<std::uint8_t>& value);
     /** Bound without a copy, as textInPlace; an empty blob is still not NULL. */
     SqlRow& blobInPlace (const void* data, std::size_t size);
-    SqlRow& null();
+
+    SqlRow& null()
+    {
+        if (canBind())
+            bound (sqlite3_bind_null (statement.stmt, nextIndex + 1), "bind null");
+        return *this;
+    }
 
     /** Steps the statement once and makes it ready for the next row; false with `why` set
         when the row was not written. */
     bool run();
+
+    /** As run(), but the values stay bound, for a caller that binds every one of them again
+        before the next run: clearing walks all values of a many-row insert. The statement
+        still lets go of them when it goes back to the connection. */
+    bool runKeepingValues();
 
     TonvikDatabase& database;
     TonvikDatabase::Statement statement;
@@ -53,7 +80,17 @@ public:
 
 private:
     bool canBind() const noexcept { return statement.stmt != nullptr && why.isEmpty(); }
-    SqlRow& bound (int rc, const char* kind);
+    // Inline, as a many-row insert binds thousands of values; a failure is rare.
+    SqlRow& bound (int rc, const char* kind)
+    {
+        if (rc == SQLITE_OK)
+            ++nextIndex;
+        else
+            failed (kind);
+        return *this;
+    }
+    void failed (const char* kind);
+    bool step (bool clearValues);
 
     JUCE_DECLARE_NON_COPYABLE (SqlRow)
 };

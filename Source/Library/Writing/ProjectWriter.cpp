@@ -203,7 +203,8 @@ juce::String showTree (WriteContext& context)
 } // namespace
 
 juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Project& project, Result& result,
-                                   DeferredRows* group, const PackedProject* packed)
+                                   DeferredRows* group, const PackedProject* packed,
+                                   const std::optional<ScanIndex::StoredRow>* stored)
 {
     result = {};
     DeferredRows own;
@@ -222,7 +223,16 @@ juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Proje
         if (auto error = context.tree->writeBeforeLookup (database, project.path, &project.sourceChecksum); error.isNotEmpty())
             return error;
 
-    bool replacing = false;
+    std::optional<std::int64_t> earlierId;
+    if (stored != nullptr)
+    {
+        if (stored->has_value())
+        {
+            earlierId = (*stored)->id;
+            context.uid = (*stored)->uid;
+        }
+    }
+    else
     {
         TonvikDatabase::Statement earlier (database, "SELECT id, uid FROM projects WHERE path = ?1");
         if (earlier.stmt == nullptr)
@@ -230,20 +240,22 @@ juce::String ProjectWriter::write (TonvikDatabase& database, const tonvik::Proje
         StatementBind::text (earlier.stmt, 1, project.path);
         if (sqlite3_step (earlier.stmt) == SQLITE_ROW)
         {
-            replacing = true;
-            const auto earlierId = sqlite3_column_int64 (earlier.stmt, 0);
+            earlierId = sqlite3_column_int64 (earlier.stmt, 0);
             context.uid = columnText (earlier.stmt, 1);
-            earlier.reset();
-
-            if (auto error = showTree (context); error.isNotEmpty())
-                return error;
-            SqlRow remove (database, "DELETE FROM projects WHERE id = ?1");
-            if (! remove.integer (earlierId).run())
-                return remove.why;
-            // The largest ids may have gone with the old rows, so SQLite's next ones are lower.
-            if (context.tree != nullptr)
-                context.tree->forgetIds();
         }
+    }
+
+    const bool replacing = earlierId.has_value();
+    if (replacing)
+    {
+        if (auto error = showTree (context); error.isNotEmpty())
+            return error;
+        SqlRow remove (database, "DELETE FROM projects WHERE id = ?1");
+        if (! remove.integer (*earlierId).run())
+            return remove.why;
+        // The largest ids may have gone with the old rows, so SQLite's next ones are lower.
+        if (context.tree != nullptr)
+            context.tree->forgetIds();
     }
 
     std::string copySource;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Core/Model/Project.h"
+#include "Library/Database/ScanIndex.h"
 #include "Library/Database/TonvikDatabase.h"
 
 #include <cstdint>
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -74,9 +76,14 @@ public:
         then also write out one part for all of them instead of one per project.
 
         With `packed` (made of this very project), its hashes and packets are stored instead of
-        being made again on the writer's thread; the rows are the same. */
+        being made again on the writer's thread; the rows are the same.
+
+        With `stored`, the row under the project's path as the caller looked it up in this
+        transaction (after the group's kept rows of that path were written), the write does
+        not look for it again. */
     static juce::String write (TonvikDatabase& database, const tonvik::Project& project, Result& result,
-                               DeferredRows* group = nullptr, const PackedProject* packed = nullptr);
+                               DeferredRows* group = nullptr, const PackedProject* packed = nullptr,
+                               const std::optional<ScanIndex::StoredRow>* stored = nullptr);
 
     /** The rows that writes of this transaction left in `group`, as if each had been written
         with its project; an error text, empty on success. */

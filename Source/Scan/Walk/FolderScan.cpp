@@ -468,10 +468,12 @@ WriteQueue::Entry FolderScan::Run::writeEntry (const Posted& read, const std::sh
         if (rows != nullptr)
             if (error = rows->tree.writeBeforeLookup (db, project.path); error.isNotEmpty())
                 return error;
-        reply->storedElsewhere = ScanIndex::storedMeanwhile (db, project.path, project.sourceModified, project.sourceSize, knownId, error);
+        // The writer is handed the row it finds, so that it does not look for it again.
+        const auto stored = ScanIndex::storedAt (db, project.path, error);
+        reply->storedElsewhere = error.isEmpty() && ScanIndex::storedMeanwhile (stored, project.sourceModified, project.sourceSize, knownId);
         if (error.isNotEmpty() || reply->storedElsewhere)
             return error;
-        return ProjectWriter::write (db, project, *written, rows, reply->packed.get());
+        return ProjectWriter::write (db, project, *written, rows, reply->packed.get(), &stored);
     };
     job.job = [write, group] (TonvikDatabase& db) { return write (db, group.get()); };
     job.alone = [write] (TonvikDatabase& db) { return write (db, nullptr); };
