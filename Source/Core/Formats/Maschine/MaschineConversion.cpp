@@ -33,6 +33,10 @@ void addLevels (XmlNode& track, std::optional<double> volume, std::optional<doub
         track.children.push_back (std::move (channel));
 }
 
+/** An element named `name` with nothing else, to be copied: copying one costs far less than
+    making it, and every clip makes a few. */
+XmlNode bareElement (const char* name) { return XmlNode (name); }
+
 /** The notes of a slot's list that start inside `length` ticks. Every clip of the same list and
     length shares one record list: a pattern plays in many scenes and song sections. */
 class ClipNotes
@@ -43,7 +47,8 @@ public:
         auto& shared = lists[{ &notes, length }];
         if (shared == nullptr)
             shared = recordsOf (notes, length);
-        auto& element = into.emplace_back ("Notes");
+        static const auto notesElement = bareElement ("Notes");
+        auto& element = into.emplace_back (notesElement);
         if (! shared->notes.empty())
             element.noteRecords.list = shared;
     }
@@ -111,7 +116,9 @@ void addClip (std::vector<XmlNode>& into, ClipNotes& clipNotes, BeatTexts& beats
     attributes.emplace_back ("duration", beats (length));
     if (! name.empty())
         attributes.emplace_back ("name", name);
-    auto& clipNode = into.emplace_back ("Clip", std::move (attributes));
+    static const auto clipElement = bareElement ("Clip");
+    auto& clipNode = into.emplace_back (clipElement);
+    clipNode.attributes = std::move (attributes);
     clipNotes.addNotes (clipNode.children, notes, length);
 }
 
@@ -204,11 +211,18 @@ private:
                     audio.besideNotesCount += static_cast<std::int64_t> (events.size());
                 if (notes == nullptr && events.size() != 1)
                     continue;
-                auto slotId = id;
+                // Sized once: grown piece by piece, the text would be moved to a larger buffer.
+                const auto number = std::to_string (n);
+                std::string slotId;
+                slotId.reserve (id.size() + 1 + number.size());
+                slotId += id;
                 slotId += '_';
-                slotId += std::to_string (n);
-                auto& clipSlot = lanes.children.emplace_back (
-                    element ("ClipSlot", std::pair { "id", std::move (slotId) }, std::pair { "track", std::string (trackIdOf (n)) }));
+                slotId += number;
+                static const auto clipSlotElement = bareElement ("ClipSlot");
+                auto& clipSlot = lanes.children.emplace_back (clipSlotElement);
+                clipSlot.attributes.reserve (2);
+                clipSlot.attributes.emplace_back ("id", std::move (slotId));
+                clipSlot.attributes.emplace_back ("track", trackIdOf (n));
                 if (notes != nullptr)
                     addClip (clipSlot.children, clipNotes, beats, *notes, 0, pattern.length, pattern.name);
                 else
