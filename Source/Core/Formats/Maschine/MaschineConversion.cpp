@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace tonvik
 {
@@ -331,13 +332,18 @@ MaschineConversion Conversion::run()
     std::vector<std::int64_t> trackOrder;
     for (const auto& pattern : document.patterns)
     {
-        std::set<std::int64_t> sounds;
+        // The pattern's sounds in ascending order, each once; sorted in place, as a set would
+        // allocate for each of them.
+        std::array<std::int64_t, std::tuple_size_v<decltype (pattern.slots)>> sounds {};
+        std::size_t count = 0;
         for (const auto& slot : pattern.slots)
             if (noteSounds.count (slot.sound) != 0 || audioSounds.count (slot.sound) != 0)
-                sounds.insert (slot.sound);
-        for (const auto sound : sounds)
-            if (trackIndex.emplace (sound, trackOrder.size()).second)
-                trackOrder.push_back (sound);
+                sounds[count++] = slot.sound;
+        std::sort (sounds.begin(), sounds.begin() + static_cast<std::ptrdiff_t> (count));
+        const auto end = std::unique (sounds.begin(), sounds.begin() + static_cast<std::ptrdiff_t> (count));
+        for (auto sound = sounds.begin(); sound != end; ++sound)
+            if (trackIndex.emplace (*sound, trackOrder.size()).second)
+                trackOrder.push_back (*sound);
     }
 
     findContents();
