@@ -168,24 +168,30 @@ private:
         std::size_t track = 0;
     };
 
-    std::optional<SlotContent> contentOf (const MaschinePattern& pattern, const MaschinePattern::Slot& slot) const
-    {
-        SlotContent content { notesOf (slot), audio.usable (pattern, slot), 0 };
-        if (content.notes == nullptr && content.events.empty())
-            return std::nullopt;
-        content.track = trackIndex.at (slot.sound);
-        return content;
-    }
-
-    /** Each pattern's slot contents, found once: scenes and song sections play a pattern many times. */
+    /** Each pattern's slot contents, found once: the tracks are taken from them, and scenes
+        and song sections play a pattern many times. */
     std::vector<std::array<std::optional<SlotContent>, 16>> contents;
 
+    /** The contents without their tracks, which are numbered from them. */
     void findContents()
     {
         contents.resize (document.patterns.size());
         for (std::size_t p = 0; p < document.patterns.size(); ++p)
             for (std::size_t s = 0; s < 16; ++s)
-                contents[p][s] = contentOf (document.patterns[p], document.patterns[p].slots[s]);
+            {
+                const auto& pattern = document.patterns[p];
+                SlotContent content { notesOf (pattern.slots[s]), audio.usable (pattern, pattern.slots[s]), 0 };
+                if (content.notes != nullptr || ! content.events.empty())
+                    contents[p][s] = std::move (content);
+            }
+    }
+
+    void findTracks()
+    {
+        for (std::size_t p = 0; p < document.patterns.size(); ++p)
+            for (std::size_t s = 0; s < 16; ++s)
+                if (auto& content = contents[p][s])
+                    content->track = trackIndex.at (document.patterns[p].slots[s].sound);
     }
 
     const std::array<std::optional<SlotContent>, 16>& contentsOf (const MaschinePattern& pattern) const
@@ -320,15 +326,18 @@ MaschineConversion Conversion::run()
     for (const auto& pattern : document.patterns)
         patternsById[pattern.id] = &pattern;
 
+    findContents();
     std::set<std::int64_t> noteSounds, audioSounds;
-    for (const auto& pattern : document.patterns)
-        for (const auto& slot : pattern.slots)
-        {
-            if (notesOf (slot) != nullptr)
-                noteSounds.insert (slot.sound);
-            if (! audio.usable (pattern, slot).empty())
-                audioSounds.insert (slot.sound);
-        }
+    for (std::size_t p = 0; p < document.patterns.size(); ++p)
+        for (std::size_t s = 0; s < 16; ++s)
+            if (const auto& content = contents[p][s])
+            {
+                const auto sound = document.patterns[p].slots[s].sound;
+                if (content->notes != nullptr)
+                    noteSounds.insert (sound);
+                if (! content->events.empty())
+                    audioSounds.insert (sound);
+            }
     std::vector<std::int64_t> trackOrder;
     for (const auto& pattern : document.patterns)
     {
@@ -346,7 +355,7 @@ MaschineConversion Conversion::run()
                 trackOrder.push_back (*sound);
     }
 
-    findContents();
+    findTracks();
 
     std::vector<XmlNode> soundTracks;
     std::int64_t unnamed = 0;
