@@ -228,6 +228,32 @@ bool isText (Cursor& cursor, const std::string& name)
         list.notes.push_back (MaschineNote { start, length, static_cast<std::int32_t> (key), static_cast<std::int32_t> (value) });
     return true;
 }
+/** The list class of a first list's head [class, 1, 0, id > 0, 0, any, count 1 to largestCount,
+    0, 0, 0, 0, start >= 0] at `i` that ends at `b`; none for any other bytes. Read number by number
+    without a cursor: nearly all of the positions tried hold no such head, and a cursor would
+    throw for each. */
+std::optional<std::int64_t> firstListHeadAt (Bytes bytes, std::uint64_t i, std::uint64_t b)
+{
+    std::uint64_t at = i;
+    const auto number = [&] { return numberAt (bytes, at, at); };
+    const auto listClass = number();
+    if (! listClass || number() != 1 || number() != 0)
+        return std::nullopt;
+    if (const auto id = number(); ! id || *id <= 0)
+        return std::nullopt;
+    if (number() != 0 || ! number())
+        return std::nullopt;
+    const auto count = number();
+    if (! count)
+        return std::nullopt;
+    for (int k = 0; k < 4; ++k)
+        if (number() != 0)
+            return std::nullopt;
+    const auto start = number();
+    if (! start || *start < 0 || at != b || *count < 1 || *count > largestCount)
+        return std::nullopt;
+    return listClass;
+}
 } // namespace
 
 EventClasses eventClasses (Bytes bytes, int archiveVersion)
@@ -252,34 +278,12 @@ EventClasses eventClasses (Bytes bytes, int archiveVersion)
 
     int candidates = 0;
     for (auto i = b < 80 ? std::uint64_t { 0 } : b - 80; i < b; ++i)
-    {
-        try
+        if (const auto l = firstListHeadAt (bytes, i, b))
         {
-            Cursor cursor (bytes, i);
-            const auto l = cursor.number();
-            cursor.expect (1);
-            cursor.expect (0);
-            if (cursor.number() <= 0)
-                continue;
-            cursor.expect (0);
-            cursor.number();
-            const auto c = cursor.number();
-            for (int k = 0; k < 4; ++k)
-                cursor.expect (0);
-            if (cursor.number() < 0 || cursor.pos != b || c < 1 || c > largestCount)
-                continue;
             ++candidates;
-            classes.listClass = l;
+            classes.listClass = *l;
             classes.firstList = i;
         }
-        catch (const OutOfWork&)
-        {
-            throw;
-        }
-        catch (const Unreadable&)
-        {
-        }
-    }
     if (candidates != 1)
         throw Unreadable ("header of the first note list not unique");
 
