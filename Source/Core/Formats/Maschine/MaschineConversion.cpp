@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace tonvik
 {
@@ -33,6 +34,10 @@ void addLevels (XmlNode& track, std::optional<double> volume, std::optional<doub
         track.children.push_back (std::move (channel));
 }
 
+/** An element named `name` with nothing else, to be copied: copying one costs far less than
+    making it, and every clip makes a few. */
+XmlNode bareElement (const char* name) { return XmlNode (name); }
+
 /** The notes of a slot's list that start inside `length` ticks. Every clip of the same list and
     length shares one record list: a pattern plays in many scenes and song sections. */
 class ClipNotes
@@ -43,7 +48,8 @@ public:
         auto& shared = lists[{ &notes, length }];
         if (shared == nullptr)
             shared = recordsOf (notes, length);
-        auto& element = into.emplace_back ("Notes");
+        static const auto notesElement = bareElement ("Notes");
+        auto& element = into.emplace_back (notesElement);
         if (! shared->notes.empty())
             element.noteRecords.list = shared;
     }
@@ -111,7 +117,9 @@ void addClip (std::vector<XmlNode>& into, ClipNotes& clipNotes, BeatTexts& beats
     attributes.emplace_back ("duration", beats (length));
     if (! name.empty())
         attributes.emplace_back ("name", name);
-    auto& clipNode = into.emplace_back ("Clip", std::move (attributes));
+    static const auto clipElement = bareElement ("Clip");
+    auto& clipNode = into.emplace_back (clipElement);
+    clipNode.attributes = std::move (attributes);
     clipNotes.addNotes (clipNode.children, notes, length);
 }
 
@@ -160,24 +168,30 @@ private:
         std::size_t track = 0;
     };
 
-    std::optional<SlotContent> contentOf (const MaschinePattern& pattern, const MaschinePattern::Slot& slot) const
-    {
-        SlotContent content { notesOf (slot), audio.usable (pattern, slot), 0 };
-        if (content.notes == nullptr && content.events.empty())
-            return std::nullopt;
-        content.track = trackIndex.at (slot.sound);
-        return content;
-    }
-
-    /** Each pattern's slot contents, found once: scenes and song sections play a pattern many times. */
+    /** Each pattern's slot contents, found once: the tracks are taken from them, and scenes
+        and song sections play a pattern many times. */
     std::vector<std::array<std::optional<SlotContent>, 16>> contents;
 
+    /** The contents without their tracks, which are numbered from them. */
     void findContents()
     {
         contents.resize (document.patterns.size());
         for (std::size_t p = 0; p < document.patterns.size(); ++p)
             for (std::size_t s = 0; s < 16; ++s)
-                contents[p][s] = contentOf (document.patterns[p], document.patterns[p].slots[s]);
+            {
+                const auto& pattern = document.patterns[p];
+                SlotContent content { notesOf (pattern.slots[s]), audio.usable (pattern, pattern.slots[s]), 0 };
+                if (content.notes != nullptr || ! content.events.empty())
+                    contents[p][s] = std::move (content);
+            }
+    }
+
+    void findTracks()
+    {
+        for (std::size_t p = 0; p < document.patterns.size(); ++p)
+            for (std::size_t s = 0; s < 16; ++s)
+                if (auto& content = contents[p][s])
+                    content->track = trackIndex.at (document.patterns[p].slots[s].sound);
     }
 
     const std::array<std::optional<SlotContent>, 16>& contentsOf (const MaschinePattern& pattern) const
@@ -204,11 +218,18 @@ private:
                     audio.besideNotesCount += static_cast<std::int64_t> (events.size());
                 if (notes == nullptr && events.size() != 1)
                     continue;
-                auto slotId = id;
+                // Sized once: grown piece by piece, the text would be moved to a larger buffer.
+                const auto number = std::to_string (n);
+                std::string slotId;
+                slotId.reserve (id.size() + 1 + number.size());
+                slotId += id;
                 slotId += '_';
-                slotId += std::to_string (n);
-                auto& clipSlot = lanes.children.emplace_back (
-                    element ("ClipSlot", std::pair { "id", std::move (slotId) }, std::pair { "track", std::string (trackIdOf (n)) }));
+                slotId += number;
+                static const auto clipSlotElement = bareElement ("ClipSlot");
+                auto& clipSlot = lanes.children.emplace_back (clipSlotElement);
+                clipSlot.attributes.reserve (2);
+                clipSlot.attributes.emplace_back ("id", std::move (slotId));
+                clipSlot.attributes.emplace_back ("track", trackIdOf (n));
                 if (notes != nullptr)
                     addClip (clipSlot.children, clipNotes, beats, *notes, 0, pattern.length, pattern.name);
                 else
@@ -305,28 +326,36 @@ MaschineConversion Conversion::run()
     for (const auto& pattern : document.patterns)
         patternsById[pattern.id] = &pattern;
 
+    findContents();
     std::set<std::int64_t> noteSounds, audioSounds;
-    for (const auto& pattern : document.patterns)
-        for (const auto& slot : pattern.slots)
-        {
-            if (notesOf (slot) != nullptr)
-                noteSounds.insert (slot.sound);
-            if (! audio.usable (pattern, slot).empty())
-                audioSounds.insert (slot.sound);
-        }
+    for (std::size_t p = 0; p < document.patterns.size(); ++p)
+        for (std::size_t s = 0; s < 16; ++s)
+            if (const auto& content = contents[p][s])
+            {
+                const auto sound = document.patterns[p].slots[s].sound;
+                if (content->notes != nullptr)
+                    noteSounds.insert (sound);
+                if (! content->events.empty())
+                    audioSounds.insert (sound);
+            }
     std::vector<std::int64_t> trackOrder;
     for (const auto& pattern : document.patterns)
     {
-        std::set<std::int64_t> sounds;
+        // The pattern's sounds in ascending order, each once; sorted in place, as a set would
+        // allocate for each of them.
+        std::array<std::int64_t, std::tuple_size_v<decltype (pattern.slots)>> sounds {};
+        std::size_t count = 0;
         for (const auto& slot : pattern.slots)
             if (noteSounds.count (slot.sound) != 0 || audioSounds.count (slot.sound) != 0)
-                sounds.insert (slot.sound);
-        for (const auto sound : sounds)
-            if (trackIndex.emplace (sound, trackOrder.size()).second)
-                trackOrder.push_back (sound);
+                sounds[count++] = slot.sound;
+        std::sort (sounds.begin(), sounds.begin() + static_cast<std::ptrdiff_t> (count));
+        const auto end = std::unique (sounds.begin(), sounds.begin() + static_cast<std::ptrdiff_t> (count));
+        for (auto sound = sounds.begin(); sound != end; ++sound)
+            if (trackIndex.emplace (*sound, trackOrder.size()).second)
+                trackOrder.push_back (*sound);
     }
 
-    findContents();
+    findTracks();
 
     std::vector<XmlNode> soundTracks;
     std::int64_t unnamed = 0;

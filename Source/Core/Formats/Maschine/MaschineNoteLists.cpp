@@ -1,9 +1,12 @@
 #include "Core/Formats/Maschine/MaschineNoteLists.h"
 
 #include "Core/Formats/Maschine/MaschineSounds.h"
+#include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace tonvik::maschine
 {
@@ -132,6 +135,17 @@ public:
 
     bool gapless() const noexcept { return ! gap; }
 
+    /** Takes four numbers that go on without a gap from the last one taken, as four calls of
+        read would; false, taking none, for any others. */
+    bool takeRun (std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) noexcept
+    {
+        // The numbers are below 2^56 here, so none of the sums can overflow.
+        if (a != expected || b != a + 1 || c != a + 2 || d != a + 3)
+            return false;
+        expected = a + 4;
+        return true;
+    }
+
     /** Exact while gapless. */
     bool contains (std::int64_t number) const
     {
@@ -147,6 +161,98 @@ private:
 bool isText (Cursor& cursor, const std::string& name)
 {
     return cursor.text() == name;
+}
+
+/** The number at `p` where one load holds it whole (non-negative, at most seven bytes), moving
+    `p` behind it; else false, `p` unchanged. The caller has checked that eight bytes are there. */
+[[gnu::always_inline]] inline bool smallNumber (const std::uint8_t* d, std::uint64_t& p, std::int64_t& value)
+{
+    static constexpr std::array<std::uint64_t, 8> masks { 0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF,
+                                                          0xFFFFFFFFFFFFFF };
+    std::uint64_t word;
+    if constexpr (std::endian::native == std::endian::little)
+        std::memcpy (&word, d + p, sizeof word);
+    else
+        word = readLe64 (d + p);
+    if ((word & 0xF8) != 0)
+        return false;
+    p += 1 + (word & 7);
+    value = static_cast<std::int64_t> ((word >> 8) & masks[word & 7]);
+    return true;
+}
+
+/** A later note of a later list read in one go, as the careful read below would read it, where
+    that is sure to give the same: far from the payload's end, every number small, non-negative and
+    held by one load, the class the note class (not where it is introduced) and the four object
+    numbers running on. False, having changed nothing, for any other note. A list holds nearly
+    only such notes, and the careful read keeps its position in memory for the calls it may make. */
+[[gnu::always_inline]] inline bool quickNote (Cursor& cursor, ListObjects& objects, bool version20, const EventClasses& classes,
+                                              NoteList& list)
+{
+    // Ten numbers of at most eight bytes, the version byte and a load's reach past the last.
+    constexpr std::uint64_t reach = 10 * 8 + 1 + 8;
+    if (! classes.noteClass || cursor.size < reach || cursor.pos > cursor.size - reach)
+        return false;
+    const auto* d = cursor.data;
+    auto p = cursor.pos;
+    std::int64_t value = 0;
+    const auto next = [&] { return smallNumber (d, p, value); };
+    if (! next())
+        return false;
+    const auto first = value;
+    if (! next())
+        return false;
+    const auto start = value;
+    if (p == classes.noteIntro || ! next() || value != *classes.noteClass)
+        return false;
+    std::array<std::int64_t, 3> more {};
+    for (auto& m : more)
+    {
+        if (! next())
+            return false;
+        m = value;
+    }
+    if (! next() || ! next())
+        return false;
+    const auto length = value;
+    p += version20 ? 1 : 0;
+    if (! next())
+        return false;
+    const auto key = value;
+    if (! next() || ! objects.takeRun (first, more[0], more[1], more[2]))
+        return false;
+    cursor.pos = p;
+    if (static_cast<std::uint64_t> (length) > longestNote || key > 127 || value > 127)
+        ++list.unreadable;
+    else
+        list.notes.push_back (MaschineNote { start, length, static_cast<std::int32_t> (key), static_cast<std::int32_t> (value) });
+    return true;
+}
+/** The list class of a first list's head [class, 1, 0, id > 0, 0, any, count 1 to largestCount,
+    0, 0, 0, 0, start >= 0] at `i` that ends at `b`; none for any other bytes. Read number by number
+    without a cursor: nearly all of the positions tried hold no such head, and a cursor would
+    throw for each. */
+std::optional<std::int64_t> firstListHeadAt (Bytes bytes, std::uint64_t i, std::uint64_t b)
+{
+    std::uint64_t at = i;
+    const auto number = [&] { return numberAt (bytes, at, at); };
+    const auto listClass = number();
+    if (! listClass || number() != 1 || number() != 0)
+        return std::nullopt;
+    if (const auto id = number(); ! id || *id <= 0)
+        return std::nullopt;
+    if (number() != 0 || ! number())
+        return std::nullopt;
+    const auto count = number();
+    if (! count)
+        return std::nullopt;
+    for (int k = 0; k < 4; ++k)
+        if (number() != 0)
+            return std::nullopt;
+    const auto start = number();
+    if (! start || *start < 0 || at != b || *count < 1 || *count > largestCount)
+        return std::nullopt;
+    return listClass;
 }
 } // namespace
 
@@ -172,34 +278,12 @@ EventClasses eventClasses (Bytes bytes, int archiveVersion)
 
     int candidates = 0;
     for (auto i = b < 80 ? std::uint64_t { 0 } : b - 80; i < b; ++i)
-    {
-        try
+        if (const auto l = firstListHeadAt (bytes, i, b))
         {
-            Cursor cursor (bytes, i);
-            const auto l = cursor.number();
-            cursor.expect (1);
-            cursor.expect (0);
-            if (cursor.number() <= 0)
-                continue;
-            cursor.expect (0);
-            cursor.number();
-            const auto c = cursor.number();
-            for (int k = 0; k < 4; ++k)
-                cursor.expect (0);
-            if (cursor.number() < 0 || cursor.pos != b || c < 1 || c > largestCount)
-                continue;
             ++candidates;
-            classes.listClass = l;
+            classes.listClass = *l;
             classes.firstList = i;
         }
-        catch (const OutOfWork&)
-        {
-            throw;
-        }
-        catch (const Unreadable&)
-        {
-        }
-    }
     if (candidates != 1)
         throw Unreadable ("header of the first note list not unique");
 
@@ -331,9 +415,12 @@ std::optional<NoteList> listAt (Bytes bytes, std::uint64_t pos, int archiveVersi
         const std::array<std::optional<std::int64_t>, 4> eventClasses { classes.noteClass, classes.modulationClass, classes.midiClass,
                                                                          classes.audioClass };
         ListObjects objects (list.id);
+        const bool version20 = archiveVersion == 20;
         for (std::int64_t i = 0; i < count; ++i)
         {
             bytes.spend (1);
+            if (i > 0 && quickNote (cursor, objects, version20, classes, list))
+                continue;
             if (i > 0)
             {
                 objects.read (cursor);

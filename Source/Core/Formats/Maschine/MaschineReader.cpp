@@ -60,7 +60,9 @@ void readDocument (Bytes bytes, MaschineDocument& document)
     document.unreadableNotes += first.unreadable;
     if (! first.audio.empty())
         document.audioEvents[first.id] = std::move (first.audio);
-    std::map<std::uint64_t, std::int64_t> listOrder { { first.start, first.id } };
+    // The lists by position, sorted once they are all read. Only a later list read where the
+    // first one stands can share a position: as with a map keyed by it, it takes its place.
+    std::vector<std::pair<std::uint64_t, std::int64_t>> listOrder { { first.start, first.id } };
 
     const auto heads = listHeads (bytes, classes.listClass);
     for (const auto& pattern : found)
@@ -87,12 +89,17 @@ void readDocument (Bytes bytes, MaschineDocument& document)
             }
             if (counting != 1)
                 throw Unreadable ("note list " + std::to_string (id) + " found at " + std::to_string (counting) + " places");
-            listOrder[chosen->start] = id;
+            if (chosen->start == listOrder.front().first)
+                listOrder.front().second = id;
+            else
+                listOrder.emplace_back (chosen->start, id);
             document.unreadableNotes += chosen->unreadable;
             if (! chosen->audio.empty())
                 document.audioEvents[id] = std::move (chosen->audio);
-            document.notes[id] = std::move (chosen->notes);
+            // Slots mostly name their lists in number order, so the end is nearly always the place.
+            document.notes.emplace_hint (document.notes.end(), id, std::move (chosen->notes));
         }
+    std::sort (listOrder.begin(), listOrder.end());
     std::optional<std::int64_t> previous;
     for (const auto& [position, id] : listOrder)
     {

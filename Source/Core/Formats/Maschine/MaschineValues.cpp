@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <span>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -254,8 +255,10 @@ const Work::ByteIndex* Work::byteIndex (const std::uint8_t* data, std::uint64_t 
         unindexed[byte] = true;
         return nullptr;
     }
-    std::vector<std::uint32_t> places (before);
-    writePlaces (data, end, byte, places.data());
+    // Not zeroed: writePlaces writes every one of them.
+    const std::unique_ptr<std::uint32_t[]> placesOwner (new std::uint32_t[before]);
+    const std::span<const std::uint32_t> places (placesOwner.get(), before);
+    writePlaces (data, end, byte, placesOwner.get());
     auto index = std::make_unique<ByteIndex>();
     index->count = count;
     // The places are sorted by the byte behind them in four quarters taken in turn: places in a
@@ -276,7 +279,7 @@ const Work::ByteIndex* Work::byteIndex (const std::uint8_t* data, std::uint64_t 
             start += std::exchange (tally[b], start);
     }
     index->starts[256] = start;
-    index->positions.resize (start);
+    index->positions.reset (new std::uint32_t[start]);
     for (std::size_t i = 0; i < quarter; ++i)
         for (std::size_t q = 0; q < quarters; ++q)
         {

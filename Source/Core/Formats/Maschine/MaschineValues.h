@@ -54,8 +54,9 @@ private:
         group ascending): a needle's candidates are then the few that share its first two bytes. */
     struct ByteIndex
     {
-        /** Positions p < size - 1 of the byte, grouped by data[p + 1]; group b is [starts[b], starts[b + 1]). */
-        std::vector<std::uint32_t> positions;
+        /** Positions p < size - 1 of the byte, grouped by data[p + 1]; group b is [starts[b], starts[b + 1]).
+            Left uninitialised when made: every entry is written once, and zeroing first costs as much again. */
+        std::unique_ptr<std::uint32_t[]> positions;
         std::array<std::uint32_t, 257> starts {};
         /** Every position of the byte, the last one of the payload included. */
         std::uint64_t count = 0;

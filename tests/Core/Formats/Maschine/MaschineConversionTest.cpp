@@ -94,6 +94,18 @@ TEST (MaschineConversion, CasesOfTracksLevelsAndTransport)
               EXPECT_EQ (*track (*c.project, "maschine_track_1")->findAttribute ("name"), "");
               findingIs (c, "maschine_soundname_unbekannt", "1 Spuren");
           } },
+        { "a pattern's sounds are numbered in their order, not in the order of its slots",
+          [] (MaschineDocument& d)
+          {
+              d.patterns[0].slots[0] = { 2, 101 };
+              d.patterns[0].slots[1] = { 1, 100 };
+              d.patterns[0].slots[2] = { 2, 101 };
+          },
+          [] (const MaschineConversion& c)
+          {
+              EXPECT_EQ (*track (*c.project, "maschine_track_0")->findAttribute ("name"), "Kick");
+              EXPECT_EQ (*track (*c.project, "maschine_track_1")->findAttribute ("name"), "Snare");
+          } },
         { "numerator 0",
           [] (MaschineDocument& d) { d.head.numerator = 0; },
           [&] (const MaschineConversion& c)

@@ -146,6 +146,55 @@ TEST (MaschineReader, BadNotesAreDroppedAndCounted)
     EXPECT_EQ (read.document->notes.at (200).size(), 2u);
 }
 
+TEST (MaschineReader, LaterListsKeepNotesOfEveryNumberWidth)
+{
+    // Numbers of one to eight bytes side by side, so that notes read in one go and notes read
+    // number by number follow each other in one list.
+    struct Case
+    {
+        Note note;
+        bool kept;
+    };
+    const std::vector<Case> cases {
+        { { 0, 240, 36, 100 }, true },
+        { { 960, 0, 0, 0 }, true },
+        { { 1 << 20, 100000000, 127, 127 }, true },
+        { { 1ll << 48, 100000001, 36, 100 }, false },
+        { { 1ll << 50, 240, 128, 100 }, false },
+        { { 1ll << 55, 240, 36, 128 }, false },
+        { { 1ll << 56, 240, 36, 100 }, true },
+        { { (1ll << 56) + 1, 1ll << 60, 36, 100 }, false },
+        { { (1ll << 56) + 2, 480, 60, 1 }, true },
+        { { (1ll << 56) + 2, 480, 61, 2 }, true },
+    };
+    for (const int version : { 12, 17, 20 })
+    {
+        auto project = songProject();
+        project.version = version;
+        std::vector<tonvik::MaschineNote> expected;
+        project.lists[1].notes.clear();
+        for (const auto& c : cases)
+        {
+            project.lists[1].notes.push_back (c.note);
+            if (c.kept)
+                expected.push_back ({ c.note.start, c.note.length, static_cast<std::int32_t> (c.note.key),
+                                      static_cast<std::int32_t> (c.note.velocity) });
+        }
+        const auto read = readProject (project);
+        ASSERT_TRUE (read.document) << version << ": " << read.error;
+        const auto& notes = read.document->notes.at (200);
+        ASSERT_EQ (notes.size(), expected.size()) << version;
+        for (std::size_t i = 0; i < notes.size(); ++i)
+        {
+            EXPECT_EQ (notes[i].start, expected[i].start) << version << " note " << i;
+            EXPECT_EQ (notes[i].length, expected[i].length) << version << " note " << i;
+            EXPECT_EQ (notes[i].key, expected[i].key) << version << " note " << i;
+            EXPECT_EQ (notes[i].velocity, expected[i].velocity) << version << " note " << i;
+        }
+        EXPECT_EQ (read.document->unreadableNotes, 4) << version;
+    }
+}
+
 TEST (MaschineReader, UnsortedLaterListIsNoList)
 {
     auto project = songProject();
