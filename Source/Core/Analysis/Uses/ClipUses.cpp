@@ -102,7 +102,8 @@ namespace asused
             walkTimelines (*arrangement, {}, "beats", {},
                            [&] (const DawNode& clips, const std::string& track, const std::string& timeUnit, const DawPath& along)
                            {
-                               auto& ofTrack = lanes[track];
+                               // A track that is not empty is an attribute of the tree.
+                               auto& ofTrack = lanes[track.empty() ? std::string_view() : std::string_view (track)];
                                const auto path = extended (along, clips);
 
                                for (const auto& clip : clips.children)
@@ -122,7 +123,7 @@ namespace asused
                                const auto* clip = firstChild (slot, "Clip");
 
                                if (id != nullptr && clip != nullptr)
-                                   slots[*id] = { clip, timeUnit, extended (path, slot) };
+                                   slots.insert_or_assign (std::string_view (*id), Found { clip, timeUnit, extended (path, slot) });
                            });
             }
         }
@@ -131,8 +132,8 @@ namespace asused
         const auto note = [this] (const Found& found)
         {
             for (const auto* element : found.path)
-                if (refusals.find (element) == refusals.end())
-                    refusals.emplace (element, refusalOf (*element));
+                if (const auto [entry, added] = refusals.try_emplace (element); added)
+                    entry->second = refusalOf (*element);
         };
         for (const auto& [track, found] : lanes)
             for (const auto& use : found)
@@ -164,14 +165,14 @@ namespace asused
             if (! hasArrangement)
                 throw Stop ("fehler: kein Arrangement");
 
-            const auto track = lanes.find (location.trackDawId);
+            const auto track = lanes.find (std::string_view (location.trackDawId));
             if (track == lanes.end() || location.index < 0 || (std::size_t) location.index >= track->second.size())
                 throw Stop ("fehler: keine Verwendung " + location.trackDawId + "/" + std::to_string (location.index));
 
             return track->second[(std::size_t) location.index];
         }
 
-        const auto slot = slots.find (location.slotDawId);
+        const auto slot = slots.find (std::string_view (location.slotDawId));
         if (slot == slots.end())
             throw Stop ("fehler: kein ClipSlot " + location.slotDawId + " mit Clip");
 

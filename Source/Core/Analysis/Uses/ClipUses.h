@@ -72,11 +72,12 @@ namespace asused
         /** Each path element's refusal, empty when it is clean. */
         std::unordered_map<const DawNode*, std::string> refusals;
 
-        /** Lane uses by track, in walk order. */
-        std::unordered_map<std::string, std::vector<Found>> lanes;
+        /** Lane uses by track, in walk order. Keys are the tree's own texts (an empty key for
+            clips without a track), so indexing copies no id. */
+        std::unordered_map<std::string_view, std::vector<Found>> lanes;
 
-        /** Slots that hold a clip, by id; the last in walk order. */
-        std::unordered_map<std::string, Found> slots;
+        /** Slots that hold a clip, by id (the tree's text); the last in walk order. */
+        std::unordered_map<std::string_view, Found> slots;
     };
 
     /** The clip's time in ticks, origin file; no value with "nicht_unterstuetzt: Clip liegt in
