@@ -35,7 +35,7 @@ void appendUnsupported (const DawNode& element, std::string& json, bool& first)
     }
 
     for (const auto& child : element.children)
-        if (child.name != "Clip")
+        if (std::string_view (child.name) != "Clip")
             appendUnsupported (child, json, first);
 }
 
@@ -243,28 +243,31 @@ void addPieces (Clip& clip, const DawNode& element, const std::string& timeUnit,
 {
     for (const auto& child : element.children)
     {
+        // Compared as views, which settle most names by their length without a call.
+        const std::string_view name = child.name;
+
         // A clip counts as an inner clip only inside a Clips element.
-        if (child.name == "Clip")
+        if (name == "Clip")
             continue;
 
         const auto& unit = unitInEffect (child, timeUnit);
 
-        if (child.name == "Notes")
+        if (name == "Notes")
         {
             fillNotesContent (clip.contents.emplace_back(), child, repeated);
         }
-        else if (child.name == "Audio")
+        else if (name == "Audio")
         {
             fillAudioContent (clip.contents.emplace_back(), child, element, timeUnit);
         }
-        else if (child.name == "Points")
+        else if (name == "Points")
         {
             addPoints (clip, child);
         }
-        else if (child.name == "Clips")
+        else if (name == "Clips")
         {
             for (const auto& inner : child.children)
-                if (inner.name == "Clip")
+                if (std::string_view (inner.name) == "Clip")
                     fillClip (clip.innerClips.emplace_back(), inner, Placement::inner, {}, nullptr, nullptr, unit, repeated);
         }
         else
@@ -350,7 +353,7 @@ std::size_t clipsAtMost (const DawNode* arrangement, const DawNode* scenes)
         walkTimelines (*arrangement, {}, "beats", {}, [&count] (const DawNode& clips, const std::string&, const std::string&, const DawPath&)
         {
             for (const auto& element : clips.children)
-                count += element.name == "Clip" ? 1 : 0;
+                count += std::string_view (element.name) == "Clip" ? 1 : 0;
         });
 
     if (scenes != nullptr)
@@ -400,7 +403,7 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
 
             for (const auto& element : clips.children)
             {
-                if (element.name != "Clip")
+                if (std::string_view (element.name) != "Clip")
                     continue;
 
                 if (track.empty())

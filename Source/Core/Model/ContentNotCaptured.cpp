@@ -49,13 +49,15 @@ void walk (Project& project, const DawNode& node, const std::string* sceneId, co
     if (const auto* track = node.findAttribute ("track"))
         trackId = track;
 
-    if (node.name == "Scene")
+    const std::string_view name = node.name;
+
+    if (name == "Scene")
         sceneId = node.findAttribute ("id");
 
     for (const auto& entry : node.unsupported)
         addLine (project, node, sceneId, trackId, entry);
 
-    if (node.name == "Notes" || node.name == "Audio")
+    if (name == "Notes" || name == "Audio")
     {
         addLine (project, node, sceneId, trackId, "Inhalt ohne Verwendung");
         return;

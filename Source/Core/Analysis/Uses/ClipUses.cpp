@@ -10,10 +10,14 @@ namespace
 {
     using asused::firstChild;
 
-    DawPath extended (DawPath path, const DawNode& last)
+    DawPath extended (const DawPath& path, const DawNode& last)
     {
-        path.push_back (&last);
-        return path;
+        // Made at its final size: a copy grown by one more element would be made twice.
+        DawPath longer;
+        longer.reserve (path.size() + 1);
+        longer.assign (path.begin(), path.end());
+        longer.push_back (&last);
+        return longer;
     }
 
     /** Why an element on the way to a clip changes what the clip plays; empty when it does not. */
@@ -47,7 +51,7 @@ std::vector<Use> listUses (const DawNode& root)
 
                            for (const auto& clip : clips.children)
                            {
-                               if (clip.name != "Clip")
+                               if (std::string_view (clip.name) != "Clip")
                                    continue;
 
                                Use use;
@@ -107,7 +111,7 @@ namespace asused
                                const auto path = extended (along, clips);
 
                                for (const auto& clip : clips.children)
-                                   if (clip.name == "Clip")
+                                   if (std::string_view (clip.name) == "Clip")
                                        ofTrack.push_back ({ &clip, timeUnit, path });
                            });
         }
