@@ -2,6 +2,7 @@
 
 #include "Core/Analysis/Uses/AsUsedReading.h"
 
+#include <algorithm>
 #include <map>
 
 namespace tonvik
@@ -9,16 +10,6 @@ namespace tonvik
 namespace
 {
     using asused::firstChild;
-
-    DawPath extended (const DawPath& path, const DawNode& last)
-    {
-        // Made at its final size: a copy grown by one more element would be made twice.
-        DawPath longer;
-        longer.reserve (path.size() + 1);
-        longer.assign (path.begin(), path.end());
-        longer.push_back (&last);
-        return longer;
-    }
 
     /** Why an element on the way to a clip changes what the clip plays; empty when it does not. */
     std::string refusalOf (const DawNode& element)
@@ -92,9 +83,37 @@ std::vector<Use> listUses (const DawNode& root)
 
 namespace asused
 {
-    Found findUse (const DawNode& root, const UseLocation& location)
+    FoundUse findUse (const DawNode& root, const UseLocation& location)
     {
-        return UseIndex (root).find (location);
+        const UseIndex index (root);
+        const auto& found = index.find (location);
+        return { found.clip, found.timeUnit, DawPath (found.path.begin(), found.path.end()) };
+    }
+
+    UsePath UseIndex::keepPath (const DawPath& along, const DawNode& last)
+    {
+        constexpr std::size_t pointersPerBlock = 1024;
+        const auto size = along.size() + 1;
+
+        if (pathBlocks.empty() || blockSize - blockUsed < size)
+        {
+            blockSize = std::max (size, pointersPerBlock);
+            pathBlocks.push_back (std::make_unique<const DawNode*[]> (blockSize));
+            blockUsed = 0;
+        }
+
+        auto* start = pathBlocks.back().get() + blockUsed;
+        std::copy (along.begin(), along.end(), start);
+        start[along.size()] = &last;
+        blockUsed += size;
+
+        // A clip list holds many clips: looked at per use, its children made all uses quadratic.
+        const UsePath path (start, size);
+        for (const auto* element : path)
+            if (const auto [entry, added] = refusals.try_emplace (element); added)
+                entry->second = refusalOf (*element);
+
+        return path;
     }
 
     UseIndex::UseIndex (const DawNode& root)
@@ -108,7 +127,7 @@ namespace asused
                            {
                                // A track that is not empty is an attribute of the tree.
                                auto& ofTrack = lanes[track.empty() ? std::string_view() : std::string_view (track)];
-                               const auto path = extended (along, clips);
+                               const auto path = keepPath (along, clips);
 
                                for (const auto& clip : clips.children)
                                    if (std::string_view (clip.name) == "Clip")
@@ -127,26 +146,13 @@ namespace asused
                                const auto* clip = firstChild (slot, "Clip");
 
                                if (id != nullptr && clip != nullptr)
-                                   slots.insert_or_assign (std::string_view (*id), Found { clip, timeUnit, extended (path, slot) });
+                                   slots.insert_or_assign (std::string_view (*id), Found { clip, timeUnit, keepPath (path, slot) });
                            });
             }
         }
-
-        // A clip list holds many clips: looked at per use, its children made all uses quadratic.
-        const auto note = [this] (const Found& found)
-        {
-            for (const auto* element : found.path)
-                if (const auto [entry, added] = refusals.try_emplace (element); added)
-                    entry->second = refusalOf (*element);
-        };
-        for (const auto& [track, found] : lanes)
-            for (const auto& use : found)
-                note (use);
-        for (const auto& [id, found] : slots)
-            note (found);
     }
 
-    void UseIndex::checkOutside (const DawPath& path) const
+    void UseIndex::checkOutside (UsePath path) const
     {
         for (const auto* element : path)
         {
@@ -198,7 +204,7 @@ namespace asused
         }
     }
 
-    void checkOutside (const DawPath& path)
+    void checkOutside (UsePath path)
     {
         for (const auto* element : path)
             if (const auto refusal = refusalOf (*element); ! refusal.empty())
