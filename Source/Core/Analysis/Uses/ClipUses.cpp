@@ -11,6 +11,9 @@ namespace
 {
     using asused::firstChild;
 
+    /** A slot with no more children is looked at by each of its uses rather than noted. */
+    constexpr std::size_t fewSlotChildren = 4;
+
     /** Why an element on the way to a clip changes what the clip plays; empty when it does not. */
     std::string refusalOf (const DawNode& element)
     {
@@ -90,7 +93,7 @@ namespace asused
         return { found.clip, found.timeUnit, DawPath (found.path.begin(), found.path.end()) };
     }
 
-    UsePath UseIndex::keepPath (const DawPath& along, const DawNode& last)
+    UsePath UseIndex::keepPath (const DawPath& along, const DawNode& last, bool noteLast)
     {
         constexpr std::size_t pointersPerBlock = 1024;
         const auto size = along.size() + 1;
@@ -108,12 +111,23 @@ namespace asused
         blockUsed += size;
 
         // A clip list holds many clips: looked at per use, its children made all uses quadratic.
-        const UsePath path (start, size);
-        for (const auto* element : path)
+        // Each way is noted once for the clips and slots along it; an element not noted is
+        // looked at by checkOutside itself, in time bounded by its few children.
+        const auto note = [this] (const DawNode* element)
+        {
             if (const auto [entry, added] = refusals.try_emplace (element); added)
                 entry->second = refusalOf (*element);
+        };
+        if (! along.empty() && along.back() != notedAlong)
+        {
+            for (const auto* element : along)
+                note (element);
+            notedAlong = along.back();
+        }
+        if (noteLast)
+            note (&last);
 
-        return path;
+        return UsePath (start, size);
     }
 
     UseIndex::UseIndex (const DawNode& root)
@@ -127,7 +141,7 @@ namespace asused
                            {
                                // A track that is not empty is an attribute of the tree.
                                auto& ofTrack = lanes[track.empty() ? std::string_view() : std::string_view (track)];
-                               const auto path = keepPath (along, clips);
+                               const auto path = keepPath (along, clips, true);
 
                                for (const auto& clip : clips.children)
                                    if (std::string_view (clip.name) == "Clip")
@@ -146,7 +160,9 @@ namespace asused
                                const auto* clip = firstChild (slot, "Clip");
 
                                if (id != nullptr && clip != nullptr)
-                                   slots.insert_or_assign (std::string_view (*id), Found { clip, timeUnit, keepPath (path, slot) });
+                                   slots.insert_or_assign (std::string_view (*id),
+                                                           Found { clip, timeUnit,
+                                                                   keepPath (path, slot, slot.children.size() > fewSlotChildren) });
                            });
             }
         }

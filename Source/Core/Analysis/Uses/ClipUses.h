@@ -81,8 +81,9 @@ namespace asused
         void checkOutside (UsePath path) const;
 
     private:
-        /** `along` and then `last` as a path kept by the index, its elements' refusals noted. */
-        UsePath keepPath (const DawPath& along, const DawNode& last);
+        /** `along` and then `last` as a path kept by the index, the refusals of its elements
+            noted; of `last` only with `noteLast`. */
+        UsePath keepPath (const DawPath& along, const DawNode& last, bool noteLast);
 
         bool hasArrangement = false;
 
@@ -91,6 +92,9 @@ namespace asused
         std::vector<std::unique_ptr<const DawNode*[]>> pathBlocks;
         std::size_t blockUsed = 0;
         std::size_t blockSize = 0;
+
+        /** The last element of the `along` noted last: the walk gives the same way to it again. */
+        const DawNode* notedAlong = nullptr;
 
         /** Each path element's refusal, empty when it is clean. */
         std::unordered_map<const DawNode*, std::string> refusals;
