@@ -239,6 +239,7 @@ TEST (ClipStep, SlotClipsAndWhatCannotBePlaced)
     const auto project = toProjectModel (tree, nullptr, test::dawProjectSource());
 
     ASSERT_EQ (project.clips.size(), 1u) << project.importFindings;
+    EXPECT_EQ (project.clips.capacity(), 1u) << "room is made for the kept clips only";
     const auto& clip = project.clips[0];
     EXPECT_EQ (clip.placement, Placement::scene);
     EXPECT_EQ (clip.name, "first");

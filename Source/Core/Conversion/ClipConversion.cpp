@@ -344,24 +344,32 @@ void fillClip (Clip& clip, const DawNode& element, Placement placement, const st
     addPieces (clip, element, timeUnit, repeated);
 }
 
-/** At least as many clips as addClips keeps: all lane clips and every slot's first clip. */
-std::size_t clipsAtMost (const DawNode* arrangement, const DawNode* scenes)
+/** How many clips addClips keeps: lane clips with a track, and the first clip of every slot
+    with an id and a track in a scene with an id. Exactly those, as the room is made before any
+    is kept, and clips left out must not take room. */
+std::size_t clipsKept (const DawNode* arrangement, const DawNode* scenes)
 {
     std::size_t count = 0;
 
     if (arrangement != nullptr)
-        walkTimelines (*arrangement, {}, "beats", {}, [&count] (const DawNode& clips, const std::string&, const std::string&, const DawPath&)
+        walkTimelines (*arrangement, {}, "beats", {},
+                       [&count] (const DawNode& clips, const std::string& track, const std::string&, const DawPath&)
         {
+            if (track.empty())
+                return;
             for (const auto& element : clips.children)
                 count += std::string_view (element.name) == "Clip" ? 1 : 0;
         });
 
     if (scenes != nullptr)
         for (const auto& scene : scenes->children)
-            if (scene.name == "Scene")
-                walkSlots (scene, {}, "beats", {}, [&count] (const DawNode& slot, const std::string&, const std::string&, const DawPath&)
+            if (scene.name == "Scene" && scene.findAttribute ("id") != nullptr)
+                walkSlots (scene, {}, "beats", {},
+                           [&count] (const DawNode& slot, const std::string& track, const std::string&, const DawPath&)
                 {
-                    count += firstChild (slot, "Clip") != nullptr ? 1 : 0;
+                    const bool kept = ! track.empty() && slot.findAttribute ("id") != nullptr
+                                   && firstChild (slot, "Clip") != nullptr;
+                    count += kept ? 1 : 0;
                 });
 
     return count;
@@ -378,7 +386,7 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
 
     // Each clip is made where it is kept, as moving a clip costs as much as a good part of
     // making it; the room is made first, so no kept clip moves as the list grows.
-    const auto room = clipsAtMost (arrangement, scenes);
+    const auto room = clipsKept (arrangement, scenes);
     project.clips.reserve (project.clips.size() + room);
     outer.elements.reserve (outer.elements.size() + room);
     outer.uses.reserve (outer.uses.size() + room);
