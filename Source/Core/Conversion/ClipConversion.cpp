@@ -8,6 +8,7 @@
 #include "Core/Data/JsonValue.h"
 #include "Core/Music/NoteRecordValue.h"
 
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -299,18 +300,26 @@ void dropMisfitCurves (Clip& clip, std::string& findings, bool& first)
         dropMisfitCurves (inner, findings, first);
 }
 
+/** Whether `name`, already known to be as long as `word`, is that word: a comparison of a
+    fixed size, which compiles to a load or two wherever it stands. */
+template <std::size_t size>
+bool isWord (std::string_view name, const char (&word)[size]) noexcept
+{
+    return std::memcmp (name.data(), word, size - 1) == 0;
+}
+
 /** The field of a clip that takes the attribute `name`, or nullptr. */
 std::optional<std::string>* attributeSlot (Clip& clip, std::string_view name) noexcept
 {
     switch (name.size())
     {
-        case 4: return name == "time" ? &clip.time : name == "name" ? &clip.name : nullptr;
-        case 5: return name == "color" ? &clip.color : nullptr;
-        case 6: return name == "enable" ? &clip.enable : nullptr;
-        case 7: return name == "loopEnd" ? &clip.loopEnd : nullptr;
-        case 8: return name == "duration" ? &clip.duration : name == "playStop" ? &clip.playStop : nullptr;
-        case 9: return name == "playStart" ? &clip.playStart : name == "loopStart" ? &clip.loopStart : nullptr;
-        case 15: return name == "contentTimeUnit" ? &clip.contentTimeUnit : nullptr;
+        case 4: return isWord (name, "time") ? &clip.time : isWord (name, "name") ? &clip.name : nullptr;
+        case 5: return isWord (name, "color") ? &clip.color : nullptr;
+        case 6: return isWord (name, "enable") ? &clip.enable : nullptr;
+        case 7: return isWord (name, "loopEnd") ? &clip.loopEnd : nullptr;
+        case 8: return isWord (name, "duration") ? &clip.duration : isWord (name, "playStop") ? &clip.playStop : nullptr;
+        case 9: return isWord (name, "playStart") ? &clip.playStart : isWord (name, "loopStart") ? &clip.loopStart : nullptr;
+        case 15: return isWord (name, "contentTimeUnit") ? &clip.contentTimeUnit : nullptr;
         default: return nullptr;
     }
 }
