@@ -57,6 +57,19 @@ TEST (ClipConversion, AttributesAreCopiedUnchanged)
     EXPECT_FALSE (clip.comment || clip.fadeTimeUnit || clip.fadeInTime || clip.fadeOutTime || clip.unsupported);
 }
 
+TEST (ClipConversion, OnlyTheFirstOfARepeatedAttributeCounts)
+{
+    // A checked tree names each attribute once; a tree built by code may repeat one.
+    DawNode element;
+    element.name = "Clip";
+    element.attributes = { { "name", "first" }, { "time", "1" }, { "names", "x" }, { "name", "second" }, { "time", "2" } };
+    const auto clip = tomodel::makeClip (element, Placement::arrangement, "t1", std::nullopt, std::nullopt, "beats");
+
+    EXPECT_EQ (clip.name, "first");
+    EXPECT_EQ (clip.time, "1");
+    EXPECT_FALSE (clip.duration || clip.color || clip.enable);
+}
+
 TEST (ClipConversion, NotesWithTheirExpressions)
 {
     const auto clip = clipOf (
@@ -226,6 +239,7 @@ TEST (ClipStep, SlotClipsAndWhatCannotBePlaced)
     const auto project = toProjectModel (tree, nullptr, test::dawProjectSource());
 
     ASSERT_EQ (project.clips.size(), 1u) << project.importFindings;
+    EXPECT_EQ (project.clips.capacity(), 1u) << "room is made for the kept clips only";
     const auto& clip = project.clips[0];
     EXPECT_EQ (clip.placement, Placement::scene);
     EXPECT_EQ (clip.name, "first");

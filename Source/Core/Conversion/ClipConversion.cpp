@@ -8,6 +8,7 @@
 #include "Core/Data/JsonValue.h"
 #include "Core/Music/NoteRecordValue.h"
 
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -17,7 +18,7 @@ namespace tonvik::tomodel
 {
 namespace
 {
-std::string unitInEffect (const DawNode& element, const std::string& inherited)
+const std::string& unitInEffect (const DawNode& element, const std::string& inherited)
 {
     const auto* own = element.findAttribute ("timeUnit");
     return own != nullptr ? *own : inherited;
@@ -35,7 +36,7 @@ void appendUnsupported (const DawNode& element, std::string& json, bool& first)
     }
 
     for (const auto& child : element.children)
-        if (child.name != "Clip")
+        if (std::string_view (child.name) != "Clip")
             appendUnsupported (child, json, first);
 }
 
@@ -82,9 +83,9 @@ void addNotes (Note& note, const DawNode& element)
     }
 }
 
-Content notesContent (const DawNode& notes, RepeatedNotes* repeated)
+// Contents are filled where the clip keeps them: moving a made one cost a good part of making it.
+void fillNotesContent (Content& content, const DawNode& notes, RepeatedNotes* repeated)
 {
-    Content content;
     content.kind = ContentKind::notes;
     content.dawId = text (notes, "id");
 
@@ -171,13 +172,10 @@ Content notesContent (const DawNode& notes, RepeatedNotes* repeated)
             content.notes = made();
         }
     }
-
-    return content;
 }
 
-Content audioContent (const DawNode& audio, const DawNode& parent, const std::string& parentUnit)
+void fillAudioContent (Content& content, const DawNode& audio, const DawNode& parent, const std::string& parentUnit)
 {
-    Content content;
     content.kind = ContentKind::audio;
     content.dawId = text (audio, "id");
     content.audioDuration = text (audio, "duration");
@@ -209,8 +207,6 @@ Content audioContent (const DawNode& audio, const DawNode& parent, const std::st
                 content.warps.push_back ({ std::move (*time), std::move (*contentTime) });
         }
     }
-
-    return content;
 }
 
 void addPoints (Clip& clip, const DawNode& points)
@@ -240,33 +236,40 @@ void addPoints (Clip& clip, const DawNode& points)
         clip.points.push_back ({ std::move (point.time), std::move (point.value), std::move (point.interpolation), unit });
 }
 
+void fillClip (Clip& clip, const DawNode& element, Placement placement, const std::string& trackDawId,
+               const std::string* sceneDawId, const std::string* slotDawId, const std::string& timeUnit,
+               RepeatedNotes* repeated);
+
 void addPieces (Clip& clip, const DawNode& element, const std::string& timeUnit, RepeatedNotes* repeated)
 {
     for (const auto& child : element.children)
     {
+        // Compared as views, which settle most names by their length without a call.
+        const std::string_view name = child.name;
+
         // A clip counts as an inner clip only inside a Clips element.
-        if (child.name == "Clip")
+        if (name == "Clip")
             continue;
 
-        const auto unit = unitInEffect (child, timeUnit);
+        const auto& unit = unitInEffect (child, timeUnit);
 
-        if (child.name == "Notes")
+        if (name == "Notes")
         {
-            clip.contents.push_back (notesContent (child, repeated));
+            fillNotesContent (clip.contents.emplace_back(), child, repeated);
         }
-        else if (child.name == "Audio")
+        else if (name == "Audio")
         {
-            clip.contents.push_back (audioContent (child, element, timeUnit));
+            fillAudioContent (clip.contents.emplace_back(), child, element, timeUnit);
         }
-        else if (child.name == "Points")
+        else if (name == "Points")
         {
             addPoints (clip, child);
         }
-        else if (child.name == "Clips")
+        else if (name == "Clips")
         {
             for (const auto& inner : child.children)
-                if (inner.name == "Clip")
-                    clip.innerClips.push_back (makeClip (inner, Placement::inner, {}, std::nullopt, std::nullopt, unit, repeated));
+                if (std::string_view (inner.name) == "Clip")
+                    fillClip (clip.innerClips.emplace_back(), inner, Placement::inner, {}, nullptr, nullptr, unit, repeated);
         }
         else
         {
@@ -297,15 +300,41 @@ void dropMisfitCurves (Clip& clip, std::string& findings, bool& first)
         dropMisfitCurves (inner, findings, first);
 }
 
-/** makeClip for a clip that stands fresh in its place. */
+/** Whether `name`, already known to be as long as `word`, is that word: a comparison of a
+    fixed size, which compiles to a load or two wherever it stands. */
+template <std::size_t size>
+bool isWord (std::string_view name, const char (&word)[size]) noexcept
+{
+    return std::memcmp (name.data(), word, size - 1) == 0;
+}
+
+/** The field of a clip that takes the attribute `name`, or nullptr. */
+std::optional<std::string>* attributeSlot (Clip& clip, std::string_view name) noexcept
+{
+    switch (name.size())
+    {
+        case 4: return isWord (name, "time") ? &clip.time : isWord (name, "name") ? &clip.name : nullptr;
+        case 5: return isWord (name, "color") ? &clip.color : nullptr;
+        case 6: return isWord (name, "enable") ? &clip.enable : nullptr;
+        case 7: return isWord (name, "loopEnd") ? &clip.loopEnd : nullptr;
+        case 8: return isWord (name, "duration") ? &clip.duration : isWord (name, "playStop") ? &clip.playStop : nullptr;
+        case 9: return isWord (name, "playStart") ? &clip.playStart : isWord (name, "loopStart") ? &clip.loopStart : nullptr;
+        case 15: return isWord (name, "contentTimeUnit") ? &clip.contentTimeUnit : nullptr;
+        default: return nullptr;
+    }
+}
+
+/** makeClip for a clip that stands fresh in its place; a scene or slot id not given is absent. */
 void fillClip (Clip& clip, const DawNode& element, Placement placement, const std::string& trackDawId,
-               const std::optional<std::string>& sceneDawId, const std::optional<std::string>& slotDawId,
-               const std::string& timeUnit, RepeatedNotes* repeated)
+               const std::string* sceneDawId, const std::string* slotDawId, const std::string& timeUnit,
+               RepeatedNotes* repeated)
 {
     clip.placement = placement;
     clip.trackDawId = trackDawId;
-    clip.sceneDawId = sceneDawId;
-    clip.slotDawId = slotDawId;
+    if (sceneDawId != nullptr)
+        clip.sceneDawId.emplace (*sceneDawId);
+    if (slotDawId != nullptr)
+        clip.slotDawId.emplace (*slotDawId);
 
     std::string unsupported = "[";
     bool firstUnsupported = true;
@@ -314,25 +343,45 @@ void fillClip (Clip& clip, const DawNode& element, Placement placement, const st
     if (! firstUnsupported)
         clip.unsupported = unsupported + "]";
 
-    // The clip is fresh, so each value is copied straight into its slot.
-    const auto take = [&element] (std::optional<std::string>& slot, std::string_view attribute)
-    {
-        if (const auto* value = element.findAttribute (attribute))
-            slot.emplace (*value);
-    };
-    take (clip.time, "time");
-    take (clip.duration, "duration");
-    take (clip.playStart, "playStart");
-    take (clip.playStop, "playStop");
-    take (clip.loopStart, "loopStart");
-    take (clip.loopEnd, "loopEnd");
-    take (clip.contentTimeUnit, "contentTimeUnit");
-    take (clip.enable, "enable");
-    take (clip.name, "name");
-    take (clip.color, "color");
+    // One pass over the attributes instead of a search for each field; the clip is fresh, so
+    // a slot already filled means a later attribute of the same name, which does not count.
+    for (const auto& [key, value] : element.attributes)
+        if (auto* slot = attributeSlot (clip, key); slot != nullptr && ! slot->has_value())
+            slot->emplace (value);
     clip.timeUnit = timeUnit;
 
     addPieces (clip, element, timeUnit, repeated);
+}
+
+/** How many clips addClips keeps: lane clips with a track, and the first clip of every slot
+    with an id and a track in a scene with an id. Exactly those, as the room is made before any
+    is kept, and clips left out must not take room. */
+std::size_t clipsKept (const DawNode* arrangement, const DawNode* scenes)
+{
+    std::size_t count = 0;
+
+    if (arrangement != nullptr)
+        walkTimelines (*arrangement, {}, "beats", {},
+                       [&count] (const DawNode& clips, const std::string& track, const std::string&, const DawPath&)
+        {
+            if (track.empty())
+                return;
+            for (const auto& element : clips.children)
+                count += std::string_view (element.name) == "Clip" ? 1 : 0;
+        });
+
+    if (scenes != nullptr)
+        for (const auto& scene : scenes->children)
+            if (scene.name == "Scene" && scene.findAttribute ("id") != nullptr)
+                walkSlots (scene, {}, "beats", {},
+                           [&count] (const DawNode& slot, const std::string& track, const std::string&, const DawPath&)
+                {
+                    const bool kept = ! track.empty() && slot.findAttribute ("id") != nullptr
+                                   && firstChild (slot, "Clip") != nullptr;
+                    count += kept ? 1 : 0;
+                });
+
+    return count;
 }
 } // namespace
 
@@ -341,10 +390,18 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
     std::unordered_map<std::string, std::int32_t> clipsOfTrack;
     RepeatedNotes repeated (&outer.lists);
 
-    // Each clip is made where it is kept, as moving a clip costs as much as a good part of making it.
+    const auto* arrangement = firstChild (root, "Arrangement");
+    const auto* scenes = firstChild (root, "Scenes");
+
+    // Each clip is made where it is kept, as moving a clip costs as much as a good part of
+    // making it; the room is made first, so no kept clip moves as the list grows.
+    const auto room = clipsKept (arrangement, scenes);
+    project.clips.reserve (project.clips.size() + room);
+    outer.elements.reserve (outer.elements.size() + room);
+    outer.uses.reserve (outer.uses.size() + room);
+
     const auto keep = [&] (const DawNode& element, Placement placement, const std::string& track,
-                           const std::optional<std::string>& sceneId, const std::optional<std::string>& slotId,
-                           const std::string& unit, UseLocation use)
+                           const std::string* sceneId, const std::string* slotId, const std::string& unit, UseLocation use)
     {
         auto& clip = project.clips.emplace_back();
         fillClip (clip, element, placement, track, sceneId, slotId, unit, &repeated);
@@ -353,14 +410,17 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
         outer.uses.push_back (std::move (use));
     };
 
-    if (const auto* arrangement = firstChild (root, "Arrangement"))
+    if (arrangement != nullptr)
     {
         walkTimelines (*arrangement, {}, "beats", {}, [&] (const DawNode& clips, const std::string& track,
                                                             const std::string& unit, const DawPath&)
         {
+            // The track's counter, looked up at its first clip here rather than for every clip.
+            std::int32_t* index = nullptr;
+
             for (const auto& element : clips.children)
             {
-                if (element.name != "Clip")
+                if (std::string_view (element.name) != "Clip")
                     continue;
 
                 if (track.empty())
@@ -369,13 +429,12 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
                     continue;
                 }
 
-                auto& index = clipsOfTrack[track];
-                keep (element, Placement::arrangement, track, std::nullopt, std::nullopt, unit, UseLocation { true, track, index++, {} });
+                if (index == nullptr)
+                    index = &clipsOfTrack[track];
+                keep (element, Placement::arrangement, track, nullptr, nullptr, unit, UseLocation { true, track, (*index)++, {} });
             }
         });
     }
-
-    const auto* scenes = firstChild (root, "Scenes");
 
     if (scenes == nullptr)
         return;
@@ -385,7 +444,7 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
         if (scene.name != "Scene")
             continue;
 
-        const auto sceneId = text (scene, "id");
+        const auto* sceneId = scene.findAttribute ("id");
 
         walkSlots (scene, {}, "beats", {}, [&] (const DawNode& slot, const std::string& track, const std::string& unit, const DawPath&)
         {
@@ -395,15 +454,15 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
             if (element == nullptr)
                 return;
 
-            if (! sceneId)
+            if (sceneId == nullptr)
             {
                 addFinding (findings, first, tonvik::finding ("clip_ohne_szene"), std::nullopt);
                 return;
             }
 
-            const auto slotId = text (slot, "id");
+            const auto* slotId = slot.findAttribute ("id");
 
-            if (! slotId)
+            if (slotId == nullptr)
             {
                 addFinding (findings, first, tonvik::finding ("clipslot_ohne_id"), track.empty() ? std::nullopt : std::optional (track));
                 return;
@@ -411,7 +470,7 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
 
             if (track.empty())
             {
-                addFinding (findings, first, tonvik::finding ("clip_ohne_spur"), slotId);
+                addFinding (findings, first, tonvik::finding ("clip_ohne_spur"), *slotId);
                 return;
             }
 
@@ -425,7 +484,8 @@ Clip makeClip (const DawNode& element, Placement placement, const std::string& t
                const std::string& timeUnit, RepeatedNotes* repeated)
 {
     Clip clip;
-    fillClip (clip, element, placement, trackDawId, sceneDawId, slotDawId, timeUnit, repeated);
+    fillClip (clip, element, placement, trackDawId, sceneDawId ? &*sceneDawId : nullptr, slotDawId ? &*slotDawId : nullptr,
+              timeUnit, repeated);
     return clip;
 }
 } // namespace tonvik::tomodel

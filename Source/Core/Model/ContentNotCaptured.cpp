@@ -2,13 +2,31 @@
 
 #include "Core/DawTree/DawNodeLookup.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <functional>
 
 namespace tonvik::tomodel
 {
 namespace
 {
-using ClipSet = std::unordered_set<const DawNode*>;
+/** The outer clips, sorted by address: a project has thousands, and a sorted list is made and
+    searched for a fraction of what a hash set's nodes cost. */
+class ClipSet
+{
+public:
+    explicit ClipSet (const std::vector<const DawNode*>& clips) : sorted (clips)
+    {
+        std::sort (sorted.begin(), sorted.end(), std::less<const DawNode*>());
+    }
+
+    bool contains (const DawNode* node) const
+    {
+        return std::binary_search (sorted.begin(), sorted.end(), node, std::less<const DawNode*>());
+    }
+
+private:
+    std::vector<const DawNode*> sorted;
+};
 
 std::optional<std::string> copied (const std::string* text)
 {
@@ -31,13 +49,15 @@ void walk (Project& project, const DawNode& node, const std::string* sceneId, co
     if (const auto* track = node.findAttribute ("track"))
         trackId = track;
 
-    if (node.name == "Scene")
+    const std::string_view name = node.name;
+
+    if (name == "Scene")
         sceneId = node.findAttribute ("id");
 
     for (const auto& entry : node.unsupported)
         addLine (project, node, sceneId, trackId, entry);
 
-    if (node.name == "Notes" || node.name == "Audio")
+    if (name == "Notes" || name == "Audio")
     {
         addLine (project, node, sceneId, trackId, "Inhalt ohne Verwendung");
         return;
@@ -50,6 +70,6 @@ void walk (Project& project, const DawNode& node, const std::string* sceneId, co
 
 void addNotCaptured (Project& project, const DawNode& root, const std::vector<const DawNode*>& outerClips)
 {
-    walk (project, root, nullptr, nullptr, ClipSet (outerClips.begin(), outerClips.end()));
+    walk (project, root, nullptr, nullptr, ClipSet (outerClips));
 }
 } // namespace tonvik::tomodel

@@ -425,7 +425,7 @@ namespace
     struct Chosen
     {
         const std::vector<std::string>* list = nullptr;
-        const std::string* source = nullptr;
+        std::string_view source;
 
         bool holds (std::string_view label) const
         {
@@ -436,15 +436,29 @@ namespace
 
 std::vector<LabelFound> labelsFromNames (const std::vector<NameSource>& sources, bool drumsKnown)
 {
+    std::vector<NameView> views;
+    views.reserve (sources.size());
+    for (const auto& source : sources)
+        views.push_back ({ source.text, source.source });
+    return labelsFromNames (std::span<const NameView> (views), drumsKnown);
+}
+
+std::vector<LabelFound> labelsFromNames (std::span<const NameView> sources, bool drumsKnown)
+{
     // Cleared only here, before any of its entries is held: the map's nodes stay put as it grows.
     auto& memory = nameMemory();
     if (memory.size() > maxRememberedNames)
         memory.clear();
 
-    std::vector<NameFacts*> names;
-    names.reserve (sources.size());
-    for (const auto& source : sources)
-        names.push_back (&factsOf (memory, source.text));
+    // An item has a few names, which fit here without an allocation for every clip.
+    constexpr std::size_t fewNames = 8;
+    std::array<NameFacts*, fewNames> fewFacts {};
+    std::vector<NameFacts*> manyFacts;
+    if (sources.size() > fewNames)
+        manyFacts.resize (sources.size());
+    const std::span<NameFacts*> names (sources.size() > fewNames ? manyFacts.data() : fewFacts.data(), sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        names[i] = &factsOf (memory, sources[i].text);
 
     bool drumContext = drumsKnown;
     for (const auto* name : names)
@@ -455,11 +469,11 @@ std::vector<LabelFound> labelsFromNames (const std::vector<NameSource>& sources,
     {
         const auto& found = names[i]->found (drumContext);
         if (types.list == nullptr && ! found.types.empty())
-            types = { &found.types, &sources[i].source };
+            types = { &found.types, sources[i].source };
         if (roles.list == nullptr && ! found.roles.empty())
-            roles = { &found.roles, &sources[i].source };
+            roles = { &found.roles, sources[i].source };
         if (parts.list == nullptr && ! found.parts.empty())
-            parts = { &found.parts, &sources[i].source };
+            parts = { &found.parts, sources[i].source };
     }
 
     if (! drumsKnown && ! types.holds ("drums") && ! types.holds ("percussion"))
@@ -477,7 +491,7 @@ std::vector<LabelFound> labelsFromNames (const std::vector<NameSource>& sources,
                             : entry.axis == TypeAxis::contains ? &parts
                             : nullptr;
         if (group != nullptr && group->holds (entry.label))
-            result.push_back ({ std::string (entry.label), *group->source });
+            result.push_back ({ std::string (entry.label), std::string (group->source) });
     }
     return result;
 }
@@ -486,12 +500,13 @@ std::vector<LabelFound> sampleLabels (std::string_view path)
 {
     const auto pieces = samplePathPieces (path);
 
-    std::vector<NameSource> names;
+    std::vector<NameView> names;
+    names.reserve (1 + pieces.folders.size());
     names.push_back ({ pieces.fileName, "file_name" });
     for (const auto& folder : pieces.folders)
         if (! folder.empty())
             names.push_back ({ folder, "folder_path" });
 
-    return labelsFromNames (names, false);
+    return labelsFromNames (std::span<const NameView> (names), false);
 }
 } // namespace tonvik

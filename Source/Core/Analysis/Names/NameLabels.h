@@ -2,6 +2,7 @@
 
 #include "Core/Analysis/Names/LabelFound.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,12 +20,20 @@ struct NameSource
     bool operator== (const NameSource&) const = default;
 };
 
+/** A NameSource borrowed from the caller's texts, which must outlive the call. */
+struct NameView
+{
+    std::string_view text;
+    std::string_view source;
+};
+
 /** The type, role and drum-part labels the names state, each label once, in the order of
     typeLabels. The first name that gives any type gives all the types (likewise roles and
     drum parts); drum parts count only for drums. `drumsKnown` says the item is drums
     already (its notes say so), which lets short drum words such as "bd" count. Never
     gives "oneshot" or "loop". */
 std::vector<LabelFound> labelsFromNames (const std::vector<NameSource>& names, bool drumsKnown);
+std::vector<LabelFound> labelsFromNames (std::span<const NameView> names, bool drumsKnown);
 
 /** The labels of a sample path: its file name without extension ("file_name"), then each
     folder from the nearest outwards ("folder_path"); "/" and "\" both separate. */

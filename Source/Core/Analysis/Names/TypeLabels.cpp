@@ -1,5 +1,7 @@
 #include "Core/Analysis/Names/TypeLabels.h"
 
+#include <array>
+#include <cstdint>
 #include <utility>
 
 namespace tonvik
@@ -12,6 +14,24 @@ namespace
         "Synth", "FX",         "Chords", "Pad",    "Melody",       "Pluck",   "Arpeggio",
         "Kick",  "Snare / Clap", "Hihat", "Tom",   "Cymbals",      "Perc",    "One-shot", "Loop",
     };
+
+    /** The indices of the entries of typeLabels by the first byte of their word, in table
+        order, -1 after the last; no more than four words share a first byte. */
+    constexpr auto entriesByFirstByte = []
+    {
+        std::array<std::array<std::int32_t, 4>, 128> table {};
+        for (auto& row : table)
+            row.fill (-1);
+        for (std::size_t i = 0; i < typeLabels.size(); ++i)
+        {
+            auto& row = table[static_cast<unsigned char> (typeLabels[i].label.front())];
+            std::size_t free = 0;
+            while (row[free] >= 0)
+                ++free;
+            row[free] = static_cast<std::int32_t> (i);
+        }
+        return table;
+    }();
 
     constexpr std::pair<std::string_view, std::string_view> sourceTexts[] {
         { "clip_name", "from the clip name" },
@@ -29,15 +49,19 @@ namespace
 
 std::int32_t typeLabelIndex (std::string_view label) noexcept
 {
-    // Every label of every clip is looked up here, some more than once: the size and first
-    // byte rule out nearly every entry without comparing the words.
+    // Every label of every clip is looked up here, some more than once: only the few entries
+    // that share the label's first byte are compared.
     if (label.empty())
         return -1;
-    for (std::size_t i = 0; i < typeLabels.size(); ++i)
+    const auto first = static_cast<unsigned char> (label.front());
+    if (first >= entriesByFirstByte.size())
+        return -1;
+    for (const auto i : entriesByFirstByte[first])
     {
-        const auto entry = typeLabels[i].label;
-        if (entry.size() == label.size() && entry.front() == label.front() && entry == label)
-            return static_cast<std::int32_t> (i);
+        if (i < 0)
+            break;
+        if (typeLabels[static_cast<std::size_t> (i)].label == label)
+            return i;
     }
 
     return -1;

@@ -48,11 +48,21 @@ std::vector<LabelFound> clipLabels (const std::vector<UsedNote>* notes, const Cl
 
 std::vector<LabelFound> clipLabels (const std::vector<UsedNote>* notes, const ClipNames& names, const noteJudge::NoteVerdict& verdict)
 {
-    std::vector<NameSource> sources { { names.clipName, "clip_name" }, { names.trackName, "track_name" } };
-    for (const auto& folder : names.folderNames)
-        sources.push_back ({ folder, "folder_name" });
+    // The names are read where the caller keeps them; most clips have few folders, which fit
+    // here without an allocation.
+    constexpr std::size_t fewNames = 8;
+    const auto count = 2 + names.folderNames.size();
+    std::array<NameView, fewNames> few;
+    std::vector<NameView> many;
+    if (count > fewNames)
+        many.resize (count);
+    const std::span<NameView> sources (count > fewNames ? many.data() : few.data(), count);
+    sources[0] = { names.clipName, "clip_name" };
+    sources[1] = { names.trackName, "track_name" };
+    for (std::size_t i = 0; i < names.folderNames.size(); ++i)
+        sources[2 + i] = { names.folderNames[i], "folder_name" };
 
-    auto result = labelsFromNames (sources, verdict.drums);
+    auto result = labelsFromNames (std::span<const NameView> (sources), verdict.drums);
 
     const bool namesGaveDrums = holdsLabel (result, "drums") || holdsLabel (result, "percussion");
     for (const auto& label : verdict.labels)

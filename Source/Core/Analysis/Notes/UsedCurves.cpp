@@ -216,17 +216,19 @@ namespace
 
     Curves read (const DawNode& node, const std::string& timeUnit, Work& work)
     {
-        if (node.name == "Note" || node.name == "Notes")
+        const std::string_view name = node.name;
+
+        if (name == "Note" || name == "Notes")
             return {};
 
-        if (node.name == "Points")
+        if (name == "Points")
         {
             auto curves = readPoints (node, timeUnit);
             work.made (curves);
             return curves;
         }
 
-        if (node.name == "Clips")
+        if (name == "Clips")
         {
             const auto key = std::make_pair (&node, timeUnit);
             if (const auto done = work.innerClipsRead.find (key); done != work.innerClipsRead.end())

@@ -2,6 +2,7 @@
 
 #include "Core/Analysis/Uses/AsUsedReading.h"
 
+#include <algorithm>
 #include <map>
 
 namespace tonvik
@@ -10,11 +11,8 @@ namespace
 {
     using asused::firstChild;
 
-    DawPath extended (DawPath path, const DawNode& last)
-    {
-        path.push_back (&last);
-        return path;
-    }
+    /** A slot with no more children is looked at by each of its uses rather than noted. */
+    constexpr std::size_t fewSlotChildren = 4;
 
     /** Why an element on the way to a clip changes what the clip plays; empty when it does not. */
     std::string refusalOf (const DawNode& element)
@@ -47,7 +45,7 @@ std::vector<Use> listUses (const DawNode& root)
 
                            for (const auto& clip : clips.children)
                            {
-                               if (clip.name != "Clip")
+                               if (std::string_view (clip.name) != "Clip")
                                    continue;
 
                                Use use;
@@ -88,9 +86,48 @@ std::vector<Use> listUses (const DawNode& root)
 
 namespace asused
 {
-    Found findUse (const DawNode& root, const UseLocation& location)
+    FoundUse findUse (const DawNode& root, const UseLocation& location)
     {
-        return UseIndex (root).find (location);
+        const UseIndex index (root);
+        const auto& found = index.find (location);
+        return { found.clip, found.timeUnit, DawPath (found.path.begin(), found.path.end()) };
+    }
+
+    UsePath UseIndex::keepPath (const DawPath& along, const DawNode& last, bool noteLast)
+    {
+        constexpr std::size_t pointersPerBlock = 1024;
+        const auto size = along.size() + 1;
+
+        if (pathBlocks.empty() || blockSize - blockUsed < size)
+        {
+            blockSize = std::max (size, pointersPerBlock);
+            pathBlocks.push_back (std::make_unique<const DawNode*[]> (blockSize));
+            blockUsed = 0;
+        }
+
+        auto* start = pathBlocks.back().get() + blockUsed;
+        std::copy (along.begin(), along.end(), start);
+        start[along.size()] = &last;
+        blockUsed += size;
+
+        // A clip list holds many clips: looked at per use, its children made all uses quadratic.
+        // Each way is noted once for the clips and slots along it; an element not noted is
+        // looked at by checkOutside itself, in time bounded by its few children.
+        const auto note = [this] (const DawNode* element)
+        {
+            if (const auto [entry, added] = refusals.try_emplace (element); added)
+                entry->second = refusalOf (*element);
+        };
+        if (! along.empty() && along.back() != notedAlong)
+        {
+            for (const auto* element : along)
+                note (element);
+            notedAlong = along.back();
+        }
+        if (noteLast)
+            note (&last);
+
+        return UsePath (start, size);
     }
 
     UseIndex::UseIndex (const DawNode& root)
@@ -102,11 +139,12 @@ namespace asused
             walkTimelines (*arrangement, {}, "beats", {},
                            [&] (const DawNode& clips, const std::string& track, const std::string& timeUnit, const DawPath& along)
                            {
-                               auto& ofTrack = lanes[track];
-                               const auto path = extended (along, clips);
+                               // A track that is not empty is an attribute of the tree.
+                               auto& ofTrack = lanes[track.empty() ? std::string_view() : std::string_view (track)];
+                               const auto path = keepPath (along, clips, true);
 
                                for (const auto& clip : clips.children)
-                                   if (clip.name == "Clip")
+                                   if (std::string_view (clip.name) == "Clip")
                                        ofTrack.push_back ({ &clip, timeUnit, path });
                            });
         }
@@ -122,26 +160,15 @@ namespace asused
                                const auto* clip = firstChild (slot, "Clip");
 
                                if (id != nullptr && clip != nullptr)
-                                   slots[*id] = { clip, timeUnit, extended (path, slot) };
+                                   slots.insert_or_assign (std::string_view (*id),
+                                                           Found { clip, timeUnit,
+                                                                   keepPath (path, slot, slot.children.size() > fewSlotChildren) });
                            });
             }
         }
-
-        // A clip list holds many clips: looked at per use, its children made all uses quadratic.
-        const auto note = [this] (const Found& found)
-        {
-            for (const auto* element : found.path)
-                if (refusals.find (element) == refusals.end())
-                    refusals.emplace (element, refusalOf (*element));
-        };
-        for (const auto& [track, found] : lanes)
-            for (const auto& use : found)
-                note (use);
-        for (const auto& [id, found] : slots)
-            note (found);
     }
 
-    void UseIndex::checkOutside (const DawPath& path) const
+    void UseIndex::checkOutside (UsePath path) const
     {
         for (const auto* element : path)
         {
@@ -164,14 +191,14 @@ namespace asused
             if (! hasArrangement)
                 throw Stop ("fehler: kein Arrangement");
 
-            const auto track = lanes.find (location.trackDawId);
+            const auto track = lanes.find (std::string_view (location.trackDawId));
             if (track == lanes.end() || location.index < 0 || (std::size_t) location.index >= track->second.size())
                 throw Stop ("fehler: keine Verwendung " + location.trackDawId + "/" + std::to_string (location.index));
 
             return track->second[(std::size_t) location.index];
         }
 
-        const auto slot = slots.find (location.slotDawId);
+        const auto slot = slots.find (std::string_view (location.slotDawId));
         if (slot == slots.end())
             throw Stop ("fehler: kein ClipSlot " + location.slotDawId + " mit Clip");
 
@@ -193,7 +220,7 @@ namespace asused
         }
     }
 
-    void checkOutside (const DawPath& path)
+    void checkOutside (UsePath path)
     {
         for (const auto* element : path)
             if (const auto refusal = refusalOf (*element); ! refusal.empty())

@@ -6,6 +6,8 @@
 #include "Core/Music/Value.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,7 +35,11 @@ std::vector<Use> listUses (const DawNode& root);
 
 namespace asused
 {
-    /** One use found back in the tree. Pointers point into the tree given to findUse. */
+    /** The elements on the way to a use, outermost first, as a view. */
+    using UsePath = std::span<const DawNode* const>;
+
+    /** One use as a UseIndex found it back in the tree. Pointers point into the tree; the path
+        lives in the index, which keeps one path for all clips of one Clips element. */
     struct Found
     {
         const DawNode* clip = nullptr;
@@ -43,6 +49,14 @@ namespace asused
 
         /** From the walk's start element (the Arrangement or the scene) down to and including
             the Clips or ClipSlot element that holds the clip. */
+        UsePath path;
+    };
+
+    /** A Found with its own copy of the path, as findUse gives it. */
+    struct FoundUse
+    {
+        const DawNode* clip = nullptr;
+        std::string timeUnit;
         DawPath path;
     };
 
@@ -50,7 +64,7 @@ namespace asused
         clips; of several slots with the same id the last in walk order wins. Throws Stop
         "fehler: kein Arrangement", "fehler: keine Verwendung {track}/{index}" or
         "fehler: kein ClipSlot {slot} mit Clip". */
-    Found findUse (const DawNode& root, const UseLocation& location);
+    FoundUse findUse (const DawNode& root, const UseLocation& location);
 
     /** Every use of one tree found in one walk, so that looking up all of a project's uses
         costs one walk instead of one per use. Refers to the tree, which must outlive it. */
@@ -64,19 +78,33 @@ namespace asused
 
         /** As the free checkOutside, for a path this index found, with each element looked at
             once for the whole index rather than once per use. */
-        void checkOutside (const DawPath& path) const;
+        void checkOutside (UsePath path) const;
 
     private:
+        /** `along` and then `last` as a path kept by the index, the refusals of its elements
+            noted; of `last` only with `noteLast`. */
+        UsePath keepPath (const DawPath& along, const DawNode& last, bool noteLast);
+
         bool hasArrangement = false;
+
+        /** The kept paths, in blocks that never move, so that a project's thousands of uses
+            need a handful of allocations rather than one each. */
+        std::vector<std::unique_ptr<const DawNode*[]>> pathBlocks;
+        std::size_t blockUsed = 0;
+        std::size_t blockSize = 0;
+
+        /** The last element of the `along` noted last: the walk gives the same way to it again. */
+        const DawNode* notedAlong = nullptr;
 
         /** Each path element's refusal, empty when it is clean. */
         std::unordered_map<const DawNode*, std::string> refusals;
 
-        /** Lane uses by track, in walk order. */
-        std::unordered_map<std::string, std::vector<Found>> lanes;
+        /** Lane uses by track, in walk order. Keys are the tree's own texts (an empty key for
+            clips without a track), so indexing copies no id. */
+        std::unordered_map<std::string_view, std::vector<Found>> lanes;
 
-        /** Slots that hold a clip, by id; the last in walk order. */
-        std::unordered_map<std::string, Found> slots;
+        /** Slots that hold a clip, by id (the tree's text); the last in walk order. */
+        std::unordered_map<std::string_view, Found> slots;
     };
 
     /** The clip's time in ticks, origin file; no value with "nicht_unterstuetzt: Clip liegt in
@@ -86,7 +114,7 @@ namespace asused
     /** Refuses a use whose surroundings change what it plays in ways not carried over: content
         left out on the way, or automation on the way that is no channel curve (a transposition
         of the lane, say). Throws Stop; returns when the path is clean. */
-    void checkOutside (const DawPath& path);
+    void checkOutside (UsePath path);
 
     /** True for "pitchBend", "channelController", "channelPressure" and "polyPressure". */
     bool channelExpression (std::string_view expression) noexcept;

@@ -15,6 +15,7 @@ TEST (TypeLabels, IndexByExactWord)
     EXPECT_EQ (typeLabels[static_cast<std::size_t> (typeLabelIndex ("perc"))].axis, TypeAxis::contains);
     EXPECT_EQ (typeLabelIndex ("Kick"), -1) << "case matters";
     EXPECT_EQ (typeLabelIndex (""), -1);
+    EXPECT_EQ (typeLabelIndex ("\xE4rums"), -1) << "a first byte past ASCII";
 
     // Every word finds its own place; a word of the same length and first byte, a shorter or a
     // longer one finds none.

@@ -251,6 +251,49 @@ TEST (ClipUses, SurroundingsThatChangeWhatAClipPlaysRefuseTheUse)
                "nicht_unterstuetzt: Transponierung in <Arrangement> ausserhalb des Clips");
 }
 
+TEST (ClipUses, TheIndexRefusesEachUseAsItsWayLookedAtAlone)
+{
+    // The index keeps what it saw on the way to many uses at once: clips of one list, slots of
+    // one scene, slots it does not keep at all and one it does for its many children.
+    const auto project = dawTree (R"(<Project>
+        <Arrangement><Lanes track="t1">
+          <Clips><Clip time="0"/><Clip time="1"/></Clips>
+          <Clips><Points><Target expression="transpose"/></Points><Clip time="2"/></Clips>
+        </Lanes></Arrangement>
+        <Scenes>
+          <Scene id="s1"><Lanes>
+            <ClipSlot id="a" track="t1"><Clip time="0"/></ClipSlot>
+            <ClipSlot id="b" track="t1" unsupported="x"><Clip time="0"/></ClipSlot>
+            <ClipSlot id="c" track="t1"><Points/><Clip time="0"/></ClipSlot>
+          </Lanes></Scene>
+          <Scene id="s2"><Lanes unsupported="y">
+            <ClipSlot id="d" track="t1"><Clip time="0"/></ClipSlot>
+            <ClipSlot id="e" track="t1"><Clip time="0"/><Clip/><Clip/><Clip/><Clip/></ClipSlot>
+          </Lanes></Scene>
+        </Scenes></Project>)");
+
+    const std::vector<std::string> expected {
+        "(no refusal)",
+        "(no refusal)",
+        "nicht_unterstuetzt: Transponierung in <Clips> ausserhalb des Clips",
+        "(no refusal)",
+        "nicht_unterstuetzt: ClipSlot: x",
+        "nicht_unterstuetzt: Transponierung in <ClipSlot> ausserhalb des Clips",
+        "nicht_unterstuetzt: Lanes: y",
+        "nicht_unterstuetzt: Lanes: y",
+    };
+
+    const asused::UseIndex index (project);
+    std::vector<std::string> alone, indexed;
+    for (const auto& use : listUses (project))
+    {
+        alone.push_back (refusal ([&] { asused::checkOutside (asused::findUse (project, use.location).path); }));
+        indexed.push_back (refusal ([&] { index.checkOutside (index.find (use.location).path); }));
+    }
+    EXPECT_EQ (alone, expected);
+    EXPECT_EQ (indexed, expected);
+}
+
 TEST (ClipUses, ChannelCurvesAreKnownByTheirFirstTarget)
 {
     struct Case
