@@ -37,21 +37,128 @@ std::string quoted (std::string_view text)
     return enclosed ('"', text, '"');
 }
 
-bool isPointElement (std::string_view name) noexcept
+/** A name the walk looks for, with its key made once. */
+struct KnownName
 {
-    // Point containers and points keep whatever values they carry; readPoints judges them.
-    return name == "Points" || name == "RealPoint" || name == "TimeSignaturePoint";
+    std::string_view text;
+    NameKey key;
+
+    constexpr explicit KnownName (std::string_view name) noexcept : text (name), key (nameKey (name)) {}
+
+    bool matches (NameKey otherKey, std::string_view other) const noexcept { return sameName (otherKey, other, key, text); }
+};
+
+/** The rule of an element name, found once: an element's rule is the first of its name, so
+    comparing rules is comparing names. */
+const DawElementRule* ruleNamed (std::string_view name) noexcept
+{
+    return dawProjectRule (name);
 }
 
-bool contains (std::span<const std::string_view> names, std::string_view name) noexcept
+struct KnownRules
 {
-    return std::find (names.begin(), names.end(), name) != names.end();
+    const DawElementRule* arrangement = ruleNamed ("Arrangement");
+    const DawElementRule* scenes = ruleNamed ("Scenes");
+    const DawElementRule* lanes = ruleNamed ("Lanes");
+    const DawElementRule* transport = ruleNamed ("Transport");
+    const DawElementRule* notes = ruleNamed ("Notes");
+    const DawElementRule* note = ruleNamed ("Note");
+    const DawElementRule* clip = ruleNamed ("Clip");
+    const DawElementRule* marker = ruleNamed ("Marker");
+    const DawElementRule* scene = ruleNamed ("Scene");
+    const DawElementRule* volume = ruleNamed ("Volume");
+    const DawElementRule* pan = ruleNamed ("Pan");
+    const DawElementRule* tempo = ruleNamed ("Tempo");
+    const DawElementRule* track = ruleNamed ("Track");
+    const DawElementRule* timeSignature = ruleNamed ("TimeSignature");
+    const DawElementRule* channel = ruleNamed ("Channel");
+    const DawElementRule* points = ruleNamed ("Points");
+    const DawElementRule* realPoint = ruleNamed ("RealPoint");
+    const DawElementRule* timeSignaturePoint = ruleNamed ("TimeSignaturePoint");
+};
+
+const KnownRules& knownRules()
+{
+    static const KnownRules rules;
+    return rules;
+}
+
+bool isPointElement (const DawElementRule& rule) noexcept
+{
+    // Point containers and points keep whatever values they carry; readPoints judges them.
+    const auto& known = knownRules();
+    return &rule == known.points || &rule == known.realPoint || &rule == known.timeSignaturePoint;
+}
+
+constexpr std::array timelineNames { KnownName ("Lanes"), KnownName ("Notes"), KnownName ("Clips"), KnownName ("ClipSlot"),
+                                     KnownName ("markers"), KnownName ("Warps"), KnownName ("Audio"), KnownName ("Points"),
+                                     KnownName ("Video"), KnownName ("Timeline") };
+
+bool isTimelineKey (NameKey key, std::string_view name) noexcept
+{
+    for (const auto& known : timelineNames)
+        if (known.matches (key, name))
+            return true;
+
+    return false;
 }
 
 int childrenNamed (const XmlNode& node, std::string_view name) noexcept
 {
     return static_cast<int> (std::count_if (node.children.begin(), node.children.end(),
                                             [name] (const XmlNode& child) { return child.name == name; }));
+}
+
+/** The keys of a rule's child names, made once: readChildren compares every child with them. */
+struct ChildKeys
+{
+    std::vector<NameKey> allowed;
+
+    /** Of exactlyOnce, atMostOnce and atLeastOne, one after another. */
+    std::vector<NameKey> counted;
+    std::vector<std::string_view> countedNames;
+};
+
+const ChildKeys& childKeys (const DawElementRule& rule)
+{
+    static const auto keys = []
+    {
+        std::vector<ChildKeys> made (dawProjectSubset.size());
+        for (std::size_t r = 0; r < dawProjectSubset.size(); ++r)
+        {
+            const auto& each = dawProjectSubset[r];
+            for (auto name : each.allowedChildren)
+                made[r].allowed.push_back (nameKey (name));
+            for (auto names : { each.exactlyOnce, each.atMostOnce, each.atLeastOne })
+                for (auto name : names)
+                {
+                    made[r].counted.push_back (nameKey (name));
+                    made[r].countedNames.push_back (name);
+                }
+        }
+        return made;
+    }();
+
+    return keys[static_cast<std::size_t> (&rule - dawProjectSubset.data())];
+}
+
+/** The counts of the children named by a rule's count lists, gathered during the child walk. */
+struct ChildCounts
+{
+    static constexpr std::size_t capacity = 16;
+    std::array<int, capacity> counts {};
+
+    /** False when the rule names more than fit: the counts are then made by name afterwards. */
+    bool gathered = false;
+};
+
+bool allowedChild (const DawElementRule& rule, const ChildKeys& keys, NameKey key, std::string_view name) noexcept
+{
+    for (std::size_t i = 0; i < keys.allowed.size(); ++i)
+        if (sameName (key, name, keys.allowed[i], rule.allowedChildren[i]))
+            return true;
+
+    return false;
 }
 
 bool onlyBlanks (std::string_view text) noexcept
@@ -63,9 +170,12 @@ bool onlyBlanks (std::string_view text) noexcept
     placeholders for tracks they did not carry over, so it is passed over instead of refused. */
 bool isEmptyForeignLanes (const XmlNode& lanes, const CheckState& state)
 {
+    if (std::string_view (lanes.name) != "Lanes")
+        return false;
+
     const auto* track = lanes.findAttribute ("track");
 
-    if (std::string_view (lanes.name) != "Lanes" || track == nullptr || state.trackIds.contains (*track))
+    if (track == nullptr || state.trackIds.contains (*track))
         return false;
 
     for (const auto& clips : lanes.children)
@@ -173,7 +283,7 @@ AttributePass passOverAttributes (const XmlNode& node, const DawElementRule& rul
 void checkAttributes (const XmlNode& node, const DawElementRule& rule, const AttributePass& pass, CheckState& state,
                       std::array<bool, maxRuleAttributes>& kept)
 {
-    const bool pointElement = isPointElement (node.name);
+    const bool pointElement = isPointElement (rule);
 
     for (std::size_t slot = 0; slot < rule.attributes.size() && slot < maxRuleAttributes; ++slot)
     {
@@ -202,7 +312,7 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, const Att
 
         kept[slot] = true;
 
-        if (attributeRule.name == "id" && std::string_view (node.name) != "Channel")
+        if (attributeRule.name == "id" && &rule != knownRules().channel)
         {
             const auto [first, isNew] = state.ids.try_emplace (*value, node.name);
 
@@ -246,22 +356,26 @@ void keepAttributes (const XmlNode& node, const DawElementRule& rule, const Attr
     }
 }
 
-void checkCounts (const XmlNode& node, const DawElementRule& rule, int contents, CheckState& state)
+void checkCounts (const XmlNode& node, const DawElementRule& rule, const ChildCounts& gathered, int contents,
+                  CheckState& state)
 {
     const auto label = [&node] { return labelOf (node.name); };
+    std::size_t next = 0;
+    const auto countOf = [&] (std::string_view name)
+    { return gathered.gathered ? gathered.counts[next++] : childrenNamed (node, name); };
 
     for (auto name : rule.exactlyOnce)
-        if (const auto count = childrenNamed (node, name); count != 1)
+        if (const auto count = countOf (name); count != 1)
             state.errors.push_back (label() + ": found " + labelOf (name) + " " + std::to_string (count)
                                     + " times; expected exactly once");
 
     for (auto name : rule.atMostOnce)
-        if (const auto count = childrenNamed (node, name); count >= 2)
+        if (const auto count = countOf (name); count >= 2)
             state.errors.push_back (label() + ": found " + labelOf (name) + " " + std::to_string (count)
                                     + " times; allowed at most once");
 
     for (auto name : rule.atLeastOne)
-        if (childrenNamed (node, name) == 0)
+        if (countOf (name) == 0)
             state.errors.push_back (label() + ": missing " + labelOf (name) + "; expected at least one");
 
     if (rule.acceptsContents && (contents < rule.minContents || contents > rule.maxContents))
@@ -275,25 +389,45 @@ int timelineChildren (const XmlNode& node) noexcept
                                             [] (const XmlNode& child) { return isTimeline (child.name); }));
 }
 
-void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out, int& contents, CheckState& state)
+// Children are told apart by their name's key: each child is compared with many names, and a
+// key settles nearly every comparison without comparing bytes.
+void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out, int& contents, ChildCounts& counts,
+                   CheckState& state)
 {
+    static constexpr KnownName tempoAutomation ("TempoAutomation"), timeSignatureAutomation ("TimeSignatureAutomation"),
+        points ("Points"), video ("Video"), timeline ("Timeline"), clipSlot ("ClipSlot"), scene ("Scene");
+
     const auto keep = [&out] (std::optional<DawNode> child)
     {
         if (child)
             out.children.push_back (std::move (*child));
     };
 
-    // Names are compared as views: a std::string against a literal would call memcmp at once.
-    const std::string_view parent = node.name;
+    const auto& known = knownRules();
+    const bool inArrangement = &rule == known.arrangement;
+    const bool inScenes = &rule == known.scenes;
+    const bool inLanes = &rule == known.lanes;
+    const bool inTransport = &rule == known.transport;
+    const auto& keys = childKeys (rule);
+    const auto countedNames = keys.counted.size();
+    counts.gathered = countedNames <= ChildCounts::capacity;
+
     for (const auto& child : node.children)
     {
         const std::string_view childName = child.name;
-        const bool content = rule.acceptsContents && isTimeline (childName);
+        const auto key = nameKey (childName);
+
+        // Every child counts, whatever becomes of it below.
+        if (counts.gathered)
+            for (std::size_t i = 0; i < countedNames; ++i)
+                counts.counts[i] += sameName (key, childName, keys.counted[i], keys.countedNames[i]) ? 1 : 0;
+
+        const bool content = rule.acceptsContents && isTimelineKey (key, childName);
 
         if (content)
             ++contents;
 
-        if (parent == "Arrangement" && childName == "TempoAutomation")
+        if (inArrangement && tempoAutomation.matches (key, childName))
         {
             if (! fixedTempoCurve (child, state))
                 state.tempoAutomated = true;
@@ -302,7 +436,7 @@ void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out
             continue;
         }
 
-        if (parent == "Arrangement" && childName == "TimeSignatureAutomation")
+        if (inArrangement && timeSignatureAutomation.matches (key, childName))
         {
             state.timeSignatureAutomated = true;
             keep (readPoints (child, out, state));
@@ -314,33 +448,33 @@ void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out
             if (isEmptyForeignLanes (child, state))
                 continue;
 
-            if (childName == "Points")
+            if (points.matches (key, childName))
             {
                 keep (readPoints (child, out, state));
                 continue;
             }
 
-            if (childName == "Video" || childName == "Timeline")
+            if (video.matches (key, childName) || timeline.matches (key, childName))
             {
                 out.unsupported.push_back ("Inhalt " + labelOf (child.name));
                 continue;
             }
 
-            if (childName == "ClipSlot" && parent != "Lanes")
+            if (clipSlot.matches (key, childName) && ! inLanes)
             {
                 out.unsupported.push_back ("<ClipSlot> in " + labelOf (node.name));
                 continue;
             }
         }
 
-        if (parent == "Scenes" && childName == "Scene" && timelineChildren (child) != 1)
+        if (inScenes && scene.matches (key, childName) && timelineChildren (child) != 1)
         {
             const auto* id = child.findAttribute ("id");
             out.unsupported.push_back ("Szene nicht nach Schema, id=" + (id != nullptr ? *id : std::string()));
             continue;
         }
 
-        if (content || contains (rule.allowedChildren, child.name))
+        if (content || allowedChild (rule, keys, key, childName))
         {
             // Built in its place among the kept children: a note moved there from a value of
             // its own cost more than checking it.
@@ -349,17 +483,12 @@ void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out
             continue;
         }
 
-        if (parent == "Transport")
+        if (inTransport)
             out.unsupported.push_back ("Inhalt " + labelOf (child.name));
     }
 
-    if (parent == "Notes")
+    if (&rule == known.notes)
         keepNoteRecords (node, out, state);
-}
-
-bool isDroppable (std::string_view name) noexcept
-{
-    return name == "Clip" || name == "Note" || name == "Marker" || name == "Scene";
 }
 
 /** Gathers every Target parameter; false (with an error) when the tree is deeper than the XML
@@ -433,8 +562,7 @@ std::optional<DawNode> readMetadata (const XmlNode& root, CheckState& state)
 
 bool isTimeline (std::string_view name) noexcept
 {
-    return name == "Lanes" || name == "Notes" || name == "Clips" || name == "ClipSlot" || name == "markers"
-           || name == "Warps" || name == "Audio" || name == "Points" || name == "Video" || name == "Timeline";
+    return isTimelineKey (nameKey (name), name);
 }
 
 std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
@@ -466,17 +594,19 @@ bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out)
     std::array<bool, maxRuleAttributes> kept {};
     checkAttributes (node, *rule, pass, state, kept);
 
-    if (name == "Volume" || name == "Pan")
+    const auto& known = knownRules();
+
+    if (rule == known.volume || rule == known.pan)
         if (const auto* id = pass.source.id; id != nullptr && state.targets.contains (*id))
             out.findings.push_back ("Automation " + node.name);
 
-    if (name == "Tempo")
+    if (rule == known.tempo)
         if (const auto* value = pass.source.value)
             state.tempoValue = *value;
 
-    const bool isNote = name == "Note";
-    const bool isClip = name == "Clip";
-    const bool isArrangement = name == "Arrangement";
+    const bool isNote = rule == known.note;
+    const bool isClip = rule == known.clip;
+    const bool isArrangement = rule == known.arrangement;
     const bool referencesOther = isClip && pass.source.reference != nullptr;
     state.noteDepth += isNote ? 1 : 0;
     state.clipDepth += isClip ? 1 : 0;
@@ -494,8 +624,9 @@ bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out)
     keepAttributes (node, *rule, pass, kept, out, state);
 
     int contents = 0;
+    ChildCounts counts;
     out.children.reserve (node.children.size());
-    readChildren (node, *rule, out, contents, state);
+    readChildren (node, *rule, out, contents, counts, state);
 
     state.noteDepth -= isNote ? 1 : 0;
     state.clipDepth -= isClip ? 1 : 0;
@@ -506,22 +637,22 @@ bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out)
     if (enclosingTrack)
         state.currentTrack = std::move (*enclosingTrack);
 
-    checkCounts (node, *rule, contents, state);
+    checkCounts (node, *rule, counts, contents, state);
 
     if (referencesOther)
         out.unsupported.push_back ("Clip verweist auf anderen Inhalt (reference)");
 
     if (const auto* id = out.findAttribute ("id"))
     {
-        if (name == "Track")
+        if (rule == known.track)
             state.trackIds.insert (*id);
-        else if (name == "Tempo")
+        else if (rule == known.tempo)
             state.tempoIds.insert (*id);
-        else if (name == "TimeSignature")
+        else if (rule == known.timeSignature)
             state.timeSignatureIds.insert (*id);
     }
 
-    if (isDroppable (node.name) && state.errors.size() > errorsBefore)
+    if ((isClip || isNote || rule == known.marker || rule == known.scene) && state.errors.size() > errorsBefore)
     {
         state.errors.resize (errorsBefore);
         ++state.droppedParts;
