@@ -298,15 +298,13 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, const Att
             continue;
         }
 
-        const auto reason = checkValue (attributeRule.type, *value);
-
-        if (! reason.empty())
+        if (! acceptsValue (attributeRule.type, *value))
         {
             if (pointElement)
                 kept[slot] = true;
             else
                 state.errors.push_back (labelOf (node.name) + ": " + std::string (attributeRule.name) + "=" + quoted (*value) + " "
-                                        + reason);
+                                        + checkValue (attributeRule.type, *value));
             continue;
         }
 
