@@ -223,7 +223,7 @@ void keepNoteRecords (const XmlNode& notes, DawNode& out, CheckState& state)
     const auto* first = count >= fewestNotesWorthFindingAgain ? state.lists.firstEqual (list) : &list;
     if (const auto kept = state.wholeLists.find (first); kept != state.wholeLists.end())
     {
-        out.noteRecords.list = kept->second;
+        out.noteRecords.list = *kept->second;
         return;
     }
 
@@ -235,12 +235,9 @@ void keepNoteRecords (const XmlNode& notes, DawNode& out, CheckState& state)
 
     if (firstDropped == count)
     {
-        state.wholeLists.try_emplace (&list, notes.noteRecords.list);
-        // A handed-over source gives its handle up: a copy would allocate one for each list.
-        if (state.ownsSource)
-            out.noteRecords = std::move (const_cast<XmlNode&> (notes).noteRecords);
-        else
-            out.noteRecords = notes.noteRecords;
+        // The source keeps its handle, even one handed over, for the lists equal to this one.
+        state.wholeLists.try_emplace (&list, &notes.noteRecords.list);
+        out.noteRecords = notes.noteRecords;
         return;
     }
 

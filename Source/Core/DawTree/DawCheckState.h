@@ -45,12 +45,12 @@ struct CheckState
     /** The note lists met, each known by the first equal one. */
     RecordListIndex lists;
 
-    /** The first lists of their notes found to keep all of them, with the handle that the checked
-        tree shares: a list placed again, or one equal to it, is not tested note by note again
-        and shares that list, so that the steps after the check meet one list, not many equal
-        ones. Source lists all exist before the check begins, so no other list can take one of
-        these addresses while it runs. */
-    std::unordered_map<const NoteRecords*, NoteRecordsHandle> wholeLists;
+    /** The first lists of their notes found to keep all of them, with the source's handle that
+        the checked tree shares: a list placed again, or one equal to it, is not tested note by
+        note again and shares that list, so that the steps after the check meet one list, not
+        many equal ones. Source lists and their handles all exist, unmoved, while the check
+        runs, so no other list can take one of these addresses. */
+    std::unordered_map<const NoteRecords*, const NoteRecordsHandle*> wholeLists;
 
     int noteDepth = 0;
     int clipDepth = 0;
