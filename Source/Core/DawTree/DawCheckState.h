@@ -3,6 +3,7 @@
 // Internal to the DAWproject check: the state of one readDawProject call and the walk steps
 // that the element walk and the automation rules share. Nothing outside the check uses it.
 
+#include "Core/DawTree/DawIdTable.h"
 #include "Core/DawTree/DawNode.h"
 #include "Core/Data/XmlNode.h"
 #include "Core/Music/RepeatedRecordLists.h"
@@ -32,7 +33,7 @@ struct CheckState
 
     std::vector<std::string> errors;
     std::vector<TrackReference> references;
-    std::unordered_map<std::string, std::string> ids; ///< id value to the element that used it first
+    IdTable ids;
     std::unordered_set<std::string> trackIds, tempoIds, timeSignatureIds;
     std::unordered_set<std::string> targets; ///< every Target "parameter" of the whole tree
 

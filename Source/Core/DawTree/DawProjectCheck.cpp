@@ -312,11 +312,10 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, const Att
 
         if (attributeRule.name == "id" && &rule != knownRules().channel)
         {
-            const auto [first, isNew] = state.ids.try_emplace (*value, node.name);
-
-            if (! isNew)
+            // The rule's name is the element's, and lasts.
+            if (const auto* first = state.ids.firstUse (*value, rule.name))
                 state.errors.push_back (labelOf (node.name) + ": duplicate id=" + quoted (*value) + ", first used in "
-                                        + labelOf (first->second));
+                                        + labelOf (*first));
         }
 
         if (attributeRule.type == DawValueType::IdReference)
