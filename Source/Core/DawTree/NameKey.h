@@ -61,6 +61,8 @@ constexpr NameKey nameKey (std::string_view name) noexcept
 /** True when `name`, whose key is `key`, is exactly `known`, whose key is `knownKey`. */
 constexpr bool sameName (NameKey key, std::string_view name, NameKey knownKey, std::string_view known) noexcept
 {
-    return key == knownKey && (key.size <= 8 || name.substr (8) == known.substr (8));
+    // Equal keys mean equal sizes, so the tails are cut without a bounds check that could throw.
+    return key == knownKey
+           && (key.size <= 8 || std::string_view (name.data() + 8, key.size - 8) == std::string_view (known.data() + 8, key.size - 8));
 }
 } // namespace tonvik
