@@ -330,8 +330,12 @@ void keepAttributes (const XmlNode& node, const DawElementRule& rule, const Attr
 {
     const auto ruleSize = std::min (rule.attributes.size(), maxRuleAttributes);
     bool keptAll = true;
+    std::size_t keptCount = 0;
     for (std::size_t slot = 0; slot < ruleSize; ++slot)
+    {
         keptAll = keptAll && (pass.ruled[slot] == nullptr || kept[slot]);
+        keptCount += kept[slot] ? 1 : 0;
+    }
 
     if (state.ownsSource && pass.inRuleOrder && keptAll)
     {
@@ -339,7 +343,11 @@ void keepAttributes (const XmlNode& node, const DawElementRule& rule, const Attr
         return;
     }
 
-    out.attributes.reserve (ruleSize);
+    // As many as are kept: an element without any then allocates nothing.
+    if (keptCount == 0)
+        return;
+
+    out.attributes.reserve (keptCount);
 
     for (std::size_t slot = 0; slot < ruleSize; ++slot)
     {
