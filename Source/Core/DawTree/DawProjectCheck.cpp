@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <utility>
 
@@ -203,9 +204,17 @@ struct SourceAttributes
 
 constexpr auto maxRuleAttributes = maxDawRuleAttributes;
 
-using RuleKeys = std::array<NameKey, maxRuleAttributes>;
+/** A set of a rule's attribute slots, one bit each, the first slot lowest. */
+using SlotSet = std::uint32_t;
+static_assert (maxRuleAttributes <= 32);
 
-/** The keys of every rule's attribute names, made once. */
+struct RuleKeys
+{
+    std::array<NameKey, maxRuleAttributes> keys {};
+    SlotSet required = 0;
+};
+
+/** The keys of every rule's attribute names and its required slots, made once. */
 const RuleKeys& ruleKeys (const DawElementRule& rule)
 {
     static const auto keys = []
@@ -214,7 +223,10 @@ const RuleKeys& ruleKeys (const DawElementRule& rule)
         for (std::size_t r = 0; r < dawProjectSubset.size(); ++r)
         {
             for (std::size_t a = 0; a < dawProjectSubset[r].attributes.size() && a < maxRuleAttributes; ++a)
-                made[r][a] = nameKey (dawProjectSubset[r].attributes[a].name);
+            {
+                made[r].keys[a] = nameKey (dawProjectSubset[r].attributes[a].name);
+                made[r].required |= dawProjectSubset[r].attributes[a].required ? SlotSet (1) << a : 0;
+            }
         }
         return made;
     }();
@@ -222,11 +234,21 @@ const RuleKeys& ruleKeys (const DawElementRule& rule)
     return keys[static_cast<std::size_t> (&rule - dawProjectSubset.data())];
 }
 
+/** The slot of the lowest bit of a set that is not empty. */
+std::size_t lowestSlot (SlotSet slots) noexcept
+{
+    return static_cast<std::size_t> (std::countr_zero (slots));
+}
+
 /** What one pass over an element's attributes found: the value for each attribute of its rule
     (the first of that name), and the other names the walk looks at. */
 struct AttributePass
 {
     std::array<const std::string*, maxRuleAttributes> ruled {};
+
+    /** The slots that `ruled` fills. */
+    SlotSet present = 0;
+
     SourceAttributes source;
 
     /** True when the element holds exactly its rule's attributes that it has, each once and in
@@ -239,7 +261,7 @@ AttributePass passOverAttributes (const XmlNode& node, const DawElementRule& rul
     static constexpr auto idKey = nameKey ("id"), trackKey = nameKey ("track"), valueKey = nameKey ("value"),
                           referenceKey = nameKey ("reference");
     AttributePass pass;
-    const auto& keys = ruleKeys (rule);
+    const auto& keys = ruleKeys (rule).keys;
     const auto ruleSize = std::min (rule.attributes.size(), maxRuleAttributes);
     std::size_t nextSlot = 0;
 
@@ -270,7 +292,10 @@ AttributePass passOverAttributes (const XmlNode& node, const DawElementRule& rul
             pass.inRuleOrder = false;
 
         if (slot < ruleSize && pass.ruled[slot] == nullptr)
+        {
             pass.ruled[slot] = &value;
+            pass.present |= SlotSet (1) << slot;
+        }
 
         nextSlot = slot + 1;
     }
@@ -281,12 +306,14 @@ AttributePass passOverAttributes (const XmlNode& node, const DawElementRule& rul
 // The label of an element is only made for an error or a kept reference: most elements have
 // neither, and a label per element was a string made and dropped for every note.
 void checkAttributes (const XmlNode& node, const DawElementRule& rule, const AttributePass& pass, CheckState& state,
-                      std::array<bool, maxRuleAttributes>& kept)
+                      SlotSet& kept)
 {
     const bool pointElement = isPointElement (rule);
 
-    for (std::size_t slot = 0; slot < rule.attributes.size() && slot < maxRuleAttributes; ++slot)
+    // Only slots that hold a value or must hold one have anything to say, in slot order.
+    for (auto slots = pass.present | ruleKeys (rule).required; slots != 0; slots &= slots - 1)
     {
+        const auto slot = lowestSlot (slots);
         const auto& attributeRule = rule.attributes[slot];
         const auto* value = pass.ruled[slot];
 
@@ -301,14 +328,14 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, const Att
         if (! acceptsValue (attributeRule.type, *value))
         {
             if (pointElement)
-                kept[slot] = true;
+                kept |= SlotSet (1) << slot;
             else
                 state.errors.push_back (labelOf (node.name) + ": " + std::string (attributeRule.name) + "=" + quoted (*value) + " "
                                         + checkValue (attributeRule.type, *value));
             continue;
         }
 
-        kept[slot] = true;
+        kept |= SlotSet (1) << slot;
 
         if (attributeRule.name == "id" && &rule != knownRules().channel)
         {
@@ -326,16 +353,10 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, const Att
 /** Puts the kept attributes into `out` in the rule's order. A source the check owns gives up
     its values, and when its list already is the checked one, the whole list. */
 void keepAttributes (const XmlNode& node, const DawElementRule& rule, const AttributePass& pass,
-                     const std::array<bool, maxRuleAttributes>& kept, DawNode& out, const CheckState& state)
+                     SlotSet kept, DawNode& out, const CheckState& state)
 {
-    const auto ruleSize = std::min (rule.attributes.size(), maxRuleAttributes);
-    bool keptAll = true;
-    std::size_t keptCount = 0;
-    for (std::size_t slot = 0; slot < ruleSize; ++slot)
-    {
-        keptAll = keptAll && (pass.ruled[slot] == nullptr || kept[slot]);
-        keptCount += kept[slot] ? 1 : 0;
-    }
+    const bool keptAll = (pass.present & ~kept) == 0;
+    const auto keptCount = static_cast<std::size_t> (std::popcount (kept));
 
     if (state.ownsSource && pass.inRuleOrder && keptAll)
     {
@@ -349,11 +370,9 @@ void keepAttributes (const XmlNode& node, const DawElementRule& rule, const Attr
 
     out.attributes.reserve (keptCount);
 
-    for (std::size_t slot = 0; slot < ruleSize; ++slot)
+    for (auto slots = kept; slots != 0; slots &= slots - 1)
     {
-        if (! kept[slot])
-            continue;
-
+        const auto slot = lowestSlot (slots);
         if (state.ownsSource)
             out.attributes.emplace_back (rule.attributes[slot].name, std::move (*const_cast<std::string*> (pass.ruled[slot])));
         else
@@ -596,7 +615,7 @@ bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out)
         state.errors.push_back (labelOf (name) + ": text is not allowed by the schema");
 
     const auto pass = passOverAttributes (node, *rule);
-    std::array<bool, maxRuleAttributes> kept {};
+    SlotSet kept = 0;
     checkAttributes (node, *rule, pass, state, kept);
 
     const auto& known = knownRules();
