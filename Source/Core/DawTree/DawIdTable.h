@@ -28,7 +28,11 @@ public:
             if (slots[i].hash == hash && slots[i].id == id)
                 return &slots[i].elementName;
 
-        slots[i] = { std::string (id), elementName, hash, true };
+        auto& slot = slots[i];
+        slot.id.assign (id);
+        slot.elementName = elementName;
+        slot.hash = hash;
+        slot.taken = true;
         ++used;
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include "Core/Bytes/NumberText.h"
 #include "Core/DawTree/NameKey.h"
 
+#include <array>
 #include <initializer_list>
 
 namespace tonvik
@@ -64,18 +65,27 @@ IntegerForm readInteger (std::string_view text, std::int32_t& result) noexcept
     return IntegerForm::ok;
 }
 
-bool isAsciiLetter (char c) noexcept
+constexpr bool isAsciiLetter (char c) noexcept
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
+
+/** The bytes an id may hold after its first; looked up, as nearly every element has an id. */
+constexpr auto idBytes = []
+{
+    std::array<bool, 256> bytes {};
+    for (int c = 0; c < 256; ++c)
+        bytes[static_cast<std::size_t> (c)] = isAsciiLetter (static_cast<char> (c)) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+    return bytes;
+}();
 
 bool isId (std::string_view text) noexcept
 {
     if (text.empty() || ! (text.front() == '_' || isAsciiLetter (text.front())))
         return false;
 
-    for (char c : text.substr (1))
-        if (! (isAsciiLetter (c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.'))
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (! idBytes[static_cast<unsigned char> (text[i])])
             return false;
 
     return true;
