@@ -246,8 +246,9 @@ struct AttributePass
 {
     std::array<const std::string*, maxRuleAttributes> ruled {};
 
-    /** The slots that `ruled` fills. */
+    /** The slots that `ruled` fills, and those that the rule requires. */
     SlotSet present = 0;
+    SlotSet required = 0;
 
     SourceAttributes source;
 
@@ -261,7 +262,9 @@ AttributePass passOverAttributes (const XmlNode& node, const DawElementRule& rul
     static constexpr auto idKey = nameKey ("id"), trackKey = nameKey ("track"), valueKey = nameKey ("value"),
                           referenceKey = nameKey ("reference");
     AttributePass pass;
-    const auto& keys = ruleKeys (rule).keys;
+    const auto& ruled = ruleKeys (rule);
+    const auto& keys = ruled.keys;
+    pass.required = ruled.required;
     const auto ruleSize = std::min (rule.attributes.size(), maxRuleAttributes);
     std::size_t nextSlot = 0;
 
@@ -311,7 +314,7 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, const Att
     const bool pointElement = isPointElement (rule);
 
     // Only slots that hold a value or must hold one have anything to say, in slot order.
-    for (auto slots = pass.present | ruleKeys (rule).required; slots != 0; slots &= slots - 1)
+    for (auto slots = pass.present | pass.required; slots != 0; slots &= slots - 1)
     {
         const auto slot = lowestSlot (slots);
         const auto& attributeRule = rule.attributes[slot];
@@ -383,6 +386,10 @@ void keepAttributes (const XmlNode& node, const DawElementRule& rule, const Attr
 void checkCounts (const XmlNode& node, const DawElementRule& rule, const ChildCounts& gathered, int contents,
                   CheckState& state)
 {
+    // Most rules count nothing.
+    if (rule.exactlyOnce.empty() && rule.atMostOnce.empty() && rule.atLeastOne.empty() && ! rule.acceptsContents)
+        return;
+
     const auto label = [&node] { return labelOf (node.name); };
     std::size_t next = 0;
     const auto countOf = [&] (std::string_view name)
