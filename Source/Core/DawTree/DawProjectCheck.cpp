@@ -673,15 +673,13 @@ bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out)
     if (referencesOther)
         out.unsupported.push_back ("Clip verweist auf anderen Inhalt (reference)");
 
-    if (const auto* id = out.findAttribute ("id"))
-    {
-        if (rule == known.track)
-            state.trackIds.insert (*id);
-        else if (rule == known.tempo)
-            state.tempoIds.insert (*id);
-        else if (rule == known.timeSignature)
-            state.timeSignatureIds.insert (*id);
-    }
+    // Only these three are looked up by id later, so only they look for theirs.
+    if (auto* ids = rule == known.track           ? &state.trackIds
+                    : rule == known.tempo         ? &state.tempoIds
+                    : rule == known.timeSignature ? &state.timeSignatureIds
+                                                  : nullptr)
+        if (const auto* id = out.findAttribute ("id"))
+            ids->insert (*id);
 
     if ((isClip || isNote || rule == known.marker || rule == known.scene) && state.errors.size() > errorsBefore)
     {
