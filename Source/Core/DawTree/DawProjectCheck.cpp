@@ -97,6 +97,12 @@ constexpr std::array timelineNames { KnownName ("Lanes"), KnownName ("Notes"), K
 
 bool isTimelineKey (NameKey key, std::string_view name) noexcept
 {
+    // Every timeline name has five to eight bytes; the many Clip and Note children have four.
+    static_assert (std::all_of (timelineNames.begin(), timelineNames.end(),
+                                [] (const KnownName& known) { return known.text.size() >= 5 && known.text.size() <= 8; }));
+    if (key.size < 5 || key.size > 8)
+        return false;
+
     for (const auto& known : timelineNames)
         if (known.matches (key, name))
             return true;
