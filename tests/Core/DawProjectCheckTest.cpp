@@ -53,6 +53,15 @@ TEST (DawProjectCheck, WrongRootGivesOnlyItsOwnError)
                std::vector<std::string> { "root is <project>; expected <Project>" });
 }
 
+/** Tracks "many0" onwards, each with its own id. */
+std::string manyTracks (int count)
+{
+    std::string tracks;
+    for (int i = 0; i < count; ++i)
+        tracks += "<Track id=\"many" + std::to_string (i) + "\"/>";
+    return tracks;
+}
+
 TEST (DawProjectCheck, StructureErrorsNameTheElement)
 {
     struct Case
@@ -82,6 +91,9 @@ TEST (DawProjectCheck, StructureErrorsNameTheElement)
           "<Track>: duplicate id=\"t\", first used in <Track>" },
         { "a Track and a Notes with one id",
           withTrack (R"(<Arrangement><Lanes><Notes id="t1"/></Lanes></Arrangement>)"),
+          "<Notes>: duplicate id=\"t1\", first used in <Track>" },
+        { "an id met again after hundreds of others",
+          withTrack (R"(<Arrangement><Lanes><Notes id="t1"/></Lanes></Arrangement>)", manyTracks (300)),
           "<Notes>: duplicate id=\"t1\", first used in <Track>" },
         { "Lanes of no track", withTrack (R"(<Arrangement><Lanes track="nobody"/></Arrangement>)"),
           "<Lanes>: track=\"nobody\" does not refer to a track" },

@@ -95,6 +95,20 @@ TEST (DawProjectSubset, CheckValueGivesTheReasonOfEachType)
         { T::Decimal, " 1", notNumber },
         { T::Decimal, "1,5", notNumber },
         { T::Decimal, "", notNumber },
+        // Around the plain forms that are settled without reading the number.
+        { T::Decimal, "-", notNumber },
+        { T::Decimal, ".", notNumber },
+        { T::Decimal, "-.", notNumber },
+        { T::Decimal, "5.", "" },
+        { T::Decimal, ".5", "" },
+        { T::Decimal, "-.5", "" },
+        { T::Decimal, "1.2.3", notNumber },
+        { T::Decimal, "1-2", notNumber },
+        { T::Decimal, "--1", notNumber },
+        { T::Decimal, "007.250", "" },
+        { T::Decimal, "123456789.012345", "" },
+        { T::Decimal, "1234567890123456789012345", "" },
+        { T::Decimal, std::string (400, '9'), notNumber },
 
         { T::Integer, "2147483647", "" },
         { T::Integer, "-2147483648", "" },
@@ -176,7 +190,10 @@ TEST (DawProjectSubset, CheckValueGivesTheReasonOfEachType)
     };
 
     for (const auto& c : cases)
+    {
         EXPECT_EQ (checkValue (c.type, c.value), c.reason) << typeName (c.type) << " \"" << c.value << "\"";
+        EXPECT_EQ (acceptsValue (c.type, c.value), c.reason.empty()) << typeName (c.type) << " \"" << c.value << "\"";
+    }
 }
 
 TEST (DawProjectSubset, IntegerValuesReadAsTheCheckAccepts)

@@ -39,7 +39,7 @@ const std::vector<FieldRule>& noteFieldRules()
     return rules;
 }
 
-/** Whether the field's text passes checkValue, made as text only for a form and type that
+/** Whether the field's text passes acceptsValue, made as text only for a form and type that
     cannot be settled from the number. */
 bool fits (const NoteRecords& list, const NoteRecord& note, const FieldRule& rule)
 {
@@ -49,7 +49,7 @@ bool fits (const NoteRecords& list, const NoteRecord& note, const FieldRule& rul
         return true;
 
     if (form == NoteValueForm::text)
-        return checkValue (rule.type, list.storedText (note, rule.field)).empty();
+        return acceptsValue (rule.type, list.storedText (note, rule.field));
 
     // Whole and decimal digits always read as a finite number, and a shortest text exactly when
     // its number is finite; only a positional one needs its number made.
@@ -68,7 +68,7 @@ bool fits (const NoteRecords& list, const NoteRecord& note, const FieldRule& rul
         return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
     }
 
-    return checkValue (rule.type, noteValueText (list, note, rule.field).value_or ("")).empty();
+    return acceptsValue (rule.type, noteValueText (list, note, rule.field).value_or (""));
 }
 
 /** The largest magnitude and the smallest one above zero (as bits) of a field that holds a
@@ -223,7 +223,7 @@ void keepNoteRecords (const XmlNode& notes, DawNode& out, CheckState& state)
     const auto* first = count >= fewestNotesWorthFindingAgain ? state.lists.firstEqual (list) : &list;
     if (const auto kept = state.wholeLists.find (first); kept != state.wholeLists.end())
     {
-        out.noteRecords.list = kept->second;
+        out.noteRecords.list = *kept->second;
         return;
     }
 
@@ -235,12 +235,9 @@ void keepNoteRecords (const XmlNode& notes, DawNode& out, CheckState& state)
 
     if (firstDropped == count)
     {
-        state.wholeLists.try_emplace (&list, notes.noteRecords.list);
-        // A handed-over source gives its handle up: a copy would allocate one for each list.
-        if (state.ownsSource)
-            out.noteRecords = std::move (const_cast<XmlNode&> (notes).noteRecords);
-        else
-            out.noteRecords = notes.noteRecords;
+        // The source keeps its handle, even one handed over, for the lists equal to this one.
+        state.wholeLists.try_emplace (&list, &notes.noteRecords.list);
+        out.noteRecords = notes.noteRecords;
         return;
     }
 

@@ -3,6 +3,7 @@
 // Internal to the DAWproject check: the state of one readDawProject call and the walk steps
 // that the element walk and the automation rules share. Nothing outside the check uses it.
 
+#include "Core/DawTree/DawIdTable.h"
 #include "Core/DawTree/DawNode.h"
 #include "Core/Data/XmlNode.h"
 #include "Core/Music/RepeatedRecordLists.h"
@@ -32,7 +33,7 @@ struct CheckState
 
     std::vector<std::string> errors;
     std::vector<TrackReference> references;
-    std::unordered_map<std::string, std::string> ids; ///< id value to the element that used it first
+    IdTable ids;
     std::unordered_set<std::string> trackIds, tempoIds, timeSignatureIds;
     std::unordered_set<std::string> targets; ///< every Target "parameter" of the whole tree
 
@@ -45,12 +46,12 @@ struct CheckState
     /** The note lists met, each known by the first equal one. */
     RecordListIndex lists;
 
-    /** The first lists of their notes found to keep all of them, with the handle that the checked
-        tree shares: a list placed again, or one equal to it, is not tested note by note again
-        and shares that list, so that the steps after the check meet one list, not many equal
-        ones. Source lists all exist before the check begins, so no other list can take one of
-        these addresses while it runs. */
-    std::unordered_map<const NoteRecords*, NoteRecordsHandle> wholeLists;
+    /** The first lists of their notes found to keep all of them, with the source's handle that
+        the checked tree shares: a list placed again, or one equal to it, is not tested note by
+        note again and shares that list, so that the steps after the check meet one list, not
+        many equal ones. Source lists and their handles all exist, unmoved, while the check
+        runs, so no other list can take one of these addresses. */
+    std::unordered_map<const NoteRecords*, const NoteRecordsHandle*> wholeLists;
 
     int noteDepth = 0;
     int clipDepth = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <utility>
 
@@ -37,21 +38,134 @@ std::string quoted (std::string_view text)
     return enclosed ('"', text, '"');
 }
 
-bool isPointElement (std::string_view name) noexcept
+/** A name the walk looks for, with its key made once. */
+struct KnownName
 {
-    // Point containers and points keep whatever values they carry; readPoints judges them.
-    return name == "Points" || name == "RealPoint" || name == "TimeSignaturePoint";
+    std::string_view text;
+    NameKey key;
+
+    constexpr explicit KnownName (std::string_view name) noexcept : text (name), key (nameKey (name)) {}
+
+    bool matches (NameKey otherKey, std::string_view other) const noexcept { return sameName (otherKey, other, key, text); }
+};
+
+/** The rule of an element name, found once: an element's rule is the first of its name, so
+    comparing rules is comparing names. */
+const DawElementRule* ruleNamed (std::string_view name) noexcept
+{
+    return dawProjectRule (name);
 }
 
-bool contains (std::span<const std::string_view> names, std::string_view name) noexcept
+struct KnownRules
 {
-    return std::find (names.begin(), names.end(), name) != names.end();
+    const DawElementRule* arrangement = ruleNamed ("Arrangement");
+    const DawElementRule* scenes = ruleNamed ("Scenes");
+    const DawElementRule* lanes = ruleNamed ("Lanes");
+    const DawElementRule* transport = ruleNamed ("Transport");
+    const DawElementRule* notes = ruleNamed ("Notes");
+    const DawElementRule* note = ruleNamed ("Note");
+    const DawElementRule* clip = ruleNamed ("Clip");
+    const DawElementRule* marker = ruleNamed ("Marker");
+    const DawElementRule* scene = ruleNamed ("Scene");
+    const DawElementRule* volume = ruleNamed ("Volume");
+    const DawElementRule* pan = ruleNamed ("Pan");
+    const DawElementRule* tempo = ruleNamed ("Tempo");
+    const DawElementRule* track = ruleNamed ("Track");
+    const DawElementRule* timeSignature = ruleNamed ("TimeSignature");
+    const DawElementRule* channel = ruleNamed ("Channel");
+    const DawElementRule* points = ruleNamed ("Points");
+    const DawElementRule* realPoint = ruleNamed ("RealPoint");
+    const DawElementRule* timeSignaturePoint = ruleNamed ("TimeSignaturePoint");
+};
+
+const KnownRules& knownRules()
+{
+    static const KnownRules rules;
+    return rules;
+}
+
+bool isPointElement (const DawElementRule& rule) noexcept
+{
+    // Point containers and points keep whatever values they carry; readPoints judges them.
+    const auto& known = knownRules();
+    return &rule == known.points || &rule == known.realPoint || &rule == known.timeSignaturePoint;
+}
+
+constexpr std::array timelineNames { KnownName ("Lanes"), KnownName ("Notes"), KnownName ("Clips"), KnownName ("ClipSlot"),
+                                     KnownName ("markers"), KnownName ("Warps"), KnownName ("Audio"), KnownName ("Points"),
+                                     KnownName ("Video"), KnownName ("Timeline") };
+
+bool isTimelineKey (NameKey key, std::string_view name) noexcept
+{
+    // Every timeline name has five to eight bytes; the many Clip and Note children have four.
+    static_assert (std::all_of (timelineNames.begin(), timelineNames.end(),
+                                [] (const KnownName& known) { return known.text.size() >= 5 && known.text.size() <= 8; }));
+    if (key.size < 5 || key.size > 8)
+        return false;
+
+    for (const auto& known : timelineNames)
+        if (known.matches (key, name))
+            return true;
+
+    return false;
 }
 
 int childrenNamed (const XmlNode& node, std::string_view name) noexcept
 {
     return static_cast<int> (std::count_if (node.children.begin(), node.children.end(),
                                             [name] (const XmlNode& child) { return child.name == name; }));
+}
+
+/** The keys of a rule's child names, made once: readChildren compares every child with them. */
+struct ChildKeys
+{
+    std::vector<NameKey> allowed;
+
+    /** Of exactlyOnce, atMostOnce and atLeastOne, one after another. */
+    std::vector<NameKey> counted;
+    std::vector<std::string_view> countedNames;
+};
+
+const ChildKeys& childKeys (const DawElementRule& rule)
+{
+    static const auto keys = []
+    {
+        std::vector<ChildKeys> made (dawProjectSubset.size());
+        for (std::size_t r = 0; r < dawProjectSubset.size(); ++r)
+        {
+            const auto& each = dawProjectSubset[r];
+            for (auto name : each.allowedChildren)
+                made[r].allowed.push_back (nameKey (name));
+            for (auto names : { each.exactlyOnce, each.atMostOnce, each.atLeastOne })
+                for (auto name : names)
+                {
+                    made[r].counted.push_back (nameKey (name));
+                    made[r].countedNames.push_back (name);
+                }
+        }
+        return made;
+    }();
+
+    return keys[static_cast<std::size_t> (&rule - dawProjectSubset.data())];
+}
+
+/** The counts of the children named by a rule's count lists, gathered during the child walk. */
+struct ChildCounts
+{
+    static constexpr std::size_t capacity = 16;
+    std::array<int, capacity> counts {};
+
+    /** False when the rule names more than fit: the counts are then made by name afterwards. */
+    bool gathered = false;
+};
+
+bool allowedChild (const DawElementRule& rule, const ChildKeys& keys, NameKey key, std::string_view name) noexcept
+{
+    for (std::size_t i = 0; i < keys.allowed.size(); ++i)
+        if (sameName (key, name, keys.allowed[i], rule.allowedChildren[i]))
+            return true;
+
+    return false;
 }
 
 bool onlyBlanks (std::string_view text) noexcept
@@ -63,9 +177,12 @@ bool onlyBlanks (std::string_view text) noexcept
     placeholders for tracks they did not carry over, so it is passed over instead of refused. */
 bool isEmptyForeignLanes (const XmlNode& lanes, const CheckState& state)
 {
+    if (std::string_view (lanes.name) != "Lanes")
+        return false;
+
     const auto* track = lanes.findAttribute ("track");
 
-    if (std::string_view (lanes.name) != "Lanes" || track == nullptr || state.trackIds.contains (*track))
+    if (track == nullptr || state.trackIds.contains (*track))
         return false;
 
     for (const auto& clips : lanes.children)
@@ -93,9 +210,17 @@ struct SourceAttributes
 
 constexpr auto maxRuleAttributes = maxDawRuleAttributes;
 
-using RuleKeys = std::array<NameKey, maxRuleAttributes>;
+/** A set of a rule's attribute slots, one bit each, the first slot lowest. */
+using SlotSet = std::uint32_t;
+static_assert (maxRuleAttributes <= 32);
 
-/** The keys of every rule's attribute names, made once. */
+struct RuleKeys
+{
+    std::array<NameKey, maxRuleAttributes> keys {};
+    SlotSet required = 0;
+};
+
+/** The keys of every rule's attribute names and its required slots, made once. */
 const RuleKeys& ruleKeys (const DawElementRule& rule)
 {
     static const auto keys = []
@@ -104,7 +229,10 @@ const RuleKeys& ruleKeys (const DawElementRule& rule)
         for (std::size_t r = 0; r < dawProjectSubset.size(); ++r)
         {
             for (std::size_t a = 0; a < dawProjectSubset[r].attributes.size() && a < maxRuleAttributes; ++a)
-                made[r][a] = nameKey (dawProjectSubset[r].attributes[a].name);
+            {
+                made[r].keys[a] = nameKey (dawProjectSubset[r].attributes[a].name);
+                made[r].required |= dawProjectSubset[r].attributes[a].required ? SlotSet (1) << a : 0;
+            }
         }
         return made;
     }();
@@ -112,11 +240,22 @@ const RuleKeys& ruleKeys (const DawElementRule& rule)
     return keys[static_cast<std::size_t> (&rule - dawProjectSubset.data())];
 }
 
+/** The slot of the lowest bit of a set that is not empty. */
+std::size_t lowestSlot (SlotSet slots) noexcept
+{
+    return static_cast<std::size_t> (std::countr_zero (slots));
+}
+
 /** What one pass over an element's attributes found: the value for each attribute of its rule
     (the first of that name), and the other names the walk looks at. */
 struct AttributePass
 {
     std::array<const std::string*, maxRuleAttributes> ruled {};
+
+    /** The slots that `ruled` fills, and those that the rule requires. */
+    SlotSet present = 0;
+    SlotSet required = 0;
+
     SourceAttributes source;
 
     /** True when the element holds exactly its rule's attributes that it has, each once and in
@@ -129,7 +268,9 @@ AttributePass passOverAttributes (const XmlNode& node, const DawElementRule& rul
     static constexpr auto idKey = nameKey ("id"), trackKey = nameKey ("track"), valueKey = nameKey ("value"),
                           referenceKey = nameKey ("reference");
     AttributePass pass;
-    const auto& keys = ruleKeys (rule);
+    const auto& ruled = ruleKeys (rule);
+    const auto& keys = ruled.keys;
+    pass.required = ruled.required;
     const auto ruleSize = std::min (rule.attributes.size(), maxRuleAttributes);
     std::size_t nextSlot = 0;
 
@@ -149,7 +290,7 @@ AttributePass passOverAttributes (const XmlNode& node, const DawElementRule& rul
             note (pass.source.track, value);
         else if (key == valueKey)
             note (pass.source.value, value);
-        else if (sameName (key, name, referenceKey, "reference"))
+        else if (key == referenceKey && std::string_view (name) == "reference")
             note (pass.source.reference, value);
 
         std::size_t slot = 0;
@@ -160,7 +301,10 @@ AttributePass passOverAttributes (const XmlNode& node, const DawElementRule& rul
             pass.inRuleOrder = false;
 
         if (slot < ruleSize && pass.ruled[slot] == nullptr)
+        {
             pass.ruled[slot] = &value;
+            pass.present |= SlotSet (1) << slot;
+        }
 
         nextSlot = slot + 1;
     }
@@ -171,12 +315,14 @@ AttributePass passOverAttributes (const XmlNode& node, const DawElementRule& rul
 // The label of an element is only made for an error or a kept reference: most elements have
 // neither, and a label per element was a string made and dropped for every note.
 void checkAttributes (const XmlNode& node, const DawElementRule& rule, const AttributePass& pass, CheckState& state,
-                      std::array<bool, maxRuleAttributes>& kept)
+                      SlotSet& kept)
 {
-    const bool pointElement = isPointElement (node.name);
+    const bool pointElement = isPointElement (rule);
 
-    for (std::size_t slot = 0; slot < rule.attributes.size() && slot < maxRuleAttributes; ++slot)
+    // Only slots that hold a value or must hold one have anything to say, in slot order.
+    for (auto slots = pass.present | pass.required; slots != 0; slots &= slots - 1)
     {
+        const auto slot = lowestSlot (slots);
         const auto& attributeRule = rule.attributes[slot];
         const auto* value = pass.ruled[slot];
 
@@ -188,27 +334,24 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, const Att
             continue;
         }
 
-        const auto reason = checkValue (attributeRule.type, *value);
-
-        if (! reason.empty())
+        if (! acceptsValue (attributeRule.type, *value))
         {
             if (pointElement)
-                kept[slot] = true;
+                kept |= SlotSet (1) << slot;
             else
                 state.errors.push_back (labelOf (node.name) + ": " + std::string (attributeRule.name) + "=" + quoted (*value) + " "
-                                        + reason);
+                                        + checkValue (attributeRule.type, *value));
             continue;
         }
 
-        kept[slot] = true;
+        kept |= SlotSet (1) << slot;
 
-        if (attributeRule.name == "id" && std::string_view (node.name) != "Channel")
+        if (attributeRule.name == "id" && &rule != knownRules().channel)
         {
-            const auto [first, isNew] = state.ids.try_emplace (*value, node.name);
-
-            if (! isNew)
+            // The rule's name is the element's, and lasts.
+            if (const auto* first = state.ids.firstUse (*value, rule.name))
                 state.errors.push_back (labelOf (node.name) + ": duplicate id=" + quoted (*value) + ", first used in "
-                                        + labelOf (first->second));
+                                        + labelOf (*first));
         }
 
         if (attributeRule.type == DawValueType::IdReference)
@@ -219,12 +362,10 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, const Att
 /** Puts the kept attributes into `out` in the rule's order. A source the check owns gives up
     its values, and when its list already is the checked one, the whole list. */
 void keepAttributes (const XmlNode& node, const DawElementRule& rule, const AttributePass& pass,
-                     const std::array<bool, maxRuleAttributes>& kept, DawNode& out, const CheckState& state)
+                     SlotSet kept, DawNode& out, const CheckState& state)
 {
-    const auto ruleSize = std::min (rule.attributes.size(), maxRuleAttributes);
-    bool keptAll = true;
-    for (std::size_t slot = 0; slot < ruleSize; ++slot)
-        keptAll = keptAll && (pass.ruled[slot] == nullptr || kept[slot]);
+    const bool keptAll = (pass.present & ~kept) == 0;
+    const auto keptCount = static_cast<std::size_t> (std::popcount (kept));
 
     if (state.ownsSource && pass.inRuleOrder && keptAll)
     {
@@ -232,13 +373,15 @@ void keepAttributes (const XmlNode& node, const DawElementRule& rule, const Attr
         return;
     }
 
-    out.attributes.reserve (ruleSize);
+    // As many as are kept: an element without any then allocates nothing.
+    if (keptCount == 0)
+        return;
 
-    for (std::size_t slot = 0; slot < ruleSize; ++slot)
+    out.attributes.reserve (keptCount);
+
+    for (auto slots = kept; slots != 0; slots &= slots - 1)
     {
-        if (! kept[slot])
-            continue;
-
+        const auto slot = lowestSlot (slots);
         if (state.ownsSource)
             out.attributes.emplace_back (rule.attributes[slot].name, std::move (*const_cast<std::string*> (pass.ruled[slot])));
         else
@@ -246,22 +389,30 @@ void keepAttributes (const XmlNode& node, const DawElementRule& rule, const Attr
     }
 }
 
-void checkCounts (const XmlNode& node, const DawElementRule& rule, int contents, CheckState& state)
+void checkCounts (const XmlNode& node, const DawElementRule& rule, const ChildCounts& gathered, int contents,
+                  CheckState& state)
 {
+    // Most rules count nothing.
+    if (rule.exactlyOnce.empty() && rule.atMostOnce.empty() && rule.atLeastOne.empty() && ! rule.acceptsContents)
+        return;
+
     const auto label = [&node] { return labelOf (node.name); };
+    std::size_t next = 0;
+    const auto countOf = [&] (std::string_view name)
+    { return gathered.gathered ? gathered.counts[next++] : childrenNamed (node, name); };
 
     for (auto name : rule.exactlyOnce)
-        if (const auto count = childrenNamed (node, name); count != 1)
+        if (const auto count = countOf (name); count != 1)
             state.errors.push_back (label() + ": found " + labelOf (name) + " " + std::to_string (count)
                                     + " times; expected exactly once");
 
     for (auto name : rule.atMostOnce)
-        if (const auto count = childrenNamed (node, name); count >= 2)
+        if (const auto count = countOf (name); count >= 2)
             state.errors.push_back (label() + ": found " + labelOf (name) + " " + std::to_string (count)
                                     + " times; allowed at most once");
 
     for (auto name : rule.atLeastOne)
-        if (childrenNamed (node, name) == 0)
+        if (countOf (name) == 0)
             state.errors.push_back (label() + ": missing " + labelOf (name) + "; expected at least one");
 
     if (rule.acceptsContents && (contents < rule.minContents || contents > rule.maxContents))
@@ -275,25 +426,45 @@ int timelineChildren (const XmlNode& node) noexcept
                                             [] (const XmlNode& child) { return isTimeline (child.name); }));
 }
 
-void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out, int& contents, CheckState& state)
+// Children are told apart by their name's key: each child is compared with many names, and a
+// key settles nearly every comparison without comparing bytes.
+void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out, int& contents, ChildCounts& counts,
+                   CheckState& state)
 {
+    static constexpr KnownName tempoAutomation ("TempoAutomation"), timeSignatureAutomation ("TimeSignatureAutomation"),
+        points ("Points"), video ("Video"), timeline ("Timeline"), clipSlot ("ClipSlot"), scene ("Scene");
+
     const auto keep = [&out] (std::optional<DawNode> child)
     {
         if (child)
             out.children.push_back (std::move (*child));
     };
 
-    // Names are compared as views: a std::string against a literal would call memcmp at once.
-    const std::string_view parent = node.name;
+    const auto& known = knownRules();
+    const bool inArrangement = &rule == known.arrangement;
+    const bool inScenes = &rule == known.scenes;
+    const bool inLanes = &rule == known.lanes;
+    const bool inTransport = &rule == known.transport;
+    const auto& keys = childKeys (rule);
+    const auto countedNames = keys.counted.size();
+    counts.gathered = countedNames <= ChildCounts::capacity;
+
     for (const auto& child : node.children)
     {
         const std::string_view childName = child.name;
-        const bool content = rule.acceptsContents && isTimeline (childName);
+        const auto key = nameKey (childName);
+
+        // Every child counts, whatever becomes of it below.
+        if (counts.gathered)
+            for (std::size_t i = 0; i < countedNames; ++i)
+                counts.counts[i] += sameName (key, childName, keys.counted[i], keys.countedNames[i]) ? 1 : 0;
+
+        const bool content = rule.acceptsContents && isTimelineKey (key, childName);
 
         if (content)
             ++contents;
 
-        if (parent == "Arrangement" && childName == "TempoAutomation")
+        if (inArrangement && tempoAutomation.matches (key, childName))
         {
             if (! fixedTempoCurve (child, state))
                 state.tempoAutomated = true;
@@ -302,7 +473,7 @@ void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out
             continue;
         }
 
-        if (parent == "Arrangement" && childName == "TimeSignatureAutomation")
+        if (inArrangement && timeSignatureAutomation.matches (key, childName))
         {
             state.timeSignatureAutomated = true;
             keep (readPoints (child, out, state));
@@ -314,33 +485,33 @@ void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out
             if (isEmptyForeignLanes (child, state))
                 continue;
 
-            if (childName == "Points")
+            if (points.matches (key, childName))
             {
                 keep (readPoints (child, out, state));
                 continue;
             }
 
-            if (childName == "Video" || childName == "Timeline")
+            if (video.matches (key, childName) || timeline.matches (key, childName))
             {
                 out.unsupported.push_back ("Inhalt " + labelOf (child.name));
                 continue;
             }
 
-            if (childName == "ClipSlot" && parent != "Lanes")
+            if (clipSlot.matches (key, childName) && ! inLanes)
             {
                 out.unsupported.push_back ("<ClipSlot> in " + labelOf (node.name));
                 continue;
             }
         }
 
-        if (parent == "Scenes" && childName == "Scene" && timelineChildren (child) != 1)
+        if (inScenes && scene.matches (key, childName) && timelineChildren (child) != 1)
         {
             const auto* id = child.findAttribute ("id");
             out.unsupported.push_back ("Szene nicht nach Schema, id=" + (id != nullptr ? *id : std::string()));
             continue;
         }
 
-        if (content || contains (rule.allowedChildren, child.name))
+        if (content || allowedChild (rule, keys, key, childName))
         {
             // Built in its place among the kept children: a note moved there from a value of
             // its own cost more than checking it.
@@ -349,17 +520,12 @@ void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out
             continue;
         }
 
-        if (parent == "Transport")
+        if (inTransport)
             out.unsupported.push_back ("Inhalt " + labelOf (child.name));
     }
 
-    if (parent == "Notes")
+    if (&rule == known.notes)
         keepNoteRecords (node, out, state);
-}
-
-bool isDroppable (std::string_view name) noexcept
-{
-    return name == "Clip" || name == "Note" || name == "Marker" || name == "Scene";
 }
 
 /** Gathers every Target parameter; false (with an error) when the tree is deeper than the XML
@@ -433,8 +599,7 @@ std::optional<DawNode> readMetadata (const XmlNode& root, CheckState& state)
 
 bool isTimeline (std::string_view name) noexcept
 {
-    return name == "Lanes" || name == "Notes" || name == "Clips" || name == "ClipSlot" || name == "markers"
-           || name == "Warps" || name == "Audio" || name == "Points" || name == "Video" || name == "Timeline";
+    return isTimelineKey (nameKey (name), name);
 }
 
 std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
@@ -463,20 +628,22 @@ bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out)
         state.errors.push_back (labelOf (name) + ": text is not allowed by the schema");
 
     const auto pass = passOverAttributes (node, *rule);
-    std::array<bool, maxRuleAttributes> kept {};
+    SlotSet kept = 0;
     checkAttributes (node, *rule, pass, state, kept);
 
-    if (name == "Volume" || name == "Pan")
+    const auto& known = knownRules();
+
+    if (rule == known.volume || rule == known.pan)
         if (const auto* id = pass.source.id; id != nullptr && state.targets.contains (*id))
             out.findings.push_back ("Automation " + node.name);
 
-    if (name == "Tempo")
+    if (rule == known.tempo)
         if (const auto* value = pass.source.value)
             state.tempoValue = *value;
 
-    const bool isNote = name == "Note";
-    const bool isClip = name == "Clip";
-    const bool isArrangement = name == "Arrangement";
+    const bool isNote = rule == known.note;
+    const bool isClip = rule == known.clip;
+    const bool isArrangement = rule == known.arrangement;
     const bool referencesOther = isClip && pass.source.reference != nullptr;
     state.noteDepth += isNote ? 1 : 0;
     state.clipDepth += isClip ? 1 : 0;
@@ -494,8 +661,9 @@ bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out)
     keepAttributes (node, *rule, pass, kept, out, state);
 
     int contents = 0;
+    ChildCounts counts;
     out.children.reserve (node.children.size());
-    readChildren (node, *rule, out, contents, state);
+    readChildren (node, *rule, out, contents, counts, state);
 
     state.noteDepth -= isNote ? 1 : 0;
     state.clipDepth -= isClip ? 1 : 0;
@@ -506,22 +674,20 @@ bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out)
     if (enclosingTrack)
         state.currentTrack = std::move (*enclosingTrack);
 
-    checkCounts (node, *rule, contents, state);
+    checkCounts (node, *rule, counts, contents, state);
 
     if (referencesOther)
         out.unsupported.push_back ("Clip verweist auf anderen Inhalt (reference)");
 
-    if (const auto* id = out.findAttribute ("id"))
-    {
-        if (name == "Track")
-            state.trackIds.insert (*id);
-        else if (name == "Tempo")
-            state.tempoIds.insert (*id);
-        else if (name == "TimeSignature")
-            state.timeSignatureIds.insert (*id);
-    }
+    // Only these three are looked up by id later, so only they look for theirs.
+    if (auto* ids = rule == known.track           ? &state.trackIds
+                    : rule == known.tempo         ? &state.tempoIds
+                    : rule == known.timeSignature ? &state.timeSignatureIds
+                                                  : nullptr)
+        if (const auto* id = out.findAttribute ("id"))
+            ids->insert (*id);
 
-    if (isDroppable (node.name) && state.errors.size() > errorsBefore)
+    if ((isClip || isNote || rule == known.marker || rule == known.scene) && state.errors.size() > errorsBefore)
     {
         state.errors.resize (errorsBefore);
         ++state.droppedParts;

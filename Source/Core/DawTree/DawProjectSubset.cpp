@@ -3,6 +3,7 @@
 #include "Core/Bytes/NumberText.h"
 #include "Core/DawTree/NameKey.h"
 
+#include <array>
 #include <initializer_list>
 
 namespace tonvik
@@ -64,18 +65,27 @@ IntegerForm readInteger (std::string_view text, std::int32_t& result) noexcept
     return IntegerForm::ok;
 }
 
-bool isAsciiLetter (char c) noexcept
+constexpr bool isAsciiLetter (char c) noexcept
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
+
+/** The bytes an id may hold after its first; looked up, as nearly every element has an id. */
+constexpr auto idBytes = []
+{
+    std::array<bool, 256> bytes {};
+    for (int c = 0; c < 256; ++c)
+        bytes[static_cast<std::size_t> (c)] = isAsciiLetter (static_cast<char> (c)) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+    return bytes;
+}();
 
 bool isId (std::string_view text) noexcept
 {
     if (text.empty() || ! (text.front() == '_' || isAsciiLetter (text.front())))
         return false;
 
-    for (char c : text.substr (1))
-        if (! (isAsciiLetter (c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.'))
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (! idBytes[static_cast<unsigned char> (text[i])])
             return false;
 
     return true;
@@ -321,58 +331,79 @@ std::optional<std::int32_t> xsIntValue (std::string_view text) noexcept
     return value;
 }
 
-std::string checkValue (DawValueType type, std::string_view value)
+namespace
+{
+/** A text that readFiniteDouble surely reads: an optional '-', then digits with at most one
+    point between them, 15 digits at most, so its number is exact and finite. Most decimals of
+    a project look so and are settled here without reading their number. */
+bool isPlainDecimal (std::string_view text) noexcept
+{
+    std::size_t i = ! text.empty() && text.front() == '-' ? 1 : 0;
+    const auto start = i;
+    std::size_t point = std::string_view::npos;
+
+    for (; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (c == '.' && point == std::string_view::npos && i > start)
+            point = i;
+        else if (c < '0' || c > '9')
+            return false;
+    }
+
+    const auto digits = text.size() - start - (point != std::string_view::npos ? 1 : 0);
+    return digits >= 1 && digits <= 15 && point != text.size() - 1;
+}
+} // namespace
+
+bool acceptsValue (DawValueType type, std::string_view value) noexcept
 {
     switch (type)
     {
-        case T::Text:
-            return {};
-
-        case T::Decimal:
-            return readFiniteDouble (value) ? std::string() : "is not a finite number";
-
+        case T::Text:          return true;
+        case T::Decimal:       return isPlainDecimal (value) || readFiniteDouble (value).has_value();
         case T::Integer:
         {
             std::int32_t ignored = 0;
-
-            switch (readInteger (value, ignored))
-            {
-                case IntegerForm::ok:        return {};
-                case IntegerForm::malformed: return "is not an integer in xs:int form";
-                case IntegerForm::outside:   return "is outside xs:int";
-            }
-
-            return "is not an integer in xs:int form";
+            return readInteger (value, ignored) == IntegerForm::ok;
         }
-
-        case T::Boolean:
-            return oneOf (value, { "true", "false", "1", "0" }) ? std::string()
-                                                                : "is not a boolean in xs:boolean form";
-
+        case T::Boolean:       return oneOf (value, { "true", "false", "1", "0" });
         case T::Id:
-        case T::IdReference:
-            return isId (value) ? std::string()
-                                : "is not an id made of ASCII letters, digits, dot, hyphen, underscore";
-
-        case T::TimeUnit:
-            return oneOf (value, { "beats", "seconds" }) ? std::string()
-                                                         : "is not allowed; expected beats or seconds";
-
-        case T::Unit:
-            return oneOf (value,
-                          { "linear", "normalized", "percent", "decibel", "hertz", "semitones", "seconds", "beats", "bpm" })
-                       ? std::string()
-                       : "is not allowed; expected linear, normalized, percent, decibel, hertz, semitones, seconds, "
-                         "beats, bpm";
-
-        case T::ContentType:
-            return isContentType (value) ? std::string() : "contains an unknown content type";
-
-        case T::Interpolation:
-            return oneOf (value, { "hold", "linear" }) ? std::string() : "is not allowed; expected hold or linear";
+        case T::IdReference:   return isId (value);
+        case T::TimeUnit:      return oneOf (value, { "beats", "seconds" });
+        case T::Unit:          return oneOf (value, { "linear", "normalized", "percent", "decibel", "hertz", "semitones", "seconds", "beats", "bpm" });
+        case T::ContentType:   return isContentType (value);
+        case T::Interpolation: return oneOf (value, { "hold", "linear" });
     }
 
     // A value outside the enumeration can only come from a cast; treat it as unknown text.
+    return true;
+}
+
+std::string checkValue (DawValueType type, std::string_view value)
+{
+    if (acceptsValue (type, value))
+        return {};
+
+    switch (type)
+    {
+        case T::Text:          return {};
+        case T::Decimal:       return "is not a finite number";
+        case T::Integer:
+        {
+            std::int32_t ignored = 0;
+            return readInteger (value, ignored) == IntegerForm::outside ? "is outside xs:int" : "is not an integer in xs:int form";
+        }
+        case T::Boolean:       return "is not a boolean in xs:boolean form";
+        case T::Id:
+        case T::IdReference:   return "is not an id made of ASCII letters, digits, dot, hyphen, underscore";
+        case T::TimeUnit:      return "is not allowed; expected beats or seconds";
+        case T::Unit:
+            return "is not allowed; expected linear, normalized, percent, decibel, hertz, semitones, seconds, beats, bpm";
+        case T::ContentType:   return "contains an unknown content type";
+        case T::Interpolation: return "is not allowed; expected hold or linear";
+    }
+
     return {};
 }
 } // namespace tonvik

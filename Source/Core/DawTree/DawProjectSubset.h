@@ -70,6 +70,9 @@ extern const std::array<std::string_view, 4> dawProjectMetadataFields;
 /** The first rule whose element name equals `name` byte for byte (case-sensitive), or nullptr. */
 const DawElementRule* dawProjectRule (std::string_view name) noexcept;
 
+/** True when `value` is accepted as `type`: exactly when checkValue gives no reason. */
+bool acceptsValue (DawValueType type, std::string_view value) noexcept;
+
 /** Empty when `value` is accepted as `type`; otherwise the reason, such as
     "is not a finite number" or "is outside xs:int". Nothing is trimmed; comparisons are exact. */
 std::string checkValue (DawValueType type, std::string_view value);
