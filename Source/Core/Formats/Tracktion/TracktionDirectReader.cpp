@@ -511,15 +511,12 @@ struct DirectEdit
 
 };
 
-void placeNotes (const XmlNode& node, std::vector<std::vector<TracktionNote>>& inOrder, std::size_t& next, TracktionSequenceNotes& notes)
+void placeNotes (const XmlNode& node, std::vector<const XmlNode*>& elements)
 {
     if (isTracktionSequence (node.name))
-    {
-        if (auto& found = inOrder[next++]; ! found.empty())
-            notes.emplace (&node, std::move (found));
-    }
+        elements.push_back (&node);
     for (const auto& child : node.children)
-        placeNotes (child, inOrder, next, notes);
+        placeNotes (child, elements);
 }
 } // namespace
 
@@ -556,9 +553,10 @@ bool readTracktionDirectly (const std::uint8_t* data, std::size_t length, XmlNod
 
 void placeTracktionSequenceNotes (const XmlNode& root, std::vector<std::vector<TracktionNote>>& inOrder, TracktionSequenceNotes& notes)
 {
-    // Room for every list at once, rather than rehashing as the lists come.
-    notes.reserve (inOrder.size());
-    std::size_t next = 0;
-    placeNotes (root, inOrder, next, notes);
+    notes.elements.clear();
+    notes.elements.reserve (inOrder.size());
+    placeNotes (root, notes.elements);
+    notes.lists = std::move (inOrder);
+    notes.next = 0;
 }
 } // namespace tonvik

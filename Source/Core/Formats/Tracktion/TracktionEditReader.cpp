@@ -232,13 +232,12 @@ void readClip (XmlNode& element, std::string kind, TracktionEdit& edit, Sequence
         {
             ++clip.sequences;
             if (sequenceNotes != nullptr)
-                if (const auto found = sequenceNotes->find (&child); found != sequenceNotes->end())
+                if (auto* found = sequenceNotes->find (child); found != nullptr && ! found->empty())
                 {
                     if (clip.notes.empty())
-                        clip.notes = std::move (found->second);
+                        clip.notes = std::move (*found);
                     else
-                        clip.notes.insert (clip.notes.end(), std::make_move_iterator (found->second.begin()),
-                                           std::make_move_iterator (found->second.end()));
+                        clip.notes.insert (clip.notes.end(), std::make_move_iterator (found->begin()), std::make_move_iterator (found->end()));
                 }
             clip.notes.reserve (clip.notes.size() + child.children.size());
             for (const auto& event : child.children)
