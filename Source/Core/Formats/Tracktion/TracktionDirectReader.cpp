@@ -311,7 +311,10 @@ struct DirectEdit
             if (field < numberFields)
             {
                 double number = 0;
-                const auto* stop = shortWhole (at, end, quote, number);
+                // Beats and lengths are hardly ever whole and would only be read twice.
+                const bool whole = field == static_cast<std::size_t> (TracktionNoteField::pitch)
+                                   || field == static_cast<std::size_t> (TracktionNoteField::velocity);
+                const auto* stop = whole ? shortWhole (at, end, quote, number) : nullptr;
                 if (stop == nullptr)
                     stop = shortDecimal (at, end, quote, number);
                 if (stop == nullptr)
