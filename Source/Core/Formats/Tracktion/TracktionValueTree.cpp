@@ -49,7 +49,7 @@ struct BinaryReader
         since counts and sizes are never negative. */
     bool readCount (std::size_t& value)
     {
-        // Nearly every count and size of a file fits one byte.
+        // Nearly every count and size of a file fits one byte, or none: a note's child count.
         if (remaining() >= 2 && data[position] == 1)
         {
             value = data[position + 1];
@@ -58,6 +58,12 @@ struct BinaryReader
         }
         if (remaining() < 1)
             return false;
+        if (data[position] == 0)
+        {
+            value = 0;
+            ++position;
+            return true;
+        }
         const auto head = data[position++];
         const auto bytes = static_cast<std::size_t> (head & 0x7f);
         if (bytes > 4 || remaining() < bytes)
