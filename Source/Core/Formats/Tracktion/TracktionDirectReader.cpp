@@ -289,34 +289,39 @@ struct DirectEdit
 
     /** From p just past a sequence's "<NOTE": a tag that closes itself, whose attributes have
         one-letter names, differ and have values without references or bytes past ASCII, read
-        straight into `note`, p past it. False for any other tag, `note` then unchanged and p
-        where it was; the caller reads it again the general way. The numbers are scanned where
-        they lie, as notes make up nearly all of an edit. */
+        straight into `note`, a new note, p past it. False for any other tag, p then where it
+        was and `note` part filled; the caller makes it new and reads the tag again the general
+        way. The numbers are scanned where they lie, as notes make up nearly all of an edit. */
     bool readPlainNote (TracktionNote& note)
     {
         // A cursor of its own, kept in a register where the member would be stored every byte.
         const auto* s = p;
-        // The numbers by field, filled in as found and stored once the tag has read.
+        // Each number goes straight to its place in the list: gathered on the stack and copied
+        // over in wide moves, they made the processor wait on its own narrower stores.
         constexpr auto numberFields = static_cast<std::size_t> (TracktionNoteField::muted);
-        double numbers[numberFields] { tracktionUnread, tracktionUnread, tracktionUnread, tracktionUnread, tracktionUnread };
+        static constexpr double TracktionNote::*numbers[numberFields] { &TracktionNote::pitch, &TracktionNote::beat, &TracktionNote::time,
+                                                                         &TracktionNote::length, &TracktionNote::velocity };
         std::uint64_t namesSeen = 0, emptyValues = 0;
         bool muted = false;
         /** The value from just past its opening quote into its field, `at` past its closing quote. */
-        const auto readNoteValue = [this, &numbers, &emptyValues, &muted] (const unsigned char*& at, unsigned char letter, unsigned char quote,
-                                                                           std::uint64_t bit)
+        const auto readNoteValue = [this, &note, &emptyValues, &muted] (const unsigned char*& at, unsigned char letter, unsigned char quote,
+                                                                        std::uint64_t bit)
         {
             const auto field = static_cast<std::size_t> (tracktionNoteField (letter));
             if (field < numberFields)
             {
                 double number = 0;
-                const auto* stop = shortWhole (at, end, quote, number);
+                // Beats and lengths are hardly ever whole and would only be read twice.
+                const bool whole = field == static_cast<std::size_t> (TracktionNoteField::pitch)
+                                   || field == static_cast<std::size_t> (TracktionNoteField::velocity);
+                const auto* stop = whole ? shortWhole (at, end, quote, number) : nullptr;
                 if (stop == nullptr)
                     stop = shortDecimal (at, end, quote, number);
                 if (stop == nullptr)
                     stop = scanTracktionDecimal (at, end, number);
                 if (stop != nullptr && stop < end && *stop == quote)
                 {
-                    numbers[field] = number;
+                    note.*numbers[field] = number;
                     at = stop + 1;
                     return true;
                 }
@@ -330,7 +335,7 @@ struct DirectEdit
             if (text.empty())
                 emptyValues |= bit;
             if (field < numberFields)
-                numbers[field] = readFiniteDouble (text).value_or (tracktionUnread);
+                note.*numbers[field] = readFiniteDouble (text).value_or (tracktionUnread);
             else if (field == static_cast<std::size_t> (TracktionNoteField::muted))
                 muted = text == "1";
             ++at;
@@ -365,11 +370,6 @@ struct DirectEdit
                 // Name-start bytes run from 'A' to 'z'.
                 const auto given = [namesSeen, emptyValues] (char letter)
                 { return ((namesSeen & ~emptyValues) >> (letter - 'A') & 1) != 0; };
-                note.pitch = numbers[static_cast<std::size_t> (TracktionNoteField::pitch)];
-                note.beat = numbers[static_cast<std::size_t> (TracktionNoteField::beat)];
-                note.time = numbers[static_cast<std::size_t> (TracktionNoteField::time)];
-                note.length = numbers[static_cast<std::size_t> (TracktionNoteField::length)];
-                note.velocity = numbers[static_cast<std::size_t> (TracktionNoteField::velocity)];
                 note.beatGiven = given ('b');
                 note.timeGiven = given ('t');
                 note.muted = muted;
@@ -405,15 +405,15 @@ struct DirectEdit
         for (;;)
         {
             p += 4;
-            TracktionNote note;
+            auto& note = sequenceNotes.emplace_back();
             if (! readPlainNote (note))
             {
+                note = TracktionNote();
                 bool empty = false;
                 if (! readAttributes (empty) || ! empty)
                     return false;
                 readTracktionNote (attributes, note);
             }
-            sequenceNotes.push_back (note);
             skipBlanks();
             if (end - p < 2 || *p != '<')
                 break;
@@ -514,15 +514,12 @@ struct DirectEdit
 
 };
 
-void placeNotes (const XmlNode& node, std::vector<std::vector<TracktionNote>>& inOrder, std::size_t& next, TracktionSequenceNotes& notes)
+void placeNotes (const XmlNode& node, std::vector<const XmlNode*>& elements)
 {
     if (isTracktionSequence (node.name))
-    {
-        if (auto& found = inOrder[next++]; ! found.empty())
-            notes.emplace (&node, std::move (found));
-    }
+        elements.push_back (&node);
     for (const auto& child : node.children)
-        placeNotes (child, inOrder, next, notes);
+        placeNotes (child, elements);
 }
 } // namespace
 
@@ -559,9 +556,10 @@ bool readTracktionDirectly (const std::uint8_t* data, std::size_t length, XmlNod
 
 void placeTracktionSequenceNotes (const XmlNode& root, std::vector<std::vector<TracktionNote>>& inOrder, TracktionSequenceNotes& notes)
 {
-    // Room for every list at once, rather than rehashing as the lists come.
-    notes.reserve (inOrder.size());
-    std::size_t next = 0;
-    placeNotes (root, inOrder, next, notes);
+    notes.elements.clear();
+    notes.elements.reserve (inOrder.size());
+    placeNotes (root, notes.elements);
+    notes.lists = std::move (inOrder);
+    notes.next = 0;
 }
 } // namespace tonvik

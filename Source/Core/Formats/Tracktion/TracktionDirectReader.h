@@ -9,14 +9,41 @@
 #include <cstdint>
 #include <string_view>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace tonvik
 {
-/** The notes of the "MIDISEQUENCE" and "SEQUENCE" elements of a tree, by element. */
-using TracktionSequenceNotes = std::unordered_map<const XmlNode*, std::vector<TracktionNote>>;
+/** The notes of the "MIDISEQUENCE" and "SEQUENCE" elements of a tree: every such element and its
+    list, in document order. */
+struct TracktionSequenceNotes
+{
+    std::vector<const XmlNode*> elements;
+    std::vector<std::vector<TracktionNote>> lists;
+    /** Where the next search starts. */
+    std::size_t next = 0;
+
+    /** The list of `sequence`, for the caller to take; null for an element that is none of
+        these. Elements asked for in document order are found by a walk that never goes back,
+        where a map cost more than reading the clips did. */
+    std::vector<TracktionNote>* find (const XmlNode& sequence)
+    {
+        for (auto i = next; i < elements.size(); ++i)
+            if (elements[i] == &sequence)
+            {
+                next = i + 1;
+                return &lists[i];
+            }
+        return nullptr;
+    }
+
+    void clear()
+    {
+        elements.clear();
+        lists.clear();
+        next = 0;
+    }
+};
 
 /** Reads the plain form nearly every XML edit takes (an optional byte-order mark and XML
     declaration, then elements with attributes and blanks between them; no text, references,
@@ -34,8 +61,8 @@ inline bool isTracktionSequence (std::string_view name)
     return name == "MIDISEQUENCE" || name == "SEQUENCE";
 }
 
-/** Moves each list of `inOrder` (one per sequence element of `root`, in document order) into
-    `notes` under its element; empty lists are left out. */
+/** Moves `inOrder` (a list for each sequence element of `root`, in document order) into `notes`
+    with its elements. */
 void placeTracktionSequenceNotes (const XmlNode& root, std::vector<std::vector<TracktionNote>>& inOrder, TracktionSequenceNotes& notes);
 
 /** The note properties that are read, by their one-letter names "pbtlvm"; the last, muted,

@@ -212,12 +212,13 @@ std::string clipKind (const XmlNode& element)
     tree's road. */
 using SequenceNotes = TracktionSequenceNotes*;
 
-void readClip (const XmlNode& element, std::string kind, TracktionEdit& edit, SequenceNotes sequenceNotes)
+/** Takes the clip element's attributes: nothing reads them from the tree afterwards, and a copy
+    is a dozen strings made for nothing on every clip. */
+void readClip (XmlNode& element, std::string kind, TracktionEdit& edit, SequenceNotes sequenceNotes)
 {
     TracktionClip clip;
     clip.track = edit.tracks.size() - 1;
     clip.type = std::move (kind);
-    clip.attributes = element.attributes;
     clip.name = textOf (element, "name");
     clip.start = textOrEmpty (element, "start");
     clip.length = textOrEmpty (element, "length");
@@ -231,13 +232,12 @@ void readClip (const XmlNode& element, std::string kind, TracktionEdit& edit, Se
         {
             ++clip.sequences;
             if (sequenceNotes != nullptr)
-                if (const auto found = sequenceNotes->find (&child); found != sequenceNotes->end())
+                if (auto* found = sequenceNotes->find (child); found != nullptr && ! found->empty())
                 {
                     if (clip.notes.empty())
-                        clip.notes = std::move (found->second);
+                        clip.notes = std::move (*found);
                     else
-                        clip.notes.insert (clip.notes.end(), std::make_move_iterator (found->second.begin()),
-                                           std::make_move_iterator (found->second.end()));
+                        clip.notes.insert (clip.notes.end(), std::make_move_iterator (found->begin()), std::make_move_iterator (found->end()));
                 }
             clip.notes.reserve (clip.notes.size() + child.children.size());
             for (const auto& event : child.children)
@@ -254,12 +254,13 @@ void readClip (const XmlNode& element, std::string kind, TracktionEdit& edit, Se
         else if (child.name == "WARPTIME")
             clip.warpTime = true;
     }
+    clip.attributes = std::move (element.attributes);
     auto& track = edit.tracks.back();
     track.clips.push_back (edit.clips.size());
     edit.clips.push_back (std::move (clip));
 }
 
-void readTrack (const XmlNode& element, std::optional<std::size_t> parent, TracktionEdit& edit, SequenceNotes sequenceNotes)
+void readTrack (XmlNode& element, std::optional<std::size_t> parent, TracktionEdit& edit, SequenceNotes sequenceNotes)
 {
     TracktionTrack track;
     track.name = textOf (element, "name");
@@ -268,7 +269,7 @@ void readTrack (const XmlNode& element, std::optional<std::size_t> parent, Track
     track.levels = readTracktionLevels (element);
     track.outputTrack = readTracktionOutputTrack (element);
     edit.tracks.push_back (std::move (track));
-    for (const auto& child : element.children)
+    for (auto& child : element.children)
     {
         auto kind = clipKind (child);
         if (kind == "midi" || kind == "wave")
@@ -280,9 +281,9 @@ void readTrack (const XmlNode& element, std::optional<std::size_t> parent, Track
     }
 }
 
-void trackChildren (const XmlNode& element, TracktionEdit& edit, std::optional<std::size_t> parentFolder, SequenceNotes sequenceNotes)
+void trackChildren (XmlNode& element, TracktionEdit& edit, std::optional<std::size_t> parentFolder, SequenceNotes sequenceNotes)
 {
-    for (const auto& child : element.children)
+    for (auto& child : element.children)
     {
         if (child.name == "FOLDERTRACK")
         {
@@ -395,7 +396,8 @@ XmlReadResult readTracktionTree (const std::uint8_t* data, std::size_t length)
 
 namespace
 {
-TracktionRead editOf (const XmlNode& root, SequenceNotes sequenceNotes)
+/** The edit of `root`, which gives up some of its attributes on the way. */
+TracktionRead editOf (XmlNode& root, SequenceNotes sequenceNotes)
 {
     if (root.name != "EDIT")
         return unreadable (notTracktionEdit);
@@ -435,7 +437,7 @@ TracktionRead readTracktionEditThroughTree (const std::uint8_t* data, std::size_
 {
     if (data == nullptr || length == 0)
         return unreadable (tracktionEditUnreadable);
-    const auto tree = readTracktionTree (data, length);
+    auto tree = readTracktionTree (data, length);
     if (! tree.root)
         return unreadable (tracktionEditUnreadable);
     return editOf (*tree.root, nullptr);

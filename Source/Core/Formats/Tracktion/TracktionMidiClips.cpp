@@ -96,22 +96,14 @@ XmlNode midiClip (const TracktionClip& clip, const std::vector<Note>& notes, con
 {
     auto records = std::make_shared<NoteRecords>();
     records->notes.reserve (notes.size());
-    // The clip's velocities are stored at once, each text once in the order the notes first
-    // use it, as storing them one by one would lay them out. They go straight into the list's
-    // storage, which is empty until then and can take these few hundred bytes.
+    // Each velocity's text is stored once per clip, in the order the notes first use it, straight
+    // into the list's storage, which is empty until then and can take these few hundred bytes.
     const auto& texts = velocityTexts();
     std::bitset<128> seen;
     std::array<std::uint32_t, 128> offsets {};
     auto& used = records->texts;
     // Room for every velocity's text, which are 20 bytes at most, so it grows no more.
     used.reserve (std::min (notes.size(), texts.size()) * 20);
-    for (const auto& note : notes)
-        if (const auto v = wholeVelocity (note.velocity); v && ! seen[*v])
-        {
-            seen.set (*v);
-            offsets[*v] = static_cast<std::uint32_t> (used.size());
-            used += texts[*v];
-        }
     // The note attribute "c" is the note's colour in these edits, not its channel, so no
     // channel is written.
     for (const auto& note : notes)
@@ -122,7 +114,15 @@ XmlNode midiClip (const TracktionClip& clip, const std::vector<Note>& notes, con
         record.setWhole (NoteField::key, static_cast<int> (note.key));
         // Velocities are nearly always whole: each one's text is made once and kept once per clip.
         if (const auto v = wholeVelocity (note.velocity))
+        {
+            if (! seen[*v])
+            {
+                seen.set (*v);
+                offsets[*v] = static_cast<std::uint32_t> (used.size());
+                used += texts[*v];
+            }
             records->setStoredText (record, NoteField::vel, { offsets[*v], static_cast<std::uint32_t> (texts[*v].size()) });
+        }
         else
             record.setNumber (NoteField::vel, note.velocity / 127.0);
     }

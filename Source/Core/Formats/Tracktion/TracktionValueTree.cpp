@@ -49,7 +49,7 @@ struct BinaryReader
         since counts and sizes are never negative. */
     bool readCount (std::size_t& value)
     {
-        // Nearly every count and size of a file fits one byte.
+        // Nearly every count and size of a file fits one byte, or none: a note's child count.
         if (remaining() >= 2 && data[position] == 1)
         {
             value = data[position + 1];
@@ -58,6 +58,12 @@ struct BinaryReader
         }
         if (remaining() < 1)
             return false;
+        if (data[position] == 0)
+        {
+            value = 0;
+            ++position;
+            return true;
+        }
         const auto head = data[position++];
         const auto bytes = static_cast<std::size_t> (head & 0x7f);
         if (bytes > 4 || remaining() < bytes)
@@ -250,9 +256,12 @@ struct BinaryReader
         std::size_t properties = 0;
         if (! readCount (properties) || properties > remaining() / 3)
             return false;
-        // The numbers by field and which of them had a text, stored in the note at the end.
-        constexpr auto numberFields = static_cast<std::size_t> (TracktionNoteField::muted);
-        double numbers[numberFields] { tracktionUnread, tracktionUnread, tracktionUnread, tracktionUnread, tracktionUnread };
+        // Each number goes straight to its place in the list: gathered on the stack and copied
+        // over in wide moves, they made the processor wait on its own narrower stores. A note
+        // left part read is dropped with the whole read.
+        static constexpr double TracktionNote::*numbers[] { &TracktionNote::pitch, &TracktionNote::beat, &TracktionNote::time,
+                                                            &TracktionNote::length, &TracktionNote::velocity };
+        auto& note = notes.emplace_back();
         unsigned given = 0;
         bool muted = false;
         // Where a name repeats, the first that gives a value counts, as on the tree's road.
@@ -324,7 +333,7 @@ struct BinaryReader
                         muted = noteValue == "1";
                     else
                     {
-                        numbers[index] = readFiniteDouble (noteValue).value_or (tracktionUnread);
+                        note.*numbers[index] = readFiniteDouble (noteValue).value_or (tracktionUnread);
                         given |= noteValue.empty() ? 0 : bit;
                     }
                     continue;
@@ -338,21 +347,14 @@ struct BinaryReader
                 muted = number == 1;
             else
             {
-                numbers[index] = number;
+                note.*numbers[index] = number;
                 given |= bit;
             }
         }
-        TracktionNote note;
-        note.pitch = numbers[static_cast<std::size_t> (TracktionNoteField::pitch)];
-        note.beat = numbers[static_cast<std::size_t> (TracktionNoteField::beat)];
-        note.time = numbers[static_cast<std::size_t> (TracktionNoteField::time)];
-        note.length = numbers[static_cast<std::size_t> (TracktionNoteField::length)];
-        note.velocity = numbers[static_cast<std::size_t> (TracktionNoteField::velocity)];
         note.beatGiven = (given >> static_cast<unsigned> (TracktionNoteField::beat) & 1) != 0;
         note.timeGiven = (given >> static_cast<unsigned> (TracktionNoteField::time) & 1) != 0;
         note.muted = muted;
         position = at;
-        notes.push_back (note);
         std::size_t children = 0;
         if (! readChildCount (children, depth))
             return false;

@@ -58,6 +58,14 @@ TEST (TracktionDirectReader, TakesThePlainFormAndLeavesEverythingElseToTheTree)
                                                                       "<NOTE p=\"60\" b=\"0\" l=\"1\" v=\"1\"/></MIDISEQUENCE>"
                                                                       + notes)),
           true },
+        { "sequences no clip reads between those clips read",
+          editText ("<FOLDERTRACK name=\"F\"><TRACK name=\"A\"><MIDICLIP start=\"0\" length=\"4\" offset=\"0\"><MIDISEQUENCE/>"
+                    "<SEQUENCE><NOTE p=\"60\" b=\"0\" l=\"1\" v=\"1\"/></SEQUENCE></MIDICLIP></TRACK></FOLDERTRACK>"
+                    "<SEQUENCE><NOTE p=\"61\" b=\"0\" l=\"1\" v=\"1\"/></SEQUENCE>"
+                    "<TRACK name=\"B\"><PLUGIN><SEQUENCE><NOTE p=\"62\" b=\"0\" l=\"1\" v=\"1\"/></SEQUENCE></PLUGIN>"
+                    "<MIDICLIP start=\"0\" length=\"4\" offset=\"0\"><MIDISEQUENCE><NOTE p=\"63\" b=\"0\" l=\"1\" v=\"1\"/>"
+                    "</MIDISEQUENCE></MIDICLIP></TRACK>"),
+          true },
         { "notes of a bar", editText (midiTrack ("<MIDISEQUENCE><BAR><NOTE p=\"60\"/></BAR></MIDISEQUENCE>")), true },
         { "a character reference", editText ("<TRACK name=\"&#65;\"/>"), false },
         { "another entity", editText ("<TRACK name=\"&nbsp;\"/>"), false },
