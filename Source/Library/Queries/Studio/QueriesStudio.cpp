@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_set>
 
 namespace TonvikStudioQueries
@@ -131,21 +132,41 @@ WHERE c.id=?1)sql";
 
     using ClipProjects = std::unordered_map<std::int64_t, ClipProject>;
 
+    // Half a million clip rows make every column call count: these read a text with one call
+    // fewer than bytes() and TonvikRead::text, and give the same.
+
+    /** The column's bytes; empty for NULL. */
+    std::string textOf (sqlite3_stmt* stmt, int column)
+    {
+        return std::string (QueryHelpers::bytesView (stmt, column));
+    }
+
+    /** The column's bytes; nothing for NULL. */
+    std::optional<std::string> optionalTextOf (sqlite3_stmt* stmt, int column)
+    {
+        if (const auto* text = reinterpret_cast<const char*> (sqlite3_column_text (stmt, column)))
+            return std::string (text, (std::size_t) sqlite3_column_bytes (stmt, column));
+        // No text for a value that is not NULL: an empty one, as TonvikRead::text gives.
+        if (TonvikRead::isNull (stmt, column))
+            return std::nullopt;
+        return std::string();
+    }
+
     ClipRow readClipRow (sqlite3_stmt* stmt, const ClipProject& project)
     {
         ClipRow clip;
         clip.clipId = sqlite3_column_int64 (stmt, 0);
         clip.projectId = sqlite3_column_int64 (stmt, 1);
-        clip.name = bytes (stmt, 2);
-        clip.trackName = bytes (stmt, 3);
+        clip.name = textOf (stmt, 2);
+        clip.trackName = textOf (stmt, 3);
         clip.usedTicks = QueryHelpers::optionalInt64 (stmt, 4);
         clip.pitchLow = QueryHelpers::optionalInt32 (stmt, 5);
         clip.pitchHigh = QueryHelpers::optionalInt32 (stmt, 6);
-        clip.key = TonvikRead::text (stmt, 7);
-        clip.fingerprint = TonvikRead::text (stmt, 8);
-        clip.keyReason = bytes (stmt, 9);
+        clip.key = optionalTextOf (stmt, 7);
+        clip.fingerprint = optionalTextOf (stmt, 8);
+        clip.keyReason = textOf (stmt, 9);
         clip.keyFits = QueryHelpers::optionalInt64 (stmt, 10);
-        const auto enable = TonvikRead::text (stmt, 11);
+        const auto enable = optionalTextOf (stmt, 11);
         clip.disabled = enable.has_value() && (*enable == "0" || *enable == "false");
         clip.noteCount = QueryHelpers::optionalInt64 (stmt, 12);
         clip.trackId = sqlite3_column_int64 (stmt, 13);
@@ -157,6 +178,53 @@ WHERE c.id=?1)sql";
         clip.tempoAutomated = project.tempoAutomated;
         return clip;
     }
+
+    /** Where each clip of a list in clip id order stands, by id. Clip ids are dense, so the
+        positions are a table over the ids' range; a sparse range is searched instead. */
+    class ClipPositions
+    {
+    public:
+        static constexpr std::size_t none = SIZE_MAX;
+
+        explicit ClipPositions (const std::vector<ClipRow>& clips) : rows (clips)
+        {
+            if (rows.empty())
+                return;
+
+            lowest = rows.front().clipId;
+            const auto range = static_cast<std::uint64_t> (rows.back().clipId) - static_cast<std::uint64_t> (lowest);
+
+            if (rows.size() >= unlisted || range >= 4 * (std::uint64_t) rows.size() + 1024)
+                return;
+
+            table.assign ((std::size_t) range + 1, unlisted);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                table[(std::size_t) (rows[i].clipId - lowest)] = (std::uint32_t) i;
+        }
+
+        /** The position of the clip with this id; `none` when it is not listed. */
+        std::size_t of (std::int64_t clipId) const
+        {
+            if (! table.empty())
+            {
+                const auto at = static_cast<std::uint64_t> (clipId) - static_cast<std::uint64_t> (lowest);
+                if (at >= table.size() || table[(std::size_t) at] == unlisted)
+                    return none;
+                return table[(std::size_t) at];
+            }
+
+            const auto found = std::lower_bound (rows.begin(), rows.end(), clipId,
+                                                 [] (const ClipRow& row, std::int64_t id) { return row.clipId < id; });
+            return found != rows.end() && found->clipId == clipId ? (std::size_t) (found - rows.begin()) : none;
+        }
+
+    private:
+        static constexpr std::uint32_t unlisted = UINT32_MAX;
+
+        const std::vector<ClipRow>& rows;
+        std::int64_t lowest = 0;
+        std::vector<std::uint32_t> table;
+    };
 
     struct ContentCount
     {
@@ -345,23 +413,20 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
     if (error.isNotEmpty())
         return error;
 
-    std::unordered_map<std::int64_t, std::size_t> positions;
-    positions.reserve (clips.size());
-    for (std::size_t i = 0; i < clips.size(); ++i)
-        positions.emplace (clips[i].clipId, i);
+    const ClipPositions positions (clips);
     const auto clipOf = [&] (sqlite3_stmt* stmt) -> ClipRow*
     {
-        const auto found = positions.find (sqlite3_column_int64 (stmt, 0));
-        return found != positions.end() ? &clips[found->second] : nullptr;
+        const auto found = positions.of (sqlite3_column_int64 (stmt, 0));
+        return found != ClipPositions::none ? &clips[found] : nullptr;
     };
 
     std::vector<ContentCount> counts (clips.size());
     error = QueryRows::eachRowOfQuery (database, contentKindsSql, [&] (sqlite3_stmt* stmt)
     {
-        if (const auto found = positions.find (sqlite3_column_int64 (stmt, 0)); found != positions.end())
+        if (const auto found = positions.of (sqlite3_column_int64 (stmt, 0)); found != ClipPositions::none)
         {
-            ++counts[found->second].all;
-            counts[found->second].notes += sqlite3_column_int64 (stmt, 1);
+            ++counts[found].all;
+            counts[found].notes += sqlite3_column_int64 (stmt, 1);
         }
     });
     if (error.isNotEmpty())
@@ -381,7 +446,7 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
     error = QueryRows::eachRowOfQuery (database, labelsSql, [&] (sqlite3_stmt* stmt)
     {
         if (auto* clip = clipOf (stmt))
-            clip->labels.emplace_back (bytes (stmt, 1), bytes (stmt, 2));
+            clip->labels.emplace_back (textOf (stmt, 1), textOf (stmt, 2));
     });
     if (error.isNotEmpty())
         return error;
@@ -408,7 +473,7 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
                 projectCalcs.push_back ({ projectId, {} });
             run = &projectCalcs[position->second];
         }
-        run->calcs.push_back ({ bytes (stmt, 1), sqlite3_column_int (stmt, 2) });
+        run->calcs.push_back ({ textOf (stmt, 1), sqlite3_column_int (stmt, 2) });
     });
     std::sort (projectCalcs.begin(), projectCalcs.end(), [] (const auto& a, const auto& b) { return a.projectId < b.projectId; });
     return error;
