@@ -152,9 +152,10 @@ WHERE c.id=?1)sql";
         return std::string();
     }
 
-    ClipRow readClipRow (sqlite3_stmt* stmt, const ClipProject& project)
+    /** Fills a fresh row in place: a row is large, and half a million of them moved in would
+        cost more than their columns. */
+    void readClipRow (sqlite3_stmt* stmt, const ClipProject& project, ClipRow& clip)
     {
-        ClipRow clip;
         clip.clipId = sqlite3_column_int64 (stmt, 0);
         clip.projectId = sqlite3_column_int64 (stmt, 1);
         clip.name = textOf (stmt, 2);
@@ -166,8 +167,9 @@ WHERE c.id=?1)sql";
         clip.fingerprint = optionalTextOf (stmt, 8);
         clip.keyReason = textOf (stmt, 9);
         clip.keyFits = QueryHelpers::optionalInt64 (stmt, 10);
-        const auto enable = optionalTextOf (stmt, 11);
-        clip.disabled = enable.has_value() && (*enable == "0" || *enable == "false");
+        // NULL reads as empty, which neither word is.
+        const auto enable = QueryHelpers::bytesView (stmt, 11);
+        clip.disabled = enable == "0" || enable == "false";
         clip.noteCount = QueryHelpers::optionalInt64 (stmt, 12);
         clip.trackId = sqlite3_column_int64 (stmt, 13);
         clip.application = project.application;
@@ -176,7 +178,6 @@ WHERE c.id=?1)sql";
         clip.timeSigAutomated = project.timeSigAutomated;
         clip.tempo = project.tempo;
         clip.tempoAutomated = project.tempoAutomated;
-        return clip;
     }
 
     /** Where each clip of a list in clip id order stands, by id. Clip ids are dense, so the
@@ -278,7 +279,7 @@ juce::String loadSampleKeys (TonvikDatabase& database, const ItemsBySample& item
         const auto items = itemsBySample.find (sqlite3_column_int64 (stmt, 0));
         if (items == itemsBySample.end())
             return;
-        const auto key = bytes (stmt, 1);
+        const auto key = textOf (stmt, 1);
         for (const auto item : items->second)
             keysByItem[item].push_back (key);
     });
@@ -408,7 +409,7 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
     error = QueryRows::eachRowOfQuery (database, clipsSql, [&] (sqlite3_stmt* stmt)
     {
         if (const auto project = projects.find (sqlite3_column_int64 (stmt, 1)); project != projects.end())
-            clips.push_back (readClipRow (stmt, project->second));
+            readClipRow (stmt, project->second, clips.emplace_back());
     });
     if (error.isNotEmpty())
         return error;
@@ -518,7 +519,7 @@ juce::String loadSimilarities (TonvikDatabase& database, const std::vector<ClipR
             features.chords = tonvik::decodeIntervals (QueryHelpers::bytesView (stmt, 3));
             row.features = QueryHelpers::computed (std::move (features));
         }
-        row.features.reason = bytes (stmt, 4);
+        row.features.reason = textOf (stmt, 4);
     });
 }
 } // namespace TonvikStudioQueries
