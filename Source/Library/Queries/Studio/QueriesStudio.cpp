@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace TonvikStudioQueries
@@ -36,11 +37,14 @@ FROM projects p
 LEFT JOIN user_project_data u ON u.project_uid=p.uid
 WHERE u.removed_at IS NULL)sql";
 
-    const char* const clipsSql = R"sql(SELECT c.id, c.project_id, COALESCE (c.name, ''), COALESCE (t.name, ''),
+    // The tracks are few and read once: a look-up of every clip's track in SQL costs more.
+    // A clip whose track is not in the table is left out, as a join would leave it.
+    const char* const clipTracksSql = "SELECT id, COALESCE (name, '') FROM tracks";
+
+    const char* const clipsSql = R"sql(SELECT c.id, c.project_id, COALESCE (c.name, ''), c.track_id,
        a.used_ticks, a.pitch_low, a.pitch_high, a.key, a.fingerprint, COALESCE (a.key_reason, ''), a.key_fits, c.enable,
-       a.note_count, c.track_id
+       a.note_count
 FROM clips c
-JOIN tracks t ON t.id=c.track_id
 LEFT JOIN clip_analysis a ON a.clip_id=c.id
 WHERE c.placement<>'inner'
 ORDER BY c.id)sql";
@@ -154,12 +158,13 @@ WHERE c.id=?1)sql";
 
     /** Fills a fresh row in place: a row is large, and half a million of them moved in would
         cost more than their columns. */
-    void readClipRow (sqlite3_stmt* stmt, const ClipProject& project, ClipRow& clip)
+    void readClipRow (sqlite3_stmt* stmt, const ClipProject& project, const std::string& trackName, ClipRow& clip)
     {
         clip.clipId = sqlite3_column_int64 (stmt, 0);
         clip.projectId = sqlite3_column_int64 (stmt, 1);
         clip.name = textOf (stmt, 2);
-        clip.trackName = textOf (stmt, 3);
+        clip.trackId = sqlite3_column_int64 (stmt, 3);
+        clip.trackName = trackName;
         clip.usedTicks = QueryHelpers::optionalInt64 (stmt, 4);
         clip.pitchLow = QueryHelpers::optionalInt32 (stmt, 5);
         clip.pitchHigh = QueryHelpers::optionalInt32 (stmt, 6);
@@ -171,7 +176,6 @@ WHERE c.id=?1)sql";
         const auto enable = QueryHelpers::bytesView (stmt, 11);
         clip.disabled = enable == "0" || enable == "false";
         clip.noteCount = QueryHelpers::optionalInt64 (stmt, 12);
-        clip.trackId = sqlite3_column_int64 (stmt, 13);
         clip.application = project.application;
         clip.timeSigNum = project.timeSigNum;
         clip.timeSigDen = project.timeSigDen;
@@ -406,10 +410,24 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
 
     // Half a million rows: room for them at once spares moving them along as the list grows.
     clips.reserve (QueryHelpers::countOf (database, outerClipCountSql));
+    std::unordered_map<std::int64_t, std::string> trackNames;
+    error = QueryRows::eachRowOfQuery (database, clipTracksSql, [&] (sqlite3_stmt* stmt)
+    {
+        trackNames.emplace (sqlite3_column_int64 (stmt, 0), textOf (stmt, 1));
+    });
+    if (error.isNotEmpty())
+        return error;
+
     error = QueryRows::eachRowOfQuery (database, clipsSql, [&] (sqlite3_stmt* stmt)
     {
-        if (const auto project = projects.find (sqlite3_column_int64 (stmt, 1)); project != projects.end())
-            readClipRow (stmt, project->second, clips.emplace_back());
+        const auto project = projects.find (sqlite3_column_int64 (stmt, 1));
+        if (project == projects.end())
+            return;
+        // Only a whole number can equal a track's id; anything else met no track in the join.
+        if (sqlite3_column_type (stmt, 3) != SQLITE_INTEGER)
+            return;
+        if (const auto track = trackNames.find (sqlite3_column_int64 (stmt, 3)); track != trackNames.end())
+            readClipRow (stmt, project->second, track->second, clips.emplace_back());
     });
     if (error.isNotEmpty())
         return error;
