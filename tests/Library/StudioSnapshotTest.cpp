@@ -128,6 +128,36 @@ TEST_F (StudioSnapshot, AudioWithoutAResolvedSampleIsNoNotesClip)
     EXPECT_EQ (clips[0].kind, "audio");
 }
 
+TEST_F (StudioSnapshot, ClipsFarApartInIdKeepTheirContentsAndLabels)
+{
+    const auto first = storeWith (project ("/m/first.als"), { { externalAudio ("/s/a.wav"), knownAnalysis() } });
+    const auto firstClip = clipIdOf (first, 0);
+    // An inner clip far up the id range: the clips stored after it are numbered beyond it.
+    exec ("INSERT INTO clips (id, project_id, parent_clip_id, track_id, placement) SELECT 10000000, project_id, id, track_id, 'inner' "
+          "FROM clips WHERE id = " + std::to_string (firstClip));
+
+    auto labelled = knownAnalysis();
+    labelled.labels = Value<std::vector<LabelFound>>::of ({ { "bass", "track_name" } });
+    const auto later = storeWith (project ("/m/later.als", std::string (64, 'c')),
+                                  { { notesClip ("t1", std::nullopt, { note ("0", "1", "60") }), labelled },
+                                    { externalAudio ("/s/b.wav"), knownAnalysis() } });
+    ASSERT_GT (clipIdOf (later, 0), 10000000);
+
+    std::vector<ClipRow> clips;
+    std::vector<ProjectCalcs> calcs;
+    ASSERT_EQ (loadClips (reader(), clips, calcs), "");
+    ASSERT_EQ (clips.size(), 3u);
+    EXPECT_EQ (clips[0].clipId, firstClip);
+    EXPECT_EQ (clips[0].kind, "audio");
+    EXPECT_EQ (clips[0].sampleIds.size(), 1u);
+    EXPECT_EQ (clips[1].kind, "notes");
+    EXPECT_EQ (clips[1].labels, (std::vector<Label> { { "bass", "track_name" } }));
+    EXPECT_TRUE (clips[1].sampleIds.empty());
+    EXPECT_EQ (clips[2].kind, "audio");
+    EXPECT_EQ (clips[2].sampleIds.size(), 1u);
+    EXPECT_TRUE (clips[2].labels.empty());
+}
+
 TEST_F (StudioSnapshot, ProjectNames)
 {
     auto plain = project ("/Music/Beats/Night Drive.als");

@@ -11,6 +11,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace TonvikStudioQueries
@@ -35,11 +37,14 @@ FROM projects p
 LEFT JOIN user_project_data u ON u.project_uid=p.uid
 WHERE u.removed_at IS NULL)sql";
 
-    const char* const clipsSql = R"sql(SELECT c.id, c.project_id, COALESCE (c.name, ''), COALESCE (t.name, ''),
+    // The tracks are few and read once: a look-up of every clip's track in SQL costs more.
+    // A clip whose track is not in the table is left out, as a join would leave it.
+    const char* const clipTracksSql = "SELECT id, COALESCE (name, '') FROM tracks";
+
+    const char* const clipsSql = R"sql(SELECT c.id, c.project_id, COALESCE (c.name, ''), c.track_id,
        a.used_ticks, a.pitch_low, a.pitch_high, a.key, a.fingerprint, COALESCE (a.key_reason, ''), a.key_fits, c.enable,
-       a.note_count, c.track_id
+       a.note_count
 FROM clips c
-JOIN tracks t ON t.id=c.track_id
 LEFT JOIN clip_analysis a ON a.clip_id=c.id
 WHERE c.placement<>'inner'
 ORDER BY c.id)sql";
@@ -131,32 +136,100 @@ WHERE c.id=?1)sql";
 
     using ClipProjects = std::unordered_map<std::int64_t, ClipProject>;
 
-    ClipRow readClipRow (sqlite3_stmt* stmt, const ClipProject& project)
+    // Half a million clip rows make every column call count: these read a text with one call
+    // fewer than bytes() and TonvikRead::text, and give the same.
+
+    /** The column's bytes; empty for NULL. */
+    std::string textOf (sqlite3_stmt* stmt, int column)
     {
-        ClipRow clip;
+        return std::string (QueryHelpers::bytesView (stmt, column));
+    }
+
+    /** The column's bytes; nothing for NULL. */
+    std::optional<std::string> optionalTextOf (sqlite3_stmt* stmt, int column)
+    {
+        if (const auto* text = reinterpret_cast<const char*> (sqlite3_column_text (stmt, column)))
+            return std::string (text, (std::size_t) sqlite3_column_bytes (stmt, column));
+        // No text for a value that is not NULL: an empty one, as TonvikRead::text gives.
+        if (TonvikRead::isNull (stmt, column))
+            return std::nullopt;
+        return std::string();
+    }
+
+    /** Fills a fresh row in place: a row is large, and half a million of them moved in would
+        cost more than their columns. */
+    void readClipRow (sqlite3_stmt* stmt, const ClipProject& project, const std::string& trackName, ClipRow& clip)
+    {
         clip.clipId = sqlite3_column_int64 (stmt, 0);
         clip.projectId = sqlite3_column_int64 (stmt, 1);
-        clip.name = bytes (stmt, 2);
-        clip.trackName = bytes (stmt, 3);
+        clip.name = textOf (stmt, 2);
+        clip.trackId = sqlite3_column_int64 (stmt, 3);
+        clip.trackName = trackName;
         clip.usedTicks = QueryHelpers::optionalInt64 (stmt, 4);
         clip.pitchLow = QueryHelpers::optionalInt32 (stmt, 5);
         clip.pitchHigh = QueryHelpers::optionalInt32 (stmt, 6);
-        clip.key = TonvikRead::text (stmt, 7);
-        clip.fingerprint = TonvikRead::text (stmt, 8);
-        clip.keyReason = bytes (stmt, 9);
+        clip.key = optionalTextOf (stmt, 7);
+        clip.fingerprint = optionalTextOf (stmt, 8);
+        clip.keyReason = textOf (stmt, 9);
         clip.keyFits = QueryHelpers::optionalInt64 (stmt, 10);
-        const auto enable = TonvikRead::text (stmt, 11);
-        clip.disabled = enable.has_value() && (*enable == "0" || *enable == "false");
+        // NULL reads as empty, which neither word is.
+        const auto enable = QueryHelpers::bytesView (stmt, 11);
+        clip.disabled = enable == "0" || enable == "false";
         clip.noteCount = QueryHelpers::optionalInt64 (stmt, 12);
-        clip.trackId = sqlite3_column_int64 (stmt, 13);
         clip.application = project.application;
         clip.timeSigNum = project.timeSigNum;
         clip.timeSigDen = project.timeSigDen;
         clip.timeSigAutomated = project.timeSigAutomated;
         clip.tempo = project.tempo;
         clip.tempoAutomated = project.tempoAutomated;
-        return clip;
     }
+
+    /** Where each clip of a list in clip id order stands, by id. Clip ids are dense, so the
+        positions are a table over the ids' range; a sparse range is searched instead. */
+    class ClipPositions
+    {
+    public:
+        static constexpr std::size_t none = SIZE_MAX;
+
+        explicit ClipPositions (const std::vector<ClipRow>& clips) : rows (clips)
+        {
+            if (rows.empty())
+                return;
+
+            lowest = rows.front().clipId;
+            const auto range = static_cast<std::uint64_t> (rows.back().clipId) - static_cast<std::uint64_t> (lowest);
+
+            if (rows.size() >= unlisted || range >= 4 * (std::uint64_t) rows.size() + 1024)
+                return;
+
+            table.assign ((std::size_t) range + 1, unlisted);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                table[(std::size_t) (rows[i].clipId - lowest)] = (std::uint32_t) i;
+        }
+
+        /** The position of the clip with this id; `none` when it is not listed. */
+        std::size_t of (std::int64_t clipId) const
+        {
+            if (! table.empty())
+            {
+                const auto at = static_cast<std::uint64_t> (clipId) - static_cast<std::uint64_t> (lowest);
+                if (at >= table.size() || table[(std::size_t) at] == unlisted)
+                    return none;
+                return table[(std::size_t) at];
+            }
+
+            const auto found = std::lower_bound (rows.begin(), rows.end(), clipId,
+                                                 [] (const ClipRow& row, std::int64_t id) { return row.clipId < id; });
+            return found != rows.end() && found->clipId == clipId ? (std::size_t) (found - rows.begin()) : none;
+        }
+
+    private:
+        static constexpr std::uint32_t unlisted = UINT32_MAX;
+
+        const std::vector<ClipRow>& rows;
+        std::int64_t lowest = 0;
+        std::vector<std::uint32_t> table;
+    };
 
     struct ContentCount
     {
@@ -210,7 +283,7 @@ juce::String loadSampleKeys (TonvikDatabase& database, const ItemsBySample& item
         const auto items = itemsBySample.find (sqlite3_column_int64 (stmt, 0));
         if (items == itemsBySample.end())
             return;
-        const auto key = bytes (stmt, 1);
+        const auto key = textOf (stmt, 1);
         for (const auto item : items->second)
             keysByItem[item].push_back (key);
     });
@@ -337,31 +410,42 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
 
     // Half a million rows: room for them at once spares moving them along as the list grows.
     clips.reserve (QueryHelpers::countOf (database, outerClipCountSql));
-    error = QueryRows::eachRowOfQuery (database, clipsSql, [&] (sqlite3_stmt* stmt)
+    std::unordered_map<std::int64_t, std::string> trackNames;
+    error = QueryRows::eachRowOfQuery (database, clipTracksSql, [&] (sqlite3_stmt* stmt)
     {
-        if (const auto project = projects.find (sqlite3_column_int64 (stmt, 1)); project != projects.end())
-            clips.push_back (readClipRow (stmt, project->second));
+        trackNames.emplace (sqlite3_column_int64 (stmt, 0), textOf (stmt, 1));
     });
     if (error.isNotEmpty())
         return error;
 
-    std::unordered_map<std::int64_t, std::size_t> positions;
-    positions.reserve (clips.size());
-    for (std::size_t i = 0; i < clips.size(); ++i)
-        positions.emplace (clips[i].clipId, i);
+    error = QueryRows::eachRowOfQuery (database, clipsSql, [&] (sqlite3_stmt* stmt)
+    {
+        const auto project = projects.find (sqlite3_column_int64 (stmt, 1));
+        if (project == projects.end())
+            return;
+        // Only a whole number can equal a track's id; anything else met no track in the join.
+        if (sqlite3_column_type (stmt, 3) != SQLITE_INTEGER)
+            return;
+        if (const auto track = trackNames.find (sqlite3_column_int64 (stmt, 3)); track != trackNames.end())
+            readClipRow (stmt, project->second, track->second, clips.emplace_back());
+    });
+    if (error.isNotEmpty())
+        return error;
+
+    const ClipPositions positions (clips);
     const auto clipOf = [&] (sqlite3_stmt* stmt) -> ClipRow*
     {
-        const auto found = positions.find (sqlite3_column_int64 (stmt, 0));
-        return found != positions.end() ? &clips[found->second] : nullptr;
+        const auto found = positions.of (sqlite3_column_int64 (stmt, 0));
+        return found != ClipPositions::none ? &clips[found] : nullptr;
     };
 
     std::vector<ContentCount> counts (clips.size());
     error = QueryRows::eachRowOfQuery (database, contentKindsSql, [&] (sqlite3_stmt* stmt)
     {
-        if (const auto found = positions.find (sqlite3_column_int64 (stmt, 0)); found != positions.end())
+        if (const auto found = positions.of (sqlite3_column_int64 (stmt, 0)); found != ClipPositions::none)
         {
-            ++counts[found->second].all;
-            counts[found->second].notes += sqlite3_column_int64 (stmt, 1);
+            ++counts[found].all;
+            counts[found].notes += sqlite3_column_int64 (stmt, 1);
         }
     });
     if (error.isNotEmpty())
@@ -381,7 +465,7 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
     error = QueryRows::eachRowOfQuery (database, labelsSql, [&] (sqlite3_stmt* stmt)
     {
         if (auto* clip = clipOf (stmt))
-            clip->labels.emplace_back (bytes (stmt, 1), bytes (stmt, 2));
+            clip->labels.emplace_back (textOf (stmt, 1), textOf (stmt, 2));
     });
     if (error.isNotEmpty())
         return error;
@@ -408,7 +492,7 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
                 projectCalcs.push_back ({ projectId, {} });
             run = &projectCalcs[position->second];
         }
-        run->calcs.push_back ({ bytes (stmt, 1), sqlite3_column_int (stmt, 2) });
+        run->calcs.push_back ({ textOf (stmt, 1), sqlite3_column_int (stmt, 2) });
     });
     std::sort (projectCalcs.begin(), projectCalcs.end(), [] (const auto& a, const auto& b) { return a.projectId < b.projectId; });
     return error;
@@ -453,7 +537,7 @@ juce::String loadSimilarities (TonvikDatabase& database, const std::vector<ClipR
             features.chords = tonvik::decodeIntervals (QueryHelpers::bytesView (stmt, 3));
             row.features = QueryHelpers::computed (std::move (features));
         }
-        row.features.reason = bytes (stmt, 4);
+        row.features.reason = textOf (stmt, 4);
     });
 }
 } // namespace TonvikStudioQueries
