@@ -361,6 +361,35 @@ TEST (AnalysisSlots, LoopingParentsEndTheFolderWalk)
     EXPECT_NE (project.clipAnalyses[0].labels, before) << "the folder's name now counts";
 }
 
+TEST (AnalysisSlots, EachClipIsLabelledByItsOwnTrackAndFolders)
+{
+    // Clips on a track in a folder and on one outside it, in turn, named and unnamed: no clip's
+    // or track's names may reach the labels of another.
+    using Placed = std::vector<std::pair<std::string, std::string>>;
+    const auto project = [] (const Placed& placed)
+    {
+        std::string lanes;
+        for (const auto& [track, clip] : placed)
+            lanes += R"(<Clips track=")" + track + R"(">)" + clip + "</Clips>";
+        return withTrack (R"(<Arrangement><Lanes timeUnit="beats">)" + lanes + "</Lanes></Arrangement>",
+                          R"(<Track id="t2" name="Drum Folder"><Track id="t3" name="Bass"/></Track>)");
+    };
+    const auto keys = notesClip (cMajorNotes, R"(time="0" duration="4" name="Keys")");
+    const auto unnamed = notesClip (aMinorNotes);
+    const Placed placed { { "t3", keys }, { "t1", unnamed }, { "t3", unnamed }, { "t1", keys }, { "t3", keys } };
+
+    const auto together = analysesOf (project (placed), false);
+    ASSERT_EQ (together.size(), placed.size());
+    EXPECT_NE (together[1].labels, together[2].labels) << "the folder and track names count";
+
+    for (std::size_t i = 0; i < placed.size(); ++i)
+    {
+        const auto alone = analysesOf (project ({ placed[i] }), false);
+        ASSERT_EQ (alone.size(), 1u);
+        EXPECT_EQ (together[i].labels, alone[0].labels) << "clip " << i;
+    }
+}
+
 TEST (AnalysisSlots, AClipPlacedAgainWithOneDifferenceGetsTheAnalysisOfItsOwn)
 {
     // Enough notes for clips and lists to be found again; the longer list is long enough for

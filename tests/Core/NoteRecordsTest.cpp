@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 
 namespace tonvik
@@ -369,6 +370,35 @@ TEST (NoteRecords, CopiedTreesShareTheirListAndMovedOnesHandItOver)
     notes.noteRecords.list = std::shared_ptr<const NoteRecords>();
     EXPECT_TRUE (notes.noteRecords.empty());
     EXPECT_EQ (assigned.noteRecords.size(), 1u) << "the other holders keep the list";
+}
+
+TEST (NoteRecords, AListLivesAsLongAsItsLastHolder)
+{
+    std::weak_ptr<const NoteRecords> watched;
+    std::weak_ptr<const NoteRecords> replaced;
+    std::optional<NoteRecordsHandle> last;
+    {
+        auto list = std::make_shared<NoteRecords>();
+        watched = list;
+        const NoteRecordsHandle first (std::move (list));
+        NoteRecordsHandle second = first;
+        NoteRecordsHandle third;
+        third = second;
+        third = std::move (second); // both held it already
+        EXPECT_EQ (second, nullptr);
+
+        auto other = std::make_shared<NoteRecords>();
+        replaced = other;
+        last.emplace (std::move (other));
+        EXPECT_FALSE (replaced.expired());
+        *last = third;
+        EXPECT_TRUE (replaced.expired()) << "an assigned handle lets go of what it held";
+    }
+    EXPECT_FALSE (watched.expired()) << "a copy outlives the handles it was made from";
+    EXPECT_EQ (last->get(), watched.lock().get());
+
+    last.reset();
+    EXPECT_TRUE (watched.expired()) << "the last holder frees the list";
 }
 
 TEST (NoteRecords, OneListPlacedInSeveralClipsChecksAsSeparateCopiesDo)

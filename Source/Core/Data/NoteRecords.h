@@ -3,6 +3,7 @@
 #include "Core/Data/NoteValueForm.h"
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tonvik
@@ -141,26 +143,39 @@ public:
     NoteRecordsHandle (std::shared_ptr<NoteRecords> records) : NoteRecordsHandle (std::shared_ptr<const NoteRecords> (std::move (records))) {}
 
     NoteRecordsHandle (std::shared_ptr<const NoteRecords> records)
-        : holder (records != nullptr ? std::make_unique<std::shared_ptr<const NoteRecords>> (std::move (records)) : nullptr)
+        : held (records != nullptr ? new Held { std::move (records), 1 } : nullptr)
     {
     }
 
-    NoteRecordsHandle (const NoteRecordsHandle& other)
-        : holder (other.holder != nullptr ? std::make_unique<std::shared_ptr<const NoteRecords>> (*other.holder) : nullptr)
-    {
-    }
+    // Copies share the holder: a tree handed from conversion to check to model copies its
+    // handles, and a holder made for each copy was a good part of their cost.
+    NoteRecordsHandle (const NoteRecordsHandle& other) noexcept : held (other.held) { share(); }
+    NoteRecordsHandle (NoteRecordsHandle&& other) noexcept : held (std::exchange (other.held, nullptr)) {}
 
-    NoteRecordsHandle (NoteRecordsHandle&&) noexcept = default;
-    NoteRecordsHandle& operator= (NoteRecordsHandle&&) noexcept = default;
-
-    NoteRecordsHandle& operator= (const NoteRecordsHandle& other)
+    NoteRecordsHandle& operator= (const NoteRecordsHandle& other) noexcept
     {
-        if (this != &other)
-            holder = other.holder != nullptr ? std::make_unique<std::shared_ptr<const NoteRecords>> (*other.holder) : nullptr;
+        if (held != other.held)
+        {
+            release();
+            held = other.held;
+            share();
+        }
         return *this;
     }
 
-    const NoteRecords* get() const noexcept { return holder != nullptr ? holder->get() : nullptr; }
+    NoteRecordsHandle& operator= (NoteRecordsHandle&& other) noexcept
+    {
+        if (this != &other)
+        {
+            release();
+            held = std::exchange (other.held, nullptr);
+        }
+        return *this;
+    }
+
+    ~NoteRecordsHandle() { release(); }
+
+    const NoteRecords* get() const noexcept { return held != nullptr ? held->records.get() : nullptr; }
     const NoteRecords& operator*() const noexcept { return *get(); }
     const NoteRecords* operator->() const noexcept { return get(); }
 
@@ -168,7 +183,26 @@ public:
     friend bool operator== (const NoteRecordsHandle& a, std::nullptr_t) noexcept { return a.get() == nullptr; }
 
 private:
-    std::unique_ptr<std::shared_ptr<const NoteRecords>> holder;
+    struct Held
+    {
+        std::shared_ptr<const NoteRecords> records;
+        std::atomic<std::size_t> users;
+    };
+
+    void share() const noexcept
+    {
+        if (held != nullptr)
+            held->users.fetch_add (1, std::memory_order_relaxed);
+    }
+
+    void release() noexcept
+    {
+        if (held != nullptr && held->users.fetch_sub (1, std::memory_order_acq_rel) == 1)
+            delete held;
+        held = nullptr;
+    }
+
+    Held* held = nullptr;
 };
 
 /** A record list shared, unchanged, by the trees that hold it: handing a converted tree's notes to

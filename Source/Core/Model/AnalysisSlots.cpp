@@ -57,34 +57,59 @@ void addAudioPaths (const Clip& clip, std::unordered_set<std::string>& seen,
 
 using TrackLookUp = std::unordered_map<std::string, const Track*>;
 
-ClipNames clipNames (const Clip& clip, const TrackLookUp& tracks, std::size_t trackCount)
+/** The names a clip's labels are taken from. What comes of its track is the same for every clip
+    on it and found once per track; only the clip's own name is put in for each clip. */
+class LabelNames
 {
-    ClipNames names;
-    names.clipName = clip.name.value_or ("");
-
-    const auto found = tracks.find (clip.trackDawId);
-
-    if (found == tracks.end())
-        return names;
-
-    names.trackName = found->second->name.value_or ("");
-
-    // Bounded by the number of tracks, which also ends a loop of parents.
-    auto parent = found->second->parentDawId;
-
-    while (parent && names.folderNames.size() < trackCount)
+public:
+    LabelNames (const std::vector<Track>& trackList, const TrackLookUp& lookUp)
+        : tracks (trackList), byName (lookUp), ofTrack (trackList.size())
     {
-        const auto folder = tracks.find (*parent);
-
-        if (folder == tracks.end())
-            break;
-
-        names.folderNames.push_back (folder->second->name.value_or (""));
-        parent = folder->second->parentDawId;
     }
 
-    return names;
-}
+    /** The names for `clip` on `track` (null when its track is not found), valid until the next call. */
+    const ClipNames& of (const Clip& clip, const Track* track)
+    {
+        auto& names = track != nullptr ? trackNames (*track) : noTrack;
+        if (clip.name)
+            names.clipName = *clip.name;
+        else
+            names.clipName.clear();
+        return names;
+    }
+
+private:
+    ClipNames& trackNames (const Track& track)
+    {
+        auto& kept = ofTrack[static_cast<std::size_t> (&track - tracks.data())];
+        if (kept)
+            return *kept;
+
+        auto& names = kept.emplace();
+        names.trackName = track.name.value_or ("");
+
+        // Bounded by the number of tracks, which also ends a loop of parents.
+        auto* parent = &track.parentDawId;
+
+        while (*parent && names.folderNames.size() < tracks.size())
+        {
+            const auto folder = byName.find (**parent);
+
+            if (folder == byName.end())
+                break;
+
+            names.folderNames.push_back (folder->second->name.value_or (""));
+            parent = &folder->second->parentDawId;
+        }
+
+        return names;
+    }
+
+    const std::vector<Track>& tracks;
+    const TrackLookUp& byName;
+    std::vector<std::optional<ClipNames>> ofTrack;
+    ClipNames noTrack;
+};
 
 template <typename T>
 Value<T> computed (T value)
@@ -347,6 +372,8 @@ void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLo
     const TreeUses tree (root, lists);
     RepeatedClipAnalyses repeated;
     NoteScans scans;
+    LabelNames namesOfClips (project.tracks, tracks);
+    const ClipNames noNames;
     project.clipAnalyses.reserve (firstAnalysis + clipCount);
 
     for (std::size_t i = 0; i < clipCount; ++i)
@@ -365,12 +392,13 @@ void addAnalysis (Project& project, const DawNode& root, const std::vector<UseLo
         // A switched-off clip is analysed for what it would play.
         auto used = switchedOff (clip) ? tree.usedNotesSwitchedOn (uses[i]) : tree.usedNotes (uses[i]);
 
-        const auto labelNames = labelled ? clipNames (clip, tracks, project.tracks.size()) : ClipNames {};
+        const auto found = tracks.find (clip.trackDawId);
+        const Track* track = found != tracks.end() ? found->second : nullptr;
+        const auto& labelNames = labelled ? namesOfClips.of (clip, track) : noNames;
 
         if (used.known)
         {
-            const auto track = tracks.find (clip.trackDawId);
-            analyseUsedClip (analysis, index, used.value, clip, track != tracks.end() ? track->second : nullptr, labelled,
+            analyseUsedClip (analysis, index, used.value, clip, track, labelled,
                              labelNames, project, repeated, scans, findings, first);
         }
         else

@@ -43,7 +43,7 @@ namespace
 
         for (const auto& child : points.children)
         {
-            if (child.name != "RealPoint")
+            if (std::string_view (child.name) != "RealPoint")
                 continue;
 
             const auto* time = child.findAttribute ("time");
@@ -74,7 +74,7 @@ namespace
     {
         for (const auto& child : element.children)
         {
-            if (child.name != "Points")
+            if (std::string_view (child.name) != "Points")
                 readExpressionsBelow (child, note);
             else if (! readExpression (child, note))
                 note.expressionUnreadable = true;
@@ -228,7 +228,7 @@ namespace
             return std::nullopt;
 
         const auto& notes = *found;
-        if (notes.name != "Notes" || ! notes.unsupported.empty() || (! ignoreSwitchOff && switchedOff (clip)))
+        if (std::string_view (notes.name) != "Notes" || ! notes.unsupported.empty() || (! ignoreSwitchOff && switchedOff (clip)))
             return std::nullopt;
 
         const auto& list = *notes.noteRecords.list;
@@ -240,7 +240,7 @@ namespace
                 return std::nullopt;
 
         const auto* contentUnit = clip.findAttribute ("contentTimeUnit");
-        if (timeUnitAt (notes, contentUnit != nullptr ? *contentUnit : timeUnit) != "beats")
+        if (std::string_view (timeUnitAt (notes, contentUnit != nullptr ? *contentUnit : timeUnit)) != "beats")
             return std::nullopt;
 
         const auto read = tree.read.shared (list, [&list] { return readRecords (list); });
@@ -419,7 +419,7 @@ namespace asused
     {
         refuseUnsupported (clip, "Clip");
 
-        if (timeUnit != "beats")
+        if (std::string_view (timeUnit) != "beats")
             throw Stop ("nicht_unterstuetzt: Clip liegt in Sekunden");
 
         Envelope result;
@@ -500,7 +500,8 @@ namespace asused
 
     bool content (const DawNode& element) noexcept
     {
-        const auto& n = element.name;
+        // A view compares by length first; the string's own operator calls out of line.
+        const std::string_view n = element.name;
         return n == "Lanes" || n == "Notes" || n == "Clips" || n == "ClipSlot" || n == "markers" || n == "Warps"
                || n == "Audio" || n == "Points";
     }
@@ -508,7 +509,7 @@ namespace asused
     bool switchedOff (const DawNode& clip) noexcept
     {
         const auto* enable = clip.findAttribute ("enable");
-        return enable != nullptr && (*enable == "false" || *enable == "0");
+        return enable != nullptr && (std::string_view (*enable) == "false" || std::string_view (*enable) == "0");
     }
 
     std::vector<Event> playClip (const DawNode& clip, const std::string& timeUnit, PlayCount& count,
@@ -595,11 +596,12 @@ namespace asused
         refuseUnsupported (element, element.name);
 
         const auto unit = timeUnitAt (element, timeUnit);
+        const std::string_view name = element.name;
         std::vector<Event> result;
 
-        if (element.name == "Notes")
+        if (name == "Notes")
         {
-            if (unit != "beats")
+            if (std::string_view (unit) != "beats")
                 throw Stop ("nicht_unterstuetzt: Zeiten in Sekunden");
 
             if (! element.children.empty())
@@ -625,13 +627,13 @@ namespace asused
                     appendMoved (result, read());
             }
         }
-        else if (element.name == "Lanes")
+        else if (name == "Lanes")
         {
             const auto semitones = transpose (element);
 
             for (const auto& child : element.children)
             {
-                if (child.name == "Points")
+                if (std::string_view (child.name) == "Points")
                     continue;
 
                 auto childEvents = events (child, unit, count);
@@ -647,11 +649,11 @@ namespace asused
                 appendMoved (result, std::move (childEvents));
             }
         }
-        else if (element.name == "Clips")
+        else if (name == "Clips")
         {
             for (const auto& child : element.children)
             {
-                if (child.name != "Clip")
+                if (std::string_view (child.name) != "Clip")
                     continue;
 
                 const auto offset = ticks (attribute (child, "time"), "time");
@@ -662,12 +664,12 @@ namespace asused
                 appendMoved (result, std::move (clipEvents));
             }
         }
-        else if (element.name == "Warps")
+        else if (name == "Warps")
         {
             if (hasNote (element))
                 throw Stop ("nicht_unterstuetzt: Noten unter Warps");
         }
-        else if (element.name != "Points" && element.name != "Audio" && element.name != "markers")
+        else if (name != "Points" && name != "Audio" && name != "markers")
         {
             throw Stop ("nicht_unterstuetzt: <" + element.name + "> als Inhalt");
         }
@@ -719,7 +721,7 @@ namespace asused
 
         for (const auto& points : lanes.children)
         {
-            if (points.name != "Points")
+            if (std::string_view (points.name) != "Points")
                 continue;
 
             const auto* target = firstChild (points, "Target");
@@ -734,7 +736,7 @@ namespace asused
 
             for (const auto& point : points.children)
             {
-                if (point.name != "RealPoint")
+                if (std::string_view (point.name) != "RealPoint")
                     continue;
 
                 const auto semitones = wholeSemitones (attribute (point, "value").value_or (std::string_view()));
@@ -785,7 +787,7 @@ namespace asused
 
     bool hasNote (const DawNode& element) noexcept
     {
-        if (element.name == "Note" || ! element.noteRecords.empty())
+        if (std::string_view (element.name) == "Note" || ! element.noteRecords.empty())
             return true;
 
         for (const auto& child : element.children)

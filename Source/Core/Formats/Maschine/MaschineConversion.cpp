@@ -55,7 +55,7 @@ public:
     }
 
 private:
-    std::map<std::pair<const std::vector<MaschineNote>*, std::int64_t>, std::shared_ptr<const NoteRecords>> lists;
+    std::map<std::pair<const std::vector<MaschineNote>*, std::int64_t>, NoteRecordsHandle> lists;
 
     static std::shared_ptr<const NoteRecords> recordsOf (const std::vector<MaschineNote>& notes, std::int64_t length)
     {
