@@ -1,10 +1,10 @@
 #include "Core/Bytes/ZipReader.h"
 
+#include "Core/Bytes/Crc32.h"
 #include "Core/Bytes/LittleEndian.h"
 #include "Core/Bytes/RawInflate.h"
 #include "Core/Bytes/UnpackLimit.h"
 
-#include <zlib.h>
 
 #include <algorithm>
 #include <unordered_set>
@@ -298,7 +298,7 @@ std::string extract (const OpenArchive& archive, const CentralEntry& entry, std:
         if (entry.compressedSize != entry.size)
             return sizeDiffers;
         out.assign (data, data + compressedSize);
-        crc = static_cast<std::uint32_t> (crc32_z (0, data, compressedSize));
+        crc = crc32Of (0, data, compressedSize);
     }
     else
     {

@@ -1,27 +1,17 @@
 #include "Library/Writing/PacketFrame.h"
 
+#include "Core/Bytes/Crc32.h"
 #include "Core/Bytes/LittleEndian.h"
 
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace tonvik::packet
 {
 std::uint32_t crc32 (const std::uint8_t* bytes, std::size_t length) noexcept
 {
-    uLong crc = ::crc32 (0L, Z_NULL, 0);
-    // zlib counts in uInt; feed very large packets in pieces.
-    while (length > 0)
-    {
-        const auto piece = (uInt) std::min<std::size_t> (length, std::numeric_limits<uInt>::max());
-        crc = ::crc32 (crc, bytes, piece);
-        bytes += piece;
-        length -= piece;
-    }
-    return (std::uint32_t) crc;
+    return crc32Of (0, bytes, length);
 }
 
 void putU8 (std::vector<std::uint8_t>& out, std::uint8_t value)
