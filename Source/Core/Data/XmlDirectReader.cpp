@@ -13,6 +13,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -206,7 +207,11 @@ private:
     struct Shape
     {
         std::string_view name;
-        std::vector<std::string_view> attributeNames; // in the text, in order
+        // Its attribute names, in the text and in order, as a run of shapeNames: a slot keeps its
+        // run and reuses it for as many names, so slots allocate nothing of their own.
+        std::size_t firstName = 0;
+        std::size_t nameCount = 0;
+        std::size_t nameRoom = 0;
         std::size_t children = 0;
         std::size_t records = 0;
     };
@@ -251,7 +256,8 @@ private:
     // Names share slots by a hash and a slot keeps the last name only: a clash costs a guess,
     // never a search, whatever the file holds.
     std::vector<Shape> shapes;
-    const std::size_t shapeMask = shapes.size() - 1;
+    const int shapeShift = 64 - std::countr_zero (shapes.size());
+    std::vector<std::string_view> shapeNames;
     AttributeList stagedAttributes;
     // Children are reserved the same way. Without a guess they wait here, by level, until the
     // end tag gives their number; these lists keep their capacity for the next element.
@@ -259,7 +265,6 @@ private:
     AttributeList declaration;
     std::unordered_set<std::string_view> seenNames;
     std::vector<std::string_view> attributeNames;
-    const std::vector<std::string_view> noNames;
     std::string decodedValue;
 
     /** Slots for the distinct names a text of `length` bytes may hold, a power of two; a small
@@ -292,7 +297,10 @@ private:
                 head = (head << 8) | static_cast<unsigned char> (c);
         }
         const auto mixed = (head * 0x9E3779B97F4A7C15u) ^ ((tail + length) * 0xC2B2AE3D27D4EB4Fu);
-        return shapes[static_cast<std::size_t> (mixed >> 32) & shapeMask];
+        // The top bits: only they depend on every byte. Names that differ in their last bytes
+        // alone (a numbered run such as "Targets.21", "Targets.65") differ in the high bytes of
+        // the tail, which the bits below never see.
+        return shapes[static_cast<std::size_t> (mixed >> shapeShift)];
     }
 
     const char* find (const char* from, char c) const noexcept
@@ -829,15 +837,15 @@ private:
 
     /** The attributes of `node`, from p (on a blank after its name) to its '>' or "/>";
         `empty` tells which. Their names are left in attributeNames; `expected` are those of the
-        last element of this level and name. */
-    bool readAttributes (XmlNode& node, bool& empty, const std::vector<std::string_view>& expected)
+        last element of this name, and `asExpected` tells whether they came again. */
+    bool readAttributes (XmlNode& node, bool& empty, std::span<const std::string_view> expected, bool& asExpected)
     {
         const bool guessed = ! expected.empty();
         if (! guessed)
             stagedAttributes.clear();
         auto& list = guessed ? node.attributes : stagedAttributes;
         const char* s = p;
-        bool asExpected = true;
+        bool matchedAll = true;
 
         for (;;)
         {
@@ -867,11 +875,12 @@ private:
                 return false;
 
             attributeNames.push_back (name);
-            asExpected = asExpected && matched;
+            matchedAll = matchedAll && matched;
         }
 
         // The same names in the same order as an element that passed are known to differ.
-        if (! (asExpected && attributeNames.size() == expected.size())
+        asExpected = matchedAll && attributeNames.size() == expected.size();
+        if (! asExpected
             && repeatsAName (attributeNames, [] (std::string_view name) { return name; }, seenNames))
             return false;
 
@@ -899,6 +908,23 @@ private:
         else
             child.name = std::string (name);
         return child;
+    }
+
+    /** Keeps attributeNames as the names `shape` expects next. */
+    void rememberNames (Shape& shape)
+    {
+        const auto count = attributeNames.size();
+        if (count > shape.nameRoom)
+        {
+            shape.firstName = shapeNames.size();
+            shape.nameRoom = count;
+            shapeNames.insert (shapeNames.end(), attributeNames.begin(), attributeNames.end());
+        }
+        else
+        {
+            std::copy (attributeNames.begin(), attributeNames.end(), shapeNames.begin() + static_cast<std::ptrdiff_t> (shape.firstName));
+        }
+        shape.nameCount = count;
     }
 
     static void rememberShape (Shape& shape, std::string_view name, std::size_t children, std::size_t records = 0)
@@ -938,9 +964,11 @@ private:
         auto& shape = shapeOf (nameView);
         const bool hinted = sameName (nameView, shape.name);
         const std::size_t hintedChildren = hinted ? shape.children : 0;
-        const auto& expectedNames = hinted ? shape.attributeNames : noNames;
+        const auto expectedNames = hinted ? std::span<const std::string_view> (shapeNames.data() + shape.firstName, shape.nameCount)
+                                          : std::span<const std::string_view>();
         attributeNames.clear();
         bool empty = false;
+        bool namesAsExpected = expectedNames.empty();
 
         if (*s == '>')
         {
@@ -956,7 +984,7 @@ private:
         {
             p = s;
             node->attributes.reserve (expectedNames.size());
-            if (! readAttributes (*node, empty, expectedNames))
+            if (! readAttributes (*node, empty, expectedNames, namesAsExpected))
                 return false;
         }
         else
@@ -964,7 +992,8 @@ private:
             return false;
         }
 
-        shape.attributeNames.swap (attributeNames);
+        if (! hinted || ! namesAsExpected)
+            rememberNames (shape);
 
         if (empty)
         {
