@@ -265,8 +265,26 @@ TEST (XmlDirectReader, ElementsUnlikeTheLastOfTheirNameReadAsThemselves)
         return document + "</P>";
     }();
 
+    // Long names that differ only in their last bytes, each met again with other attributes and
+    // children while the others of the run stand between.
+    const std::string numberedNames = []
+    {
+        std::string document = "<P>";
+        for (int round = 0; round < 3; ++round)
+            for (int n = 0; n < 40; ++n)
+            {
+                const auto name = "ControllerTargets." + std::to_string (n);
+                document += "<" + name + (round == 1 ? " b=\"2\" a=\"1\"" : round == 2 ? "" : " a=\"1\"") + ">";
+                for (int c = 0; c < (n + round) % 3; ++c)
+                    document += "<C/>";
+                document += "</" + name + ">";
+            }
+        return document + "</P>";
+    }();
+
     const std::string documents[] = {
         manyNames,
+        numberedNames,
         "<P><T a=\"1\"><T b=\"2\"><C/></T><C/><C/><C/></T><Q><T><C/><C/></T></Q><T a=\"1\" b=\"2\"/></P>",
         "<P><A><V x=\"1\"/></A><B><V><C/><C/></V></B><V y=\"2\" x=\"1\"/><B><V x=\"3\"><C/></V></B></P>",
         // Names the last one's are held against word by word, differing in the first, a middle
