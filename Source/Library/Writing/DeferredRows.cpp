@@ -54,6 +54,16 @@ const DeferredInserts& inserts()
 }
 } // namespace
 
+void DeferredRows::clear() noexcept
+{
+    tree.clear();
+    for (auto* rows : { &channels, &clipPoints, &clipCurves, &contentWarps, &clipAnalysis, &clipSimilarity, &instrumentSamples,
+                        &devices, &markers, &tempoChanges, &notCaptured, &sampleRefs, &missingSampleUses, &sampleAnalysis,
+                        &projectAnalysis, &clipLabels, &sampleLabels, &calculations, &importLog })
+        rows->clear();
+    searchDocumentProjects.clear();
+}
+
 juce::String DeferredRows::writeAndClear (TonvikDatabase& database)
 {
     const auto& sql = inserts();

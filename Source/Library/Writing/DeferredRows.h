@@ -28,4 +28,8 @@ struct DeferredRows
     /** Writes everything kept, the search documents last, and forgets it; an error text,
         empty on success. Must run in the transaction of the writes that filled it. */
     juce::String writeAndClear (TonvikDatabase& database);
+
+    /** Forgets everything kept without writing it, as a new object would be, for another
+        transaction; the buffers keep their room. */
+    void clear() noexcept;
 };

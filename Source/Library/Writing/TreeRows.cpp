@@ -120,6 +120,16 @@ bool TreeRows::empty() const noexcept
     return true;
 }
 
+void TreeRows::clear() noexcept
+{
+    paths.clear();
+    checksums.clear();
+    for (auto& table : rows)
+        table.clear();
+    forgetIds();
+    lastIds.fill (0);
+}
+
 juce::String TreeRows::writeAndClear (TonvikDatabase& database)
 {
     paths.clear();

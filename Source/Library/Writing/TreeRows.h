@@ -61,6 +61,10 @@ struct TreeRows
 
     void forgetIds() noexcept { idsKnown.fill (false); }
 
+    /** Forgets the kept rows and ids without writing, as a new object would be; the buffers
+        keep their room for the next transaction. */
+    void clear() noexcept;
+
 private:
     std::array<RowBuffer, tableCount> rows;
     std::array<std::int64_t, tableCount> lastIds {};
