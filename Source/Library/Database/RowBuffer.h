@@ -66,6 +66,12 @@ public:
 
     void clear() noexcept;
 
+    /** The bytes held for values, whether kept or only room left by clear(). */
+    std::size_t heldBytes() const noexcept
+    {
+        return kept.capacity() * sizeof (Value) + bytes.capacity() + rowOrder.capacity() * sizeof (std::size_t);
+    }
+
 private:
     struct Value
     {

@@ -32,4 +32,12 @@ struct DeferredRows
     /** Forgets everything kept without writing it, as a new object would be, for another
         transaction; the buffers keep their room. */
     void clear() noexcept;
+
+    /** The bytes the row buffers hold, kept or room. */
+    std::size_t heldBytes() const noexcept;
+
+private:
+    /** Calls `each` with every buffer but the tree's. */
+    template <typename Self, typename Each>
+    static void forEachBuffer (Self& self, Each&& each);
 };

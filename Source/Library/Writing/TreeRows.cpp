@@ -130,6 +130,14 @@ void TreeRows::clear() noexcept
     lastIds.fill (0);
 }
 
+std::size_t TreeRows::heldBytes() const noexcept
+{
+    std::size_t held = 0;
+    for (const auto& table : rows)
+        held += table.heldBytes();
+    return held;
+}
+
 juce::String TreeRows::writeAndClear (TonvikDatabase& database)
 {
     paths.clear();

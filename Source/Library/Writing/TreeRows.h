@@ -65,6 +65,9 @@ struct TreeRows
         keep their room for the next transaction. */
     void clear() noexcept;
 
+    /** The bytes the row buffers hold, kept or room. */
+    std::size_t heldBytes() const noexcept;
+
 private:
     std::array<RowBuffer, tableCount> rows;
     std::array<std::int64_t, tableCount> lastIds {};

@@ -39,6 +39,8 @@ constexpr int replyWaitMs = 10;
     this many projects or notes; a larger project goes alone. */
 constexpr std::size_t maxProjectsTogether = 256;
 constexpr std::int64_t maxNotesTogether = 100000;
+/** Above this, a group's row buffers are given back instead of kept for the next group. */
+constexpr std::size_t maxGroupRowsKept = 32 * 1024 * 1024;
 
 /** What a scan given one file reads: any project the walk would report, except C64 tunes,
     which are read only when a walk finds them. */
@@ -531,11 +533,17 @@ WriteQueue::Entry FolderScan::Run::writeEntry (const Posted& read, const std::sh
 
 std::shared_ptr<DeferredRows> FolderScan::Run::freeGroupRows()
 {
-    for (const auto& rows : groupRows)
+    for (auto& rows : groupRows)
         if (rows != nullptr && rows.use_count() == 1)
         {
             // The writer's last use of the rows comes before it let go of its share.
             std::atomic_thread_fence (std::memory_order_acquire);
+            // A group of a very large project would keep its room for the rest of the scan.
+            if (rows->heldBytes() > maxGroupRowsKept)
+            {
+                rows.reset();
+                continue;
+            }
             // A group that failed leaves its rows unwritten.
             rows->clear();
             return rows;
