@@ -410,6 +410,31 @@ TEST_F (OpenWriter, ARowBufferOrdersEachRunOfRowsByItsKeyAndKeepsTheRunsInPlace)
     EXPECT_EQ (order, (std::vector<int> { 4, 2, 3, 1, 6, 5, 7, 8, 10, 9, 12, 11, 14, 13, 15, 16 })) << "equal keys keep their order";
 }
 
+TEST_F (OpenWriter, ARowBufferKeepsItsOrderForRowsAddedAfterIt)
+{
+    // Rows kept after an ordering go in behind it as they were filled, until they are ordered
+    // too; ordering again starts from the order already given.
+    ASSERT_TRUE (db.execute ("CREATE TABLE kept (run, key, other)"));
+    const std::vector<std::pair<bool, std::vector<int>>> cases { { false, { 2, 1, 3, 4 } }, { true, { 2, 1, 4, 3 } } };
+    for (const auto& [orderAgain, expected] : cases)
+    {
+        ASSERT_TRUE (db.execute ("DELETE FROM kept"));
+        RowBuffer buffer;
+        buffer.integer (1).text ("b").integer (1).integer (1).text ("a").integer (2);
+        buffer.orderWithinRuns (3, 0, 1);
+        buffer.integer (2).text ("d").integer (3).integer (2).text ("c").integer (4);
+        if (orderAgain)
+            buffer.orderWithinRuns (3, 0, 1);
+        ASSERT_EQ (buffer.writeAndClear (db, RowBinding::RowsInsert ("kept", { "run", "key", "other" })), "");
+
+        std::vector<int> order;
+        TonvikDatabase::Statement select (db, "SELECT other FROM kept ORDER BY rowid");
+        while (sqlite3_step (select.stmt) == SQLITE_ROW)
+            order.push_back (sqlite3_column_int (select.stmt, 0));
+        EXPECT_EQ (order, expected) << (orderAgain ? "ordered again" : "ordered once");
+    }
+}
+
 TEST_F (OpenWriter, StepErrorFallsBackWhenSQLiteSaysNothing)
 {
     TonvikDatabase::Statement bad (db, "SELECT abs (-9223372036854775807 - 1)");

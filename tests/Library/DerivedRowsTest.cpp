@@ -252,6 +252,36 @@ TEST_F (DerivedRows, ReplacingAndCopyingInsideAGroupGiveTheRowsAndIdsOfWritesAlo
     EXPECT_EQ (everyRow (together), alone);
 }
 
+TEST_F (DerivedRows, AGroupClearedForTheNextTransactionKeepsNoRowsOrIdsOfTheFailedOne)
+{
+    // A failed group leaves its rows unwritten and its ids taken; a scan fills the same object
+    // again after other writes, which must come out as if it were new.
+    const auto failed = projectWithEveryKindOfRow ("/music/a.dawproject", std::string (64, 'a'), "Failed");
+    const auto between = projectWithEveryKindOfRow ("/music/b.dawproject", std::string (64, 'b'), "Between");
+    const auto next = projectWithEveryKindOfRow ("/music/c.dawproject", std::string (64, 'c'), "Next");
+    ASSERT_EQ (write (between), "");
+    ASSERT_EQ (write (next), "");
+    const auto alone = everyRow (db);
+
+    TonvikDatabase again;
+    ASSERT_TRUE (again.open (file.getSiblingFile ("again.db"), TonvikDatabase::Role::Writer)) << again.lastError;
+    DeferredRows group;
+    ASSERT_TRUE (again.execute ("BEGIN IMMEDIATE"));
+    ASSERT_EQ (ProjectWriter::write (again, failed, result, &group), "");
+    ASSERT_TRUE (again.execute ("ROLLBACK"));
+    ASSERT_TRUE (again.execute ("BEGIN IMMEDIATE"));
+    ASSERT_EQ (ProjectWriter::write (again, between, result), "");
+    ASSERT_TRUE (again.execute ("COMMIT"));
+
+    group.clear();
+    ASSERT_TRUE (again.execute ("BEGIN IMMEDIATE"));
+    ASSERT_EQ (ProjectWriter::write (again, next, result, &group), "");
+    ASSERT_EQ (ProjectWriter::writeGroup (again, group), "");
+    ASSERT_TRUE (again.execute ("COMMIT"));
+
+    EXPECT_EQ (everyRow (again), alone);
+}
+
 TEST_F (DerivedRows, AGroupAfterTheLargestRowIdFailsSoThatItsProjectsAreWrittenAlone)
 {
     // SQLite picks a free id at random there, which a kept row cannot know beforehand.

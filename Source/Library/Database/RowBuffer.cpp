@@ -43,7 +43,11 @@ void RowBuffer::orderWithinRuns (std::size_t columns, std::size_t runColumn, std
     }
 
     const auto rows = kept.size() / columns;
-    const auto at = [&] (std::size_t row, std::size_t column) -> const Value& { return kept[row * columns + column]; };
+    // Rows already put in an order are ordered again from where they stand in it.
+    std::vector<std::size_t> before;
+    before.swap (rowOrder);
+    const auto stored = [&] (std::size_t row) { return row < before.size() ? before[row] : row; };
+    const auto at = [&] (std::size_t row, std::size_t column) -> const Value& { return kept[stored (row) * columns + column]; };
     const auto key = [&] (std::size_t row)
     {
         const auto& value = at (row, keyColumn);
@@ -80,18 +84,18 @@ void RowBuffer::orderWithinRuns (std::size_t columns, std::size_t runColumn, std
         sortedLength = length;
     }
 
-    std::vector<Value> reordered;
-    reordered.reserve (kept.size());
-    for (const auto row : order)
-        reordered.insert (reordered.end(), kept.begin() + (std::ptrdiff_t) (row * columns),
-                          kept.begin() + (std::ptrdiff_t) ((row + 1) * columns));
-    kept.swap (reordered);
+    // The rows stay where they lie; the write takes them in this order, which spares copying
+    // every value of a scan's largest table.
+    for (auto& row : order)
+        row = stored (row);
+    rowOrder.swap (order);
 }
 
-void RowBuffer::clear()
+void RowBuffer::clear() noexcept
 {
     kept.clear();
     bytes.clear();
+    rowOrder.clear();
 }
 
 juce::String RowBuffer::writeAndClear (TonvikDatabase& database, const RowBinding::RowsInsert& insert)
@@ -107,9 +111,11 @@ juce::String RowBuffer::writeAndClear (TonvikDatabase& database, const RowBindin
     auto error = insert.write (database, kept.size() / columns,
                                [this, columns] (SqlRow& row, std::size_t index)
                                {
+                                   // Rows added after an ordering follow it as they were filled.
+                                   const auto first = (index < rowOrder.size() ? rowOrder[index] : index) * columns;
                                    for (std::size_t column = 0; column < columns; ++column)
                                    {
-                                       const auto& value = kept[index * columns + column];
+                                       const auto& value = kept[first + column];
                                        switch (value.kind)
                                        {
                                            case Value::Kind::null: row.null(); break;

@@ -8,6 +8,9 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <set>
+#include <string>
+#include <utility>
 
 bool TonvikDatabase::roomForBackup()
 {
@@ -217,16 +220,42 @@ bool TonvikDatabase::writeUserVersion (int version)
 
 bool TonvikDatabase::schemaSanityCheck()
 {
+    // The schema's objects are listed once: a look per expected object read the whole list
+    // again for each of the hundred. Should the list not be read, each is looked for alone.
+    std::set<std::pair<std::string, std::string>> present;
+    bool listed = false;
+    {
+        const auto errorBefore = lastError;
+        Statement objects (*this, "SELECT type, name FROM sqlite_master");
+        if (objects.stmt != nullptr)
+        {
+            int rc = SQLITE_OK;
+            while ((rc = sqlite3_step (objects.stmt)) == SQLITE_ROW)
+            {
+                const auto* type = reinterpret_cast<const char*> (sqlite3_column_text (objects.stmt, 0));
+                const auto* name = reinterpret_cast<const char*> (sqlite3_column_text (objects.stmt, 1));
+                if (type != nullptr && name != nullptr)
+                    present.emplace (std::string (type, (std::size_t) sqlite3_column_bytes (objects.stmt, 0)),
+                                     std::string (name, (std::size_t) sqlite3_column_bytes (objects.stmt, 1)));
+            }
+            listed = rc == SQLITE_DONE;
+        }
+        if (! listed)
+            lastError = errorBefore;
+    }
+    const auto has = [&] (const char* type, const char* name)
+    { return listed ? present.count ({ type, name }) != 0 : hasObject (type, name); };
+
     for (const auto* name : TonvikSchema::expectedTables())
-        if (! hasObject ("table", name))
+        if (! has ("table", name))
             return (lastError = juce::String ("Tabelle fehlt: ") + name), false;
 
     for (const auto* name : TonvikSchema::expectedIndexes())
-        if (! hasObject ("index", name))
+        if (! has ("index", name))
             return (lastError = juce::String ("Index fehlt: ") + name), false;
 
     for (const auto* name : TonvikSchema::expectedTriggers())
-        if (! hasObject ("trigger", name))
+        if (! has ("trigger", name))
             return (lastError = juce::String ("Trigger fehlt: ") + name), false;
 
     Statement statement (*this, "SELECT 1 FROM pragma_table_info (?1) WHERE name = ?2");

@@ -54,6 +54,30 @@ const DeferredInserts& inserts()
 }
 } // namespace
 
+template <typename Self, typename Each>
+void DeferredRows::forEachBuffer (Self& self, Each&& each)
+{
+    for (auto* rows : { &self.channels, &self.clipPoints, &self.clipCurves, &self.contentWarps, &self.clipAnalysis,
+                        &self.clipSimilarity, &self.instrumentSamples, &self.devices, &self.markers, &self.tempoChanges,
+                        &self.notCaptured, &self.sampleRefs, &self.missingSampleUses, &self.sampleAnalysis,
+                        &self.projectAnalysis, &self.clipLabels, &self.sampleLabels, &self.calculations, &self.importLog })
+        each (*rows);
+}
+
+void DeferredRows::clear() noexcept
+{
+    tree.clear();
+    forEachBuffer (*this, [] (RowBuffer& rows) { rows.clear(); });
+    searchDocumentProjects.clear();
+}
+
+std::size_t DeferredRows::heldBytes() const noexcept
+{
+    std::size_t held = tree.heldBytes() + searchDocumentProjects.capacity() * sizeof (std::int64_t);
+    forEachBuffer (*this, [&held] (const RowBuffer& rows) { held += rows.heldBytes(); });
+    return held;
+}
+
 juce::String DeferredRows::writeAndClear (TonvikDatabase& database)
 {
     const auto& sql = inserts();

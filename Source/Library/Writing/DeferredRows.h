@@ -28,4 +28,16 @@ struct DeferredRows
     /** Writes everything kept, the search documents last, and forgets it; an error text,
         empty on success. Must run in the transaction of the writes that filled it. */
     juce::String writeAndClear (TonvikDatabase& database);
+
+    /** Forgets everything kept without writing it, as a new object would be, for another
+        transaction; the buffers keep their room. */
+    void clear() noexcept;
+
+    /** The bytes the row buffers hold, kept or room. */
+    std::size_t heldBytes() const noexcept;
+
+private:
+    /** Calls `each` with every buffer but the tree's. */
+    template <typename Self, typename Each>
+    static void forEachBuffer (Self& self, Each&& each);
 };

@@ -120,6 +120,24 @@ bool TreeRows::empty() const noexcept
     return true;
 }
 
+void TreeRows::clear() noexcept
+{
+    paths.clear();
+    checksums.clear();
+    for (auto& table : rows)
+        table.clear();
+    forgetIds();
+    lastIds.fill (0);
+}
+
+std::size_t TreeRows::heldBytes() const noexcept
+{
+    std::size_t held = 0;
+    for (const auto& table : rows)
+        held += table.heldBytes();
+    return held;
+}
+
 juce::String TreeRows::writeAndClear (TonvikDatabase& database)
 {
     paths.clear();

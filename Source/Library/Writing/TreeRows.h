@@ -61,6 +61,13 @@ struct TreeRows
 
     void forgetIds() noexcept { idsKnown.fill (false); }
 
+    /** Forgets the kept rows and ids without writing, as a new object would be; the buffers
+        keep their room for the next transaction. */
+    void clear() noexcept;
+
+    /** The bytes the row buffers hold, kept or room. */
+    std::size_t heldBytes() const noexcept;
+
 private:
     std::array<RowBuffer, tableCount> rows;
     std::array<std::int64_t, tableCount> lastIds {};

@@ -23,6 +23,8 @@
 #include "Scan/Road/UsageKeys.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <set>
@@ -37,6 +39,8 @@ constexpr int replyWaitMs = 10;
     this many projects or notes; a larger project goes alone. */
 constexpr std::size_t maxProjectsTogether = 256;
 constexpr std::int64_t maxNotesTogether = 100000;
+/** Above this, a group's row buffers are given back instead of kept for the next group. */
+constexpr std::size_t maxGroupRowsKept = 32 * 1024 * 1024;
 
 /** What a scan given one file reads: any project the walk would report, except C64 tunes,
     which are read only when a walk finds them. */
@@ -119,6 +123,7 @@ private:
     Step writeProject (const juce::String& path, const juce::File& file, int entry, ProjectScan::FileResult result,
                        const ScanIndex::KnownProject* knownProject, double started);
     WriteQueue::Entry writeEntry (const Posted& project, const std::shared_ptr<DeferredRows>& group);
+    std::shared_ptr<DeferredRows> freeGroupRows();
     void postGathered();
     bool awaitAnswers (const std::vector<Posted>& writes);
     void abandon (const Posted& write);
@@ -159,6 +164,11 @@ private:
     std::int64_t gatheredNotes = 0;
     /** Posted together, not answered yet. */
     std::vector<Posted> inFlight;
+    /** The kept rows of the last groups, taken again for a new group once the writer has let
+        go of them, so that their buffers are not grown from nothing for every group. The group
+        just answered may be held by the writer a moment longer, so two take turns. */
+    std::array<std::shared_ptr<DeferredRows>, 2> groupRows;
+    std::size_t nextGroupRows = 0;
     /** The sound-feature writes of the group in hand, posted together once it is done. */
     std::vector<WriteQueue::Entry> featureWrites;
     /** The calculations of featureWrites, which their group records at its end. */
@@ -521,10 +531,33 @@ WriteQueue::Entry FolderScan::Run::writeEntry (const Posted& read, const std::sh
     return job;
 }
 
+std::shared_ptr<DeferredRows> FolderScan::Run::freeGroupRows()
+{
+    for (auto& rows : groupRows)
+        if (rows != nullptr && rows.use_count() == 1)
+        {
+            // The writer's last use of the rows comes before it let go of its share.
+            std::atomic_thread_fence (std::memory_order_acquire);
+            // A group of a very large project would keep its room for the rest of the scan.
+            if (rows->heldBytes() > maxGroupRowsKept)
+            {
+                rows.reset();
+                continue;
+            }
+            // A group that failed leaves its rows unwritten.
+            rows->clear();
+            return rows;
+        }
+    auto& made = groupRows[nextGroupRows];
+    nextGroupRows = (nextGroupRows + 1) % groupRows.size();
+    made = std::make_shared<DeferredRows>();
+    return made;
+}
+
 void FolderScan::Run::postGathered()
 {
     std::vector<WriteQueue::Entry> entries;
-    const auto group = std::make_shared<DeferredRows>();
+    const auto group = freeGroupRows();
     for (const auto& read : gathered)
         entries.push_back (writeEntry (read, group));
     inFlight = std::move (gathered);
