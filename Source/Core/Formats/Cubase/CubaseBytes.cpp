@@ -37,11 +37,13 @@ struct SharedMark
     std::size_t mark = 0;
 };
 
-/** Where the fingerprint of `pattern` starts: at its first printable byte. Zeros and the small
-    counts before names fill the archive, so a fingerprint that begins with them passes nearly
-    everywhere. */
-std::size_t fingerprintSkip (std::string_view pattern) noexcept
+/** Where the fingerprint of `pattern` starts: at `place` where given and a whole fingerprint
+    fits from there, else at its first printable byte. Zeros and the small counts before names
+    fill the archive, so a fingerprint that begins with them passes nearly everywhere. */
+std::size_t fingerprintSkip (std::string_view pattern, std::optional<std::size_t> place) noexcept
 {
+    if (place && *place + fingerprint <= pattern.size())
+        return *place;
     for (std::size_t skip = 0; skip + fingerprint <= pattern.size(); ++skip)
         if (static_cast<std::uint8_t> (pattern[skip]) >= 0x20)
             return skip;
@@ -278,13 +280,13 @@ std::optional<std::size_t> findBytes (const std::uint8_t* bytes, std::size_t fro
 }
 ByteMarks::ByteMarks (const std::uint8_t* b, std::size_t n) noexcept : bytes (b), length (n) {}
 
-ByteMarks::ByteMarks (const std::uint8_t* b, std::size_t n, std::initializer_list<std::string_view> patterns)
+ByteMarks::ByteMarks (const std::uint8_t* b, std::size_t n, std::initializer_list<MarkPattern> patterns)
     : bytes (b), length (n)
 {
     marks.reserve (patterns.size());
-    for (const auto pattern : patterns)
-        if (! pattern.empty())
-            marks.push_back ({ pattern, {} });
+    for (const auto& pattern : patterns)
+        if (! pattern.text.empty())
+            marks.push_back ({ pattern.text, pattern.fingerprintAt, {} });
     if (bytes == nullptr)
         return;
 
@@ -301,7 +303,7 @@ ByteMarks::ByteMarks (const std::uint8_t* b, std::size_t n, std::initializer_lis
         const auto pattern = marks[k].pattern;
         if (pattern.size() < fingerprint)
             continue;
-        const auto skip = fingerprintSkip (pattern);
+        const auto skip = fingerprintSkip (pattern, marks[k].fingerprintAt);
         const auto first = static_cast<std::uint8_t> (pattern[skip]);
         auto bucket = std::find (bucketBytes.begin(), bucketBytes.end(), first);
         if (bucket == bucketBytes.end())
