@@ -146,6 +146,16 @@ TONVIK_AVX2 __m256i holding (const std::uint8_t* at, __m256i lowTable, __m256i h
     return _mm256_and_si256 (_mm256_shuffle_epi8 (lowTable, lowHalf), _mm256_shuffle_epi8 (highTable, highHalf));
 }
 
+/** How far ahead of the shared pass its bytes are asked for: the processor's own prefetch stops
+    at each 4 KiB page, and the pass reads whole files that other work has pushed out of the
+    caches since they were loaded. */
+constexpr std::size_t prefetchDistance = 4096;
+
+void prefetchAhead (const std::uint8_t* bytes, std::size_t i, std::size_t last) noexcept
+{
+    _mm_prefetch (reinterpret_cast<const char*> (bytes + std::min (i + prefetchDistance, last)), _MM_HINT_T0);
+}
+
 #define TONVIK_AVX512 __attribute__ ((target ("avx512bw")))
 
 /** The patterns each of the 64 bytes from `at` stands for, by the tables of one fingerprint place. */
@@ -168,10 +178,13 @@ TONVIK_AVX512 std::size_t nextPrefixRun (const std::uint8_t* bytes, std::size_t 
     const auto highTable1 = _mm512_load_si512 (high1);
     const auto halfMask = _mm512_set1_epi8 (0x0F);
     for (; i + 63 <= last; i += 64)
+    {
+        prefetchAhead (bytes, i, last);
         if (_mm512_test_epi8_mask (holding64 (bytes + i, lowTable0, highTable0, halfMask),
                                    holding64 (bytes + i + 1, lowTable1, highTable1, halfMask))
             != 0)
             return i;
+    }
     return i;
 }
 
@@ -281,7 +294,10 @@ TONVIK_AVX2 std::size_t marksOf32 (const std::uint8_t* bytes, std::size_t i, std
             round (i);
     else
         for (; i + 63 <= last; i += 64)
+        {
+            prefetchAhead (bytes, i, last);
             round (i);
+        }
     for (; i + 31 <= last; i += 32)
         if (const auto surviving = prefixes (i); _mm256_testz_si256 (surviving, surviving) == 0)
             mark (i, surviving);
