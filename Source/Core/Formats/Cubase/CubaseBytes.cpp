@@ -37,11 +37,13 @@ struct SharedMark
     std::size_t mark = 0;
 };
 
-/** Where the fingerprint of `pattern` starts: at its first printable byte. Zeros and the small
-    counts before names fill the archive, so a fingerprint that begins with them passes nearly
-    everywhere. */
-std::size_t fingerprintSkip (std::string_view pattern) noexcept
+/** Where the fingerprint of `pattern` starts: at `place` where given and a whole fingerprint
+    fits from there, else at its first printable byte. Zeros and the small counts before names
+    fill the archive, so a fingerprint that begins with them passes nearly everywhere. */
+std::size_t fingerprintSkip (std::string_view pattern, std::optional<std::size_t> place) noexcept
 {
+    if (place && *place + fingerprint <= pattern.size())
+        return *place;
     for (std::size_t skip = 0; skip + fingerprint <= pattern.size(); ++skip)
         if (static_cast<std::uint8_t> (pattern[skip]) >= 0x20)
             return skip;
@@ -144,6 +146,57 @@ TONVIK_AVX2 __m256i holding (const std::uint8_t* at, __m256i lowTable, __m256i h
     return _mm256_and_si256 (_mm256_shuffle_epi8 (lowTable, lowHalf), _mm256_shuffle_epi8 (highTable, highHalf));
 }
 
+/** How far ahead of the shared pass its bytes are asked for: the processor's own prefetch stops
+    at each 4 KiB page, and the pass reads whole files that other work has pushed out of the
+    caches since they were loaded. */
+constexpr std::size_t prefetchDistance = 4096;
+
+void prefetchAhead (const std::uint8_t* bytes, std::size_t i, std::size_t last) noexcept
+{
+    _mm_prefetch (reinterpret_cast<const char*> (bytes + std::min (i + prefetchDistance, last)), _MM_HINT_T0);
+}
+
+#define TONVIK_AVX512 __attribute__ ((target ("avx512bw")))
+
+/** The patterns each of the 64 bytes from `at` stands for, by the tables of one fingerprint place. */
+TONVIK_AVX512 __m512i holding64 (const std::uint8_t* at, __m512i lowTable, __m512i highTable, __m512i halfMask) noexcept
+{
+    const auto x = _mm512_loadu_si512 (at);
+    return _mm512_and_si512 (_mm512_shuffle_epi8 (lowTable, _mm512_and_si512 (x, halfMask)),
+                             _mm512_shuffle_epi8 (highTable, _mm512_and_si512 (_mm512_srli_epi16 (x, 4), halfMask)));
+}
+
+/** Where from `i` on the first run of 64 places starts that may hold some bucket's first two
+    bytes, by the tables of marksOf32; stops where a whole run no longer fits before `last`. The
+    same test as two blocks of marksOf32 at once, in half the lookups: most runs hold none. */
+TONVIK_AVX512 std::size_t nextPrefixRun (const std::uint8_t* bytes, std::size_t i, std::size_t last, const std::uint8_t* low0,
+                                         const std::uint8_t* high0, const std::uint8_t* low1, const std::uint8_t* high1) noexcept
+{
+    const auto lowTable0 = _mm512_load_si512 (low0);
+    const auto highTable0 = _mm512_load_si512 (high0);
+    const auto lowTable1 = _mm512_load_si512 (low1);
+    const auto highTable1 = _mm512_load_si512 (high1);
+    const auto halfMask = _mm512_set1_epi8 (0x0F);
+    for (; i + 63 <= last; i += 64)
+    {
+        prefetchAhead (bytes, i, last);
+        if (_mm512_test_epi8_mask (holding64 (bytes + i, lowTable0, highTable0, halfMask),
+                                   holding64 (bytes + i + 1, lowTable1, highTable1, halfMask))
+            != 0)
+            return i;
+    }
+    return i;
+}
+
+/** Whether the processor runs AVX-512BW code, asked after the processor probe has run. */
+bool cpuHasAvx512bw() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx512bw") != 0;
+}
+
+const bool avx512 = cpuHasAvx512bw();
+
 /** Appends to each pattern's starts those among the blocks of 32 places from `i` on, as long as
     a whole block fits before `last`, the last start of the longest pattern; returns where the
     blocks stopped. A pattern is looked for by its fingerprint, the bytes from its `skip` on: a
@@ -155,14 +208,15 @@ TONVIK_AVX2 __m256i holding (const std::uint8_t* at, __m256i lowTable, __m256i h
 TONVIK_AVX2 std::size_t marksOf32 (const std::uint8_t* bytes, std::size_t i, std::size_t last,
                                    const std::vector<SharedMark>& shared) noexcept
 {
-    alignas (32) std::uint8_t low[fingerprint][32] {};
-    alignas (32) std::uint8_t high[fingerprint][32] {};
+    alignas (64) std::uint8_t low[fingerprint][64] {};
+    alignas (64) std::uint8_t high[fingerprint][64] {};
     for (const auto& m : shared)
         for (std::size_t j = 0; j < fingerprint; ++j)
         {
             const auto byte = static_cast<std::uint8_t> (m.pattern[m.skip + j]);
-            // The lookup works in each half of the register alone: both halves hold the table.
-            for (const std::size_t lane : { 0u, 16u })
+            // The lookup works in each 16 bytes of the register alone: each holds the table, four
+            // of them for the wide test.
+            for (const std::size_t lane : { 0u, 16u, 32u, 48u })
             {
                 low[j][lane + (byte & 0x0F)] |= static_cast<std::uint8_t> (1u << m.bucket);
                 high[j][lane + (byte >> 4)] |= static_cast<std::uint8_t> (1u << m.bucket);
@@ -222,18 +276,28 @@ TONVIK_AVX2 std::size_t marksOf32 (const std::uint8_t* bytes, std::size_t i, std
     };
 
     // Two blocks a round, settled by one test: most rounds hold no bucket's first two bytes.
-    for (; i + 63 <= last; i += 64)
+    const auto round = [&] (std::size_t b) TONVIK_AVX2
     {
-        const auto low = prefixes (i);
-        const auto high = prefixes (i + 32);
+        const auto low = prefixes (b);
+        const auto high = prefixes (b + 32);
         const auto both = _mm256_or_si256 (low, high);
         if (_mm256_testz_si256 (both, both) != 0)
-            continue;
+            return;
         if (_mm256_testz_si256 (low, low) == 0)
-            mark (i, low);
+            mark (b, low);
         if (_mm256_testz_si256 (high, high) == 0)
-            mark (i + 32, high);
-    }
+            mark (b + 32, high);
+    };
+    // Where the wide test runs, the rounds it finds holding none are passed over whole.
+    if (avx512)
+        for (; (i = nextPrefixRun (bytes, i, last, low[0], high[0], low[1], high[1])) + 63 <= last; i += 64)
+            round (i);
+    else
+        for (; i + 63 <= last; i += 64)
+        {
+            prefetchAhead (bytes, i, last);
+            round (i);
+        }
     for (; i + 31 <= last; i += 32)
         if (const auto surviving = prefixes (i); _mm256_testz_si256 (surviving, surviving) == 0)
             mark (i, surviving);
@@ -278,13 +342,13 @@ std::optional<std::size_t> findBytes (const std::uint8_t* bytes, std::size_t fro
 }
 ByteMarks::ByteMarks (const std::uint8_t* b, std::size_t n) noexcept : bytes (b), length (n) {}
 
-ByteMarks::ByteMarks (const std::uint8_t* b, std::size_t n, std::initializer_list<std::string_view> patterns)
+ByteMarks::ByteMarks (const std::uint8_t* b, std::size_t n, std::initializer_list<MarkPattern> patterns)
     : bytes (b), length (n)
 {
     marks.reserve (patterns.size());
-    for (const auto pattern : patterns)
-        if (! pattern.empty())
-            marks.push_back ({ pattern, {} });
+    for (const auto& pattern : patterns)
+        if (! pattern.text.empty())
+            marks.push_back ({ pattern.text, pattern.fingerprintAt, {} });
     if (bytes == nullptr)
         return;
 
@@ -301,7 +365,7 @@ ByteMarks::ByteMarks (const std::uint8_t* b, std::size_t n, std::initializer_lis
         const auto pattern = marks[k].pattern;
         if (pattern.size() < fingerprint)
             continue;
-        const auto skip = fingerprintSkip (pattern);
+        const auto skip = fingerprintSkip (pattern, marks[k].fingerprintAt);
         const auto first = static_cast<std::uint8_t> (pattern[skip]);
         auto bucket = std::find (bucketBytes.begin(), bucketBytes.end(), first);
         if (bucket == bucketBytes.end())

@@ -17,6 +17,20 @@ namespace tonvik::cubase
 std::optional<std::size_t> findBytes (const std::uint8_t* bytes, std::size_t from, std::size_t end,
                                       std::string_view pattern) noexcept;
 
+/** A pattern of the shared pass below, and where in it the pass first looks: the pass settles
+    most of a file on two bytes of each pattern, so a place whose bytes are rare in project files
+    keeps it from stopping at every name that begins like the pattern. Without a place, or one
+    that leaves too few bytes, it looks from the pattern's first printable byte. */
+struct MarkPattern
+{
+    MarkPattern (std::string_view t) noexcept : text (t) {}
+    MarkPattern (const char* t) noexcept : text (t) {}
+    MarkPattern (std::string_view t, std::size_t place) noexcept : text (t), fingerprintAt (place) {}
+
+    std::string_view text;
+    std::optional<std::size_t> fingerprintAt;
+};
+
 /** Every start of a few patterns in a whole file, found in one pass: the scanners that each
     search the whole file for their own patterns then share that pass. The bytes and the
     patterns' texts must outlive the marks. */
@@ -26,7 +40,7 @@ public:
     /** Nothing found beforehand: find() searches the bytes each time. */
     ByteMarks (const std::uint8_t* bytes, std::size_t length) noexcept;
 
-    ByteMarks (const std::uint8_t* bytes, std::size_t length, std::initializer_list<std::string_view> patterns);
+    ByteMarks (const std::uint8_t* bytes, std::size_t length, std::initializer_list<MarkPattern> patterns);
 
     /** What findBytes (bytes, from, end, pattern) gives, with `end` at most the length. */
     std::optional<std::size_t> find (std::size_t from, std::size_t end, std::string_view pattern) const noexcept;
@@ -35,6 +49,7 @@ private:
     struct Marks
     {
         std::string_view pattern;
+        std::optional<std::size_t> fingerprintAt;
         std::vector<std::size_t> starts;
     };
 

@@ -77,13 +77,17 @@ CubaseReadResult readCubase (const std::uint8_t* bytes, std::size_t length)
     CubaseDocument document;
 
     // The scans of the channels, devices and arrangement setup each look through the whole file,
-    // its arrangement or every channel and device run; one pass finds all their patterns.
+    // its arrangement or every channel and device run; one pass finds all their patterns. Most
+    // are looked for from a place inside them whose bytes are rare in projects: thousands of
+    // names begin like "Plugin", "Standard", "Insert" or "Output", few hold "ugi", "d P", "tFo"
+    // or "tBu". The places begin with eight different bytes, as many as the pass tells apart.
     const cubase::ByteMarks marks (bytes, length,
-                                   { cubaseChannelStartPatterns[0], cubaseChannelStartPatterns[1], cubaseDevicePatterns[0],
-                                     cubaseDevicePatterns[1], cubaseDevicePatterns[2], cubaseDevicePatterns[3],
-                                     cubaseBarOffsetPattern, cubaseAutomationClassPatterns[0], cubaseAutomationClassPatterns[1],
-                                     cubaseChannelPatterns[0], cubaseChannelPatterns[1], cubaseChannelPatterns[2],
-                                     cubaseChannelPatterns[3] });
+                                   { { cubaseChannelStartPatterns[0], 4 }, { cubaseChannelStartPatterns[1], 7 },
+                                     { cubaseDevicePatterns[0], 2 }, cubaseDevicePatterns[1], { cubaseDevicePatterns[2], 5 },
+                                     { cubaseDevicePatterns[3], 3 }, cubaseBarOffsetPattern, cubaseAutomationClassPatterns[0],
+                                     cubaseAutomationClassPatterns[1], { cubaseChannelPatterns[0], 11 },
+                                     { cubaseChannelPatterns[1], 7 }, { cubaseChannelPatterns[2], 7 },
+                                     { cubaseChannelPatterns[3], 5 } });
 
     // Each archive is read alone; one that fails, or that the file's end cuts short, fails the
     // file with where its reading stopped.

@@ -124,21 +124,68 @@ TEST (CubaseBytes, MarksOfPatternsSharingBucketsOrBehindCounts)
     }
 }
 
+// Patterns looked for from a place inside them, sharing a bucket with others looked for from
+// their start, and one whose place leaves too few bytes: each must get exactly its own starts,
+// also where it begins the file, so that its place lies past the file's first bytes, and where
+// it ends the file, past the last block the pass reads.
+TEST (CubaseBytes, MarksOfPatternsLookedForFromInside)
+{
+    const std::pair<std::string_view, std::size_t> placed[] { { "VST Multitrack", 4 }, { "Output Channels", 7 },
+                                                              { sequence ("\0\0\0\x0F" "Output Channel\0"), 11 },
+                                                              { "Plugin UID", 2 }, { "InsertFolder", 5 }, { "Mul", 0 },
+                                                              { "Channel", 5 }, { "ugly", 9 } };
+    std::mt19937 random (17);
+    std::vector<std::uint8_t> bytes (800);
+    const std::string alphabet (sequence ("MulChanePginUID OutputVST\0\x0F"));
+    for (auto& byte : bytes)
+        byte = static_cast<std::uint8_t> (alphabet[random() % alphabet.size()]);
+    for (std::size_t at = 0, k = 0; at + 20 < bytes.size(); at += 9 + random() % 17, ++k)
+    {
+        const auto pattern = placed[k % std::size (placed)].first;
+        std::memcpy (bytes.data() + at, pattern.data(), pattern.size());
+    }
+
+    const std::pair<std::string_view, std::size_t> endings[] { { placed[0].first, 800 }, { placed[3].first, 797 }, { placed[6].first, 791 } };
+    for (const auto& [last, length] : endings)
+    {
+        std::memcpy (bytes.data() + length - last.size(), last.data(), last.size());
+        SCOPED_TRACE (length);
+        const tonvik::cubase::ByteMarks marks (bytes.data(), length,
+                                               { { placed[0].first, placed[0].second }, { placed[1].first, placed[1].second },
+                                                 { placed[2].first, placed[2].second }, { placed[3].first, placed[3].second },
+                                                 { placed[4].first, placed[4].second }, { placed[5].first, placed[5].second },
+                                                 { placed[6].first, placed[6].second }, { placed[7].first, placed[7].second },
+                                                 "Standard Panner" });
+        for (const auto& entry : placed)
+        {
+            const auto pattern = entry.first;
+            SCOPED_TRACE (std::string (pattern));
+            for (std::size_t from = 0; from <= length; from += 3)
+                for (const auto end : { from, std::min (from + 20, length), length })
+                    ASSERT_EQ (marks.find (from, end, pattern), findBytes (bytes.data(), from, end, pattern))
+                        << "from " << from << " end " << end;
+        }
+    }
+}
+
 // Real archives hold a pattern in few blocks, and the shared pass settles the others on their
 // first bytes: one pattern alone among zeros, at every place against the blocks, also one whose
-// fingerprint starts behind a count.
+// fingerprint starts behind a count and ones looked for from inside.
 TEST (CubaseBytes, MarksFindALonePatternWhereverItLies)
 {
-    const std::string_view patterns[] { "VST Multitrack", "Synth ", sequence ("PArrangeSetup\0"), "MParamEvent",
-                                        sequence ("\0\0\0\x0F" "Output Channel\0"), sequence ("\0\0\0\x07" "Active\0") };
-    for (const auto pattern : patterns)
-        for (std::size_t at = 0; at + pattern.size() <= 160; ++at)
+    const tonvik::cubase::MarkPattern patterns[] { "VST Multitrack", "Synth ", sequence ("PArrangeSetup\0"), "MParamEvent",
+                                                   sequence ("\0\0\0\x0F" "Output Channel\0"), sequence ("\0\0\0\x07" "Active\0"),
+                                                   { "Plugin UID", 2 }, { "Standard Panner", 7 } };
+    for (const auto& entry : patterns)
+        for (std::size_t at = 0; at + entry.text.size() <= 160; ++at)
         {
+            const auto pattern = entry.text;
             SCOPED_TRACE (std::string (pattern) + " at " + std::to_string (at));
             std::vector<std::uint8_t> bytes (160, 0);
             std::memcpy (bytes.data() + at, pattern.data(), pattern.size());
             const tonvik::cubase::ByteMarks marks (bytes.data(), bytes.size(),
-                                                   { patterns[0], patterns[1], patterns[2], patterns[3], patterns[4], patterns[5] });
+                                                   { patterns[0], patterns[1], patterns[2], patterns[3], patterns[4], patterns[5],
+                                                     patterns[6], patterns[7] });
             EXPECT_EQ (marks.find (0, bytes.size(), pattern), at);
             EXPECT_EQ (marks.find (at + 1, bytes.size(), pattern), std::nullopt);
         }
