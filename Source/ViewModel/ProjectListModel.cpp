@@ -9,6 +9,7 @@
 #include "Plugins/Catalogue/PluginTooltip.h"
 #include "ViewModel/FolderHints.h"
 #include "ViewModel/KeyNameText.h"
+#include "ViewModel/NaturalOrder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -106,7 +107,7 @@ std::vector<int> ranksOf (const std::vector<juce::String>& texts, Compare&& comp
 
 int compareNaturally (const juce::String& a, const juce::String& b)
 {
-    return a.compareNatural (b, false);
+    return compareNaturalIgnoringCase (a, b);
 }
 
 int compareIgnoringCase (const juce::String& a, const juce::String& b)
