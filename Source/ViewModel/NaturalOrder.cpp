@@ -69,6 +69,16 @@ std::optional<int> compareAscii (Ascii a, Ascii b) noexcept
 {
     for (bool first = true;; first = false)
     {
+        // Equal letters and marks decide nothing, and names share long runs of them.
+        const auto* const before = a.at;
+        while (*a.at == *b.at && *a.at > ' ' && *a.at < 0x80 && ! a.digit())
+        {
+            ++a.at;
+            ++b.at;
+        }
+        if (a.at != before)
+            first = false;
+
         if (! a.plain() || ! b.plain())
             return std::nullopt;
         const bool spaceA = a.space(), spaceB = b.space();

@@ -52,7 +52,9 @@ TEST (NaturalOrder, AgreesWithTheFrameworkOnRandomNames)
     };
     for (int i = 0; i < 200000; ++i)
     {
-        const auto a = name(), b = name();
+        // Every other pair shares its start, as names in one library often do.
+        const auto a = name();
+        const auto b = i % 2 == 0 ? name() : a + name();
         ASSERT_EQ (compareNaturalIgnoringCase (a, b), a.compareNatural (b, false)) << a.toStdString() << " | " << b.toStdString();
     }
 }
