@@ -9,10 +9,12 @@
 #include "Plugins/Catalogue/PluginTooltip.h"
 #include "ViewModel/FolderHints.h"
 #include "ViewModel/KeyNameText.h"
+#include "ViewModel/NaturalOrder.h"
 
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <utility>
 #include <unordered_map>
 
 namespace
@@ -55,6 +57,30 @@ juce::String localDate (std::int64_t millis)
 {
     return juce::Time (millis).formatted ("%d.%m.%Y %H:%M");
 }
+
+/** The text last made and what it was made from: neighbouring rows often share a date or
+    counts, and each text costs a date conversion or a search through a template. */
+template <typename Key>
+class LastText
+{
+public:
+    template <typename Make>
+    const juce::String& of (const Key& key, Make&& make)
+    {
+        if (! made || key != last)
+        {
+            text = make();
+            last = key;
+            made = true;
+        }
+        return text;
+    }
+
+private:
+    Key last {};
+    juce::String text;
+    bool made = false;
+};
 
 /** -1 when a comes first, 1 when b does, 0 when equal. */
 template <typename T>
@@ -106,7 +132,7 @@ std::vector<int> ranksOf (const std::vector<juce::String>& texts, Compare&& comp
 
 int compareNaturally (const juce::String& a, const juce::String& b)
 {
-    return a.compareNatural (b, false);
+    return compareNaturalIgnoringCase (a, b);
 }
 
 int compareIgnoringCase (const juce::String& a, const juce::String& b)
@@ -160,6 +186,8 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
     const auto detailPattern = TRANS ("SCENES scenes, CLIPS clips");
     const auto missingPattern = TRANS ("MISSING of TOTAL samples missing");
     const auto tracksNotRead = TRANS ("Tracks not read");
+    LastText<std::int64_t> dates;
+    LastText<std::pair<std::int64_t, std::int64_t>> contents, details;
 
     for (const auto& p : stored)
     {
@@ -198,7 +226,8 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
         row.favorite = p.favorite;
         row.lastOpenedAt = p.lastOpenedAt;
         row.sourceModified = p.sourceModified;
-        row.dateText = localDate (row.removed ? p.removedAt : p.sourceModified);
+        const auto shownDate = row.removed ? p.removedAt : p.sourceModified;
+        row.dateText = dates.of (shownDate, [shownDate] { return localDate (shownDate); });
         row.dateTooltip = row.removed ? removedTip : fileDateTip;
 
         row.dawText = p.applicationName.isNotEmpty() ? p.applicationName : unknown;
@@ -220,10 +249,14 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
         }
 
         const auto sampleTotal = p.sampleCount + p.stillMissingCount;
-        row.contentText = withPlaceholders (contentPattern, { { "TRACKS", juce::String (p.trackCount) },
-                                                              { "SAMPLES", juce::String (p.sampleCount) } });
-        row.contentDetail = withPlaceholders (detailPattern, { { "SCENES", juce::String (p.sceneCount) },
-                                                               { "CLIPS", juce::String (p.clipCount) } });
+        row.contentText = contents.of ({ p.trackCount, p.sampleCount }, [&] {
+            return withPlaceholders (contentPattern, { { "TRACKS", juce::String (p.trackCount) },
+                                                       { "SAMPLES", juce::String (p.sampleCount) } });
+        });
+        row.contentDetail = details.of ({ p.sceneCount, p.clipCount }, [&] {
+            return withPlaceholders (detailPattern, { { "SCENES", juce::String (p.sceneCount) },
+                                                      { "CLIPS", juce::String (p.clipCount) } });
+        });
         if (! tonvik::hasContentReader (p.sourceFormat.toStdString()))
         {
             row.contentText = tracksNotRead;

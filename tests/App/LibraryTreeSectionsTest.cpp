@@ -91,6 +91,33 @@ TEST (LibraryTreeSections, ProjectsGoUnderTheirNearestFolderOrImportedEarlier)
     EXPECT_EQ (s.shownCount, 4);
 }
 
+TEST (LibraryTreeSections, AFoldedAllSectionKeepsNoRowsAndChangesNothingElse)
+{
+    LibraryTreeSections::Input input;
+    input.allRows = { row ("x", "/a/b/x.als"), row ("y", "/a/y.als", "reaper"), row ("z", "/other/z.als"), row ("r", "/a/r.als") };
+    input.allRows[1].favorite = true;
+    input.allRows[2].lastOpenedAt = 5;
+    input.allRows[3].removed = true;
+    input.importFolders = folderRows ({ "/a", "/a/b" });
+    std::map<juce::String, bool> expanded;
+    const auto listed = LibraryTreeSections::build (input, expanded);
+    input.listAll = false;
+    const auto folded = LibraryTreeSections::build (input, expanded);
+
+    EXPECT_EQ (uidsOf (listed.all), juce::StringArray ({ "x", "y", "z" }));
+    EXPECT_TRUE (folded.all.empty());
+    EXPECT_EQ (folded.shownCount, listed.shownCount);
+    EXPECT_EQ (folded.total, listed.total);
+    EXPECT_EQ (folded.active, listed.active);
+    EXPECT_EQ (folded.chips.size(), listed.chips.size());
+    EXPECT_EQ (uidsOf (folded.earlier), uidsOf (listed.earlier));
+    EXPECT_EQ (uidsOf (folded.favorites), uidsOf (listed.favorites));
+    EXPECT_EQ (uidsOf (folded.recent), uidsOf (listed.recent));
+    ASSERT_EQ (folded.folders.size(), listed.folders.size());
+    for (size_t i = 0; i < folded.folders.size(); ++i)
+        EXPECT_EQ (uidsOf (folded.folders[i].projects), uidsOf (listed.folders[i].projects)) << folded.folders[i].path;
+}
+
 TEST (LibraryTreeSections, RecentHoldsTheEightLastOpenedAndNeverAnUnopenedOne)
 {
     LibraryTreeSections::Input input;

@@ -162,10 +162,15 @@ TEST_F (ProjectListing, AProjectWithoutUserDataListsAsUntouched)
 TEST_F (ProjectListing, RemovedProjectsListApart)
 {
     store (project ("/music/a.dawproject"));
+    const auto keptUid = result.uid;
     store (project ("/music/b.dawproject"));
     const auto removedUid = result.uid;
 
+    // User data that removes nothing, and a removal undone, leave the list empty.
     std::vector<ProjectRow> rows;
+    ASSERT_EQ (ProjectUserData::setFavorite (db, keptUid, true, 1), "");
+    ASSERT_EQ (ProjectUserData::remove (db, removedUid, 2), "");
+    ASSERT_EQ (ProjectUserData::restore (db, removedUid, 3), "");
     ASSERT_EQ (TonvikQueries::loadRemovedProjects (reader(), rows), "");
     EXPECT_TRUE (rows.empty());
 

@@ -8,7 +8,12 @@
 NearestImportFolder::NearestImportFolder (const std::vector<juce::String>& paths)
 {
     for (const auto& path : paths)
-        folders.insert (path.toStdString());
+    {
+        const auto& inserted = *folders.insert (path.toStdString()).first;
+        if (inserted.size() >= folderLengths.size())
+            folderLengths.resize (inserted.size() + 1, false);
+        folderLengths[inserted.size()] = true;
+    }
 }
 
 juce::String NearestImportFolder::of (const juce::String& projectPath) const
@@ -22,7 +27,8 @@ std::string_view NearestImportFolder::nearest (std::string_view path) const
     if (folders.empty() || path.empty())
         return {};
 
-    if (const auto own = folders.find (path); own != folders.end()
+    // Only a text as long as some folder's can be one: the rest are never hashed.
+    if (const auto own = someFolderIsLong (path.size()) ? folders.find (path) : folders.end(); own != folders.end()
         && ProjectScan::isProjectBundle (juce::File (juce::String::fromUTF8 (path.data(), (int) path.size()))))
         return *own;
     return enclosing (path);
@@ -40,6 +46,8 @@ std::string_view NearestImportFolder::enclosing (std::string_view path) const
             break;
         rest = rest.substr (0, slash);
         const auto parent = rest.empty() ? std::string_view ("/") : rest;
+        if (! someFolderIsLong (parent.size()))
+            continue;
         if (const auto found = folders.find (parent); found != folders.end())
             return *found;
     }

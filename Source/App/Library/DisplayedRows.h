@@ -34,7 +34,11 @@ private:
         using is_transparent = void;
         std::size_t operator() (std::string_view path) const noexcept { return std::hash<std::string_view>() (path); }
     };
+    /** True when some folder's path has this many bytes. */
+    bool someFolderIsLong (size_t length) const noexcept { return length < folderLengths.size() && folderLengths[length]; }
+
     std::unordered_set<std::string, PathHash, std::equal_to<>> folders;
+    std::vector<bool> folderLengths;
 };
 
 /** What narrows the project table before the plugin filter. */

@@ -1,9 +1,11 @@
 #include "App/Library/LibraryDawFilter.h"
 
 #include "UI/Look/TonvikLookAndFeel.h"
+#include "ViewModel/TextBytes.h"
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 bool passesDawFilter (const DawFilter& filter, const ProjectRowView& row)
 {
@@ -12,19 +14,28 @@ bool passesDawFilter (const DawFilter& filter, const ProjectRowView& row)
 
 std::vector<DawFilterBar::Entry> dawEntries (const std::vector<ProjectRowView>& rows, const DawFilter& filter)
 {
-    // Badge codes are looked up once per key, not once per row.
-    std::map<juce::String, int> counts;
-    std::map<juce::String, bool> known;
+    // Rows are counted under their key's bytes, which is cheaper than the ordered map's
+    // character comparisons; badge codes are looked up once per key, not once per row.
+    struct Tally
+    {
+        bool badge = false;
+        int count = 0;
+    };
+    std::unordered_map<juce::String, Tally, TextBytesHash, SameTextBytes> tallies;
     for (const auto& row : rows)
     {
         if (row.removed)
             continue;
-        auto [place, fresh] = known.try_emplace (row.sourceFormat, false);
+        auto [place, fresh] = tallies.try_emplace (row.sourceFormat);
         if (fresh)
-            place->second = TonvikLookAndFeel::dawBadgeCode (row.sourceFormat).isNotEmpty();
-        if (place->second)
-            ++counts[row.sourceFormat];
+            place->second.badge = TonvikLookAndFeel::dawBadgeCode (row.sourceFormat).isNotEmpty();
+        if (place->second.badge)
+            ++place->second.count;
     }
+    std::map<juce::String, int> counts;
+    for (const auto& [key, tally] : tallies)
+        if (tally.badge)
+            counts.emplace (key, tally.count);
 
     std::vector<DawFilterBar::Entry> entries;
     entries.reserve (counts.size());

@@ -7,6 +7,7 @@
 #include "Library/Writing/WriteQueue.h"
 #include "Plugins/Catalogue/PluginFilter.h"
 #include "ViewModel/ProjectRowView.h"
+#include "ViewModel/TextBytes.h"
 
 #include <juce_core/juce_core.h>
 
@@ -256,6 +257,9 @@ private:
     TonvikTabBar& tabs;
     ProjectListModel& projectList;
     std::map<juce::String, std::int64_t>& projectIdByUid;
+    /** The same ids, hashed by the uid's bytes: every list and tree refresh looks up each
+        listed row, and the ordered map compares decoded characters. */
+    std::unordered_map<juce::String, std::int64_t, TextBytesHash, SameTextBytes> listedIdByUid;
     Hooks hooks;
 
     Navigation nav;

@@ -174,6 +174,7 @@ void LibraryFeature::rebuildProjectTree()
     }
     if (nav.section == LibrarySection::Folder)
         input.currentFolder = nav.currentFolder.getFullPathName();
+    input.listAll = nav.openSections.contains ("all");
 
     const auto sections = LibraryTreeSections::build (std::move (input), nav.expandedFolders);
 

@@ -58,10 +58,13 @@ LibraryTreeSections LibraryTreeSections::build (Input input, std::map<juce::Stri
     // Sorted by keys made once: compareIgnoreCase compares upper-cased characters, so
     // comparing upper-cased copies gives the same order at a fraction of the cost.
     std::vector<std::pair<juce::String, ProjectRowView*>> keyed;
-    keyed.reserve (rows.size());
-    for (auto* row : rows)
-        if (! row->removed)
-            keyed.emplace_back (row->nameText.toUpperCase(), row);
+    if (input.listAll)
+    {
+        keyed.reserve (rows.size());
+        for (auto* row : rows)
+            if (! row->removed)
+                keyed.emplace_back (row->nameText.toUpperCase(), row);
+    }
     // UTF-8 bytes order as their code points do, which is the order compare gives.
     std::stable_sort (keyed.begin(), keyed.end(),
                       [] (const auto& a, const auto& b) { return std::strcmp (a.first.toRawUTF8(), b.first.toRawUTF8()) < 0; });
@@ -108,10 +111,25 @@ LibraryTreeSections LibraryTreeSections::build (Input input, std::map<juce::Stri
         for (int up = parentOf[(size_t) i]; up >= 0; up = parentOf[(size_t) up])
             ++folders[(size_t) i].depth;
 
+    // Each folder's list is made at its final size: growing it would move every row again.
+    std::vector<int> folderOfRow;
+    folderOfRow.reserve (rows.size());
+    std::vector<size_t> rowsInFolder (folders.size(), 0);
+    size_t rowsElsewhere = 0;
     for (const auto* row : rows)
     {
         const auto index = indexOf (nearest.nearest (row->path.toRawUTF8()));
-        if (index >= 0)
+        folderOfRow.push_back (index);
+        ++(index >= 0 ? rowsInFolder[(size_t) index] : rowsElsewhere);
+    }
+    for (size_t i = 0; i < folders.size(); ++i)
+        folders[i].projects.reserve (rowsInFolder[i]);
+    out.earlier.reserve (rowsElsewhere);
+
+    for (size_t r = 0; r < rows.size(); ++r)
+    {
+        const auto* row = rows[r];
+        if (const auto index = folderOfRow[r]; index >= 0)
             folders[(size_t) index].projects.push_back (*row);
         else
             out.earlier.push_back (*row);

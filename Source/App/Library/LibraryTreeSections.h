@@ -30,6 +30,9 @@ struct LibraryTreeSections
         std::map<juce::String, juce::String> readingFolders;
         /** The folder the table shows; empty unless the section is a folder. */
         juce::String currentFolder;
+        /** False while the All section is folded: the tree then shows only its count, so its
+            rows are neither sorted nor kept. */
+        bool listAll = true;
     };
 
     std::vector<ProjectRowView> all, recent, favorites, earlier;

@@ -67,6 +67,19 @@ WHERE 1 = 1)sql";
         rows.clear();
         return QueryHelpers::inReadTransaction (database, [&]
         {
+            // The list walks every project in path order to find the removed ones, and most
+            // libraries hold none; the partial index on removed_at tells that at once.
+            if (removed)
+            {
+                TonvikDatabase::Statement any (database, "SELECT EXISTS (SELECT 1 FROM user_project_data WHERE removed_at IS NOT NULL)");
+                if (any.stmt == nullptr)
+                    return database.lastError;
+                if (sqlite3_step (any.stmt) != SQLITE_ROW)
+                    return TonvikRead::stepError (any.stmt);
+                if (sqlite3_column_int (any.stmt, 0) == 0)
+                    return juce::String();
+            }
+
             ProjectList list;
             list.available = -1;
             list.removed = removed;
