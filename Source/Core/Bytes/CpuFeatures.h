@@ -10,5 +10,12 @@ inline bool cpuHasAvx2() noexcept
     __builtin_cpu_init();
     return __builtin_cpu_supports ("avx2") != 0;
 }
+
+/** Whether this processor runs AVX-512BW code; as safe from static initialisers. */
+inline bool cpuHasAvx512bw() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx512bw") != 0;
+}
 #endif
 } // namespace tonvik

@@ -188,13 +188,6 @@ TONVIK_AVX512 std::size_t nextPrefixRun (const std::uint8_t* bytes, std::size_t 
     return i;
 }
 
-/** Whether the processor runs AVX-512BW code, asked after the processor probe has run. */
-bool cpuHasAvx512bw() noexcept
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx512bw") != 0;
-}
-
 const bool avx512 = cpuHasAvx512bw();
 
 /** Appends to each pattern's starts those among the blocks of 32 places from `i` on, as long as
