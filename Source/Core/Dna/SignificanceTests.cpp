@@ -304,29 +304,36 @@ namespace
 
         for (auto& group : groups)
         {
-            const auto lanes = group.lanesPerWord(), laneBits = 64 / lanes;
+            const auto lanes = group.lanesPerWord();
             group.wordsPerPlace = (group.tests.size() + lanes - 1) / lanes;
-            group.places.assign ((std::size_t) group.n * group.wordsPerPlace, 0);
             group.scratch.assign (group.wordsPerPlace * lanes, 0);
-            for (std::size_t lane = 0; lane < group.tests.size(); ++lane)
-            {
-                const auto& test = tests[group.tests[lane]];
-                const auto ranks = midranks (*test.x, *test.y);
-                std::int64_t twiceSumX = 0, twiceTotal = 0;
-                for (std::size_t i = 0; i < group.n; ++i)
-                {
-                    const auto twice = (std::uint64_t) (ranks[i] * 2.0);
-                    group.places[i * group.wordsPerPlace + lane / lanes] |= twice << (laneBits * (lane % lanes));
-                    twiceTotal += (std::int64_t) twice;
-                    if (i < group.nx)
-                        twiceSumX += (std::int64_t) twice;
-                }
-                group.twiceTotals.push_back (twiceTotal);
-                group.counts.push_back (0);
-                group.thresholds.push_back (std::abs (group.difference (lane, twiceSumX)) - 1e-12);
-            }
+            group.counts.assign (group.tests.size(), 0);
         }
         return groups;
+    }
+
+    /** The ranks of the group's tests laid out in its places, and their observed differences
+        taken: done by the thread that shuffles the group, as each test sorts its values. */
+    void layOut (ShuffledTests& group, const std::vector<RankGroups>& tests)
+    {
+        const auto lanes = group.lanesPerWord(), laneBits = 64 / lanes;
+        group.places.assign ((std::size_t) group.n * group.wordsPerPlace, 0);
+        for (std::size_t lane = 0; lane < group.tests.size(); ++lane)
+        {
+            const auto& test = tests[group.tests[lane]];
+            const auto ranks = midranks (*test.x, *test.y);
+            std::int64_t twiceSumX = 0, twiceTotal = 0;
+            for (std::size_t i = 0; i < group.n; ++i)
+            {
+                const auto twice = (std::uint64_t) (ranks[i] * 2.0);
+                group.places[i * group.wordsPerPlace + lane / lanes] |= twice << (laneBits * (lane % lanes));
+                twiceTotal += (std::int64_t) twice;
+                if (i < group.nx)
+                    twiceSumX += (std::int64_t) twice;
+            }
+            group.twiceTotals.push_back (twiceTotal);
+            group.thresholds.push_back (std::abs (group.difference (lane, twiceSumX)) - 1e-12);
+        }
     }
 
     template <typename Remainder>
@@ -481,8 +488,9 @@ namespace
     /** One group's tests with its later shuffles on a thread of their own; on this thread
         alone when no thread can be had. */
     template <typename Place, typename Remainder>
-    void shuffleInTwo (ShuffledTests& group, std::int32_t shuffles, std::uint32_t seed, const std::vector<std::uint64_t>& fractions,
-                       const std::vector<std::uint64_t>& narrowFractions, const std::vector<std::uint64_t>& wideFractions)
+    void shuffleInTwo (ShuffledTests& group, const std::vector<RankGroups>& tests, std::int32_t shuffles, std::uint32_t seed,
+                       const std::vector<std::uint64_t>& fractions, const std::vector<std::uint64_t>& narrowFractions,
+                       const std::vector<std::uint64_t>& wideFractions)
     {
         // The later thread also passes over the earlier draws and keeps y's places: a little
         // more than half of the shuffles stay here.
@@ -504,9 +512,11 @@ namespace
             }
             catch (const std::system_error&)
             {
+                layOut (group, tests);
                 shuffleShare ({ &group }, shuffles, seed, narrowFractions, wideFractions);
                 return;
             }
+            layOut (group, tests);
             shuffleShare ({ &group }, earlier, seed, narrowFractions, wideFractions);
             later.earlierDone();
             later.count (group.counts.data(), group.scratch);
@@ -517,14 +527,14 @@ namespace
         group.shuffled = shuffles;
     }
 
-    void shuffleInTwo (ShuffledTests& group, std::int32_t shuffles, std::uint32_t seed,
+    void shuffleInTwo (ShuffledTests& group, const std::vector<RankGroups>& tests, std::int32_t shuffles, std::uint32_t seed,
                        const std::vector<std::uint64_t>& narrowFractions, const std::vector<std::uint64_t>& wideFractions)
     {
         // Narrow ranks are below 2^16, and so are their places.
         if (group.narrow)
-            shuffleInTwo<std::uint16_t, NarrowRemainder> (group, shuffles, seed, narrowFractions, narrowFractions, wideFractions);
+            shuffleInTwo<std::uint16_t, NarrowRemainder> (group, tests, shuffles, seed, narrowFractions, narrowFractions, wideFractions);
         else
-            shuffleInTwo<std::uint32_t, WideRemainder> (group, shuffles, seed, wideFractions, narrowFractions, wideFractions);
+            shuffleInTwo<std::uint32_t, WideRemainder> (group, tests, shuffles, seed, wideFractions, narrowFractions, wideFractions);
     }
 
     /** Roughly what one shuffle of the group costs, in swaps of one word. */
@@ -567,7 +577,7 @@ namespace
     /** Every group's tests run, the shares beyond the first on threads of their own and the
         first on the calling thread; each share draws the stream from the seed itself, so the
         results never depend on the threads or the order they finish in. */
-    std::vector<double> shuffledResults (std::vector<ShuffledTests>& groups, std::size_t testCount, std::int32_t shuffles,
+    std::vector<double> shuffledResults (std::vector<ShuffledTests>& groups, const std::vector<RankGroups>& tests, std::int32_t shuffles,
                                          std::uint32_t seed, std::size_t threads)
     {
         std::uint32_t largestNarrow = 0, largestWide = 0;
@@ -594,9 +604,13 @@ namespace
         const auto run = [&] (std::size_t s)
         {
             if (inTwo[s])
-                shuffleInTwo (*shares[s].front(), shuffles, seed, narrowFractions, wideFractions);
+                shuffleInTwo (*shares[s].front(), tests, shuffles, seed, narrowFractions, wideFractions);
             else
+            {
+                for (auto* group : shares[s])
+                    layOut (*group, tests);
                 shuffleShare (shares[s], shuffles, seed, narrowFractions, wideFractions);
+            }
         };
 
         std::vector<std::thread> helpers;
@@ -622,7 +636,7 @@ namespace
         for (auto& helper : helpers)
             helper.join();
 
-        std::vector<double> results (testCount, 1.0);
+        std::vector<double> results (tests.size(), 1.0);
         for (const auto& group : groups)
             for (std::size_t lane = 0; lane < group.tests.size(); ++lane)
                 results[group.tests[lane]] = (double) (group.counts[lane] + 1) / (double) (shuffles + 1);
@@ -688,7 +702,7 @@ std::vector<double> rankPermutationPs (const std::vector<RankGroups>& tests, std
         return std::vector<double> (tests.size(), 1.0);
     auto groups = shuffledTests (tests);
     const auto threads = threadsWorthUsing (groups, shuffles);
-    return shuffledResults (groups, tests.size(), shuffles, seed, threads);
+    return shuffledResults (groups, tests, shuffles, seed, threads);
 }
 
 std::vector<double> rankPermutationPs (const std::vector<RankGroups>& tests, std::int32_t shuffles, std::uint32_t seed,
@@ -697,7 +711,7 @@ std::vector<double> rankPermutationPs (const std::vector<RankGroups>& tests, std
     if (shuffles <= 0)
         return std::vector<double> (tests.size(), 1.0);
     auto groups = shuffledTests (tests);
-    return shuffledResults (groups, tests.size(), shuffles, seed, threads);
+    return shuffledResults (groups, tests, shuffles, seed, threads);
 }
 
 std::vector<bool> holmPasses (const std::vector<double>& pValues, double alpha)
