@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 namespace tonvik
 {
@@ -67,7 +68,14 @@ void reserveForSong (std::vector<SidWrite>& writes, std::size_t beforeFirstCall,
         return;
     const auto calls = std::min (seconds / period + 1.0, static_cast<double> (sidMaxFrames));
     const auto expected = static_cast<double> (writes.size()) + static_cast<double> (perCall) * calls;
-    writes.reserve (static_cast<std::size_t> (std::min (expected, static_cast<double> (sidMaxWrites))));
+    try
+    {
+        writes.reserve (static_cast<std::size_t> (std::min (expected, static_cast<double> (sidMaxWrites))));
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The room is only a saving: without it the record grows as it would have.
+    }
 }
 
 void spend (std::uint64_t& budget, std::uint64_t cycles) noexcept
