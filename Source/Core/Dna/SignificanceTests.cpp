@@ -36,6 +36,9 @@ namespace
         shuffled in two. */
     constexpr std::int64_t earlierShare = 34;
 
+    /** The most that the later thread of a group shuffled in two may keep. */
+    constexpr std::uint64_t maxKeptBytes = std::uint64_t { 64 } << 20;
+
     /** One twist of the MT19937 state and the tempering of its 624 words into outputs. */
     [[gnu::always_inline]] inline void twistAndTemper (std::uint32_t* state, std::uint32_t* outputs)
     {
@@ -485,6 +488,13 @@ namespace
         std::atomic<bool> placesReady { false };
     };
 
+    /** What the later thread keeps of its shuffles: y's places of each. */
+    std::uint64_t keptBytesOf (const ShuffledTests& group, std::int32_t shuffles)
+    {
+        const auto later = (std::uint64_t) shuffles - (std::uint64_t) ((std::int64_t) shuffles * earlierShare / 64);
+        return later * (group.n - group.nx) * (group.narrow ? sizeof (std::uint16_t) : sizeof (std::uint32_t));
+    }
+
     /** One group's tests with its later shuffles on a thread of their own; on this thread
         alone when no thread can be had. */
     template <typename Place, typename Remainder>
@@ -591,12 +601,14 @@ namespace
 
         const auto shares = sharesOf (groups, threads);
         // Threads the shares leave over take half the shuffles of shares of one group each,
-        // the costliest first, where that half has the swaps to pay for a thread.
+        // the costliest first, where that half has the swaps to pay for a thread and what it
+        // keeps of them stays small.
         std::vector<bool> inTwo (shares.size(), false);
         auto spare = threads > shares.size() ? threads - shares.size() : 0;
         for (std::size_t s = 0; s < shares.size() && spare > 0; ++s)
             if (shares[s].size() == 1 && shuffles >= 2
-                && costOf (*shares[s].front()) * (std::uint64_t) (shuffles / 2) >= permutationSwapsWorthAThread)
+                && costOf (*shares[s].front()) * (std::uint64_t) (shuffles / 2) >= permutationSwapsWorthAThread
+                && keptBytesOf (*shares[s].front(), shuffles) <= maxKeptBytes)
             {
                 inTwo[s] = true;
                 --spare;
