@@ -172,9 +172,11 @@ TEST (SignificanceTests, TestsShuffledTogetherGiveTheirOwnResults)
 TEST (SignificanceTests, TestsSpreadOverThreadsGiveTheResultsOfOne)
 {
     // One size alone; more sizes than threads, with sizes of very unequal cost; wide and narrow
-    // lanes with an empty group among them; sizes that differ only in how they are split.
+    // lanes with an empty group among them; sizes that differ only in how they are split; one
+    // size with the swaps to have its shuffles split between two threads, two words a place.
     const std::vector<std::vector<SizeGroup>> layouts {
         { { 300, 200, 2 } },
+        { { 4000, 3000, 6 } },
         { { 900, 800, 3 }, { 5, 4, 1 }, { 60, 2, 1 }, { 1, 1, 1 }, { 200, 300, 5 }, { 40, 40, 2 } },
         { { 17000, 16000, 2 }, { 0, 7, 1 }, { 120, 90, 1 } },
         { { 100, 50, 1 }, { 50, 100, 1 }, { 75, 75, 1 } },

@@ -4,8 +4,10 @@
 #include "Core/Bytes/ThreadName.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -29,6 +31,13 @@ namespace
 
     /** At most this many threads share one call's tests, the calling one among them. */
     constexpr std::size_t maxPermutationThreads = 8;
+
+    /** The share of a group's shuffles, in 64ths, that stays on its thread when the group is
+        shuffled in two. */
+    constexpr std::int64_t earlierShare = 34;
+
+    /** The most that the later thread of a group shuffled in two may keep. */
+    constexpr std::uint64_t maxKeptBytes = std::uint64_t { 64 } << 20;
 
     /** One twist of the MT19937 state and the tempering of its 624 words into outputs. */
     [[gnu::always_inline]] inline void twistAndTemper (std::uint32_t* state, std::uint32_t* outputs)
@@ -218,10 +227,21 @@ namespace
             else
                 for (std::size_t w = 0; w < wordsPerPlace; ++w)
                     addLanes (narrow, ys + w, n - nx, wordsPerPlace, sums + w * lanesPerWord());
+            countSums (sums);
+        }
+
+        /** Counts one shuffle by the lane sums of y's places. */
+        void countSums (const std::int64_t* sums)
+        {
+            countSums (sums, counts.data());
+            ++shuffled;
+        }
+
+        void countSums (const std::int64_t* sums, std::int64_t* into) const
+        {
             for (std::size_t lane = 0; lane < tests.size(); ++lane)
                 if (std::abs (difference (lane, twiceTotals[lane] - sums[lane])) >= thresholds[lane])
-                    ++counts[lane];
-            ++shuffled;
+                    ++into[lane];
         }
 
         /** Takes the next `count` draws of the shared stream, as far as the shuffles go. */
@@ -287,29 +307,36 @@ namespace
 
         for (auto& group : groups)
         {
-            const auto lanes = group.lanesPerWord(), laneBits = 64 / lanes;
+            const auto lanes = group.lanesPerWord();
             group.wordsPerPlace = (group.tests.size() + lanes - 1) / lanes;
-            group.places.assign ((std::size_t) group.n * group.wordsPerPlace, 0);
             group.scratch.assign (group.wordsPerPlace * lanes, 0);
-            for (std::size_t lane = 0; lane < group.tests.size(); ++lane)
-            {
-                const auto& test = tests[group.tests[lane]];
-                const auto ranks = midranks (*test.x, *test.y);
-                std::int64_t twiceSumX = 0, twiceTotal = 0;
-                for (std::size_t i = 0; i < group.n; ++i)
-                {
-                    const auto twice = (std::uint64_t) (ranks[i] * 2.0);
-                    group.places[i * group.wordsPerPlace + lane / lanes] |= twice << (laneBits * (lane % lanes));
-                    twiceTotal += (std::int64_t) twice;
-                    if (i < group.nx)
-                        twiceSumX += (std::int64_t) twice;
-                }
-                group.twiceTotals.push_back (twiceTotal);
-                group.counts.push_back (0);
-                group.thresholds.push_back (std::abs (group.difference (lane, twiceSumX)) - 1e-12);
-            }
+            group.counts.assign (group.tests.size(), 0);
         }
         return groups;
+    }
+
+    /** The ranks of the group's tests laid out in its places, and their observed differences
+        taken: done by the thread that shuffles the group, as each test sorts its values. */
+    void layOut (ShuffledTests& group, const std::vector<RankGroups>& tests)
+    {
+        const auto lanes = group.lanesPerWord(), laneBits = 64 / lanes;
+        group.places.assign ((std::size_t) group.n * group.wordsPerPlace, 0);
+        for (std::size_t lane = 0; lane < group.tests.size(); ++lane)
+        {
+            const auto& test = tests[group.tests[lane]];
+            const auto ranks = midranks (*test.x, *test.y);
+            std::int64_t twiceSumX = 0, twiceTotal = 0;
+            for (std::size_t i = 0; i < group.n; ++i)
+            {
+                const auto twice = (std::uint64_t) (ranks[i] * 2.0);
+                group.places[i * group.wordsPerPlace + lane / lanes] |= twice << (laneBits * (lane % lanes));
+                twiceTotal += (std::int64_t) twice;
+                if (i < group.nx)
+                    twiceSumX += (std::int64_t) twice;
+            }
+            group.twiceTotals.push_back (twiceTotal);
+            group.thresholds.push_back (std::abs (group.difference (lane, twiceSumX)) - 1e-12);
+        }
     }
 
     template <typename Remainder>
@@ -343,6 +370,181 @@ namespace
                     group->take<WideRemainder> (draws.data(), drawsPerTurn, wideFractions.data(), shuffles);
             }
         }
+    }
+
+    /** The later shuffles of one group, made on a thread of its own while the earlier ones
+        are: a shuffle goes on from the order the one before left, which that thread does not
+        know yet, so it shuffles where each place came from instead and keeps, for each
+        shuffle, where y's places came from. Once the earlier shuffles are done, each kept
+        shuffle is counted from the order they left, as soon as it is kept. */
+    template <typename Place>
+    class LaterShuffles
+    {
+    public:
+        LaterShuffles (ShuffledTests& group, std::int32_t earlier, std::int32_t later)
+            : group (group), earlier (earlier), later (later), ny (group.n - group.nx), kept ((std::size_t) later * ny), from (group.n)
+        {
+            std::iota (from.begin(), from.end(), Place { 0 });
+        }
+
+        template <typename Remainder>
+        void shuffle (std::uint32_t seed, const std::uint64_t* fractions)
+        {
+            const auto n = group.n;
+            // The draws of the earlier shuffles are passed over.
+            auto skip = (std::uint64_t) earlier * (n - 1);
+            Mt19937Blocks generator (seed);
+            for (; skip >= Mt19937Blocks::words; skip -= Mt19937Blocks::words)
+                generator.nextBlock();
+            const auto* block = generator.nextBlock();
+            auto used = (std::uint32_t) skip;
+
+            auto* const places = from.data();
+            for (std::int32_t k = 0; k < later; ++k)
+            {
+                for (auto l = n; l > 1; --l)
+                {
+                    if (used == Mt19937Blocks::words)
+                    {
+                        block = generator.nextBlock();
+                        used = 0;
+                    }
+                    std::swap (places[l - 1], places[Remainder::of (block[used++], l, fractions[l])]);
+                }
+                std::copy (places + group.nx, places + n, kept.data() + (std::size_t) k * ny);
+                done.store (k + 1, std::memory_order_release);
+                done.notify_one();
+            }
+        }
+
+        /** Counts later shuffles as they are kept, from the places the earlier left, until
+            none is left to count; both threads count, each into its own `into`. */
+        void count (std::int64_t* into, std::vector<std::int64_t>& sums)
+        {
+            const auto* const words = group.places.data();
+            const auto wordsPerPlace = group.wordsPerPlace;
+            for (auto k = next.fetch_add (1); k < later; k = next.fetch_add (1))
+            {
+                for (auto ready = done.load (std::memory_order_acquire); ready <= k; ready = done.load (std::memory_order_acquire))
+                    done.wait (ready, std::memory_order_acquire);
+                const auto* const ys = kept.data() + (std::size_t) k * ny;
+                for (std::size_t w = 0; w < wordsPerPlace; ++w)
+                {
+                    // The sums of addLanes over y's places.
+                    auto* const laneSums = sums.data() + w * group.lanesPerWord();
+                    if (group.narrow)
+                    {
+                        constexpr std::uint64_t halves = 0x0000FFFF0000FFFFull;
+                        std::uint64_t evens = 0, odds = 0;
+                        for (std::uint32_t p = 0; p < ny; ++p)
+                        {
+                            const auto word = words[(std::size_t) ys[p] * wordsPerPlace + w];
+                            evens += word & halves;
+                            odds += (word >> 16) & halves;
+                        }
+                        laneSums[0] = (std::int64_t) (evens & 0xFFFFFFFF);
+                        laneSums[1] = (std::int64_t) (odds & 0xFFFFFFFF);
+                        laneSums[2] = (std::int64_t) (evens >> 32);
+                        laneSums[3] = (std::int64_t) (odds >> 32);
+                    }
+                    else
+                    {
+                        std::int64_t low = 0, high = 0;
+                        for (std::uint32_t p = 0; p < ny; ++p)
+                        {
+                            const auto word = words[(std::size_t) ys[p] * wordsPerPlace + w];
+                            low += (std::int64_t) (word & 0xFFFFFFFF);
+                            high += (std::int64_t) (word >> 32);
+                        }
+                        laneSums[0] = low;
+                        laneSums[1] = high;
+                    }
+                }
+                group.countSums (sums.data(), into);
+            }
+        }
+
+        /** Tells the later thread that the earlier shuffles are done, and waits for that. */
+        void earlierDone()
+        {
+            placesReady.store (true, std::memory_order_release);
+            placesReady.notify_one();
+        }
+
+        void waitForEarlier()
+        {
+            while (! placesReady.load (std::memory_order_acquire))
+                placesReady.wait (false, std::memory_order_acquire);
+        }
+
+    private:
+        ShuffledTests& group;
+        const std::int32_t earlier, later;
+        const std::uint32_t ny;
+        std::vector<Place> kept;
+        std::vector<Place> from;
+        // Later shuffles kept, and the next one to count.
+        std::atomic<std::int32_t> done { 0 }, next { 0 };
+        std::atomic<bool> placesReady { false };
+    };
+
+    /** What the later thread keeps of its shuffles: y's places of each. */
+    std::uint64_t keptBytesOf (const ShuffledTests& group, std::int32_t shuffles)
+    {
+        const auto later = (std::uint64_t) shuffles - (std::uint64_t) ((std::int64_t) shuffles * earlierShare / 64);
+        return later * (group.n - group.nx) * (group.narrow ? sizeof (std::uint16_t) : sizeof (std::uint32_t));
+    }
+
+    /** One group's tests with its later shuffles on a thread of their own; on this thread
+        alone when no thread can be had. */
+    template <typename Place, typename Remainder>
+    void shuffleInTwo (ShuffledTests& group, const std::vector<RankGroups>& tests, std::int32_t shuffles, std::uint32_t seed,
+                       const std::vector<std::uint64_t>& fractions, const std::vector<std::uint64_t>& narrowFractions,
+                       const std::vector<std::uint64_t>& wideFractions)
+    {
+        // The later thread also passes over the earlier draws and keeps y's places: a little
+        // more than half of the shuffles stay here.
+        const auto earlier = (std::int32_t) ((std::int64_t) shuffles * earlierShare / 64);
+        LaterShuffles<Place> later (group, earlier, shuffles - earlier);
+        // The later thread counts into its own tallies once its shuffles are kept.
+        std::vector<std::int64_t> laterCounts (group.tests.size(), 0), laterSums (group.scratch.size(), 0);
+        {
+            std::optional<std::jthread> helper;
+            try
+            {
+                helper.emplace ([&]
+                                {
+                                    nameThisThread ("DNA shuffles");
+                                    later.template shuffle<Remainder> (seed, fractions.data());
+                                    later.waitForEarlier();
+                                    later.count (laterCounts.data(), laterSums);
+                                });
+            }
+            catch (const std::system_error&)
+            {
+                layOut (group, tests);
+                shuffleShare ({ &group }, shuffles, seed, narrowFractions, wideFractions);
+                return;
+            }
+            layOut (group, tests);
+            shuffleShare ({ &group }, earlier, seed, narrowFractions, wideFractions);
+            later.earlierDone();
+            later.count (group.counts.data(), group.scratch);
+        }
+        // Counts are whole numbers: which thread counted a shuffle changes none of them.
+        for (std::size_t lane = 0; lane < laterCounts.size(); ++lane)
+            group.counts[lane] += laterCounts[lane];
+        group.shuffled = shuffles;
+    }
+
+    void shuffleInTwo (ShuffledTests& group, const std::vector<RankGroups>& tests, std::int32_t shuffles, std::uint32_t seed,
+                       const std::vector<std::uint64_t>& narrowFractions, const std::vector<std::uint64_t>& wideFractions)
+    {
+        // Narrow ranks are below 2^16, and so are their places.
+        if (group.narrow)
+            shuffleInTwo<std::uint16_t, NarrowRemainder> (group, tests, shuffles, seed, narrowFractions, narrowFractions, wideFractions);
+        else
+            shuffleInTwo<std::uint32_t, WideRemainder> (group, tests, shuffles, seed, wideFractions, narrowFractions, wideFractions);
     }
 
     /** Roughly what one shuffle of the group costs, in swaps of one word. */
@@ -385,7 +587,7 @@ namespace
     /** Every group's tests run, the shares beyond the first on threads of their own and the
         first on the calling thread; each share draws the stream from the seed itself, so the
         results never depend on the threads or the order they finish in. */
-    std::vector<double> shuffledResults (std::vector<ShuffledTests>& groups, std::size_t testCount, std::int32_t shuffles,
+    std::vector<double> shuffledResults (std::vector<ShuffledTests>& groups, const std::vector<RankGroups>& tests, std::int32_t shuffles,
                                          std::uint32_t seed, std::size_t threads)
     {
         std::uint32_t largestNarrow = 0, largestWide = 0;
@@ -398,30 +600,55 @@ namespace
         const auto wideFractions = fractionsUpTo<WideRemainder> (largestWide);
 
         const auto shares = sharesOf (groups, threads);
+        // Threads the shares leave over take half the shuffles of shares of one group each,
+        // the costliest first, where that half has the swaps to pay for a thread and what it
+        // keeps of them stays small.
+        std::vector<bool> inTwo (shares.size(), false);
+        auto spare = threads > shares.size() ? threads - shares.size() : 0;
+        for (std::size_t s = 0; s < shares.size() && spare > 0; ++s)
+            if (shares[s].size() == 1 && shuffles >= 2
+                && costOf (*shares[s].front()) * (std::uint64_t) (shuffles / 2) >= permutationSwapsWorthAThread
+                && keptBytesOf (*shares[s].front(), shuffles) <= maxKeptBytes)
+            {
+                inTwo[s] = true;
+                --spare;
+            }
+        const auto run = [&] (std::size_t s)
+        {
+            if (inTwo[s])
+                shuffleInTwo (*shares[s].front(), tests, shuffles, seed, narrowFractions, wideFractions);
+            else
+            {
+                for (auto* group : shares[s])
+                    layOut (*group, tests);
+                shuffleShare (shares[s], shuffles, seed, narrowFractions, wideFractions);
+            }
+        };
+
         std::vector<std::thread> helpers;
-        std::vector<const std::vector<ShuffledTests*>*> leftToCaller { &shares.front() };
+        std::vector<std::size_t> leftToCaller { 0 };
         for (std::size_t s = 1; s < shares.size(); ++s)
         {
             try
             {
-                helpers.emplace_back ([&, share = &shares[s]]
+                helpers.emplace_back ([&, s]
                                       {
                                           nameThisThread ("DNA shuffles");
-                                          shuffleShare (*share, shuffles, seed, narrowFractions, wideFractions);
+                                          run (s);
                                       });
             }
             catch (const std::system_error&)
             {
                 // Out of threads: the share is no less correct on this one.
-                leftToCaller.push_back (&shares[s]);
+                leftToCaller.push_back (s);
             }
         }
-        for (const auto* share : leftToCaller)
-            shuffleShare (*share, shuffles, seed, narrowFractions, wideFractions);
+        for (const auto s : leftToCaller)
+            run (s);
         for (auto& helper : helpers)
             helper.join();
 
-        std::vector<double> results (testCount, 1.0);
+        std::vector<double> results (tests.size(), 1.0);
         for (const auto& group : groups)
             for (std::size_t lane = 0; lane < group.tests.size(); ++lane)
                 results[group.tests[lane]] = (double) (group.counts[lane] + 1) / (double) (shuffles + 1);
@@ -487,7 +714,7 @@ std::vector<double> rankPermutationPs (const std::vector<RankGroups>& tests, std
         return std::vector<double> (tests.size(), 1.0);
     auto groups = shuffledTests (tests);
     const auto threads = threadsWorthUsing (groups, shuffles);
-    return shuffledResults (groups, tests.size(), shuffles, seed, threads);
+    return shuffledResults (groups, tests, shuffles, seed, threads);
 }
 
 std::vector<double> rankPermutationPs (const std::vector<RankGroups>& tests, std::int32_t shuffles, std::uint32_t seed,
@@ -496,7 +723,7 @@ std::vector<double> rankPermutationPs (const std::vector<RankGroups>& tests, std
     if (shuffles <= 0)
         return std::vector<double> (tests.size(), 1.0);
     auto groups = shuffledTests (tests);
-    return shuffledResults (groups, tests.size(), shuffles, seed, threads);
+    return shuffledResults (groups, tests, shuffles, seed, threads);
 }
 
 std::vector<bool> holmPasses (const std::vector<double>& pValues, double alpha)

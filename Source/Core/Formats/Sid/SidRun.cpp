@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 namespace tonvik
 {
@@ -56,6 +57,26 @@ struct Machine
     C64Memory memory;
     Cpu6502 cpu;
 };
+
+/** Room for the writes of a whole song, judged by its first play call: a busy song's record
+    grows to megabytes, and growing it by doubling copies it again and again and leaves the
+    last, largest block half unused. */
+void reserveForSong (std::vector<SidWrite>& writes, std::size_t beforeFirstCall, double period, double seconds)
+{
+    const auto perCall = writes.size() - beforeFirstCall;
+    if (perCall == 0 || ! (period > 0.0) || ! (seconds > 0.0))
+        return;
+    const auto calls = std::min (seconds / period + 1.0, static_cast<double> (sidMaxFrames));
+    const auto expected = static_cast<double> (writes.size()) + static_cast<double> (perCall) * calls;
+    try
+    {
+        writes.reserve (static_cast<std::size_t> (std::min (expected, static_cast<double> (sidMaxWrites))));
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The room is only a saving: without it the record grows as it would have.
+    }
+}
 
 void spend (std::uint64_t& budget, std::uint64_t cycles) noexcept
 {
@@ -196,6 +217,8 @@ SidSongRun runSidSong (const PsidFile& file, int song, const SidLimits& limits, 
         }
 
         trace.endTime = t + period;
+        if (k == 1)
+            reserveForSong (trace.writes, writes, period, limits.seconds);
         if (run.chipReads != 0)
             watchLoop = false;
         if (watchLoop && loop.observe (memory, cpu.a, cpu.x, cpu.y, cpu.sp, cpu.p, period))
