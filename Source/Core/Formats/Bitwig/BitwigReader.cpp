@@ -342,6 +342,31 @@ private:
         return id;
     }
 
+    /** A field id, a type byte and the longest scalar payload, eight bytes. */
+    static constexpr std::uint64_t longestScalarField = 13;
+
+    struct Scalar
+    {
+        BwValue value;
+        std::uint64_t size = 0; ///< bytes of payload; 0 when the type is not a scalar
+    };
+
+    /** valueOfType's reading of a scalar type whose payload is known to lie at `at`. */
+    static Scalar scalarAt (std::uint8_t type, const std::uint8_t* at) noexcept
+    {
+        switch (type)
+        {
+            case 1: return { BwValue::ofInteger (BwKind::integer, at[0]), 1 };
+            case 2: return { BwValue::ofInteger (BwKind::integer, readBe16 (at)), 2 };
+            case 3: return { BwValue::ofInteger (BwKind::integer, static_cast<std::int32_t> (readBe32 (at))), 4 };
+            case 4: return { BwValue::ofInteger (BwKind::integer, static_cast<std::int64_t> (readBe64 (at))), 8 };
+            case 5: return { BwValue::ofInteger (BwKind::boolean, at[0] != 0 ? 1 : 0), 1 };
+            case 6: return { BwValue::ofNumber (std::bit_cast<float> (readBe32 (at))), 4 };
+            case 7: return { BwValue::ofNumber (std::bit_cast<double> (readBe64 (at))), 8 };
+            default: return {};
+        }
+    }
+
     /** True for the value types whose payload may hold objects. */
     static bool mayHoldObjects (std::uint8_t type) noexcept
     {
@@ -377,12 +402,47 @@ private:
         const auto mark = pendingFields.size();
         bool direct = true;
 
-        for (auto fieldId = i32(); fieldId != 0; fieldId = i32())
+        for (;;)
         {
-            const auto type = u8();
+            std::int32_t fieldId = 0;
+            std::uint8_t type = 0;
 
-            if (failed)
-                break;
+            if (limit - position >= longestScalarField)
+            {
+                // Most fields are one scalar; with room for the longest, none of its reads can
+                // run out, so it is taken without the checks of each read.
+                const auto* at = bytes + position;
+                fieldId = static_cast<std::int32_t> (readBe32 (at));
+
+                if (fieldId == 0)
+                {
+                    position += 4;
+                    break;
+                }
+
+                type = at[4];
+
+                if (const auto scalar = scalarAt (type, at + 5); scalar.size != 0)
+                {
+                    position += 5 + scalar.size;
+                    (direct ? fields : pendingFields).push_back ({ fieldId, scalar.value });
+                    continue;
+                }
+
+                position += 5;
+            }
+            else
+            {
+                fieldId = i32();
+
+                if (fieldId == 0)
+                    break;
+
+                type = u8();
+
+                if (failed)
+                    break;
+            }
 
             if (direct && mayHoldObjects (type))
             {
