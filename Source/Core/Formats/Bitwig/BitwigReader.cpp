@@ -395,10 +395,50 @@ private:
         const auto id = static_cast<std::int32_t> (document.objects.size());
         document.objects.push_back ({ classId, 0, 0 });
 
+        // Most fields are one scalar; with room for the longest, none of its reads can run out,
+        // so a run of them is taken without the checks of each read. Such fields go straight
+        // to the end of the shared table.
+        auto& fields = document.fields;
+        const auto start = fields.size();
+        const auto* const data = bytes;
+        const auto end = limit;
+        auto at = position;
+
+        while (end - at >= longestScalarField)
+        {
+            const auto fieldId = static_cast<std::int32_t> (readBe32 (data + at));
+
+            if (fieldId == 0)
+            {
+                position = at + 4;
+                // The run added no objects: this one is still the last.
+                auto& object = *(document.objects.end() - 1);
+                object.firstField = static_cast<std::uint32_t> (start);
+                object.fieldCount = static_cast<std::uint32_t> (fields.size() - start);
+                return id;
+            }
+
+            const auto scalar = scalarAt (data[at + 4], data + at + 5);
+
+            if (scalar.size == 0)
+                break;
+
+            at += 5 + scalar.size;
+            fields.push_back ({ fieldId, scalar.value });
+        }
+
+        position = at;
+        readOtherFields (id, start, depth);
+        return id;
+    }
+
+    /** The fields of object `id` from the first that the scalar run of readObject left, its
+        fields so far being the end of the shared table from `start`. */
+    [[gnu::noinline]] void readOtherFields (std::int32_t id, std::size_t start, int depth)
+    {
         // Most objects hold no objects; their fields go straight to the end of the shared table.
         // Only once a value that may nest objects comes do this object's fields wait aside.
         auto& fields = document.fields;
-        const auto start = fields.size();
         const auto mark = pendingFields.size();
         bool direct = true;
 
@@ -409,8 +449,6 @@ private:
 
             if (limit - position >= longestScalarField)
             {
-                // Most fields are one scalar; with room for the longest, none of its reads can
-                // run out, so it is taken without the checks of each read.
                 const auto* at = bytes + position;
                 fieldId = static_cast<std::int32_t> (readBe32 (at));
 
@@ -478,7 +516,6 @@ private:
         }
 
         pendingFields.resize (mark);
-        return id;
     }
 
     /** The count before a list; false, with the error recorded, when it is negative or the
