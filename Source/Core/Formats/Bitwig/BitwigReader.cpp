@@ -109,7 +109,7 @@ private:
     std::vector<std::int32_t> pendingIds;
     std::vector<BwMapEntry> pendingEntries;
 
-    void fail (std::string_view text)
+    [[gnu::noinline]] void fail (std::string_view text)
     {
         if (failed)
             return;
@@ -326,7 +326,9 @@ private:
         return index;
     }
 
-    std::int32_t readReference()
+    [[gnu::noinline]] void failTooDeep() { fail ("Objektbaum tiefer als " + std::to_string (maxObjectDepth)); }
+
+    [[gnu::noinline]] std::int32_t readReference()
     {
         const auto id = i32();
 
@@ -388,7 +390,7 @@ private:
 
         if (depth > maxObjectDepth)
         {
-            fail ("Objektbaum tiefer als " + std::to_string (maxObjectDepth));
+            failTooDeep();
             return 0;
         }
 
