@@ -139,11 +139,19 @@ bool addNote (KnownNumbers& known, NoteRecords& list, const BwDocument& document
     const auto fields = noteFieldsOf (document, note);
     const auto time = numberIn (fields.position);
     const auto duration = numberIn (fields.length);
-    NoteRecord record;
 
-    if (! time || ! duration || ! setNumberField (known, list, record, NoteField::time, *time)
-        || ! setNumberField (known, list, record, NoteField::duration, *duration))
+    if (! time || ! duration)
         return false;
+
+    // Filled where it stays: a record built aside and copied in is read back wide just after
+    // being written narrow, which stalls.
+    auto& record = list.notes.emplace_back();
+
+    if (! setNumberField (known, list, record, NoteField::time, *time) || ! setNumberField (known, list, record, NoteField::duration, *duration))
+    {
+        list.notes.pop_back();
+        return false;
+    }
 
     if (const auto muted = integerIn (fields.muted); muted && *muted != 0)
         ++counters.mutedNotes;
@@ -163,7 +171,6 @@ bool addNote (KnownNumbers& known, NoteRecords& list, const BwDocument& document
     }
 
     counters.perNoteVolumes += fields.volumes;
-    list.notes.push_back (record);
     return true;
 }
 
