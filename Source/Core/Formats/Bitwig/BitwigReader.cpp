@@ -109,7 +109,7 @@ private:
     std::vector<std::int32_t> pendingIds;
     std::vector<BwMapEntry> pendingEntries;
 
-    void fail (std::string_view text)
+    [[gnu::noinline]] void fail (std::string_view text)
     {
         if (failed)
             return;
@@ -326,7 +326,9 @@ private:
         return index;
     }
 
-    std::int32_t readReference()
+    [[gnu::noinline]] void failTooDeep() { fail ("Objektbaum tiefer als " + std::to_string (maxObjectDepth)); }
+
+    [[gnu::noinline]] std::int32_t readReference()
     {
         const auto id = i32();
 
@@ -340,6 +342,31 @@ private:
         }
 
         return id;
+    }
+
+    /** A field id, a type byte and the longest scalar payload, eight bytes. */
+    static constexpr std::uint64_t longestScalarField = 13;
+
+    struct Scalar
+    {
+        BwValue value;
+        std::uint64_t size = 0; ///< bytes of payload; 0 when the type is not a scalar
+    };
+
+    /** valueOfType's reading of a scalar type whose payload is known to lie at `at`. */
+    static Scalar scalarAt (std::uint8_t type, const std::uint8_t* at) noexcept
+    {
+        switch (type)
+        {
+            case 1: return { BwValue::ofInteger (BwKind::integer, at[0]), 1 };
+            case 2: return { BwValue::ofInteger (BwKind::integer, readBe16 (at)), 2 };
+            case 3: return { BwValue::ofInteger (BwKind::integer, static_cast<std::int32_t> (readBe32 (at))), 4 };
+            case 4: return { BwValue::ofInteger (BwKind::integer, static_cast<std::int64_t> (readBe64 (at))), 8 };
+            case 5: return { BwValue::ofInteger (BwKind::boolean, at[0] != 0 ? 1 : 0), 1 };
+            case 6: return { BwValue::ofNumber (std::bit_cast<float> (readBe32 (at))), 4 };
+            case 7: return { BwValue::ofNumber (std::bit_cast<double> (readBe64 (at))), 8 };
+            default: return {};
+        }
     }
 
     /** True for the value types whose payload may hold objects. */
@@ -363,26 +390,99 @@ private:
 
         if (depth > maxObjectDepth)
         {
-            fail ("Objektbaum tiefer als " + std::to_string (maxObjectDepth));
+            failTooDeep();
             return 0;
         }
 
         const auto id = static_cast<std::int32_t> (document.objects.size());
         document.objects.push_back ({ classId, 0, 0 });
 
+        // Most fields are one scalar; with room for the longest, none of its reads can run out,
+        // so a run of them is taken without the checks of each read. Such fields go straight
+        // to the end of the shared table.
+        auto& fields = document.fields;
+        const auto start = fields.size();
+        const auto* const data = bytes;
+        const auto end = limit;
+        auto at = position;
+
+        while (end - at >= longestScalarField)
+        {
+            const auto fieldId = static_cast<std::int32_t> (readBe32 (data + at));
+
+            if (fieldId == 0)
+            {
+                position = at + 4;
+                // The run added no objects: this one is still the last.
+                auto& object = *(document.objects.end() - 1);
+                object.firstField = static_cast<std::uint32_t> (start);
+                object.fieldCount = static_cast<std::uint32_t> (fields.size() - start);
+                return id;
+            }
+
+            const auto scalar = scalarAt (data[at + 4], data + at + 5);
+
+            if (scalar.size == 0)
+                break;
+
+            at += 5 + scalar.size;
+            fields.push_back ({ fieldId, scalar.value });
+        }
+
+        position = at;
+        readOtherFields (id, start, depth);
+        return id;
+    }
+
+    /** The fields of object `id` from the first that the scalar run of readObject left, its
+        fields so far being the end of the shared table from `start`. */
+    [[gnu::noinline]] void readOtherFields (std::int32_t id, std::size_t start, int depth)
+    {
         // Most objects hold no objects; their fields go straight to the end of the shared table.
         // Only once a value that may nest objects comes do this object's fields wait aside.
         auto& fields = document.fields;
-        const auto start = fields.size();
         const auto mark = pendingFields.size();
         bool direct = true;
 
-        for (auto fieldId = i32(); fieldId != 0; fieldId = i32())
+        for (;;)
         {
-            const auto type = u8();
+            std::int32_t fieldId = 0;
+            std::uint8_t type = 0;
 
-            if (failed)
-                break;
+            if (limit - position >= longestScalarField)
+            {
+                const auto* at = bytes + position;
+                fieldId = static_cast<std::int32_t> (readBe32 (at));
+
+                if (fieldId == 0)
+                {
+                    position += 4;
+                    break;
+                }
+
+                type = at[4];
+
+                if (const auto scalar = scalarAt (type, at + 5); scalar.size != 0)
+                {
+                    position += 5 + scalar.size;
+                    (direct ? fields : pendingFields).push_back ({ fieldId, scalar.value });
+                    continue;
+                }
+
+                position += 5;
+            }
+            else
+            {
+                fieldId = i32();
+
+                if (fieldId == 0)
+                    break;
+
+                type = u8();
+
+                if (failed)
+                    break;
+            }
 
             if (direct && mayHoldObjects (type))
             {
@@ -418,7 +518,6 @@ private:
         }
 
         pendingFields.resize (mark);
-        return id;
     }
 
     /** The count before a list; false, with the error recorded, when it is negative or the

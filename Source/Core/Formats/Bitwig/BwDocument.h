@@ -139,11 +139,27 @@ struct BwDocument
     /** The meta block's entries in file order. */
     std::vector<std::pair<std::string, BwValue>> meta;
 
+    // Both are asked for every note and point a conversion reads: defined here to be inlined.
+
     /** The object with this id, or nullptr when the id names no object. */
-    const BwObject* object (std::int64_t id) const noexcept;
+    const BwObject* object (std::int64_t id) const noexcept
+    {
+        if (id <= 0 || static_cast<std::uint64_t> (id) >= objects.size())
+            return nullptr;
+
+        return objects.data() + id;
+    }
 
     /** The object's fields in file order; empty when its run lies outside the field table. */
-    std::span<const BwField> fieldsOf (const BwObject& object) const noexcept;
+    std::span<const BwField> fieldsOf (const BwObject& object) const noexcept
+    {
+        const std::uint64_t end = std::uint64_t { object.firstField } + object.fieldCount;
+
+        if (end > fields.size())
+            return {};
+
+        return { fields.data() + object.firstField, object.fieldCount };
+    }
 
     /** The objects listed in the object's first field with this id, in list order, when that
         field is an object list; an entry that names no object is a nullptr at its place.

@@ -47,19 +47,21 @@ HeldNumber heldNumber (double value)
     return result;
 }
 
-/** Gives the field the text numberText makes of `value`; false where that text is empty. */
-bool setNumberField (NoteRecords& list, NoteRecord& record, NoteField field, double value)
+/** Notes repeat few numbers (grid times, lengths, velocities): how each was held, by its bits.
+    Only numbers that exist as positional values are kept. */
+using KnownNumbers = std::array<HeldNumber, 256>;
+
+HeldNumber& knownEntry (KnownNumbers& known, std::uint64_t bits) noexcept
+{
+    return known[((bits ^ (bits >> 31)) * 0x9E3779B97F4A7C15u) >> 56];
+}
+
+/** setNumberField for a number not kept in `known` yet. */
+[[gnu::noinline]] bool setNewNumberField (NoteRecords& list, NoteRecord& record, NoteField field, double value, HeldNumber& entry)
 {
     if (positionalExists (value))
     {
-        // Notes repeat few numbers (grid times, lengths, velocities).
-        thread_local std::array<HeldNumber, 256> known;
-        const auto bits = std::bit_cast<std::uint64_t> (value);
-        auto& entry = known[((bits ^ (bits >> 31)) * 0x9E3779B97F4A7C15u) >> 56];
-
-        if (entry.bits != bits)
-            entry = heldNumber (value);
-
+        entry = heldNumber (value);
         record.values[static_cast<std::size_t> (field)] = entry.held;
         record.forms[static_cast<std::size_t> (field)] = entry.form;
         return true;
@@ -71,6 +73,21 @@ bool setNumberField (NoteRecords& list, NoteRecord& record, NoteField field, dou
         return false;
 
     list.setText (record, field, text);
+    return true;
+}
+
+/** Gives the field the text numberText makes of `value`; false where that text is empty. */
+inline bool setNumberField (KnownNumbers& known, NoteRecords& list, NoteRecord& record, NoteField field, double value)
+{
+    const auto bits = std::bit_cast<std::uint64_t> (value);
+    auto& entry = knownEntry (known, bits);
+
+    // An entry never filled holds the form absent.
+    if (entry.bits != bits || entry.form == NoteValueForm::absent)
+        return setNewNumberField (list, record, field, value, entry);
+
+    record.values[static_cast<std::size_t> (field)] = entry.held;
+    record.forms[static_cast<std::size_t> (field)] = entry.form;
     return true;
 }
 
@@ -116,17 +133,25 @@ NoteFields noteFieldsOf (const BwDocument& document, const BwObject& note)
 }
 
 /** Adds the note, or nothing when it lacks a time or duration; counts what it leaves out. */
-bool addNote (NoteRecords& list, const BwDocument& document, const BwObject& note, std::int64_t pitch, std::int64_t channel,
-              Counters& counters)
+bool addNote (KnownNumbers& known, NoteRecords& list, const BwDocument& document, const BwObject& note, std::int64_t pitch,
+              std::int64_t channel, Counters& counters)
 {
     const auto fields = noteFieldsOf (document, note);
     const auto time = numberIn (fields.position);
     const auto duration = numberIn (fields.length);
-    NoteRecord record;
 
-    if (! time || ! duration || ! setNumberField (list, record, NoteField::time, *time)
-        || ! setNumberField (list, record, NoteField::duration, *duration))
+    if (! time || ! duration)
         return false;
+
+    // Filled where it stays: a record built aside and copied in is read back wide just after
+    // being written narrow, which stalls.
+    auto& record = list.notes.emplace_back();
+
+    if (! setNumberField (known, list, record, NoteField::time, *time) || ! setNumberField (known, list, record, NoteField::duration, *duration))
+    {
+        list.notes.pop_back();
+        return false;
+    }
 
     if (const auto muted = integerIn (fields.muted); muted && *muted != 0)
         ++counters.mutedNotes;
@@ -135,18 +160,17 @@ bool addNote (NoteRecords& list, const BwDocument& document, const BwObject& not
     record.setWhole (NoteField::key, pitch);
 
     if (const auto velocity = numberIn (fields.velocity))
-        setNumberField (list, record, NoteField::vel, *velocity);
+        setNumberField (known, list, record, NoteField::vel, *velocity);
 
     if (const auto release = numberIn (fields.releaseVelocity))
     {
         if (*release >= 0.0 && *release <= 1.0)
-            setNumberField (list, record, NoteField::rel, *release);
+            setNumberField (known, list, record, NoteField::rel, *release);
         else
             ++counters.invalidReleaseVelocities;
     }
 
     counters.perNoteVolumes += fields.volumes;
-    list.notes.push_back (record);
     return true;
 }
 
@@ -169,14 +193,20 @@ XmlNode notesOf (const BwDocument& document, const BwObject* content, Counters& 
     records->order = { NoteField::time, NoteField::duration, NoteField::channel, NoteField::key, NoteField::vel, NoteField::rel };
     records->notes.reserve (stored);
 
+    // What a number is held as depends on the number alone, so the table may outlive a clip.
+    thread_local KnownNumbers known;
+
     for (const auto* row : rows)
     {
         const auto pitch = integerOf (document, *row, key::pitch);
         const auto channel = integerOf (document, *row, key::channel);
 
-        for (const auto* note : listOfClass (document, *row, key::items, cls::note))
-            if (! (pitch && channel && addNote (*records, document, *note, *pitch, *channel, counters)))
-                ++counters.skippedNotes;
+        forEachOfClass (document, *row, key::items, cls::note,
+                        [&] (const BwObject& note)
+                        {
+                            if (! (pitch && channel && addNote (known, *records, document, note, *pitch, *channel, counters)))
+                                ++counters.skippedNotes;
+                        });
     }
 
     if (! records->notes.empty())

@@ -22,6 +22,30 @@ const BwValue* firstValue (const BwDocument& document, const BwObject& object, s
 std::vector<const BwObject*> listOfClass (const BwDocument& document, const BwObject& object, std::int32_t key,
                                           std::int32_t classId);
 
+/** Calls `visit (child)` for each entry of listOfClass (object, key, classId), in list order,
+    without gathering them first. */
+template <typename Visit>
+void forEachOfClass (const BwDocument& document, const BwObject& object, std::int32_t key, std::int32_t classId, Visit&& visit)
+{
+    for (const auto& field : document.fieldsOf (object))
+    {
+        if (field.fieldId != key)
+            continue;
+
+        const auto& value = field.value;
+        const std::uint64_t end = std::uint64_t { value.first() } + value.count();
+
+        if (value.kind != BwKind::objectList || end > document.objectIds.size())
+            return;
+
+        for (auto i = value.first(); i < end; ++i)
+            if (const auto* child = document.object (document.objectIds[i]); child != nullptr && child->classId == classId)
+                visit (*child);
+
+        return;
+    }
+}
+
 /** The object named by the first field of the object, whatever its key, that holds an object
     (kind object; lists are not looked into) of this class; nullptr when there is none or the
     object pointer is nullptr. */

@@ -297,6 +297,82 @@ TEST (BitwigReader, BadValuesFailAtTheirPosition)
     EXPECT_EQ (errorOfValue (longText), "Datei endet mitten in einem Wert bei 0x35");
 }
 
+TEST (BitwigReader, ScalarsReadAlikeWhereverTheFileEnds)
+{
+    // Scalars are read unchecked while the file has room for the longest and checked one read
+    // at a time nearer its end. Either way they keep their values, and a cut anywhere names the
+    // start of the field id, type byte or payload it breaks. The run comes at an object's start,
+    // after a reference, after a nested object and inside it.
+    using W = StreamWriter;
+    const std::vector<Bytes> run { W::int8 (255), W::int16 (65535), W::int32 (-3), W::int64 (-4),
+                                   W::boolean (true), W::float32 (-0.5f), W::float64 (0.125) };
+
+    Bytes root;
+    std::vector<std::size_t> starts; // of each id, type byte, payload, class id and end mark
+    const auto put = [&] (const Bytes& bytes, std::size_t split = 0)
+    {
+        starts.push_back (streamStart + root.size());
+        if (split != 0)
+            starts.push_back (streamStart + root.size() + split);
+        append (root, bytes);
+    };
+    const auto putRun = [&] (std::int32_t firstId)
+    {
+        for (std::size_t i = 0; i < run.size(); ++i)
+        {
+            put (be32 (static_cast<std::uint32_t> (firstId + static_cast<std::int32_t> (i))));
+            put (run[i], 1);
+        }
+    };
+
+    put (be32 (7));
+    putRun (1);
+    put (be32 (8));
+    put (W::reference (1), 1);
+    putRun (11);
+    put (be32 (20));
+    put (W::typed (9));
+    put (be32 (9));
+    putRun (31);
+    put (be32 (0));
+    putRun (21);
+    put (be32 (0));
+
+    const auto file = W {}.file (root);
+    const auto whole = read (file);
+    ASSERT_EQ (whole.error, "");
+    const auto& d = *whole.document;
+
+    for (const auto* object : { &d.objects[1], &d.objects[2] })
+    {
+        for (const auto firstId : object == &d.objects[1] ? std::vector<std::int32_t> { 1, 11, 21 } : std::vector<std::int32_t> { 31 })
+        {
+            std::vector<BwValue> values;
+            for (const auto& field : d.fieldsOf (*object))
+                if (field.fieldId >= firstId && field.fieldId < firstId + 7)
+                    values.push_back (field.value);
+
+            ASSERT_EQ (values.size(), 7u) << firstId;
+            EXPECT_EQ (values[0].integer(), 255) << firstId;
+            EXPECT_EQ (values[1].integer(), 65535) << firstId;
+            EXPECT_EQ (values[2].integer(), -3) << firstId;
+            EXPECT_EQ (values[3].integer(), -4) << firstId;
+            EXPECT_EQ (values[4].kind, BwKind::boolean) << firstId;
+            EXPECT_EQ (values[4].integer(), 1) << firstId;
+            EXPECT_EQ (values[5].number(), -0.5) << firstId;
+            EXPECT_EQ (values[6].number(), 0.125) << firstId;
+        }
+    }
+
+    for (auto cut = streamStart + 4; cut < file.size(); ++cut)
+    {
+        const auto broken = std::prev (std::upper_bound (starts.begin(), starts.end(), cut));
+        const auto result = read (Bytes (file.begin(), file.begin() + static_cast<std::ptrdiff_t> (cut)));
+        EXPECT_EQ (result.error, "Datei endet mitten in einem Wert bei " + hexPosition (*broken)) << cut;
+        EXPECT_FALSE (result.document) << cut;
+    }
+}
+
 TEST (BitwigReader, DamagedNestingFailsWhereItBreaks)
 {
     // Objects that hold only numbers and objects that hold other objects keep their fields
