@@ -1,3 +1,4 @@
+#include "Core/Bytes/Sha256.h"
 #include "Core/Formats/Tracktion/CatalogueBytes.h"
 #include "Core/Formats/Tracktion/EditFixtures.h"
 #include "SampleFixtures.h"
@@ -95,6 +96,34 @@ TEST (TracktionFile, FailuresSayWhichStepFailed)
         const auto result = readPath (folder / name);
         EXPECT_EQ (result.error, error) << name;
         EXPECT_EQ (result.project, tonvik::Project()) << name;
+    }
+}
+
+TEST (TracktionFile, TheChecksumIsOfTheWholeFileSmallOrLarge)
+{
+    // Large edits have their checksum taken beside the reading; both sides of that size, and a
+    // large edit that fails to read, which must still give the read's failure.
+    const auto folder = freshFolder ("checksums");
+    std::string notes;
+    while (notes.size() < (std::size_t (3) << 19))
+        notes += edits::note (std::to_string (36 + notes.size() % 48), "0.25", "0.5");
+    const auto large = edits::editText (edits::tempoSequence() + edits::track (edits::midiClip ("start=\"0\" length=\"4\" offset=\"0\"", notes)));
+    const std::pair<const char*, std::string> cases[] {
+        { "small.tracktionedit", edits::editText (edits::tempoSequence() + edits::track (edits::midiClip ("start=\"0\" length=\"4\" offset=\"0\"", edits::note ("60", "0", "1")))) },
+        { "large.tracktionedit", large },
+        { "broken.tracktionedit", large.substr (0, large.size() - 20) },
+    };
+    for (const auto& [name, text] : cases)
+    {
+        tonvik::test::writeText (folder / name, text);
+        const auto result = readPath (folder / name);
+        if (std::string_view (name) == "broken.tracktionedit")
+        {
+            EXPECT_EQ (result.error, "Tracktion file not readable: The Tracktion edit could not be read");
+            continue;
+        }
+        EXPECT_EQ (result.error, "") << name;
+        EXPECT_EQ (result.project.sourceChecksum, tonvik::sha256Hex (text.data(), text.size())) << name;
     }
 }
 

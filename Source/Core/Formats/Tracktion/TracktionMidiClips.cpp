@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -72,14 +73,30 @@ std::optional<double> attributeNumber (const TracktionClip& clip, std::string_vi
     return text != nullptr ? readFiniteDouble (*text) : std::nullopt;
 }
 
-/** The texts of the velocities 0 to 127 as a share of 127. */
-const std::array<std::string, 128>& velocityTexts()
+/** The texts of the velocities 0 to 127 as a share of 127, each at the start of a slot of its
+    own: a slot is copied whole, in a few wide moves, where copying the text alone took a call. */
+struct VelocityTexts
+{
+    static constexpr std::size_t slot = 32;
+
+    std::array<std::array<char, slot>, 128> slots {};
+    std::array<std::uint8_t, 128> sizes {};
+    std::size_t largest = 0;
+};
+
+const VelocityTexts& velocityTexts()
 {
     static const auto texts = []
     {
-        std::array<std::string, 128> made;
-        for (std::size_t v = 0; v < made.size(); ++v)
-            made[v] = numberAttributeText (static_cast<double> (v) / 127.0);
+        VelocityTexts made;
+        for (std::size_t v = 0; v < made.slots.size(); ++v)
+        {
+            // A share of at most 17 significant digits, which always fits its slot.
+            const auto text = numberAttributeText (static_cast<double> (v) / 127.0);
+            std::memcpy (made.slots[v].data(), text.data(), std::min (text.size(), VelocityTexts::slot));
+            made.sizes[v] = static_cast<std::uint8_t> (text.size());
+            made.largest = std::max (made.largest, text.size());
+        }
         return made;
     }();
     return texts;
@@ -99,33 +116,37 @@ XmlNode midiClip (const TracktionClip& clip, const std::vector<Note>& notes, con
     // Each velocity's text is stored once per clip, in the order the notes first use it, straight
     // into the list's storage, which is empty until then and can take these few hundred bytes.
     const auto& texts = velocityTexts();
-    std::bitset<128> seen;
-    std::array<std::uint32_t, 128> offsets {};
+    constexpr auto unseen = std::numeric_limits<std::uint32_t>::max();
+    std::array<std::uint32_t, 128> offsets;
+    offsets.fill (unseen);
     auto& used = records->texts;
-    // Room for every velocity's text, which are 20 bytes at most, so it grows no more.
-    used.reserve (std::min (notes.size(), texts.size()) * 20);
+    // Room for every velocity's text and for the slot copied past the last one, so it grows no
+    // more; cut to what was written afterwards.
+    used.resize (std::min (notes.size(), texts.slots.size()) * texts.largest + VelocityTexts::slot);
+    std::uint32_t written = 0;
     // The note attribute "c" is the note's colour in these edits, not its channel, so no
     // channel is written.
     for (const auto& note : notes)
     {
-        auto& record = records->notes.emplace_back();
-        record.setNumber (NoteField::time, note.beat * at.quartersPerBeat);
-        record.setNumber (NoteField::duration, note.length * at.quartersPerBeat);
-        record.setWhole (NoteField::key, static_cast<int> (note.key));
+        auto* record = &records->notes.emplace_back();
+        record->setNumber (NoteField::time, note.beat * at.quartersPerBeat);
+        record->setNumber (NoteField::duration, note.length * at.quartersPerBeat);
+        record->setWhole (NoteField::key, static_cast<int> (note.key));
         // Velocities are nearly always whole: each one's text is made once and kept once per clip.
         if (const auto v = wholeVelocity (note.velocity))
         {
-            if (! seen[*v])
+            if (offsets[*v] == unseen)
             {
-                seen.set (*v);
-                offsets[*v] = static_cast<std::uint32_t> (used.size());
-                used += texts[*v];
+                offsets[*v] = written;
+                std::memcpy (used.data() + written, texts.slots[*v].data(), VelocityTexts::slot);
+                written += texts.sizes[*v];
             }
-            records->setStoredText (record, NoteField::vel, { offsets[*v], static_cast<std::uint32_t> (texts[*v].size()) });
+            records->setStoredText (*record, NoteField::vel, { offsets[*v], texts.sizes[*v] });
         }
         else
-            record.setNumber (NoteField::vel, note.velocity / 127.0);
+            record->setNumber (NoteField::vel, note.velocity / 127.0);
     }
+    used.resize (written);
     auto element = xmlElement ("Clip", { { "time", numbers.attributeText (at.time) }, { "duration", numbers.attributeText (at.duration) } });
     if (clip.name)
         element.attributes.emplace_back ("name", *clip.name);
@@ -291,8 +312,10 @@ private:
                          std::optional<double> loopLengthBeats)
     {
         bool looped = false, blocking = false;
-        for (const auto& [name, value] : clip.attributes)
+        for (const auto& [key, value] : clip.attributes)
         {
+            // As views, names of another length are told apart without a comparison call.
+            const std::string_view name (key);
             if (name == "loopStart" || name == "loopLength" || name == "looping" || name == "loopPlayback")
                 looped = blocking = true;
             if (name == "speed")

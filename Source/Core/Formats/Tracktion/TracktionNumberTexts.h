@@ -23,7 +23,11 @@ public:
         if (slots.empty())
             slots.resize (slotCount);
         const auto bits = std::bit_cast<std::uint64_t> (number);
-        auto& slot = slots[(bits ^ (bits >> 29) ^ (bits >> 47)) & (slotCount - 1)];
+        // Mixed well: round numbers differ only in their top bits, and a fold of shifted bits
+        // gave 0 and 2 one slot, which clips that start at 0 and last 2 took turns to evict.
+        auto mixed = (bits ^ (bits >> 33)) * 0xff51afd7ed558ccdu;
+        mixed ^= mixed >> 33;
+        auto& slot = slots[mixed & (slotCount - 1)];
         if (! slot.used || slot.bits != bits)
             slot = { bits, true, shortestNumberText (number, true) };
         return slot.text;

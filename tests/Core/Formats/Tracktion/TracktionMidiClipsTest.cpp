@@ -127,6 +127,27 @@ TEST (TracktionMidiClips, NotesAndClipsThatAreLeftOut)
                std::string::npos);
 }
 
+TEST (TracktionMidiClips, EachNoteKeepsItsOwnVelocityWhereNotesRepeatThem)
+{
+    // Whole velocities share one stored text per clip, the others are numbers: repeats, the two
+    // ends and a share between them, in an order that is neither sorted nor first-use only.
+    const std::pair<const char*, const char*> velocities[] {
+        { "0", "0" },       { "127", "1" }, { "100", "0.7874015748031497" }, { "0", "0" },
+        { "63.5", "0.5" }, { "100", "0.7874015748031497" }, { "1", "0.007874015748031496" }, { "127", "1" },
+    };
+    std::string notes, expected;
+    for (std::size_t i = 0; i < std::size (velocities); ++i)
+    {
+        notes += note ("60", std::to_string (i), "1", velocities[i].first);
+        expected += "vel=\"" + std::string (velocities[i].second) + "\";";
+    }
+    const auto lane = placed (midiClip ("start=\"0\" length=\"8\" offset=\"0\"", notes)).lane;
+    std::string found;
+    for (auto at = lane.find ("vel=\""); at != std::string::npos; at = lane.find ("vel=\"", at + 1))
+        found += lane.substr (at, lane.find ('"', at + 5) + 1 - at) + ";";
+    EXPECT_EQ (found, expected) << lane;
+}
+
 TEST (TracktionMidiClips, NotesInSecondsArePlacedAsTheBeatsTheyComeTo)
 {
     const auto clip = [] (const std::string& notes) { return midiClip ("start=\"0\" length=\"4\" offset=\"0\"", notes); };
