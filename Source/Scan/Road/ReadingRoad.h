@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Conversion/ModelConversion.h"
+#include "Scan/Road/ChecksumBeside.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Road/ReaderSteps.h"
 
@@ -106,6 +107,8 @@ FileResult convertOnRoad (const juce::File& file, const RoadTexts& texts, Steps&
       the model, which do not fail.
     Optionally `static constexpr bool treeUnusedAfterCheck = true` when nothing reads the
     tree after the check, which then takes the tree over instead of copying what it keeps;
+    `static constexpr bool readLeavesBytesAlone = true` when the read step only reads the
+    loaded bytes, so that a large file's checksum is taken beside it;
     `StepFailure findAudio (const juce::File&, tonvik::XmlNode& tree)`, which finds
     the audio and writes it into the tree; `std::string diagnosis()`, kept with a failed read
     for the log;
@@ -131,9 +134,21 @@ FileResult readOnRoad (const juce::File& file, const RoadTexts& texts, Steps& st
         notLoaded = std::string (texts.notLoaded) + file.getFullPathName().toStdString();
     if (! notLoaded.empty())
         return FileResult::failure (texts.loadNamesPath ? std::move (notLoaded) : std::string (texts.notLoaded));
-    const auto checksum = checksumOf (bytes);
+    std::string checksum;
+    StepFailure notRead;
+    if constexpr (requires { requires Steps::readLeavesBytesAlone; })
+    {
+        ChecksumBeside beside (bytes);
+        notRead = steps.read (bytes);
+        checksum = beside.take();
+    }
+    else
+    {
+        checksum = checksumOf (bytes);
+        notRead = steps.read (bytes);
+    }
 
-    if (auto why = steps.read (bytes))
+    if (auto& why = notRead)
     {
         auto failure = failed (texts.notRead, std::move (*why));
         if constexpr (requires { steps.diagnosis(); })

@@ -8,9 +8,6 @@
 #include "Scan/Walk/SearchResults.h"
 #include "Scan/Tracktion/TracktionAudioFiles.h"
 
-#include <future>
-#include <system_error>
-
 namespace ProjectScan
 {
 namespace
@@ -19,6 +16,8 @@ struct TracktionSteps
 {
     // The audio is written into the tree before the check; later steps read the edit and the search.
     static constexpr bool treeUnusedAfterCheck = true;
+    // The edit is parsed from the loaded bytes without writing into them.
+    static constexpr bool readLeavesBytesAlone = true;
 
     SampleFolders* sampleFolders;
     const SampleChoiceTable* sampleChoices;
@@ -61,37 +60,7 @@ struct TracktionSteps
 FileResult readTracktionFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                               const std::string& projectUid, tonvik::XmlNode* convertedTree)
 {
-    // The road's load, checksum and read, with the checksum of a large edit taken on a thread
-    // of its own while the edit is read: the two take about as long, and each only reads the
-    // bytes. Below this size a thread costs more than it gains.
-    constexpr std::size_t besideFrom = 1 << 20;
-    const auto& texts = tracktionFormat().textsFor ("tracktionedit");
     TracktionSteps steps { sampleFolders, sampleChoices, projectUid };
-
-    juce::MemoryBlock bytes;
-    PathStatus loaded;
-    if (auto notLoaded = loadProjectBytes (file, std::string (texts.notLoaded), bytes, loaded); ! notLoaded.empty())
-        return FileResult::failure (std::move (notLoaded));
-
-    std::future<std::string> beside;
-    if (bytes.getSize() >= besideFrom)
-    {
-        try
-        {
-            beside = std::async (std::launch::async, [&bytes] { return checksumOf (bytes); });
-        }
-        catch (const std::system_error&)
-        {
-            // No thread to be had: the checksum is taken here instead.
-        }
-    }
-    auto checksum = beside.valid() ? std::string() : checksumOf (bytes);
-    auto notRead = steps.read (bytes);
-    if (beside.valid())
-        checksum = beside.get();
-    if (notRead)
-        return FileResult::failure (std::string (texts.notRead) + std::move (*notRead));
-    bytes.reset();
-    return convertOnRoad (file, texts, steps, checksum, convertedTree, &loaded);
+    return readOnRoad (file, tracktionFormat().textsFor ("tracktionedit"), steps, convertedTree);
 }
 } // namespace ProjectScan
