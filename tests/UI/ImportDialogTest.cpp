@@ -458,9 +458,9 @@ TEST (ImportDialog, OneRunUsesTheLargeRowSeveralThePerFolderList)
     EXPECT_EQ (text.colourOf ("Done"), juce::Colour (0xFF4CAF50));
     EXPECT_NEAR (text.find ("Album")->height, 17.0f, 0.01f);
     EXPECT_FALSE (text.has ("Per folder"));
-    for (const auto& f : dialog.getPanel().getStatus().files)
+    for (const auto& f : dialog.getPanel().files())
         EXPECT_FALSE (f.header) << "a single run's log has no header";
-    EXPECT_EQ (dialog.getPanel().getStatus().files.size(), 3u);
+    EXPECT_EQ (dialog.getPanel().files().size(), 3u);
 
     auto album = finished ("Album", 2, 1, 5, 1);
     album.restored = 1;
@@ -476,7 +476,7 @@ TEST (ImportDialog, OneRunUsesTheLargeRowSeveralThePerFolderList)
     EXPECT_TRUE (text.has (utf8 ("9 checked · 2 new")));
     EXPECT_EQ (text.colourOf (utf8 ("1 checked · 1 new")), juce::Colour (0xFF6A7078));
     EXPECT_EQ (text.colourOf ("Gone"), juce::Colour (0xFF8B9099));
-    const auto& files = dialog.getPanel().getStatus().files;
+    const auto& files = dialog.getPanel().files();
     ASSERT_EQ (files.size(), 1u + album.files.size() + 1u + sketches.files.size() + 1u);
     EXPECT_TRUE (files[0].header);
     EXPECT_EQ (files[0].name, "Album");

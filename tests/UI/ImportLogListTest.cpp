@@ -229,6 +229,18 @@ TEST (ImportLogList, FeedingTheSameRowsAgainLaysOutNoText)
     EXPECT_EQ (log.heightLayoutsMade(), 2 * made) << "a new width measures again";
 }
 
+TEST (ImportLogList, RowsMeasureApartUnlessNameReasonAndFileAllMatch)
+{
+    ImportLogList log;
+    log.setSize (400, 300);
+    const juce::File file ("/x/Bad.flp");
+    log.setRows ({ row ("ab", 3, "c", 0), row ("a", 3, "bc", 1), row ("ab", 3, "c", 2, file), row ("ab", 3, "c", 3),
+                   row ("a", 3, "bc", 4), row ("ab", 3, "c", 5, file) },
+                 Follow::Top);
+    EXPECT_EQ (log.heightLayoutsMade(), 3) << "the same texts split apart differently, or with a file, are other rows";
+    EXPECT_EQ (log.rowBounds (3).getHeight(), log.rowBounds (0).getHeight());
+}
+
 TEST (ImportLogList, EmptyTextShowsWithoutRows)
 {
     ImportLogList log;

@@ -20,13 +20,17 @@ using PluginList = std::vector<const InstalledPlugin*>;
 
 // What a bundle on disk is named after: the file name without folders, of either kind of
 // slash, since Windows projects store full paths.
-std::string deviceKey (const ProjectDevice& device)
+// `input` is the device's grouping input, whose name key is the name's for all but built-in
+// devices: most devices name no file, and keying a name twice showed in large libraries.
+std::string deviceKey (const ProjectDevice& device, const DeviceGroupInput& input)
 {
     std::string_view file = device.fileName;
     if (const auto slash = file.find_last_of ("/\\"); slash != std::string_view::npos)
         file.remove_prefix (slash + 1);
     auto key = pluginNameKey (file);
-    return key.empty() ? pluginNameKey (device.name) : key;
+    if (! key.empty())
+        return key;
+    return device.format == "builtin" ? pluginNameKey (device.name) : input.nameKey;
 }
 
 bool isAudioUnitId (std::string_view id)
@@ -139,8 +143,8 @@ std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<Proj
 
     std::vector<std::string> keys;
     keys.reserve (devices.size());
-    for (const auto& device : devices)
-        keys.push_back (deviceKey (device));
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        keys.push_back (deviceKey (devices[i], inputs[i]));
     std::unordered_map<std::string_view, DeviceFormats> devicesByKey;
     for (std::size_t i = 0; i < devices.size(); ++i)
     {

@@ -234,6 +234,20 @@ PluginOverviewModelResult makePluginOverviewModel (const std::vector<DeviceRow>&
         return found->second;
     };
 
+    // Parsing a path is dear and every row with installed files compares them with the whole
+    // scan, so each bundle is parsed once, when the first such row needs it.
+    std::vector<juce::File> scanBundles;
+    const auto bundlesOfScan = [&]() -> const std::vector<juce::File>&
+    {
+        if (scanBundles.empty() && scan != nullptr)
+        {
+            scanBundles.reserve (scan->plugins.size());
+            for (const auto& plugin : scan->plugins)
+                scanBundles.emplace_back (utf8 (plugin.path));
+        }
+        return scanBundles;
+    };
+
     auto& rows = result.state.rows;
     rows.reserve (groups.size());
     for (auto& [key, group] : groups)
@@ -275,9 +289,11 @@ PluginOverviewModelResult makePluginOverviewModel (const std::vector<DeviceRow>&
                 files.emplace_back (path);
             std::set<std::string> formatsInstalled;
             std::set<juce::String> bundlesSeen;
-            for (const auto& plugin : scan->plugins)
+            const auto& bundles = bundlesOfScan();
+            for (std::size_t p = 0; p < bundles.size(); ++p)
             {
-                const juce::File bundle (utf8 (plugin.path));
+                const auto& plugin = scan->plugins[p];
+                const auto& bundle = bundles[p];
                 if (std::find (files.begin(), files.end(), bundle) == files.end())
                     continue;
                 if (row.status == PluginOverviewStatus::otherFormat)

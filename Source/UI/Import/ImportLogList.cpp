@@ -4,6 +4,7 @@
 #include "UI/Look/TonvikLookAndFeel.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -14,9 +15,9 @@ constexpr int glyphColumn = 18;
 constexpr int revealReserve = 118;
 constexpr double wheelStep = 224.0;
 
-bool hasFile (const ImportLogList::Row& row)
+bool hasFile (const ImportFileView& file)
 {
-    return row.file != juce::File();
+    return file.file != juce::File();
 }
 
 juce::String detailTextOf (std::int32_t state, const juce::String& detail, bool hasDuration, std::int32_t durationMs)
@@ -39,7 +40,43 @@ juce::String detailTextOf (std::int32_t state, const juce::String& detail, bool 
     }
     return detail == putBack ? TRANS ("put back in library") : detail;
 }
+// The framework's own hash and comparison decode every character; a poll looks up the
+// height of every failed row.
+std::string_view bytesOf (const juce::String& text)
+{
+    return text.toRawUTF8();
+}
+
+// FNV-1a, fed piece by piece so that a key hashes alike joined or not.
+constexpr std::uint64_t fnvStart = 14695981039346656037ull;
+
+std::uint64_t fnvAdd (std::uint64_t hash, std::string_view bytes)
+{
+    for (const char c : bytes)
+        hash = (hash ^ (std::uint8_t) c) * 1099511628211ull;
+    return hash;
+}
 } // namespace
+
+std::size_t ImportLogList::HeightKeyHash::operator() (std::string_view joined) const noexcept
+{
+    return (std::size_t) fnvAdd (fnvStart, joined);
+}
+
+std::size_t ImportLogList::HeightKeyHash::operator() (const HeightKey& key) const noexcept
+{
+    auto hash = fnvAdd (fnvAdd (fnvAdd (fnvStart, key.name), "\n"), key.detail);
+    return (std::size_t) (key.file ? fnvAdd (hash, "\n+") : hash);
+}
+
+bool ImportLogList::SameHeightKey::operator() (const HeightKey& key, std::string_view joined) const noexcept
+{
+    const auto size = key.name.size() + 1 + key.detail.size() + (key.file ? 2 : 0);
+    if (joined.size() != size || joined.substr (0, key.name.size()) != key.name || joined[key.name.size()] != '\n')
+        return false;
+    const auto rest = joined.substr (key.name.size() + 1);
+    return rest.substr (0, key.detail.size()) == key.detail && (! key.file || rest.substr (key.detail.size()) == "\n+");
+}
 
 ImportLogList::Row ImportLogList::Row::of (const ImportFileView& file, std::int32_t index)
 {
@@ -87,7 +124,7 @@ int ImportLogList::rowWidth() const
 
 int ImportLogList::totalHeight() const
 {
-    return rows.empty() ? 0 : tops.back() + heights.back();
+    return positions.empty() ? 0 : tops.back() + heights.back();
 }
 
 int ImportLogList::scrollPosition() const
@@ -108,16 +145,16 @@ int ImportLogList::rowAt (int contentY) const
 
 juce::Rectangle<int> ImportLogList::rowBounds (int i) const
 {
-    if (i < 0 || i >= (int) rows.size())
+    if (i < 0 || i >= (int) positions.size())
         return {};
     return { 0, tops[(size_t) i] - scrollPosition(), rowWidth(), heights[(size_t) i] };
 }
 
 juce::Rectangle<int> ImportLogList::revealBounds (int i) const
 {
-    if (i < 0 || i >= (int) rows.size() || getWidth() <= scrollBarWidth || heights[(size_t) i] <= 0)
+    if (i < 0 || i >= (int) positions.size() || getWidth() <= scrollBarWidth || heights[(size_t) i] <= 0)
         return {};
-    const auto& row = rows[(size_t) i];
+    const auto& row = rowFile ((size_t) i);
     if (row.state != ImportFileState::failed || row.header || ! hasFile (row))
         return {};
     const int rw = rowWidth();
@@ -131,10 +168,10 @@ void ImportLogList::revealAt (juce::Point<int> point)
     if (i < 0 || onReveal == nullptr)
         return;
     if (revealBounds (i).contains (point))
-        onReveal (rows[(size_t) i].file);
+        onReveal (rowFile ((size_t) i).file);
 }
 
-juce::TextLayout ImportLogList::reasonLayout (const Row& row, int width) const
+juce::TextLayout ImportLogList::reasonLayout (const ImportFileView& row, int width) const
 {
     juce::AttributedString text;
     text.setWordWrap (juce::AttributedString::byWord);
@@ -144,19 +181,17 @@ juce::TextLayout ImportLogList::reasonLayout (const Row& row, int width) const
     return layout;
 }
 
-int ImportLogList::rowHeight (const Row& row)
+int ImportLogList::rowHeight (const ImportFileView& row)
 {
     if (row.state != ImportFileState::failed || row.header)
         return plainRowHeight;
 
     const int w = juce::jmax (getWidth(), scrollBarWidth);
     const int avail = hasFile (row) ? w - 152 : w - 34;
-    if (row.detail.isEmpty() || avail <= 0)
+    if (row.text.isEmpty() || avail <= 0)
         return plainRowHeight;
 
-    auto key = row.name + "\n" + row.detail;
-    if (hasFile (row))
-        key << "\n+";
+    const HeightKey key { bytesOf (row.name), bytesOf (row.text), hasFile (row) };
     if (const auto found = heightCache.find (key); found != heightCache.end())
         return found->second;
 
@@ -164,7 +199,12 @@ int ImportLogList::rowHeight (const Row& row)
     const auto layout = reasonLayout (row, avail);
     const auto nameWidth = TonvikLookAndFeel::font (12.0f, false).getStringWidthFloat (row.name);
     const int height = (int) std::ceil (layout.getHeight()) + 28 + (nameWidth > (float) avail ? 16 : 0);
-    heightCache.emplace (std::move (key), height);
+    std::string joined;
+    joined.reserve (key.name.size() + key.detail.size() + 3);
+    joined.append (key.name).append (1, '\n').append (key.detail);
+    if (key.file)
+        joined.append ("\n+");
+    heightCache.emplace (std::move (joined), height);
     return height;
 }
 
@@ -175,13 +215,13 @@ void ImportLogList::placeRows()
         heightCache.clear();
         cachedWidth = rowWidth();
     }
-    tops.resize (rows.size());
-    heights.resize (rows.size());
+    tops.resize (positions.size());
+    heights.resize (positions.size());
     std::int32_t top = 0;
-    for (size_t i = 0; i < rows.size(); ++i)
+    for (size_t i = 0; i < positions.size(); ++i)
     {
         tops[i] = top;
-        heights[i] = rowHeight (rows[i]);
+        heights[i] = rowHeight (rowFile (i));
         top += heights[i];
     }
 }
@@ -194,17 +234,49 @@ void ImportLogList::updateScrollRange()
     scrollBar.setVisible (total > getHeight());
 }
 
-void ImportLogList::setRows (std::vector<Row> newRows, Follow follow)
+void ImportLogList::setRows (Files newFiles, std::vector<std::int32_t> newPositions, Follow follow)
+{
+    auto newIndexes = newPositions;
+    showRows (std::move (newFiles), std::move (newPositions), std::move (newIndexes), follow);
+}
+
+void ImportLogList::setRows (std::vector<Row> rows, Follow follow)
+{
+    std::vector<ImportFileView> list;
+    std::vector<std::int32_t> newPositions, newIndexes;
+    list.reserve (rows.size());
+    for (auto& row : rows)
+    {
+        newPositions.push_back ((std::int32_t) list.size());
+        newIndexes.push_back (row.index);
+        list.push_back ({ std::move (row.name), std::move (row.detail), std::move (row.reason), std::move (row.file), row.state,
+                          row.durationMs, row.header, row.hasDuration });
+    }
+    showRows (std::make_shared<const std::vector<ImportFileView>> (std::move (list)), std::move (newPositions), std::move (newIndexes),
+              follow);
+}
+
+std::vector<ImportLogList::Row> ImportLogList::getRows() const
+{
+    std::vector<Row> rows;
+    for (size_t i = 0; i < positions.size(); ++i)
+        rows.push_back (Row::of (rowFile (i), indexes[i]));
+    return rows;
+}
+
+void ImportLogList::showRows (Files newFiles, std::vector<std::int32_t> newPositions, std::vector<std::int32_t> newIndexes, Follow follow)
 {
     const int at = scrollPosition();
     int anchorIndex = -1, offset = 0;
     if (const int anchor = rowAt (at); anchor >= 0)
     {
-        anchorIndex = rows[(size_t) anchor].index;
+        anchorIndex = indexes[(size_t) anchor];
         offset = at - tops[(size_t) anchor];
     }
 
-    rows = std::move (newRows);
+    files = std::move (newFiles);
+    positions = std::move (newPositions);
+    indexes = std::move (newIndexes);
     placeRows();
     updateScrollRange();
 
@@ -214,8 +286,8 @@ void ImportLogList::setRows (std::vector<Row> newRows, Follow follow)
     else if (follow == Follow::Top)
         start = 0;
     else if (anchorIndex >= 0)
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].index == anchorIndex)
+        for (size_t i = 0; i < indexes.size(); ++i)
+            if (indexes[i] == anchorIndex)
             {
                 start = tops[i] + offset;
                 break;
@@ -253,7 +325,7 @@ void ImportLogList::scrollBarMoved (juce::ScrollBar*, double)
 
 void ImportLogList::paint (juce::Graphics& g)
 {
-    if (rows.empty())
+    if (positions.empty())
     {
         if (emptyText.isNotEmpty())
         {
@@ -266,7 +338,7 @@ void ImportLogList::paint (juce::Graphics& g)
     }
 
     const int viewTop = scrollPosition(), viewBottom = viewTop + getHeight();
-    for (int i = juce::jmax (0, rowAt (viewTop)); i < (int) rows.size(); ++i)
+    for (int i = juce::jmax (0, rowAt (viewTop)); i < (int) positions.size(); ++i)
     {
         if (tops[(size_t) i] >= viewBottom)
             break;
@@ -277,7 +349,7 @@ void ImportLogList::paint (juce::Graphics& g)
 
 void ImportLogList::paintRow (juce::Graphics& g, int i)
 {
-    const auto& row = rows[(size_t) i];
+    const auto& row = rowFile ((size_t) i);
     const auto bounds = rowBounds (i);
     const int top = bounds.getY(), height = bounds.getHeight(), width = bounds.getWidth();
 
@@ -327,7 +399,7 @@ void ImportLogList::paintRow (juce::Graphics& g, int i)
         rest -= juce::jmin (rest, revealReserve);
     }
 
-    if (row.state == ImportFileState::failed && row.detail.isNotEmpty())
+    if (row.state == ImportFileState::failed && row.text.isNotEmpty())
     {
         int y = top + juce::jmin (height, 4);
         int remaining = top + height - y;

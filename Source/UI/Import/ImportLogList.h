@@ -4,7 +4,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -50,8 +54,14 @@ public:
     /** Called with the row's file when its reveal button is clicked. */
     std::function<void (const juce::File&)> onReveal;
 
+    /** The files of a status, shared rather than copied: a poll brings tens of thousands. */
+    using Files = std::shared_ptr<const std::vector<ImportFileView>>;
+
+    /** Shows the files at `positions` of `files`, each row's index being its position. */
+    void setRows (Files files, std::vector<std::int32_t> positions, Follow);
     void setRows (std::vector<Row>, Follow);
-    const std::vector<Row>& getRows() const noexcept { return rows; }
+    /** The rows shown, made on each call. */
+    std::vector<Row> getRows() const;
 
     /** Shown when there are no rows; takes effect at the next paint. */
     void setEmptyText (const juce::String&);
@@ -93,13 +103,36 @@ private:
     void scrollBarMoved (juce::ScrollBar*, double newRangeStart) override;
     void placeRows();
     void updateScrollRange();
-    int rowHeight (const Row&);
-    juce::TextLayout reasonLayout (const Row&, int width) const;
+    void showRows (Files, std::vector<std::int32_t> positions, std::vector<std::int32_t> indexes, Follow);
+    const ImportFileView& rowFile (size_t i) const { return (*files)[(size_t) positions[i]]; }
+    int rowHeight (const ImportFileView&);
+    juce::TextLayout reasonLayout (const ImportFileView&, int width) const;
     void paintRow (juce::Graphics&, int i);
 
-    std::vector<Row> rows;
-    std::vector<std::int32_t> tops, heights;
-    std::unordered_map<juce::String, int> heightCache;
+    Files files = std::make_shared<const std::vector<ImportFileView>>();
+    // Per row: its file in `files`, its index as given, its top and height.
+    std::vector<std::int32_t> positions, indexes, tops, heights;
+    /** A failed row's name, reason and whether it offers its file, as the bytes of
+        "name\nreason" with "\n+" after it for a row with a file; looked up without being joined. */
+    struct HeightKey
+    {
+        std::string_view name, detail;
+        bool file = false;
+    };
+    struct HeightKeyHash
+    {
+        using is_transparent = void;
+        std::size_t operator() (std::string_view joined) const noexcept;
+        std::size_t operator() (const HeightKey&) const noexcept;
+    };
+    struct SameHeightKey
+    {
+        using is_transparent = void;
+        bool operator() (std::string_view a, std::string_view b) const noexcept { return a == b; }
+        bool operator() (const HeightKey&, std::string_view joined) const noexcept;
+        bool operator() (std::string_view joined, const HeightKey& key) const noexcept { return (*this) (key, joined); }
+    };
+    std::unordered_map<std::string, int, HeightKeyHash, SameHeightKey> heightCache;
     int cachedWidth = -1;
     int layoutsMade = 0;
     juce::ScrollBar scrollBar { true };

@@ -69,10 +69,13 @@ void ImportPanel::setStatus (ImportStatusView newStatus)
         fileStartMs = clock();
     }
 
-    const auto oldFiles = status.files.size();
+    const auto oldFiles = statusFiles->size();
+    // The log shows these files without copying them: a poll brings tens of thousands.
+    statusFiles = std::make_shared<const std::vector<ImportFileView>> (std::move (newStatus.files));
     status = std::move (newStatus);
+    status.files.clear();
     failed = good = all = 0;
-    for (const auto& file : status.files)
+    for (const auto& file : *statusFiles)
     {
         if (file.header)
             continue;
@@ -84,7 +87,7 @@ void ImportPanel::setStatus (ImportStatusView newStatus)
     decideTimer();
     layoutChildren();
 
-    if (status.files.size() <= oldFiles)
+    if (statusFiles->size() <= oldFiles)
         showRows (ImportLogList::Follow::Keep);
     else if (showsFilterBar() && filter != Filter::All)
         showRows (ImportLogList::Follow::Keep);
@@ -122,7 +125,7 @@ void ImportPanel::setFilter (Filter f)
 
 int ImportPanel::preferredHeight() const
 {
-    const int rows = juce::jmax (1, (int) status.files.size());
+    const int rows = juce::jmax (1, (int) statusFiles->size());
     const int h = juce::jmin (rows * 24, 220);
     return listOnly ? h + 8 : h + 98;
 }
@@ -166,23 +169,24 @@ void ImportPanel::layoutChildren()
     log.setBounds (area);
 }
 
-std::vector<ImportLogList::Row> ImportPanel::visibleRows() const
+std::vector<std::int32_t> ImportPanel::visiblePositions() const
 {
-    std::vector<ImportLogList::Row> rows;
+    const auto& files = *statusFiles;
+    std::vector<std::int32_t> positions;
     const auto shown = effectiveFilter();
     if (shown == Filter::All)
     {
-        rows.reserve (status.files.size());
-        for (size_t i = 0; i < status.files.size(); ++i)
-            rows.push_back (ImportLogList::Row::of (status.files[i], (std::int32_t) i));
-        return rows;
+        positions.resize (files.size());
+        for (size_t i = 0; i < files.size(); ++i)
+            positions[i] = (std::int32_t) i;
+        return positions;
     }
 
     // A run's header shows only above a file of that run that passes the filter.
     int pendingHeader = -1;
-    for (size_t i = 0; i < status.files.size(); ++i)
+    for (size_t i = 0; i < files.size(); ++i)
     {
-        const auto& file = status.files[i];
+        const auto& file = files[i];
         if (file.header)
         {
             pendingHeader = (int) i;
@@ -191,10 +195,18 @@ std::vector<ImportLogList::Row> ImportPanel::visibleRows() const
         if (! (shown == Filter::WithErrors ? isFailedFile (file) : isGoodFile (file)))
             continue;
         if (pendingHeader >= 0)
-            rows.push_back (ImportLogList::Row::of (status.files[(size_t) pendingHeader], pendingHeader));
+            positions.push_back (pendingHeader);
         pendingHeader = -1;
-        rows.push_back (ImportLogList::Row::of (file, (std::int32_t) i));
+        positions.push_back ((std::int32_t) i);
     }
+    return positions;
+}
+
+std::vector<ImportLogList::Row> ImportPanel::visibleRows() const
+{
+    std::vector<ImportLogList::Row> rows;
+    for (const auto position : visiblePositions())
+        rows.push_back (ImportLogList::Row::of ((*statusFiles)[(size_t) position], position));
     return rows;
 }
 
@@ -202,14 +214,17 @@ void ImportPanel::showRows (ImportLogList::Follow follow)
 {
     const bool explainEmpty = failed > 0 && getHeight() >= minimumHeight() + 32 && filter != Filter::All;
     log.setEmptyText (explainEmpty ? TRANS ("No files in this view.") : juce::String());
-    log.setRows (visibleRows(), follow);
+    log.setRows (statusFiles, visiblePositions(), follow);
 }
 
 juce::String ImportPanel::logTextForClipboard() const
 {
     juce::StringArray lines;
-    for (const auto& row : visibleRows())
-        lines.add (row.header ? row.name : row.name + " - " + ImportLogList::detailText (row));
+    for (const auto position : visiblePositions())
+    {
+        const auto& file = (*statusFiles)[(size_t) position];
+        lines.add (file.header ? file.name : file.name + " - " + ImportLogList::detailText (file));
+    }
     return lines.joinIntoString ("\n");
 }
 

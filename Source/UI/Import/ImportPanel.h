@@ -5,7 +5,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 /** The body of the add-projects dialog while folders are read and after: a progress bar, a
@@ -30,7 +32,10 @@ public:
         out, re-shows the log (following its end when it grew, unless a filter other than All
         is in force) and takes the time-left baseline when one is pending. */
     void setStatus (ImportStatusView);
+    /** The status last taken, without its files: those are shared with the log, see files(). */
     const ImportStatusView& getStatus() const noexcept { return status; }
+    /** The files of the status last taken. */
+    const std::vector<ImportFileView>& files() const noexcept { return *statusFiles; }
 
     void setListOnly (bool);
     bool isListOnly() const noexcept { return listOnly; }
@@ -62,6 +67,8 @@ public:
 
     /** The rows the log shows under the effective filter, each with its index in the status. */
     std::vector<ImportLogList::Row> visibleRows() const;
+    /** The positions in files() of those rows. */
+    std::vector<std::int32_t> visiblePositions() const;
 
     juce::String chipText (int chip) const;
     juce::Rectangle<int> chipBounds (int chip) const;
@@ -100,6 +107,7 @@ private:
     void paintCounters (juce::Graphics&) const;
 
     ImportStatusView status;
+    ImportLogList::Files statusFiles = std::make_shared<const std::vector<ImportFileView>>();
     ImportLogList log;
     Clock clock;
     juce::String lastFile;

@@ -8,7 +8,6 @@
 #include "UI/Project/SampleRowPainter.h"
 #include "UI/Project/SamplesTexts.h"
 #include "UI/Project/TableMoves.h"
-#include "UI/Widgets/CellOrder.h"
 #include "UI/Widgets/DragGripCell.h"
 #include "ViewModel/PlaceholderText.h"
 
@@ -278,9 +277,11 @@ void SamplesView::sortRows (int columnId, bool forwards)
 {
     if (unsortedColumn (columnId))
         return;
-    shown = given;
-    std::stable_sort (shown.begin(), shown.end(), [&] (const SampleRowView& a, const SampleRowView& b)
-                      { return compareCellOrder (sortCell (a, columnId), sortCell (b, columnId), forwards) < 0; });
+    const auto& order = sortOrder.of (given.size(), [&] (std::size_t i) -> const CellView& { return sortCell (given[i], columnId); },
+                                      forwards);
+    shown.resize (given.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        shown[i] = given[order[i]];
 
     ++updatingDepth;
     list.updateContent();

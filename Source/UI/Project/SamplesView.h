@@ -3,6 +3,7 @@
 #include "UI/Motion/BarMotion.h"
 #include "UI/Project/SampleChoiceBar.h"
 #include "UI/Project/SampleLocateBoxView.h"
+#include "UI/Widgets/CellSortOrder.h"
 #include "UI/Widgets/KeylessTableListBox.h"
 #include "UI/Widgets/TonvikTableHeader.h"
 #include "ViewModel/Project/SamplesTabRows.h"
@@ -161,6 +162,7 @@ private:
     SampleChoiceBar bar;
 
     std::vector<SampleRowView> given, shown;
+    CellSortOrder sortOrder;
     juce::String selectedRowUid;
     std::set<juce::String> marked;
     int updatingDepth = 0;
