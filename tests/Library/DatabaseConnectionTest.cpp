@@ -40,6 +40,16 @@ struct OpenWriter : ::testing::Test
     juce::File file;
     TonvikDatabase db;
 };
+
+/** The `other` column of table `kept`, in the order its rows were written. */
+std::vector<int> keptOrder (TonvikDatabase& db)
+{
+    std::vector<int> order;
+    TonvikDatabase::Statement select (db, "SELECT other FROM kept ORDER BY rowid");
+    while (sqlite3_step (select.stmt) == SQLITE_ROW)
+        order.push_back (sqlite3_column_int (select.stmt, 0));
+    return order;
+}
 } // namespace
 
 TEST (DatabaseOpen, ReaderOnMissingFileFailsAndCreatesNothing)
@@ -403,11 +413,7 @@ TEST_F (OpenWriter, ARowBufferOrdersEachRunOfRowsByItsKeyAndKeepsTheRunsInPlace)
     buffer.orderWithinRuns (3, 0, 1);
     ASSERT_EQ (buffer.writeAndClear (db, RowBinding::RowsInsert ("kept", { "run", "key", "other" })), "");
 
-    std::vector<int> order;
-    TonvikDatabase::Statement select (db, "SELECT other FROM kept ORDER BY rowid");
-    while (sqlite3_step (select.stmt) == SQLITE_ROW)
-        order.push_back (sqlite3_column_int (select.stmt, 0));
-    EXPECT_EQ (order, (std::vector<int> { 4, 2, 3, 1, 6, 5, 7, 8, 10, 9, 12, 11, 14, 13, 15, 16 })) << "equal keys keep their order";
+    EXPECT_EQ (keptOrder (db), (std::vector<int> { 4, 2, 3, 1, 6, 5, 7, 8, 10, 9, 12, 11, 14, 13, 15, 16 })) << "equal keys keep their order";
 }
 
 TEST_F (OpenWriter, ARowBufferKeepsItsOrderForRowsAddedAfterIt)
@@ -427,11 +433,7 @@ TEST_F (OpenWriter, ARowBufferKeepsItsOrderForRowsAddedAfterIt)
             buffer.orderWithinRuns (3, 0, 1);
         ASSERT_EQ (buffer.writeAndClear (db, RowBinding::RowsInsert ("kept", { "run", "key", "other" })), "");
 
-        std::vector<int> order;
-        TonvikDatabase::Statement select (db, "SELECT other FROM kept ORDER BY rowid");
-        while (sqlite3_step (select.stmt) == SQLITE_ROW)
-            order.push_back (sqlite3_column_int (select.stmt, 0));
-        EXPECT_EQ (order, expected) << (orderAgain ? "ordered again" : "ordered once");
+        EXPECT_EQ (keptOrder (db), expected) << (orderAgain ? "ordered again" : "ordered once");
     }
 }
 
