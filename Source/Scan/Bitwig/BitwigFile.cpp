@@ -112,6 +112,8 @@ struct BitwigSteps
 {
     // The files were renamed in the tree before the check; later steps read the conversion's lists.
     static constexpr bool treeUnusedAfterCheck = true;
+    // The stream is parsed from the loaded bytes without writing into them.
+    static constexpr bool readLeavesBytesAlone = true;
 
     SampleFolderSearch search;
     std::string_view notRead;
