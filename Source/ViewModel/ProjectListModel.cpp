@@ -130,11 +130,6 @@ std::vector<int> ranksOf (const std::vector<juce::String>& texts, Compare&& comp
     return ranks;
 }
 
-int compareNaturally (const juce::String& a, const juce::String& b)
-{
-    return compareNaturalIgnoringCase (a, b);
-}
-
 int compareIgnoringCase (const juce::String& a, const juce::String& b)
 {
     return a.compareIgnoreCase (b);
@@ -351,10 +346,10 @@ void ProjectListModel::rankTexts()
         return texts;
     };
     const auto paths = ranksOf (textsOf (&SortKey::path), compareExactly);
-    const auto names = ranksOf (textsOf (&SortKey::name), compareNaturally);
+    const auto names = ranksOf (textsOf (&SortKey::name), compareNaturalIgnoringCase);
     const auto keys = ranksOf (textsOf (&SortKey::key), compareIgnoringCase);
     const auto dawNames = ranksOf (textsOf (&SortKey::dawName), compareIgnoringCase);
-    const auto dawVersions = ranksOf (textsOf (&SortKey::dawVersion), compareNaturally);
+    const auto dawVersions = ranksOf (textsOf (&SortKey::dawVersion), compareNaturalIgnoringCase);
     ranks.resize (sortKeys.size());
     for (size_t i = 0; i < ranks.size(); ++i)
         ranks[i] = { paths[i], names[i], keys[i], dawNames[i], dawVersions[i] };

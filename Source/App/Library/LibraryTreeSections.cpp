@@ -64,10 +64,10 @@ LibraryTreeSections LibraryTreeSections::build (Input input, std::map<juce::Stri
         for (auto* row : rows)
             if (! row->removed)
                 keyed.emplace_back (row->nameText.toUpperCase(), row);
+        // UTF-8 bytes order as their code points do, which is the order compare gives.
+        std::stable_sort (keyed.begin(), keyed.end(),
+                          [] (const auto& a, const auto& b) { return std::strcmp (a.first.toRawUTF8(), b.first.toRawUTF8()) < 0; });
     }
-    // UTF-8 bytes order as their code points do, which is the order compare gives.
-    std::stable_sort (keyed.begin(), keyed.end(),
-                      [] (const auto& a, const auto& b) { return std::strcmp (a.first.toRawUTF8(), b.first.toRawUTF8()) < 0; });
 
     auto importFolders = std::move (input.importFolders);
     std::sort (importFolders.begin(), importFolders.end(), [] (const auto& a, const auto& b) { return a.path < b.path; });

@@ -1,6 +1,7 @@
 #include "UI/MusicDna/MusicDnaUndatedList.h"
 
 #include "UI/Look/TonvikLookAndFeel.h"
+#include "ViewModel/NaturalOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,7 +153,7 @@ void MusicDnaUndatedList::rankSongs()
 {
     ranks.assign (songs.size(), {});
     folderRanked = dawRanked = false;
-    rankUnder (songs, [] (const MusicDnaUndated& a, const MusicDnaUndated& b) { return a.name.compareNatural (b.name, false); },
+    rankUnder (songs, [] (const MusicDnaUndated& a, const MusicDnaUndated& b) { return compareNaturalIgnoringCase (a.name, b.name); },
                [this] (size_t i, int rank) { ranks[i].name = rank; });
     for (size_t i = 0; i < songs.size(); ++i)
         ranks[i].year = songs[i].year.getIntValue();
@@ -162,7 +163,7 @@ void MusicDnaUndatedList::sortSongs()
 {
     if (sortKey == Column::folder && ! folderRanked)
     {
-        rankUnder (songs, [] (const MusicDnaUndated& a, const MusicDnaUndated& b) { return a.folder.compareNatural (b.folder, false); },
+        rankUnder (songs, [] (const MusicDnaUndated& a, const MusicDnaUndated& b) { return compareNaturalIgnoringCase (a.folder, b.folder); },
                    [this] (size_t i, int rank) { ranks[i].folder = rank; });
         folderRanked = true;
     }

@@ -1,5 +1,7 @@
 #include "UI/Project/PluginsTabList.h"
 
+#include "ViewModel/NaturalOrder.h"
+
 #include <algorithm>
 #include <map>
 
@@ -24,7 +26,7 @@ int compareBy (const PluginRowView& a, const PluginRowView& b, PluginsTabColumn 
 {
     if (column == PluginsTabColumn::status)
         return statusRank (a) - statusRank (b);
-    return sortKeyText (a, column).compareNatural (sortKeyText (b, column), false);
+    return compareNaturalIgnoringCase (sortKeyText (a, column), sortKeyText (b, column));
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "UI/Widgets/CellOrder.h"
 
+#include "ViewModel/NaturalOrder.h"
+
 namespace
 {
 int sign (int value)
@@ -10,7 +12,7 @@ int sign (int value)
 
 int compareTextOrder (const juce::String& a, const juce::String& b, bool ascending)
 {
-    const int order = sign (a.compareNatural (b, false));
+    const int order = sign (compareNaturalIgnoringCase (a, b));
     return ascending ? order : -order;
 }
 
