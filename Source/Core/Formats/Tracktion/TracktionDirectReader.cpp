@@ -299,8 +299,7 @@ struct DirectEdit
         // Each number goes straight to its place in the list: gathered on the stack and copied
         // over in wide moves, they made the processor wait on its own narrower stores.
         constexpr auto numberFields = static_cast<std::size_t> (TracktionNoteField::muted);
-        static constexpr double TracktionNote::*numbers[numberFields] { &TracktionNote::pitch, &TracktionNote::beat, &TracktionNote::time,
-                                                                         &TracktionNote::length, &TracktionNote::velocity };
+        const auto& numbers = tracktionNoteNumbers;
         std::uint64_t namesSeen = 0, emptyValues = 0;
         bool muted = false;
         /** The value from just past its opening quote into its field, `at` past its closing quote. */

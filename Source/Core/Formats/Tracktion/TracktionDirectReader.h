@@ -78,6 +78,11 @@ enum class TracktionNoteField : std::size_t
     none
 };
 
+/** The number each field before muted is read into, in the fields' order. */
+inline constexpr double TracktionNote::*tracktionNoteNumbers[static_cast<std::size_t> (TracktionNoteField::muted)] {
+    &TracktionNote::pitch, &TracktionNote::beat, &TracktionNote::time, &TracktionNote::length, &TracktionNote::velocity
+};
+
 constexpr TracktionNoteField tracktionNoteLetterField (char letter)
 {
     switch (letter)

@@ -259,8 +259,7 @@ struct BinaryReader
         // Each number goes straight to its place in the list: gathered on the stack and copied
         // over in wide moves, they made the processor wait on its own narrower stores. A note
         // left part read is dropped with the whole read.
-        static constexpr double TracktionNote::*numbers[] { &TracktionNote::pitch, &TracktionNote::beat, &TracktionNote::time,
-                                                            &TracktionNote::length, &TracktionNote::velocity };
+        const auto& numbers = tracktionNoteNumbers;
         auto& note = notes.emplace_back();
         unsigned given = 0;
         bool muted = false;
