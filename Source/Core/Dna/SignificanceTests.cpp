@@ -471,10 +471,19 @@ namespace
             placesReady.notify_one();
         }
 
-        void waitForEarlier()
+        /** Lets the later thread go without counting: the earlier shuffles did not finish. */
+        void earlierFailed()
+        {
+            failed.store (true, std::memory_order_relaxed);
+            earlierDone();
+        }
+
+        /** Waits for the earlier shuffles; false when they did not finish. */
+        bool waitForEarlier()
         {
             while (! placesReady.load (std::memory_order_acquire))
                 placesReady.wait (false, std::memory_order_acquire);
+            return ! failed.load (std::memory_order_relaxed);
         }
 
     private:
@@ -485,7 +494,7 @@ namespace
         std::vector<Place> from;
         // Later shuffles kept, and the next one to count.
         std::atomic<std::int32_t> done { 0 }, next { 0 };
-        std::atomic<bool> placesReady { false };
+        std::atomic<bool> placesReady { false }, failed { false };
     };
 
     /** What the later thread keeps of its shuffles: y's places of each. */
@@ -516,8 +525,8 @@ namespace
                                 {
                                     nameThisThread ("DNA shuffles");
                                     later.template shuffle<Remainder> (seed, fractions.data());
-                                    later.waitForEarlier();
-                                    later.count (laterCounts.data(), laterSums);
+                                    if (later.waitForEarlier())
+                                        later.count (laterCounts.data(), laterSums);
                                 });
             }
             catch (const std::system_error&)
@@ -526,8 +535,20 @@ namespace
                 shuffleShare ({ &group }, shuffles, seed, narrowFractions, wideFractions);
                 return;
             }
+            // Should this part throw, the later thread is let go, or leaving would wait on it for ever.
+            struct LetGoUnlessDone
+            {
+                LaterShuffles<Place>& later;
+                bool done = false;
+                ~LetGoUnlessDone()
+                {
+                    if (! done)
+                        later.earlierFailed();
+                }
+            } letGo { later };
             layOut (group, tests);
             shuffleShare ({ &group }, earlier, seed, narrowFractions, wideFractions);
+            letGo.done = true;
             later.earlierDone();
             later.count (group.counts.data(), group.scratch);
         }
