@@ -11,6 +11,13 @@ inline bool cpuHasAvx2() noexcept
     return __builtin_cpu_supports ("avx2") != 0;
 }
 
+/** Whether this processor multiplies without carries (PCLMULQDQ, with SSE4.1 for the lanes). */
+inline bool cpuHasCarrylessMultiply() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("pclmul") != 0 && __builtin_cpu_supports ("sse4.1") != 0;
+}
+
 /** Whether this processor runs AVX-512BW code; as safe from static initialisers. */
 inline bool cpuHasAvx512bw() noexcept
 {

@@ -1,4 +1,5 @@
 #include "Core/Bytes/Crc32.h"
+#include "Core/Bytes/CpuFeatures.h"
 
 #include <zlib.h>
 
@@ -14,12 +15,6 @@ namespace
 #if TONVIK_CRC_FOLDING
 // Below this the folding's set-up and final reduction cost more than zlib's tables.
 constexpr std::size_t shortestFolded = 64;
-
-bool cpuHasCarrylessMultiply() noexcept
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("pclmul") != 0 && __builtin_cpu_supports ("sse4.1") != 0;
-}
 
 inline __m128i load (const std::uint8_t* at) noexcept
 {

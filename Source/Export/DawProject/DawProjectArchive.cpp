@@ -1,6 +1,7 @@
 #include "Export/DawProject/DawProjectArchive.h"
 
-#include <zlib.h>
+#include "Core/Bytes/Crc32.h"
+
 
 #include <algorithm>
 #include <cstring>
@@ -209,7 +210,7 @@ bool DawProjectArchive::writeZip64 (juce::OutputStream& out)
         if (! send (out, localHeader (entry.path, entry.time)))
             return false;
 
-        auto crc = crc32 (0L, Z_NULL, 0);
+        std::uint32_t crc = 0;
 
         if (auto stream = std::move (entry.stream))
         {
@@ -223,7 +224,7 @@ bool DawProjectArchive::writeZip64 (juce::OutputStream& out)
                 if (read == 0)
                     break;
 
-                crc = crc32 (crc, buffer.get(), static_cast<uInt> (read));
+                crc = tonvik::crc32Of (crc, buffer.get(), static_cast<std::size_t> (read));
                 record.size += read;
 
                 if (! out.write (buffer.get(), static_cast<std::size_t> (read)))
@@ -231,7 +232,7 @@ bool DawProjectArchive::writeZip64 (juce::OutputStream& out)
             }
         }
 
-        record.crc = static_cast<std::uint32_t> (crc);
+        record.crc = crc;
 
         if (! send (out, dataDescriptor (record.crc, record.size)))
             return false;
