@@ -290,7 +290,7 @@ AttributePass passOverAttributes (const XmlNode& node, const DawElementRule& rul
             note (pass.source.track, value);
         else if (key == valueKey)
             note (pass.source.value, value);
-        else if (key == referenceKey && std::string_view (name) == "reference")
+        else if (sameName (key, name, referenceKey, "reference"))
             note (pass.source.reference, value);
 
         std::size_t slot = 0;
