@@ -47,7 +47,7 @@ juce::String utf8 (std::string_view text)
 
 std::string bytes (sqlite3_stmt* stmt, int column)
 {
-    return TonvikRead::text (stmt, column).value_or (std::string());
+    return std::string (bytesView (stmt, column));
 }
 
 std::string_view bytesView (sqlite3_stmt* stmt, int column)

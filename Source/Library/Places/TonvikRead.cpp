@@ -19,12 +19,14 @@ juce::String string (sqlite3_stmt* stmt, int column)
 
 std::optional<std::string> text (sqlite3_stmt* stmt, int column)
 {
+    // The text first: only a column without one needs asking whether it is NULL, which saves a
+    // call per column over the many rows a query reads.
+    if (const auto* bytes = reinterpret_cast<const char*> (sqlite3_column_text (stmt, column)))
+        // The length must be asked after the text, so that it counts the text's bytes.
+        return std::string (bytes, (size_t) sqlite3_column_bytes (stmt, column));
     if (isNull (stmt, column))
         return std::nullopt;
-    const auto* bytes = reinterpret_cast<const char*> (sqlite3_column_text (stmt, column));
-    // The length must be asked after the text, so that it counts the text's bytes.
-    const int length = sqlite3_column_bytes (stmt, column);
-    return bytes != nullptr ? std::string (bytes, (size_t) length) : std::string();
+    return std::string();
 }
 
 juce::String stepError (sqlite3_stmt* stmt)

@@ -136,41 +136,21 @@ WHERE c.id=?1)sql";
 
     using ClipProjects = std::unordered_map<std::int64_t, ClipProject>;
 
-    // Half a million clip rows make every column call count: these read a text with one call
-    // fewer than bytes() and TonvikRead::text, and give the same.
-
-    /** The column's bytes; empty for NULL. */
-    std::string textOf (sqlite3_stmt* stmt, int column)
-    {
-        return std::string (QueryHelpers::bytesView (stmt, column));
-    }
-
-    /** The column's bytes; nothing for NULL. */
-    std::optional<std::string> optionalTextOf (sqlite3_stmt* stmt, int column)
-    {
-        if (const auto* text = reinterpret_cast<const char*> (sqlite3_column_text (stmt, column)))
-            return std::string (text, (std::size_t) sqlite3_column_bytes (stmt, column));
-        // No text for a value that is not NULL: an empty one, as TonvikRead::text gives.
-        if (TonvikRead::isNull (stmt, column))
-            return std::nullopt;
-        return std::string();
-    }
-
     /** Fills a fresh row in place: a row is large, and half a million of them moved in would
         cost more than their columns. */
     void readClipRow (sqlite3_stmt* stmt, const ClipProject& project, const std::string& trackName, ClipRow& clip)
     {
         clip.clipId = sqlite3_column_int64 (stmt, 0);
         clip.projectId = sqlite3_column_int64 (stmt, 1);
-        clip.name = textOf (stmt, 2);
+        clip.name = QueryHelpers::bytes (stmt, 2);
         clip.trackId = sqlite3_column_int64 (stmt, 3);
         clip.trackName = trackName;
         clip.usedTicks = QueryHelpers::optionalInt64 (stmt, 4);
         clip.pitchLow = QueryHelpers::optionalInt32 (stmt, 5);
         clip.pitchHigh = QueryHelpers::optionalInt32 (stmt, 6);
-        clip.key = optionalTextOf (stmt, 7);
-        clip.fingerprint = optionalTextOf (stmt, 8);
-        clip.keyReason = textOf (stmt, 9);
+        clip.key = TonvikRead::text (stmt, 7);
+        clip.fingerprint = TonvikRead::text (stmt, 8);
+        clip.keyReason = QueryHelpers::bytes (stmt, 9);
         clip.keyFits = QueryHelpers::optionalInt64 (stmt, 10);
         // NULL reads as empty, which neither word is.
         const auto enable = QueryHelpers::bytesView (stmt, 11);
@@ -283,7 +263,7 @@ juce::String loadSampleKeys (TonvikDatabase& database, const ItemsBySample& item
         const auto items = itemsBySample.find (sqlite3_column_int64 (stmt, 0));
         if (items == itemsBySample.end())
             return;
-        const auto key = textOf (stmt, 1);
+        const auto key = QueryHelpers::bytes (stmt, 1);
         for (const auto item : items->second)
             keysByItem[item].push_back (key);
     });
@@ -413,7 +393,7 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
     std::unordered_map<std::int64_t, std::string> trackNames;
     error = QueryRows::eachRowOfQuery (database, clipTracksSql, [&] (sqlite3_stmt* stmt)
     {
-        trackNames.emplace (sqlite3_column_int64 (stmt, 0), textOf (stmt, 1));
+        trackNames.emplace (sqlite3_column_int64 (stmt, 0), QueryHelpers::bytes (stmt, 1));
     });
     if (error.isNotEmpty())
         return error;
@@ -465,7 +445,7 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
     error = QueryRows::eachRowOfQuery (database, labelsSql, [&] (sqlite3_stmt* stmt)
     {
         if (auto* clip = clipOf (stmt))
-            clip->labels.emplace_back (textOf (stmt, 1), textOf (stmt, 2));
+            clip->labels.emplace_back (QueryHelpers::bytes (stmt, 1), QueryHelpers::bytes (stmt, 2));
     });
     if (error.isNotEmpty())
         return error;
@@ -492,7 +472,7 @@ juce::String loadClips (TonvikDatabase& database, std::vector<ClipRow>& clips, s
                 projectCalcs.push_back ({ projectId, {} });
             run = &projectCalcs[position->second];
         }
-        run->calcs.push_back ({ textOf (stmt, 1), sqlite3_column_int (stmt, 2) });
+        run->calcs.push_back ({ QueryHelpers::bytes (stmt, 1), sqlite3_column_int (stmt, 2) });
     });
     std::sort (projectCalcs.begin(), projectCalcs.end(), [] (const auto& a, const auto& b) { return a.projectId < b.projectId; });
     return error;
@@ -537,7 +517,7 @@ juce::String loadSimilarities (TonvikDatabase& database, const std::vector<ClipR
             features.chords = tonvik::decodeIntervals (QueryHelpers::bytesView (stmt, 3));
             row.features = QueryHelpers::computed (std::move (features));
         }
-        row.features.reason = textOf (stmt, 4);
+        row.features.reason = QueryHelpers::bytes (stmt, 4);
     });
 }
 } // namespace TonvikStudioQueries
