@@ -4,16 +4,15 @@
 #include "Library/Database/IndexHints.h"
 #include "Library/Queries/Queries.h"
 #include "Library/Queries/QueriesOccurrenceSql.h"
+#include "Library/Queries/Studio/ClipPositions.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Database/QueryRows.h"
 #include "Library/Database/StatementBind.h"
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdint>
 
-#include <unordered_set>
 
 namespace TonvikStudioQueries
 {
@@ -91,53 +90,6 @@ WHERE u.removed_at IS NULL)sql";
     }
 } // namespace
 
-namespace
-{
-    /** The ids of a list of items, asked after one by one. Clip ids are dense, so they are
-        marked over their range, which half a million inserts into a set cost far more than;
-        a sparse range goes into a set. */
-    class ListedIds
-    {
-    public:
-        explicit ListedIds (const std::vector<SearchClip>& items)
-        {
-            if (items.empty())
-                return;
-
-            const auto [low, high] = std::minmax_element (items.begin(), items.end(),
-                                                          [] (const SearchClip& a, const SearchClip& b) { return a.itemId < b.itemId; });
-            lowest = low->itemId;
-            const auto range = static_cast<std::uint64_t> (high->itemId) - static_cast<std::uint64_t> (lowest);
-
-            if (range < 4 * (std::uint64_t) items.size() + 1024)
-            {
-                marks.assign ((std::size_t) range + 1, false);
-                for (const auto& item : items)
-                    marks[(std::size_t) (static_cast<std::uint64_t> (item.itemId) - static_cast<std::uint64_t> (lowest))] = true;
-                return;
-            }
-
-            ids.reserve (items.size());
-            for (const auto& item : items)
-                ids.insert (item.itemId);
-        }
-
-        bool contains (std::int64_t id) const
-        {
-            if (marks.empty())
-                return ids.contains (id);
-
-            const auto at = static_cast<std::uint64_t> (id) - static_cast<std::uint64_t> (lowest);
-            return at < marks.size() && marks[(std::size_t) at];
-        }
-
-    private:
-        std::int64_t lowest = 0;
-        std::vector<bool> marks;
-        std::unordered_set<std::int64_t> ids;
-    };
-} // namespace
-
 juce::String loadSearchClips (TonvikDatabase& database, const std::vector<ClipRow>& clips, std::vector<SearchClip>& items,
                               ItemsBySample& itemsBySample)
 {
@@ -150,7 +102,7 @@ juce::String loadSearchClips (TonvikDatabase& database, const std::vector<ClipRo
     for (const auto& clip : clips)
         items.push_back ({ clip.clipId, clip.projectId, clip.trackId });
 
-    const ListedIds listedClips (items);
+    const ClipPositions listedClips (clips);
 
     const auto samplesSql = juce::String (TonvikQueries::innerAudioOuterSql())
                             + " SELECT DISTINCT x.sample_id, COALESCE (io.outer_id, x.clip_id) FROM contents x INDEXED BY "
@@ -159,7 +111,7 @@ juce::String loadSearchClips (TonvikDatabase& database, const std::vector<ClipRo
     const auto error = QueryRows::eachRowOfQuery (database, samplesSql, [&] (sqlite3_stmt* stmt)
     {
         const auto clipId = sqlite3_column_int64 (stmt, 1);
-        if (listedClips.contains (clipId))
+        if (listedClips.of (clipId) != ClipPositions::none)
             itemsBySample[sqlite3_column_int64 (stmt, 0)].push_back (clipId);
     });
     if (error.isNotEmpty())
