@@ -3,7 +3,38 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <random>
+#include <thread>
+
+namespace
+{
+// While armed, every allocation off the arming thread fails: the checksum's own thread then runs
+// out of memory while the calling thread does not.
+std::atomic<bool> otherThreadsFail { false };
+std::thread::id armingThread;
+} // namespace
+
+void* operator new (std::size_t size)
+{
+    if (otherThreadsFail.load (std::memory_order_acquire) && std::this_thread::get_id() != armingThread)
+        throw std::bad_alloc();
+    if (auto* block = std::malloc (size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void operator delete (void* block) noexcept
+{
+    std::free (block);
+}
+
+void operator delete (void* block, std::size_t) noexcept
+{
+    std::free (block);
+}
 
 namespace ProjectScan
 {
@@ -22,6 +53,27 @@ TEST (ChecksumBeside, GivesTheBytesChecksumWhereverItIsTaken)
         ChecksumBeside beside (bytes);
         EXPECT_EQ (beside.take(), tonvik::sha256Hex (bytes.getData(), bytes.getSize())) << size << " bytes";
     }
+}
+
+TEST (ChecksumBeside, MemoryRunningOutOnItsThreadReachesTheCaller)
+{
+    juce::MemoryBlock bytes (ChecksumBeside::besideFrom, true);
+    armingThread = std::this_thread::get_id();
+    otherThreadsFail.store (true, std::memory_order_release);
+    bool thrown = false;
+    {
+        ChecksumBeside beside (bytes);
+        try
+        {
+            beside.take();
+        }
+        catch (const std::bad_alloc&)
+        {
+            thrown = true;
+        }
+    }
+    otherThreadsFail.store (false, std::memory_order_release);
+    EXPECT_TRUE (thrown);
 }
 
 TEST (ChecksumBeside, WaitsForItsThreadWhenNeverAsked)

@@ -3,6 +3,7 @@
 #include "Core/Bytes/ThreadName.h"
 #include "Scan/Road/ReaderSteps.h"
 
+#include <new>
 #include <system_error>
 
 namespace ProjectScan
@@ -16,7 +17,15 @@ ChecksumBeside::ChecksumBeside (const juce::MemoryBlock& loadedBytes) : bytes (l
         thread = std::thread ([this]
                               {
                                   tonvik::nameThisThread ("Checksum");
-                                  checksum = checksumOf (bytes);
+                                  // Escaping the thread would end the process rather than the read.
+                                  try
+                                  {
+                                      checksum = checksumOf (bytes);
+                                  }
+                                  catch (const std::bad_alloc&)
+                                  {
+                                      outOfMemory = true;
+                                  }
                               });
     }
     catch (const std::system_error&)
@@ -34,7 +43,11 @@ ChecksumBeside::~ChecksumBeside()
 std::string ChecksumBeside::take()
 {
     if (thread.joinable())
+    {
         thread.join();
+        if (outOfMemory)
+            throw std::bad_alloc();
+    }
     else
         checksum = checksumOf (bytes);
     return std::move (checksum);

@@ -23,12 +23,14 @@ public:
     ChecksumBeside (const ChecksumBeside&) = delete;
     ChecksumBeside& operator= (const ChecksumBeside&) = delete;
 
-    /** SHA-256 of the bytes as 64 lower-case hex digits, once the thread is done. */
+    /** SHA-256 of the bytes as 64 lower-case hex digits, once the thread is done. Memory
+        exhausted on the thread is thrown here, as it would be on the calling thread. */
     std::string take();
 
 private:
     const juce::MemoryBlock& bytes;
     std::string checksum;
+    bool outOfMemory = false;
     std::thread thread;
 };
 } // namespace ProjectScan
