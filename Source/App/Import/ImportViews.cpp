@@ -90,8 +90,8 @@ std::vector<ImportFileView> fileRows (const ScanProgress& progress, const std::o
         const auto state = raw >= ImportFileState::reading && raw <= ImportFileState::failed ? raw : ImportFileState::reading;
         const bool failed = state == ImportFileState::failed;
         // In the order of ImportFileView's fields: name, text, rawText, file, state, milliseconds, header, slow.
-        rows.emplace_back (entry.name, failed ? reasons.of (entry.detail) : entry.detail, entry.detail,
-                           failed ? fileOf (entry.name) : juce::File(), state, entry.elapsedMs, false, entry.timed);
+        rows.push_back ({ entry.name, failed ? reasons.of (entry.detail) : entry.detail, entry.detail,
+                          failed ? fileOf (entry.name) : juce::File(), state, entry.elapsedMs, false, entry.timed });
     }
     return rows;
 }
