@@ -295,7 +295,7 @@ private:
     void buildBoxes()
     {
         caption ("CONSENT LISTS AND SAVE RESULT", 12, 764);
-        auto& consent = make<ConsentLists> (12, 782, 340, 10, ConsentLists::Column { "Shared", { "DAWs and rough project counts", "Which features you use, counted once a day" } },
+        make<ConsentLists> (12, 782, 340, 10, ConsentLists::Column { "Shared", { "DAWs and rough project counts", "Which features you use, counted once a day" } },
                                             ConsentLists::Column { "Never", { "Names of projects, tracks or files", "Your music" } });
 
         std::vector<SaveResultBox::Failure> failures;

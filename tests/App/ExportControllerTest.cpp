@@ -324,7 +324,9 @@ TEST_F (ExportController, StopEndsARunningBatchAsStopped)
     const auto& report = window().reportView().getData();
     EXPECT_TRUE (report.title == "Export stopped" || report.title == "Export finished") << report.title;
     if (report.stopped)
+    {
         EXPECT_EQ (report.warning, "Stopped");
+    }
 }
 
 /** Holds a run's worker in a test hook, the first time it comes there, until the run is asked

@@ -345,7 +345,9 @@ TEST (MainWindow, WindowStateIsStoredOnceMovesHaveSettled)
     const auto stored = lib.config.readText ("window_state");
     longestGap = std::max (longestGap, juce::Time::getMillisecondCounterHiRes() - lastChange);
     if (longestGap < MainWindow::stateDelayMs)
+    {
         EXPECT_EQ (stored, "") << "still moving";
+    }
 
     // The settling timer's callback can come late on a loaded machine: give it a few more turns.
     juce::String settled;

@@ -148,7 +148,9 @@ void checkEvery (const std::vector<juce::Component*>& all, const ViewCallbacks& 
     for (auto* component : all)
         if (auto* typed = dynamic_cast<View*> (component))
             for (const auto& [name, isSet] : view.checks)
+            {
                 EXPECT_TRUE (isSet (*typed)) << view.header << ": " << name << " is never assigned";
+            }
 }
 
 using ViewCallbacksWired = ControllerFixture;
