@@ -43,7 +43,7 @@ namespace
     int renderLanesFor (std::int32_t devices, std::int32_t most)
     {
         const auto processors = (std::int32_t) std::max (1u, std::thread::hardware_concurrency());
-        auto lanes = std::min ({ devices, (std::int32_t) gmSoundFont::maxCopies, processors });
+        auto lanes = std::min ({ devices, (std::int32_t) gmSoundFont::laneCopies, processors });
         if (most > 0)
             lanes = std::min (lanes, most);
         if (lanes < 2)

@@ -1,9 +1,11 @@
 #include "Audio/Midi/SynthOutput.h"
 
+#include "Audio/Midi/GmSoundFont.h"
+
 #include "Audio/Players/ProgrammeLocate.h"
 #include "Audio/Players/VolumeRamp.h"
 
-SynthOutput::SynthOutput (AudioSetup& setup) : audio (setup)
+SynthOutput::SynthOutput (AudioSetup& setup) : audio (setup), synth (tonvikAudio::gmSoundFont::clipCopy)
 {
 }
 

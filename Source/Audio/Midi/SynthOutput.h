@@ -13,6 +13,8 @@
     or destruction. The programme and the playhead change only while it is not registered
     (adding and removing a callback synchronise with the callback), so the audio thread needs
     no lock. The callback allocates nothing for up to 31 output channels and never blocks.
+    The generator plays a font copy of its own (gmSoundFont::clipCopy), so it may be opened,
+    restarted and freed while an arrangement renders; one such output plays at a time.
 */
 class SynthOutput final : public PlaybackOutput, private juce::AudioIODeviceCallback
 {

@@ -40,8 +40,8 @@ public:
     static constexpr int maxQueuedMessages = 4096;
 
     /** Unprepared: no synth, not ready, 44100 Hz, 512 frames. It plays copy `fontCopy` of the
-        General MIDI font (see gmSoundFont::copy); generators that render on different threads
-        at once need different copies. */
+        General MIDI font (see gmSoundFont::copy); generators that may render, prepare, reset
+        or release on different threads at once need different copies. */
     explicit SystemSynth (int fontCopy = 0);
 
     /** Releases the synth. */

@@ -1,8 +1,11 @@
+#include "Audio/ArrangementFixtures.h"
 #include "Audio/ClipFixtures.h"
 #include "Audio/AudioTestSupport.h"
 #include "Audio/SoundChecks.h"
+#include "Audio/SoundFontUses.h"
 #include "Audio/TestSoundFont.h"
 
+#include "Audio/Arrangement/ArrangementEngine.h"
 #include "Audio/Midi/SynthOutput.h"
 #include "Audio/Players/TestTone.h"
 
@@ -192,6 +195,34 @@ TEST_F (SynthOutputTest, ABlockLongerThanTheDeviceBufferIsSilentAndReportedOnce)
     device->pump (2, 2048);
     EXPECT_EQ (output.takePendingError(), SystemSynth::blockTooLongError);
     EXPECT_EQ (output.takePendingError(), 0);
+}
+
+TEST_F (SynthOutputTest, ItsGeneratorPlaysAFontNoArrangementGeneratorPlays)
+{
+    // A clip press opens the output while an arrangement still plays, and a change of the MIDI
+    // setting drops it before the arrangement stops. Setting up or freeing a generator counts
+    // the uses of its font's presets and samples without atomics, so that font must not be one
+    // the audio thread renders at the same time.
+    std::vector<tonvikAudio::ArrangementTrackProgramme> tracks;
+    for (std::uint8_t t = 0; t < 4; ++t)
+        tracks.push_back (tonvik::test::trackOf (tonvik::test::noteEvents (t, (std::uint8_t) (60 + t), 100, 0.0, 1.0)));
+    const auto arrangement = tonvik::test::arrangementOf (std::move (tracks));
+    const auto plan = tonvik::test::planOf (*arrangement, 1);
+    ASSERT_EQ (plan.devices, 4) << "one generator per render lane";
+
+    tonvik::test::SoundFontUses uses;
+    tonvikAudio::ArrangementEngine engine (*setup, 2.0, false);
+    ASSERT_TRUE (engine.open (arrangement, plan));
+    engine.start (0.0);
+    ASSERT_TRUE (offlineDevice (*setup)->pumpSeconds (0.1));
+    const auto arrangementFonts = uses.take();
+    ASSERT_FALSE (arrangementFonts.empty());
+
+    SynthOutput output (*setup);
+    ASSERT_EQ (output.open(), "");
+    const auto clipFonts = uses.take();
+    ASSERT_EQ (clipFonts.size(), 1u);
+    EXPECT_EQ (arrangementFonts.count (*clipFonts.begin()), 0u);
 }
 
 TEST (SynthOutputLevel, TheTestTonePeaksWellBelowFullScaleOnTheDefaultFont)
