@@ -1,12 +1,9 @@
 #include "Core/Formats/Maschine/MaschineNoteLists.h"
 
 #include "Core/Formats/Maschine/MaschineSounds.h"
-#include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 
 namespace tonvik::maschine
 {
@@ -163,24 +160,6 @@ bool isText (Cursor& cursor, const std::string& name)
     return cursor.text() == name;
 }
 
-/** The number at `p` where one load holds it whole (non-negative, at most seven bytes), moving
-    `p` behind it; else false, `p` unchanged. The caller has checked that eight bytes are there. */
-[[gnu::always_inline]] inline bool smallNumber (const std::uint8_t* d, std::uint64_t& p, std::int64_t& value)
-{
-    static constexpr std::array<std::uint64_t, 8> masks { 0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF,
-                                                          0xFFFFFFFFFFFFFF };
-    std::uint64_t word;
-    if constexpr (std::endian::native == std::endian::little)
-        std::memcpy (&word, d + p, sizeof word);
-    else
-        word = readLe64 (d + p);
-    if ((word & 0xF8) != 0)
-        return false;
-    p += 1 + (word & 7);
-    value = static_cast<std::int64_t> ((word >> 8) & masks[word & 7]);
-    return true;
-}
-
 /** A later note of a later list read in one go, as the careful read below would read it, where
     that is sure to give the same: far from the payload's end, every number small, non-negative and
     held by one load, the class the note class (not where it is introduced) and the four object
@@ -196,30 +175,29 @@ bool isText (Cursor& cursor, const std::string& name)
     const auto* d = cursor.data;
     auto p = cursor.pos;
     std::int64_t value = 0;
-    const auto next = [&] { return smallNumber (d, p, value); };
-    if (! next())
+    if (! oneLoadNumber (d, p, value))
         return false;
     const auto first = value;
-    if (! next())
+    if (! oneLoadNumber (d, p, value))
         return false;
     const auto start = value;
-    if (p == classes.noteIntro || ! next() || value != *classes.noteClass)
+    if (p == classes.noteIntro || ! oneLoadNumber (d, p, value) || value != *classes.noteClass)
         return false;
     std::array<std::int64_t, 3> more {};
     for (auto& m : more)
     {
-        if (! next())
+        if (! oneLoadNumber (d, p, value))
             return false;
         m = value;
     }
-    if (! next() || ! next())
+    if (! oneLoadNumber (d, p, value) || ! oneLoadNumber (d, p, value))
         return false;
     const auto length = value;
     p += version20 ? 1 : 0;
-    if (! next())
+    if (! oneLoadNumber (d, p, value))
         return false;
     const auto key = value;
-    if (! next() || ! objects.takeRun (first, more[0], more[1], more[2]))
+    if (! oneLoadNumber (d, p, value) || ! objects.takeRun (first, more[0], more[1], more[2]))
         return false;
     cursor.pos = p;
     if (static_cast<std::uint64_t> (length) > longestNote || key > 127 || value > 127)
