@@ -430,6 +430,22 @@ inline bool twoMayStart (const std::uint8_t* d, std::uint64_t size, std::uint64_
 }
 
 #if defined(TONVIK_MASCHINE_AVX2)
+/** From offset 32 - k on, k lanes of ones and then zeros. */
+constexpr std::array<std::uint8_t, 64> lanesBelow = []
+{
+    std::array<std::uint8_t, 64> lanes {};
+    for (std::size_t i = 0; i < 32; ++i)
+        lanes[i] = 0xFF;
+    return lanes;
+}();
+
+/** The sum of the four 64-bit lanes. */
+__attribute__ ((target ("avx2"))) inline std::uint64_t laneSum (__m256i sums)
+{
+    return static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 0)) + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 1))
+           + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 2)) + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 3));
+}
+
 /** nextTextAt's blocks of sixteen as blocks of 32, from `pos` while a block ends by `wordsEnd`:
     the position found, with `spent` holding the steps up to it; else none, with `pos` where the
     blocks stopped and `spent` holding their steps. */
@@ -454,28 +470,31 @@ __attribute__ ((target ("avx2"))) std::optional<std::uint64_t> textBlocks32 (con
         // A byte is at least a floor where the larger of the two is the byte.
         const auto longEnough = _mm256_cmpeq_epi8 (_mm256_max_epu8 (next, least), next);
         const auto printableFirst = _mm256_cmpeq_epi8 (_mm256_max_epu8 (second, printable), second);
-        bool mayStart = _mm256_movemask_epi8 (_mm256_and_si256 (fitting, _mm256_and_si256 (longEnough, printableFirst))) != 0;
-        std::uint64_t twoSpent = 0;
-        for (auto bits = static_cast<unsigned> (_mm256_movemask_epi8 (twos)); bits != 0 && ! mayStart; bits &= bits - 1)
-            mayStart = twoMayStart (d, size, pos + static_cast<std::uint64_t> (std::countr_zero (bits)), widest, shortest, maxLength,
-                                    twoSpent);
-        if (mayStart)
-        {
-            std::uint64_t blockSpent = 0;
-            for (auto bits = static_cast<unsigned> (_mm256_movemask_epi8 (sizeBytes)); bits != 0; bits &= bits - 1)
-                if (const auto at = pos + static_cast<std::uint64_t> (std::countr_zero (bits));
-                    textMayStart (d, size, at, widest, shortest, maxLength, blockSpent))
-                {
-                    spent += blockSpent;
-                    return at;
-                }
-            spent += blockSpent;
-            continue;
-        }
+        // A size byte 1 that is no start spends one step and one for each 32 bytes of a length
+        // within the limit, as its try would; only the few that may start and the size bytes 2
+        // are tried one by one, in order.
         const auto lengthSteps = _mm256_and_si256 (fitting, _mm256_and_si256 (_mm256_srli_epi16 (next, 5), lowThree));
-        const auto sums = _mm256_sad_epu8 (_mm256_add_epi8 (_mm256_and_si256 (ones, lowBit), lengthSteps), zero);
-        spent += twoSpent + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 0)) + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 1))
-                 + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 2)) + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 3));
+        const auto oneSteps = _mm256_add_epi8 (_mm256_and_si256 (ones, lowBit), lengthSteps);
+        const auto mayStartOne = _mm256_and_si256 (fitting, _mm256_and_si256 (longEnough, printableFirst));
+        const auto oneStarts = static_cast<unsigned> (_mm256_movemask_epi8 (mayStartOne));
+        const auto twoBits = static_cast<unsigned> (_mm256_movemask_epi8 (twos));
+        std::uint64_t twoSpent = 0;
+        for (auto bits = oneStarts | twoBits; bits != 0; bits &= bits - 1)
+        {
+            const auto k = static_cast<unsigned> (std::countr_zero (bits));
+            const auto at = pos + k;
+            std::uint64_t oneSpent = 0;
+            const bool starts = (twoBits >> k & 1) != 0 ? twoMayStart (d, size, at, widest, shortest, maxLength, twoSpent)
+                                                        : textMayStart (d, size, at, widest, shortest, maxLength, oneSpent);
+            if (starts)
+            {
+                // The steps of the size bytes 1 before the start.
+                const auto before = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (lanesBelow.data() + 32 - k));
+                spent += twoSpent + laneSum (_mm256_sad_epu8 (_mm256_and_si256 (oneSteps, before), zero));
+                return at;
+            }
+        }
+        spent += twoSpent + laneSum (_mm256_sad_epu8 (oneSteps, zero));
     }
     return std::nullopt;
 }
