@@ -132,16 +132,16 @@ public:
 
     bool gapless() const noexcept { return ! gap; }
 
-    /** Takes four numbers that go on without a gap from the last one taken, as four calls of
-        read would; false, taking none, for any others. */
-    bool takeRun (std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) noexcept
+    /** True where `number` (below 2^56) is the one `step` (0 to 3) places after the last one
+        taken, so that a run of four such numbers is taken at once by takeRun. */
+    bool runsOn (std::int64_t number, std::int64_t step) const noexcept
     {
-        // The numbers are below 2^56 here, so none of the sums can overflow.
-        if (a != expected || b != a + 1 || c != a + 2 || d != a + 3)
-            return false;
-        expected = a + 4;
-        return true;
+        // Subtracted from the number, which cannot overflow, as `expected` may be any number.
+        return number - step == expected;
     }
+
+    /** Takes the four numbers that runsOn accepted, as four calls of read would. */
+    void takeRun() noexcept { expected += 4; }
 
     /** Exact while gapless. */
     bool contains (std::int64_t number) const
@@ -175,21 +175,16 @@ bool isText (Cursor& cursor, const std::string& name)
     const auto* d = cursor.data;
     auto p = cursor.pos;
     std::int64_t value = 0;
-    if (! oneLoadNumber (d, p, value))
-        return false;
-    const auto first = value;
-    if (! oneLoadNumber (d, p, value))
+    // Each object number is checked as it is read: kept for a check at the end, they would be
+    // held in memory across the reads.
+    if (! oneLoadNumber (d, p, value) || ! objects.runsOn (value, 0) || ! oneLoadNumber (d, p, value))
         return false;
     const auto start = value;
     if (p == classes.noteIntro || ! oneLoadNumber (d, p, value) || value != *classes.noteClass)
         return false;
-    std::array<std::int64_t, 3> more {};
-    for (auto& m : more)
-    {
-        if (! oneLoadNumber (d, p, value))
+    for (std::int64_t step = 1; step <= 3; ++step)
+        if (! oneLoadNumber (d, p, value) || ! objects.runsOn (value, step))
             return false;
-        m = value;
-    }
     if (! oneLoadNumber (d, p, value) || ! oneLoadNumber (d, p, value))
         return false;
     const auto length = value;
@@ -197,8 +192,9 @@ bool isText (Cursor& cursor, const std::string& name)
     if (! oneLoadNumber (d, p, value))
         return false;
     const auto key = value;
-    if (! oneLoadNumber (d, p, value) || ! objects.takeRun (first, more[0], more[1], more[2]))
+    if (! oneLoadNumber (d, p, value))
         return false;
+    objects.takeRun();
     cursor.pos = p;
     if (static_cast<std::uint64_t> (length) > longestNote || key > 127 || value > 127)
         ++list.unreadable;
