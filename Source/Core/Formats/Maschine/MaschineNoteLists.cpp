@@ -1,12 +1,9 @@
 #include "Core/Formats/Maschine/MaschineNoteLists.h"
 
 #include "Core/Formats/Maschine/MaschineSounds.h"
-#include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 
 namespace tonvik::maschine
 {
@@ -135,16 +132,16 @@ public:
 
     bool gapless() const noexcept { return ! gap; }
 
-    /** Takes four numbers that go on without a gap from the last one taken, as four calls of
-        read would; false, taking none, for any others. */
-    bool takeRun (std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) noexcept
+    /** True where `number` (below 2^56) is the one `step` (0 to 3) places after the last one
+        taken, so that a run of four such numbers is taken at once by takeRun. */
+    bool runsOn (std::int64_t number, std::int64_t step) const noexcept
     {
-        // The numbers are below 2^56 here, so none of the sums can overflow.
-        if (a != expected || b != a + 1 || c != a + 2 || d != a + 3)
-            return false;
-        expected = a + 4;
-        return true;
+        // Subtracted from the number, which cannot overflow, as `expected` may be any number.
+        return number - step == expected;
     }
+
+    /** Takes the four numbers that runsOn accepted, as four calls of read would. */
+    void takeRun() noexcept { expected += 4; }
 
     /** Exact while gapless. */
     bool contains (std::int64_t number) const
@@ -163,24 +160,6 @@ bool isText (Cursor& cursor, const std::string& name)
     return cursor.text() == name;
 }
 
-/** The number at `p` where one load holds it whole (non-negative, at most seven bytes), moving
-    `p` behind it; else false, `p` unchanged. The caller has checked that eight bytes are there. */
-[[gnu::always_inline]] inline bool smallNumber (const std::uint8_t* d, std::uint64_t& p, std::int64_t& value)
-{
-    static constexpr std::array<std::uint64_t, 8> masks { 0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF,
-                                                          0xFFFFFFFFFFFFFF };
-    std::uint64_t word;
-    if constexpr (std::endian::native == std::endian::little)
-        std::memcpy (&word, d + p, sizeof word);
-    else
-        word = readLe64 (d + p);
-    if ((word & 0xF8) != 0)
-        return false;
-    p += 1 + (word & 7);
-    value = static_cast<std::int64_t> ((word >> 8) & masks[word & 7]);
-    return true;
-}
-
 /** A later note of a later list read in one go, as the careful read below would read it, where
     that is sure to give the same: far from the payload's end, every number small, non-negative and
     held by one load, the class the note class (not where it is introduced) and the four object
@@ -196,31 +175,26 @@ bool isText (Cursor& cursor, const std::string& name)
     const auto* d = cursor.data;
     auto p = cursor.pos;
     std::int64_t value = 0;
-    const auto next = [&] { return smallNumber (d, p, value); };
-    if (! next())
-        return false;
-    const auto first = value;
-    if (! next())
+    // Each object number is checked as it is read: kept for a check at the end, they would be
+    // held in memory across the reads.
+    if (! oneLoadNumber (d, p, value) || ! objects.runsOn (value, 0) || ! oneLoadNumber (d, p, value))
         return false;
     const auto start = value;
-    if (p == classes.noteIntro || ! next() || value != *classes.noteClass)
+    if (p == classes.noteIntro || ! oneLoadNumber (d, p, value) || value != *classes.noteClass)
         return false;
-    std::array<std::int64_t, 3> more {};
-    for (auto& m : more)
-    {
-        if (! next())
+    for (std::int64_t step = 1; step <= 3; ++step)
+        if (! oneLoadNumber (d, p, value) || ! objects.runsOn (value, step))
             return false;
-        m = value;
-    }
-    if (! next() || ! next())
+    if (! oneLoadNumber (d, p, value) || ! oneLoadNumber (d, p, value))
         return false;
     const auto length = value;
     p += version20 ? 1 : 0;
-    if (! next())
+    if (! oneLoadNumber (d, p, value))
         return false;
     const auto key = value;
-    if (! next() || ! objects.takeRun (first, more[0], more[1], more[2]))
+    if (! oneLoadNumber (d, p, value))
         return false;
+    objects.takeRun();
     cursor.pos = p;
     if (static_cast<std::uint64_t> (length) > longestNote || key > 127 || value > 127)
         ++list.unreadable;

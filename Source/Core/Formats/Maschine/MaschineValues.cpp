@@ -430,6 +430,33 @@ inline bool twoMayStart (const std::uint8_t* d, std::uint64_t size, std::uint64_
 }
 
 #if defined(TONVIK_MASCHINE_AVX2)
+/** From offset 32 - k on, k lanes of ones and then zeros. */
+constexpr std::array<std::uint8_t, 64> lanesBelow = []
+{
+    std::array<std::uint8_t, 64> lanes {};
+    for (std::size_t i = 0; i < 32; ++i)
+        lanes[i] = 0xFF;
+    return lanes;
+}();
+
+/** The sum of the four 64-bit lanes. */
+__attribute__ ((target ("avx2"))) inline std::uint64_t laneSum (__m256i sums)
+{
+    return static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 0)) + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 1))
+           + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 2)) + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 3));
+}
+
+__attribute__ ((target ("avx2"))) inline __m256i load32 (const std::uint8_t* at)
+{
+    return _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (at));
+}
+
+/** The lanes where a byte is at least the floor's: where the larger of the two is the byte. */
+__attribute__ ((target ("avx2"))) inline __m256i atLeast (__m256i bytes, __m256i floor)
+{
+    return _mm256_cmpeq_epi8 (_mm256_max_epu8 (bytes, floor), bytes);
+}
+
 /** nextTextAt's blocks of sixteen as blocks of 32, from `pos` while a block ends by `wordsEnd`:
     the position found, with `spent` holding the steps up to it; else none, with `pos` where the
     blocks stopped and `spent` holding their steps. */
@@ -440,43 +467,76 @@ __attribute__ ((target ("avx2"))) std::optional<std::uint64_t> textBlocks32 (con
     const auto zero = _mm256_setzero_si256(), lowBit = _mm256_set1_epi8 (1), lowThree = _mm256_set1_epi8 (7);
     const auto longest = _mm256_set1_epi8 (static_cast<char> (std::min<std::uint64_t> (maxLength, 255)));
     const auto least = _mm256_set1_epi8 (static_cast<char> (shortest)), printable = _mm256_set1_epi8 (32);
-    for (; pos + 32 <= wordsEnd; pos += 32)
+    // A length in two bytes within a limit of at most 4096 has a high byte of at most 16, and its
+    // steps fit a byte: then its size byte 2 is settled as the size bytes 1 are.
+    const bool twosInLanes = widest >= 2 && maxLength <= 4096;
+    const auto highest = _mm256_set1_epi8 (static_cast<char> (maxLength >> 8));
+    const auto lowest = _mm256_set1_epi8 (static_cast<char> (maxLength & 0xFF));
+    const auto highLengthSteps = _mm256_set1_epi8 (static_cast<char> (0xF8)), allSet = _mm256_set1_epi8 (-1);
+    // Kept here and written back once: stores through the references would be repeated for every
+    // block, as the compiler cannot tell them apart from the bytes.
+    auto p = pos;
+    std::uint64_t steps = 0;
+    for (; p + 32 <= wordsEnd; p += 32)
     {
-        const auto x = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (d + pos));
+        const auto x = load32 (d + p);
         const auto ones = _mm256_cmpeq_epi8 (x, lowBit);
         const auto twos = widest >= 2 ? _mm256_cmpeq_epi8 (x, _mm256_set1_epi8 (2)) : zero;
         const auto sizeBytes = _mm256_or_si256 (ones, twos);
         if (_mm256_testz_si256 (sizeBytes, sizeBytes) != 0)
             continue;
-        const auto next = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (d + pos + 1));
-        const auto second = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (d + pos + 2));
+        const auto next = load32 (d + p + 1), second = load32 (d + p + 2);
         const auto fitting = maxLength < 128 ? _mm256_and_si256 (ones, _mm256_cmpeq_epi8 (_mm256_min_epu8 (next, longest), next)) : ones;
-        // A byte is at least a floor where the larger of the two is the byte.
-        const auto longEnough = _mm256_cmpeq_epi8 (_mm256_max_epu8 (next, least), next);
-        const auto printableFirst = _mm256_cmpeq_epi8 (_mm256_max_epu8 (second, printable), second);
-        bool mayStart = _mm256_movemask_epi8 (_mm256_and_si256 (fitting, _mm256_and_si256 (longEnough, printableFirst))) != 0;
-        std::uint64_t twoSpent = 0;
-        for (auto bits = static_cast<unsigned> (_mm256_movemask_epi8 (twos)); bits != 0 && ! mayStart; bits &= bits - 1)
-            mayStart = twoMayStart (d, size, pos + static_cast<std::uint64_t> (std::countr_zero (bits)), widest, shortest, maxLength,
-                                    twoSpent);
-        if (mayStart)
-        {
-            std::uint64_t blockSpent = 0;
-            for (auto bits = static_cast<unsigned> (_mm256_movemask_epi8 (sizeBytes)); bits != 0; bits &= bits - 1)
-                if (const auto at = pos + static_cast<std::uint64_t> (std::countr_zero (bits));
-                    textMayStart (d, size, at, widest, shortest, maxLength, blockSpent))
-                {
-                    spent += blockSpent;
-                    return at;
-                }
-            spent += blockSpent;
-            continue;
-        }
+        // A size byte 1 that is no start spends one step and one for each 32 bytes of a length
+        // within the limit, as its try would.
         const auto lengthSteps = _mm256_and_si256 (fitting, _mm256_and_si256 (_mm256_srli_epi16 (next, 5), lowThree));
-        const auto sums = _mm256_sad_epu8 (_mm256_add_epi8 (_mm256_and_si256 (ones, lowBit), lengthSteps), zero);
-        spent += twoSpent + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 0)) + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 1))
-                 + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 2)) + static_cast<std::uint64_t> (_mm256_extract_epi64 (sums, 3));
+        auto sizeSteps = _mm256_add_epi8 (_mm256_and_si256 (ones, lowBit), lengthSteps);
+        auto mayStart = _mm256_and_si256 (fitting, _mm256_and_si256 (atLeast (next, least), atLeast (second, printable)));
+        // Beyond that limit the size bytes 2 are tried one by one, in order with those that may start.
+        unsigned twoBits = 0;
+        if (twosInLanes)
+        {
+            if (_mm256_testz_si256 (twos, twos) == 0)
+            {
+                // Within the limit: a high byte below the limit's, or the same one and a low byte
+                // at most the limit's.
+                const auto highBelow = _mm256_andnot_si256 (_mm256_cmpeq_epi8 (second, highest), atLeast (highest, second));
+                const auto lowWithin = _mm256_and_si256 (_mm256_cmpeq_epi8 (second, highest), atLeast (lowest, next));
+                const auto twoFitting = _mm256_and_si256 (twos, _mm256_or_si256 (highBelow, lowWithin));
+                // A step, and one for each 32 bytes of a length within the limit: 8 a unit of the
+                // high byte.
+                const auto twoLengthSteps = _mm256_add_epi8 (_mm256_and_si256 (_mm256_srli_epi16 (next, 5), lowThree),
+                                                             _mm256_and_si256 (_mm256_slli_epi16 (second, 3), highLengthSteps));
+                const auto twoSteps = _mm256_add_epi8 (_mm256_and_si256 (twos, lowBit), _mm256_and_si256 (twoFitting, twoLengthSteps));
+                sizeSteps = _mm256_add_epi8 (sizeSteps, twoSteps);
+                const auto longTwo = _mm256_or_si256 (_mm256_xor_si256 (_mm256_cmpeq_epi8 (second, zero), allSet), atLeast (next, least));
+                const auto printableThird = atLeast (load32 (d + p + 3), printable);
+                mayStart = _mm256_or_si256 (mayStart, _mm256_and_si256 (twoFitting, _mm256_and_si256 (longTwo, printableThird)));
+            }
+        }
+        else
+            twoBits = static_cast<unsigned> (_mm256_movemask_epi8 (twos));
+        std::uint64_t twoSpent = 0;
+        for (auto bits = static_cast<unsigned> (_mm256_movemask_epi8 (mayStart)) | twoBits; bits != 0; bits &= bits - 1)
+        {
+            const auto k = static_cast<unsigned> (std::countr_zero (bits));
+            const auto at = p + k;
+            std::uint64_t laneSpent = 0;
+            const bool starts = (twoBits >> k & 1) != 0 ? twoMayStart (d, size, at, widest, shortest, maxLength, twoSpent)
+                                                        : textMayStart (d, size, at, widest, shortest, maxLength, laneSpent);
+            if (starts)
+            {
+                // The steps of the size bytes before the start.
+                const auto below = load32 (lanesBelow.data() + 32 - k);
+                pos = p;
+                spent += steps + twoSpent + laneSum (_mm256_sad_epu8 (_mm256_and_si256 (sizeSteps, below), zero));
+                return at;
+            }
+        }
+        steps += twoSpent + laneSum (_mm256_sad_epu8 (sizeSteps, zero));
     }
+    pos = p;
+    spent += steps;
     return std::nullopt;
 }
 #endif

@@ -90,18 +90,31 @@ struct Bytes
     }
 };
 
+/** The number at `pos` where one load holds it whole, moving `pos` behind it; else false, `pos`
+    unchanged. Nearly all numbers are non-negative and shorter than eight bytes: then the eight
+    bytes from `pos` hold the size byte and the whole magnitude, which cannot reach the sign bit.
+    The caller has checked that eight bytes are there. */
+[[gnu::always_inline]] inline bool oneLoadNumber (const std::uint8_t* data, std::uint64_t& pos, std::int64_t& value)
+{
+    static constexpr std::array<std::uint64_t, 8> masks { 0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF,
+                                                          0xFFFFFFFFFFFFFF };
+    const auto word = readLe64 (data + pos);
+    if ((word & 0xF8) != 0)
+        return false;
+    pos += 1 + (word & 7);
+    value = static_cast<std::int64_t> ((word >> 8) & masks[word & 7]);
+    return true;
+}
+
 /** The number at `pos`, or none (then `next` is unchanged). Inline: the note lists and every
     search read their numbers through it, millions of times a project. */
 [[gnu::always_inline]] inline std::optional<std::int64_t> numberAt (Bytes bytes, std::uint64_t pos, std::uint64_t& next)
 {
-    // Nearly all numbers are non-negative and shorter than eight bytes: with nine bytes left,
-    // one load holds the size byte and the whole magnitude, which cannot reach the sign bit.
     if (bytes.size >= 9 && pos <= bytes.size - 9)
-        if (const auto word = readLe64 (bytes.data + pos); (word & 0xFF) <= 7)
+        if (std::int64_t value = 0; oneLoadNumber (bytes.data, pos, value))
         {
-            const auto count = word & 0xFF;
-            next = pos + 1 + count;
-            return static_cast<std::int64_t> ((word >> 8) & ((std::uint64_t { 1 } << (8 * count)) - 1));
+            next = pos;
+            return value;
         }
     if (pos >= bytes.size)
         return std::nullopt;
@@ -143,12 +156,8 @@ struct Cursor
     [[gnu::always_inline]] std::int64_t number()
     {
         if (size >= 9 && pos <= size - 9)
-            if (const auto word = readLe64 (data + pos); (word & 0xFF) <= 7)
-            {
-                const auto count = word & 0xFF;
-                pos += 1 + count;
-                return static_cast<std::int64_t> ((word >> 8) & ((std::uint64_t { 1 } << (8 * count)) - 1));
-            }
+            if (std::int64_t value = 0; oneLoadNumber (data, pos, value))
+                return value;
         return longNumber();
     }
 

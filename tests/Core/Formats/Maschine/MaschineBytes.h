@@ -185,6 +185,15 @@ struct Project
     std::int64_t sectionObject = 9000;
     bool clipEvent = false;
     bool audioModule = true;
+    /** A later list's object number written 10 too high, that of object `object` (0 to 3) of
+        its note `note` (1 on): a list whose object numbers do not run on. */
+    struct WrongObject
+    {
+        std::size_t list = 0;
+        std::size_t note = 0;
+        int object = 0;
+    };
+    std::optional<WrongObject> wrongObject;
 };
 
 inline const std::string noteEventName = "NI::MASCHINE::DATA::NoteEvent";
@@ -336,11 +345,15 @@ private:
         }
         const auto firstStart = ! list.notes.empty() ? list.notes.front().start : list.audio.front().start;
         putNumbers (out, { listClass, list.id, count, firstStart });
+        const auto& wrong = project.wrongObject;
+        const bool wrongHere = wrong && wrong->list == static_cast<std::size_t> (&list - project.lists.data());
         bool first = true;
-        for (const auto& note : list.notes)
+        for (std::size_t n = 0; n < list.notes.size(); ++n)
         {
+            const auto& note = list.notes[n];
+            const auto object = [&] (int k) { return ++o + (wrongHere && wrong->note == n && wrong->object == k ? 10 : 0); };
             if (! first)
-                putNumbers (out, { ++o, note.start });
+                putNumbers (out, { object (0), note.start });
             first = false;
             putNumber (out, noteClass);
             const bool intro = ! noteIntroduced;
@@ -350,7 +363,8 @@ private:
                 putText (out, noteEventName);
                 putNumbers (out, { 1, project.version == 20 ? 1 : 0 });
             }
-            putNumbers (out, { ++o, ++o, ++o });
+            for (int k = 1; k <= 3; ++k)
+                putNumber (out, object (k));
             noteBody (note, intro);
         }
         for (const auto& event : list.audio)

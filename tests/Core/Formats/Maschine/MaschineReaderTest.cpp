@@ -202,6 +202,17 @@ TEST (MaschineReader, UnsortedLaterListIsNoList)
     EXPECT_EQ (readProject (project).error, "Maschine archive not readable: note list 200 found at 0 places");
 }
 
+TEST (MaschineReader, LaterListWhoseObjectNumbersDoNotRunOnIsNoList)
+{
+    // Each of a later note's four object numbers out of the run, the note otherwise read in one go.
+    for (const int object : { 0, 1, 2, 3 })
+    {
+        auto project = songProject();
+        project.wrongObject = Project::WrongObject { 1, 1, object };
+        EXPECT_EQ (readProject (project).error, "Maschine archive not readable: note list 200 found at 0 places") << "object " << object;
+    }
+}
+
 TEST (MaschineReader, AudioSamplesAndPlugins)
 {
     auto project = songProject();

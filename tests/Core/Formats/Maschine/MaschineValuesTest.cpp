@@ -226,7 +226,8 @@ TEST (MaschineValues, TheTextSearchFindsAndSpendsAsATryAtEverySizeByte)
         unsigned widest;
         std::uint64_t shortest, maxLength;
     };
-    for (const auto search : { Search { 1, 1, 80 }, Search { 2, 5, 4096 }, Search { 2, 1, 300 }, Search { 1, 3, 250 } })
+    for (const auto search : { Search { 1, 1, 80 }, Search { 2, 5, 4096 }, Search { 2, 1, 300 }, Search { 1, 3, 250 },
+                               Search { 2, 3, 100 }, Search { 2, 2, 5000 } })
         for (const std::uint64_t size : { bytes.size(), std::uint64_t { 9000 }, std::uint64_t { 21 } })
             for (const std::uint64_t from : { std::uint64_t { 0 }, std::uint64_t { 3 }, size / 2 })
                 for (const auto end : { size, size - size / 4 })
