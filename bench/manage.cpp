@@ -56,7 +56,7 @@ struct Fixture
     std::vector<ImportFolders::Row> folders;
     std::vector<ProjectRowView> rows;
     std::map<juce::String, juce::String> pathByUid;
-    std::map<juce::String, std::int64_t> listed;
+    ProjectIdsByUid listed;
 };
 
 // Goal: at most 50 ms.

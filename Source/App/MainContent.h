@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/Library/ProjectIdsByUid.h"
 #include "App/OpenProject.h"
 #include "Audio/Devices/AudioSetup.h"
 #include "Audio/Players/ClipPlayer.h"
@@ -415,7 +416,7 @@ private:
 
     // -- project list
     ProjectListModel projectList;
-    std::map<juce::String, std::int64_t> projectIdByUid;
+    ProjectIdsByUid projectIdByUid;
 
     // -- project page and players
     ProjectViewModel pageModel;

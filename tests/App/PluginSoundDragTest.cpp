@@ -60,7 +60,7 @@ TEST (PluginSoundDrag, WritesTheTracksPhraseAsAMidiFileNamedAfterIt)
     ASSERT_TRUE (uid.isNotEmpty());
 
     std::vector<tonvik::SoundSourceProject> projects (1);
-    std::map<juce::String, std::int64_t> uidMap;
+    ProjectIdsByUid uidMap;
     {
         TonvikDatabase::Statement q (open.library.reader(),
                                      "SELECT p.id, t.id, t.daw_id, coalesce(t.name,'') FROM tracks t JOIN projects p ON p.id=t.project_id ORDER BY t.position");

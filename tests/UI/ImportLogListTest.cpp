@@ -8,29 +8,42 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numeric>
 
 namespace
 {
-using Row = ImportLogList::Row;
 using Follow = ImportLogList::Follow;
 
-Row row (const juce::String& name, int state, const juce::String& detail = {}, int index = 0, juce::File file = {})
+ImportFileView file (const juce::String& name, int state, const juce::String& text = {}, juce::File reveal = {})
 {
-    Row r;
-    r.name = name;
-    r.state = state;
-    r.detail = detail;
-    r.file = file;
-    r.index = index;
-    return r;
+    return { .name = name, .text = text, .file = reveal, .state = state };
 }
 
-std::vector<Row> plainRows (int count, int firstIndex = 0)
+ImportLogList::Files filesOf (std::vector<ImportFileView> files)
 {
-    std::vector<Row> rows;
+    return std::make_shared<const std::vector<ImportFileView>> (std::move (files));
+}
+
+std::vector<std::int32_t> positions (int count, int first = 0)
+{
+    std::vector<std::int32_t> out ((size_t) count);
+    std::iota (out.begin(), out.end(), first);
+    return out;
+}
+
+// Every file of a new list, in order, as each poll brings one.
+void showAll (ImportLogList& log, std::vector<ImportFileView> files, Follow follow)
+{
+    const auto count = (int) files.size();
+    log.setRows (filesOf (std::move (files)), positions (count), follow);
+}
+
+std::vector<ImportFileView> plainFiles (int count)
+{
+    std::vector<ImportFileView> files;
     for (int i = 0; i < count; ++i)
-        rows.push_back (row ("Song " + juce::String (firstIndex + i) + ".als", 1, {}, firstIndex + i));
-    return rows;
+        files.push_back (file ("Song " + juce::String (i) + ".als", 1));
+    return files;
 }
 
 int expectedFailedHeight (const juce::String& name, const juce::String& detail, int avail)
@@ -73,13 +86,10 @@ TEST (ImportLogList, DetailTexts)
     };
     for (const auto& c : cases)
     {
-        ImportFileView file;
-        file.state = c.state;
-        file.text = c.detail;
-        file.slow = c.timed;
-        file.milliseconds = c.ms;
-        EXPECT_EQ (ImportLogList::detailText (file), c.shown) << c.state << " " << c.detail;
-        EXPECT_EQ (ImportLogList::detailText (Row::of (file, 0)), c.shown);
+        auto shown = file ({}, c.state, c.detail);
+        shown.slow = c.timed;
+        shown.milliseconds = c.ms;
+        EXPECT_EQ (ImportLogList::detailText (shown), c.shown) << c.state << " " << c.detail;
     }
 
     juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (juce::String::fromUTF8 (
@@ -103,14 +113,12 @@ TEST (ImportLogList, FailedRowsWithAReasonGrowAndGetARevealButton)
 {
     ImportLogList log;
     log.setSize (400, 300);
-    const juce::File file ("/music/Broken.als");
+    const juce::File broken ("/music/Broken.als");
     const auto longName = juce::String ("Sessions/2019/Very long folder names go on and on/") + juce::String::repeatedString ("x", 60) + ".als";
-    log.setRows ({ row ("Fine.als", 1),
-                   row ("Broken.als", 3, longReason, 1, file),
-                   row ("NoFile.als", 3, longReason, 2),
-                   row (longName, 3, longReason, 3),
-                   row ("Bare.als", 3, {}, 4, file) },
-                 Follow::Top);
+    showAll (log,
+             { file ("Fine.als", 1), file ("Broken.als", 3, longReason, broken), file ("NoFile.als", 3, longReason),
+               file (longName, 3, longReason), file ("Bare.als", 3, {}, broken) },
+             Follow::Top);
 
     EXPECT_EQ (log.rowWidth(), 392);
     EXPECT_EQ (log.rowBounds (0).getHeight(), 24);
@@ -134,7 +142,7 @@ TEST (ImportLogList, FailedRowsWithAReasonGrowAndGetARevealButton)
         ++reveals;
     };
     log.revealAt (log.revealBounds (1).getCentre());
-    EXPECT_EQ (revealed, file);
+    EXPECT_EQ (revealed, broken);
     log.revealAt (log.revealBounds (1).getCentre().translated (-120, 0));
     log.revealAt ({ 392 - 50, log.rowBounds (2).getY() + 10 });
     EXPECT_EQ (reveals, 1) << "only the button of a row with a file reveals";
@@ -149,10 +157,10 @@ TEST (ImportLogList, FailedRowsWithAReasonGrowAndGetARevealButton)
 TEST (ImportLogList, HeaderRowsAndNarrowListsStayOneLine)
 {
     ImportLogList log;
-    auto header = row ("Album", 0);
+    auto header = file ("Album", 0);
     header.header = true;
     log.setSize (8, 300);
-    log.setRows ({ header, row ("Broken.als", 3, longReason, 1, juce::File ("/a/Broken.als")) }, Follow::Top);
+    showAll (log, { header, file ("Broken.als", 3, longReason, juce::File ("/a/Broken.als")) }, Follow::Top);
     EXPECT_EQ (log.rowWidth(), 0);
     EXPECT_EQ (log.rowBounds (1).getHeight(), 24);
     EXPECT_TRUE (log.revealBounds (1).isEmpty());
@@ -167,29 +175,30 @@ TEST (ImportLogList, FollowModesPlaceTheScrollPosition)
 {
     ImportLogList log;
     log.setSize (300, 250);
-    log.setRows (plainRows (5), Follow::End);
+    const auto songs = filesOf (plainFiles (700));
+    log.setRows (songs, positions (5), Follow::End);
     EXPECT_EQ (log.scrollPosition(), 0) << "content shorter than the view";
     EXPECT_FALSE (log.showsScrollBar());
 
-    const auto rows = plainRows (100, 10);
-    log.setRows (rows, Follow::End);
+    const auto shown = positions (100, 10);
+    log.setRows (songs, shown, Follow::End);
     EXPECT_EQ (log.scrollPosition(), 100 * 24 - 250);
     EXPECT_TRUE (log.showsScrollBar());
-    log.setRows (rows, Follow::Top);
+    log.setRows (songs, shown, Follow::Top);
     EXPECT_EQ (log.scrollPosition(), 0);
-    log.setRows (rows, Follow::End);
+    log.setRows (songs, shown, Follow::End);
 
-    // The top row (index 99) sits 14 px above the view's top; seven rows come in above it.
+    // The top row (position 99) sits 14 px above the view's top; seven rows come in above it.
     const int before = log.scrollPosition();
-    ASSERT_EQ (log.getRows()[(size_t) log.rowAt (before)].index, 99);
-    auto grown = plainRows (7, 0);
-    grown.insert (grown.end(), rows.begin(), rows.end());
-    log.setRows (grown, Follow::Keep);
+    ASSERT_EQ (shown[(size_t) log.rowAt (before)], 99);
+    auto grown = positions (7);
+    grown.insert (grown.end(), shown.begin(), shown.end());
+    log.setRows (songs, grown, Follow::Keep);
     EXPECT_EQ (log.scrollPosition(), before + 7 * 24);
-    EXPECT_EQ (log.getRows()[(size_t) log.rowAt (log.scrollPosition())].index, 99);
+    EXPECT_EQ (grown[(size_t) log.rowAt (log.scrollPosition())], 99);
 
     // Without its anchor row the position stays.
-    log.setRows (plainRows (200, 500), Follow::Keep);
+    log.setRows (songs, positions (200, 500), Follow::Keep);
     EXPECT_EQ (log.scrollPosition(), before + 7 * 24);
 }
 
@@ -197,12 +206,12 @@ TEST (ImportLogList, WheelScrollsOnlyWhileTheScrollBarShows)
 {
     ImportLogList log;
     log.setSize (300, 240);
-    log.setRows (plainRows (5), Follow::Top);
+    showAll (log, plainFiles (5), Follow::Top);
     juce::MouseWheelDetails down { 0.0f, -0.5f, false, false, false };
     log.mouseWheelMove (tonvik::test::mouseAt (log, { 10, 10 }), down);
     EXPECT_EQ (log.scrollPosition(), 0);
 
-    log.setRows (plainRows (100), Follow::Top);
+    showAll (log, plainFiles (100), Follow::Top);
     log.mouseWheelMove (tonvik::test::mouseAt (log, { 10, 10 }), down);
     EXPECT_EQ (log.scrollPosition(), 112);
     juce::MouseWheelDetails far { 0.0f, -100.0f, false, false, false };
@@ -214,15 +223,15 @@ TEST (ImportLogList, FeedingTheSameRowsAgainLaysOutNoText)
 {
     ImportLogList log;
     log.setSize (400, 300);
-    std::vector<Row> rows;
+    std::vector<ImportFileView> files;
     for (int i = 0; i < 200; ++i)
-        rows.push_back (i % 4 == 0 ? row ("Bad " + juce::String (i) + ".flp", 3, longReason, i, juce::File ("/x/Bad.flp"))
-                                   : row ("Good " + juce::String (i) + ".flp", 1, {}, i));
-    log.setRows (rows, Follow::End);
+        files.push_back (i % 4 == 0 ? file ("Bad " + juce::String (i) + ".flp", 3, longReason, juce::File ("/x/Bad.flp"))
+                                    : file ("Good " + juce::String (i) + ".flp", 1));
+    showAll (log, files, Follow::End);
     const int made = log.heightLayoutsMade();
     EXPECT_EQ (made, 50);
     for (int again = 0; again < 3; ++again)
-        log.setRows (rows, Follow::End);
+        showAll (log, files, Follow::End);
     EXPECT_EQ (log.heightLayoutsMade(), made);
 
     log.setSize (500, 300);
@@ -233,10 +242,11 @@ TEST (ImportLogList, RowsMeasureApartUnlessNameReasonAndFileAllMatch)
 {
     ImportLogList log;
     log.setSize (400, 300);
-    const juce::File file ("/x/Bad.flp");
-    log.setRows ({ row ("ab", 3, "c", 0), row ("a", 3, "bc", 1), row ("ab", 3, "c", 2, file), row ("ab", 3, "c", 3),
-                   row ("a", 3, "bc", 4), row ("ab", 3, "c", 5, file) },
-                 Follow::Top);
+    const juce::File bad ("/x/Bad.flp");
+    showAll (log,
+             { file ("ab", 3, "c"), file ("a", 3, "bc"), file ("ab", 3, "c", bad), file ("ab", 3, "c"), file ("a", 3, "bc"),
+               file ("ab", 3, "c", bad) },
+             Follow::Top);
     EXPECT_EQ (log.heightLayoutsMade(), 3) << "the same texts split apart differently, or with a file, are other rows";
     EXPECT_EQ (log.rowBounds (3).getHeight(), log.rowBounds (0).getHeight());
 }

@@ -57,11 +57,12 @@ ImportStatusView finishedRuns()
     return s;
 }
 
-juce::StringArray names (const std::vector<ImportLogList::Row>& rows)
+// The names of the files the panel gives its log.
+juce::StringArray shownNames (const ImportPanel& panel)
 {
     juce::StringArray out;
-    for (const auto& row : rows)
-        out.add (row.name);
+    for (const auto position : panel.visiblePositions())
+        out.add (panel.files()[(size_t) position].name);
     return out;
 }
 } // namespace
@@ -233,7 +234,7 @@ TEST (ImportPanel, ChipsShowOnlyWithFailuresAndRoomForThem)
     EXPECT_FALSE (p.panel.showsFilterBar());
     p.panel.setFilter (ImportPanel::Filter::WithErrors);
     EXPECT_EQ (p.panel.effectiveFilter(), ImportPanel::Filter::All);
-    EXPECT_EQ (p.panel.visibleRows().size(), 7u) << "all rows while the chips are hidden";
+    EXPECT_EQ (p.panel.visiblePositions().size(), 7u) << "all rows while the chips are hidden";
     EXPECT_EQ (p.panel.getLog().getEmptyText(), "");
 
     p.panel.setListOnly (true);
@@ -248,19 +249,19 @@ TEST (ImportPanel, FiltersKeepOnlyHeadersAboveMatchingFiles)
     p.panel.setStatus (finishedRuns());
 
     p.panel.setFilter (ImportPanel::Filter::WithErrors);
-    EXPECT_EQ (names (p.panel.visibleRows()), juce::StringArray ({ "Album", "b.als" })) << "Sketches has no failed file";
-    EXPECT_EQ (p.panel.visibleRows()[1].index, 2);
+    EXPECT_EQ (shownNames (p.panel), juce::StringArray ({ "Album", "b.als" })) << "Sketches has no failed file";
+    EXPECT_EQ (p.panel.visiblePositions()[1], 2);
     EXPECT_EQ (p.panel.logTextForClipboard(), "Album\nb.als - damaged");
     EXPECT_EQ (tonvik::test::paintedText (p.panel).colourOf ("With errors 1"), juce::Colour (0xFFF6ECEC));
 
     p.panel.setFilter (ImportPanel::Filter::WithoutErrors);
-    EXPECT_EQ (names (p.panel.visibleRows()), juce::StringArray ({ "Album", "a.als", "c.als", "Sketches", "d.als", "e.als" }));
+    EXPECT_EQ (shownNames (p.panel), juce::StringArray ({ "Album", "a.als", "c.als", "Sketches", "d.als", "e.als" }));
     EXPECT_EQ (p.panel.logTextForClipboard(), "Album\na.als - \nc.als - unchanged\nSketches\nd.als - \ne.als - unchanged");
 
     ImportStatusView allFailed;
     allFailed.files = { file ("x.als", 3, "damaged"), file ("y.als", 3, "empty") };
     p.panel.setStatus (allFailed);
-    EXPECT_TRUE (p.panel.visibleRows().empty());
+    EXPECT_TRUE (p.panel.visiblePositions().empty());
     EXPECT_EQ (p.panel.getLog().getEmptyText(), "No files in this view.");
     EXPECT_TRUE (tonvik::test::paintedText (p.panel).has ("No files in this view."));
 
@@ -268,7 +269,7 @@ TEST (ImportPanel, FiltersKeepOnlyHeadersAboveMatchingFiles)
     const auto all = p.panel.chipBounds (0);
     p.panel.mouseUp (tonvik::test::mouseAt (p.panel, all.getCentre().toFloat()));
     EXPECT_EQ (p.panel.getFilter(), ImportPanel::Filter::All);
-    EXPECT_EQ (p.panel.visibleRows().size(), 2u);
+    EXPECT_EQ (p.panel.visiblePositions().size(), 2u);
 }
 
 TEST (ImportPanel, AGrowingLogFollowsItsEndUnlessFiltered)

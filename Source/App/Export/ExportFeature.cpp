@@ -13,7 +13,7 @@
 
 ExportFeature::ExportFeature (TonvikLibrary& libraryToUse, AppConfig& settingsToUse, const ProjectListModel& list,
                               const std::map<juce::String, juce::String>& masters,
-                              const std::map<juce::String, std::int64_t>& projectIds,
+                              const ProjectIdsByUid& projectIds,
                               std::optional<tonvik::InstalledPluginScan>& scan, SamplePlayer& player,
                               juce::Component& parent, Hooks hooksToUse)
     : library (libraryToUse), settings (settingsToUse), projectList (list), masterPathByUid (masters),

@@ -2,6 +2,7 @@
 
 #include "App/Export/ExportScopeText.h"
 #include "App/Export/ExportScopes.h"
+#include "App/Library/ProjectIdsByUid.h"
 #include "Plugins/ExportSounds/ExportInstrumentChoice.h"
 #include "Plugins/Catalogue/InstalledPlugins.h"
 #include "UI/Export/ExportWindow.h"
@@ -59,7 +60,7 @@ public:
         export's questions. */
     ExportFeature (TonvikLibrary& library, AppConfig& settings, const ProjectListModel& projectList,
                    const std::map<juce::String, juce::String>& masterPathByUid,
-                   const std::map<juce::String, std::int64_t>& projectIdByUid,
+                   const ProjectIdsByUid& projectIdByUid,
                    std::optional<tonvik::InstalledPluginScan>& pluginScan, SamplePlayer& samplePlayer,
                    juce::Component& dialogParent, Hooks hooks);
     /** Stops the runs and their threads, and the instrument card's reads. */
@@ -129,7 +130,7 @@ private:
     AppConfig& settings;
     const ProjectListModel& projectList;
     const std::map<juce::String, juce::String>& masterPathByUid;
-    const std::map<juce::String, std::int64_t>& projectIdByUid;
+    const ProjectIdsByUid& projectIdByUid;
     std::optional<tonvik::InstalledPluginScan>& pluginScan;
     SamplePlayer& samplePlayer;
     juce::Component& dialogParent;

@@ -20,7 +20,7 @@ std::vector<int> ExportScopes::counts() const
 }
 
 ExportScopes ExportScopes::build (const ProjectListModel& model, const std::map<juce::String, juce::String>& masterPaths,
-                                  const std::map<juce::String, std::int64_t>& projectIds, const Request& request)
+                                  const ProjectIdsByUid& projectIds, const Request& request)
 {
     auto uid = request.uid;
     auto folder = request.folder;

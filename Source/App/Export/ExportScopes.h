@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/Library/ProjectIdsByUid.h"
 #include "Export/Bulk/BulkExport.h"
 #include "ViewModel/ProjectListModel.h"
 
@@ -43,7 +44,7 @@ struct ExportScopes
     std::vector<int> counts() const;
 
     static ExportScopes build (const ProjectListModel& model, const std::map<juce::String, juce::String>& masterPaths,
-                               const std::map<juce::String, std::int64_t>& projectIds, const Request& request);
+                               const ProjectIdsByUid& projectIds, const Request& request);
 };
 
 /** "COUNT projects in the library", "COUNT projects in folder NAME" or "COUNT selected projects". */

@@ -2,7 +2,7 @@
 
 LibraryFeature::LibraryFeature (TonvikLibrary& libraryToUse, AppConfig& settingsToUse, LibraryView& view,
                                 FilterStudioView& studio, TonvikTabBar& tabBar, ProjectListModel& list,
-                                std::map<juce::String, std::int64_t>& projectIds, Hooks hooksToUse)
+                                ProjectIdsByUid& projectIds, Hooks hooksToUse)
     : library (libraryToUse), settings (settingsToUse), libraryView (view), studioView (studio), tabs (tabBar),
       projectList (list), projectIdByUid (projectIds), hooks (std::move (hooksToUse))
 {

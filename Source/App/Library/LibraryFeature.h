@@ -2,12 +2,12 @@
 
 #include "App/Library/LibraryNavigation.h"
 #include "App/Library/LibrarySection.h"
+#include "App/Library/ProjectIdsByUid.h"
 #include "App/Library/SearchTiming.h"
 #include "App/Project/ProjectMenus.h"
 #include "Library/Writing/WriteQueue.h"
 #include "Plugins/Catalogue/PluginFilter.h"
 #include "ViewModel/ProjectRowView.h"
-#include "ViewModel/TextBytes.h"
 
 #include <juce_core/juce_core.h>
 
@@ -109,7 +109,7 @@ public:
 
     /** projectIdByUid is filled by every list load; the other features read it. */
     LibraryFeature (TonvikLibrary& library, AppConfig& settings, LibraryView& view, FilterStudioView& studioView,
-                    TonvikTabBar& tabs, ProjectListModel& projectList, std::map<juce::String, std::int64_t>& projectIdByUid,
+                    TonvikTabBar& tabs, ProjectListModel& projectList, ProjectIdsByUid& projectIdByUid,
                     Hooks hooks);
     ~LibraryFeature();
 
@@ -256,10 +256,7 @@ private:
     FilterStudioView& studioView;
     TonvikTabBar& tabs;
     ProjectListModel& projectList;
-    std::map<juce::String, std::int64_t>& projectIdByUid;
-    /** The same ids, hashed by the uid's bytes: every list and tree refresh looks up each
-        listed row, and the ordered map compares decoded characters. */
-    std::unordered_map<juce::String, std::int64_t, TextBytesHash, SameTextBytes> listedIdByUid;
+    ProjectIdsByUid& projectIdByUid;
     Hooks hooks;
 
     Navigation nav;

@@ -39,19 +39,14 @@ bool LibraryFeature::loadProjects()
         libraryView.projectTree().setSections ({}, {}, {}, {}, {}, {}, {}, 0, {}, 0);
         table.setEmptyMessage (TRANS ("The project list could not be read. Details are in the log."));
         projectIdByUid.clear();
-        listedIdByUid.clear();
         showProjectTable();
         return false;
     }
 
     projectIdByUid.clear();
-    listedIdByUid.clear();
-    listedIdByUid.reserve (rows.size());
+    projectIdByUid.reserve (rows.size());
     for (const auto& row : rows)
-    {
         projectIdByUid[row.uid] = row.id;
-        listedIdByUid[row.uid] = row.id;
-    }
     hooks.projectsRead (rows, false);
     projectList.setRows (rows);
     libraryView.libraryBar().setExportAvailable (projectList.size() > 0);
@@ -91,8 +86,8 @@ bool LibraryFeature::ensureProjectSearch()
 
 std::int64_t LibraryFeature::listedProjectId (const juce::String& uid) const
 {
-    const auto found = listedIdByUid.find (uid);
-    return found != listedIdByUid.end() ? found->second : -1;
+    const auto found = projectIdByUid.find (uid);
+    return found != projectIdByUid.end() ? found->second : -1;
 }
 
 juce::String LibraryFeature::listedProjectUid (std::int64_t projectId) const

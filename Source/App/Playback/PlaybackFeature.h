@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/Library/ProjectIdsByUid.h"
 #include "Audio/Arrangement/ArrangementPageInput.h"
 #include "Audio/Arrangement/ArrangementPlayback.h"
 #include "Audio/Players/TablePreview.h"
@@ -93,7 +94,7 @@ public:
         OpenProject& openProject;
         const std::vector<tonvik::TempoChange>& openTempoChanges;
         const std::optional<tonvik::TempoMap>& openTempoMap;
-        const std::map<juce::String, std::int64_t>& projectIdByUid;
+        const ProjectIdsByUid& projectIdByUid;
         const std::map<juce::String, juce::String>& projectPathByUid;
         const std::map<juce::String, juce::String>& storedMasterByUid;
         /** Shows the preview notice and the notice on a missing audio output. */
@@ -275,7 +276,7 @@ private:
     OpenProject& openProjectState;
     const std::vector<tonvik::TempoChange>& openTempoChanges;
     const std::optional<tonvik::TempoMap>& openTempoMap;
-    const std::map<juce::String, std::int64_t>& projectIdByUid;
+    const ProjectIdsByUid& projectIdByUid;
     const std::map<juce::String, juce::String>& projectPathByUid;
     const std::map<juce::String, juce::String>& storedMasterByUid;
     juce::Component& dialogParent;

@@ -15,7 +15,7 @@ namespace
 using QueryHelpers::utf8;
 
 /** The written file, or the empty file with the reason in `error`. */
-juce::File writeTrackMidi (TonvikLibrary& library, const std::map<juce::String, std::int64_t>& uidMap,
+juce::File writeTrackMidi (TonvikLibrary& library, const ProjectIdsByUid& uidMap,
                            const std::vector<tonvik::SoundSourceProject>& soundProjects, std::int64_t projectId, std::int64_t trackId,
                            juce::String& error)
 {
@@ -64,7 +64,7 @@ juce::File writeTrackMidi (TonvikLibrary& library, const std::map<juce::String, 
 } // namespace
 
 std::function<void (std::int64_t, std::int64_t, juce::Component*)>
-    makePluginSoundMidiDragHandler (TonvikLibrary& library, const std::map<juce::String, std::int64_t>& uidMap,
+    makePluginSoundMidiDragHandler (TonvikLibrary& library, const ProjectIdsByUid& uidMap,
                                     const std::vector<tonvik::SoundSourceProject>& soundProjects, PluginSoundDragFile dragFile)
 {
     return [&library, &uidMap, &soundProjects, dragFile = std::move (dragFile)] (std::int64_t projectId, std::int64_t trackId,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/Library/ProjectIdsByUid.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Plugins/ExportSounds/SoundSources.h"
 
@@ -18,5 +19,5 @@ using PluginSoundDragFile = std::function<void (const juce::File&, const juce::S
     the reason why not. Reads on the library's reader connection: message thread only. Keeps
     references to the library, the uid map and the projects, which must outlive it. */
 std::function<void (std::int64_t, std::int64_t, juce::Component*)>
-    makePluginSoundMidiDragHandler (TonvikLibrary& library, const std::map<juce::String, std::int64_t>& uidMap,
+    makePluginSoundMidiDragHandler (TonvikLibrary& library, const ProjectIdsByUid& uidMap,
                                     const std::vector<tonvik::SoundSourceProject>& soundProjects, PluginSoundDragFile dragFile);

@@ -6,7 +6,7 @@
 
 PluginsFeature::PluginsFeature (TonvikLibrary& libraryToUse, AppConfig& settingsToUse, PluginOverviewView& view,
                                 LibraryView& libraryViewToUse, ProjectViewModel& model, ProjectListModel& list, SamplePlayer& player,
-                                ClipPlayer& clips, const std::map<juce::String, std::int64_t>& projectIds,
+                                ClipPlayer& clips, const ProjectIdsByUid& projectIds,
                                 juce::Component& parent, Hooks hooksToUse)
     : library (libraryToUse), settings (settingsToUse), pluginView (view), libraryView (libraryViewToUse), pageModel (model),
       projectList (list), samplePlayer (player), clipPlayer (clips), projectIdByUid (projectIds), dialogParent (parent),

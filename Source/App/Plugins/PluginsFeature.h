@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/Library/ProjectIdsByUid.h"
 #include "App/Plugins/MainContentPluginOverviewState.h"
 #include "App/Plugins/PluginSoundSheetRead.h"
 #include "Library/Queries/Plugins/QueriesPluginCounts.h"
@@ -78,7 +79,7 @@ public:
     /** dialogParent shows the tab's cards; projectIds is the list load's uid to project id map. */
     PluginsFeature (TonvikLibrary& library, AppConfig& settings, PluginOverviewView& view, LibraryView& libraryView,
                     ProjectViewModel& pageModel, ProjectListModel& projectList, SamplePlayer& samplePlayer,
-                    ClipPlayer& clipPlayer, const std::map<juce::String, std::int64_t>& projectIds,
+                    ClipPlayer& clipPlayer, const ProjectIdsByUid& projectIds,
                     juce::Component& dialogParent, Hooks hooks);
     ~PluginsFeature();
 
@@ -188,7 +189,7 @@ private:
     ProjectListModel& projectList;
     SamplePlayer& samplePlayer;
     ClipPlayer& clipPlayer;
-    const std::map<juce::String, std::int64_t>& projectIdByUid;
+    const ProjectIdsByUid& projectIdByUid;
     juce::Component& dialogParent;
     Hooks hooks;
 

@@ -12,7 +12,7 @@
 
 ProjectMenusFeature::ProjectMenusFeature (TonvikLibrary& libraryToUse, AppConfig& settingsToUse, LibraryView& view,
                                           ProjectListModel& list, const std::map<juce::String, juce::String>& pathByUid,
-                                          const std::map<juce::String, std::int64_t>& idByUid,
+                                          const ProjectIdsByUid& idByUid,
                                           const std::map<juce::String, juce::String>& masterByUid,
                                           juce::Component& parent, Hooks hooksToUse)
     : library (libraryToUse),

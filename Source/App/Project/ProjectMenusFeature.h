@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/Library/ProjectIdsByUid.h"
 #include "App/Project/ProjectMenus.h"
 #include "Library/Writing/WriteQueue.h"
 #include "ViewModel/ProjectRowView.h"
@@ -62,7 +63,7 @@ public:
         dialogs and anchors the menus opened without a point. */
     ProjectMenusFeature (TonvikLibrary& library, AppConfig& settings, LibraryView& libraryView,
                          ProjectListModel& projectList, const std::map<juce::String, juce::String>& projectPathByUid,
-                         const std::map<juce::String, std::int64_t>& projectIdByUid,
+                         const ProjectIdsByUid& projectIdByUid,
                          const std::map<juce::String, juce::String>& storedMasterByUid, juce::Component& dialogParent,
                          Hooks hooks);
     ~ProjectMenusFeature();
@@ -145,7 +146,7 @@ private:
     LibraryView& libraryView;
     ProjectListModel& projectList;
     const std::map<juce::String, juce::String>& projectPathByUid;
-    const std::map<juce::String, std::int64_t>& projectIdByUid;
+    const ProjectIdsByUid& projectIdByUid;
     const std::map<juce::String, juce::String>& storedMasterByUid;
     juce::Component& dialogParent;
     Hooks hooks;

@@ -18,7 +18,7 @@
 #include "ViewModel/Project/ProjectPageModel.h"
 
 ProjectPageFeature::ProjectPageFeature (TonvikLibrary& libraryToUse, AppConfig& settingsToUse, LibraryView& view,
-                                        ProjectListModel& list, const std::map<juce::String, std::int64_t>& idByUid,
+                                        ProjectListModel& list, const ProjectIdsByUid& idByUid,
                                         ProjectViewModel& model, ClipPlayer& clips, SamplePlayer& samples,
                                         OpenProject& openProject, std::vector<tonvik::TempoChange>& tempoChanges,
                                         std::optional<tonvik::TempoMap>& tempoMap, Hooks hooksToUse)

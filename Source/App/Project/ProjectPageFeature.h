@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/Library/ProjectIdsByUid.h"
 #include "Audio/Players/TablePreview.h"
 #include "Core/Music/TempoChange.h"
 #include "Core/Music/TempoMap.h"
@@ -82,7 +83,7 @@ public:
     /** The look-ups and the open project's state are the controller's, read by its players
         and drags too. */
     ProjectPageFeature (TonvikLibrary& library, AppConfig& settings, LibraryView& libraryView,
-                        ProjectListModel& projectList, const std::map<juce::String, std::int64_t>& projectIdByUid,
+                        ProjectListModel& projectList, const ProjectIdsByUid& projectIdByUid,
                         ProjectViewModel& pageModel, ClipPlayer& clipPlayer, SamplePlayer& samplePlayer,
                         OpenProject& openProject, std::vector<tonvik::TempoChange>& openTempoChanges,
                         std::optional<tonvik::TempoMap>& openTempoMap, Hooks hooks);
@@ -108,7 +109,7 @@ private:
     AppConfig& settings;
     LibraryView& libraryView;
     ProjectListModel& projectList;
-    const std::map<juce::String, std::int64_t>& projectIdByUid;
+    const ProjectIdsByUid& projectIdByUid;
     ProjectViewModel& pageModel;
     ClipPlayer& clipPlayer;
     SamplePlayer& samplePlayer;

@@ -44,7 +44,7 @@ bool presentAt (const juce::File& file)
 }
 
 Presence presenceBelow (const std::map<juce::String, juce::String>& pathByUid,
-                        const std::map<juce::String, std::int64_t>& listedIdByUid, const juce::String& uid,
+                        const ProjectIdsByUid& listedIdByUid, const juce::String& uid,
                         const juce::String& oldRoot, const juce::String& newRoot)
 {
     Presence presence;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/Library/ProjectIdsByUid.h"
 #include "Library/Places/ImportFolders.h"
 #include "ViewModel/ProjectRowView.h"
 
@@ -29,6 +30,6 @@ struct Presence
 /** Of the listed projects below oldRoot (only `uid`'s when it is not empty), how many are
     present at the same place below newRoot. Removed projects do not count. */
 Presence presenceBelow (const std::map<juce::String, juce::String>& pathByUid,
-                        const std::map<juce::String, std::int64_t>& listedIdByUid, const juce::String& uid,
+                        const ProjectIdsByUid& listedIdByUid, const juce::String& uid,
                         const juce::String& oldRoot, const juce::String& newRoot);
 } // namespace ProjectPlaces

@@ -93,7 +93,7 @@ LocateCandidateView candidateView (const SampleFolders::Candidate& candidate)
 SampleChoiceFeature::SampleChoiceFeature (TonvikLibrary& libraryToUse, AppConfig& settingsToUse, ProjectViewModel& model,
                                           SamplesView& samples, SamplePlayer& sampler, ClipPlayer& clips,
                                           const std::map<juce::String, juce::String>& paths,
-                                          const std::map<juce::String, std::int64_t>& ids, Hooks hooksToUse)
+                                          const ProjectIdsByUid& ids, Hooks hooksToUse)
     : library (libraryToUse), settings (settingsToUse), pageModel (model), samplesView (samples), samplePlayer (sampler),
       clipPlayer (clips), projectPathByUid (paths), projectIdByUid (ids), hooks (std::move (hooksToUse))
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/Library/ProjectIdsByUid.h"
 #include "Library/Samples/SampleChoices.h"
 #include "Scan/Samples/SampleFolders.h"
 #include "UI/Project/SampleLocateBox.h"
@@ -48,7 +49,7 @@ public:
     SampleChoiceFeature (TonvikLibrary& library, AppConfig& settings, ProjectViewModel& pageModel, SamplesView& samples,
                          SamplePlayer& samplePlayer, ClipPlayer& clipPlayer,
                          const std::map<juce::String, juce::String>& projectPathByUid,
-                         const std::map<juce::String, std::int64_t>& projectIdByUid, Hooks hooks);
+                         const ProjectIdsByUid& projectIdByUid, Hooks hooks);
     ~SampleChoiceFeature();
 
     /** Connects the samples tab's callbacks. */
@@ -125,7 +126,7 @@ private:
     SamplePlayer& samplePlayer;
     ClipPlayer& clipPlayer;
     const std::map<juce::String, juce::String>& projectPathByUid;
-    const std::map<juce::String, std::int64_t>& projectIdByUid;
+    const ProjectIdsByUid& projectIdByUid;
     Hooks hooks;
 
     std::unique_ptr<SampleChoiceLookup> locateLookup, followLookup;

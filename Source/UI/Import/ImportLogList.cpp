@@ -20,26 +20,6 @@ bool hasFile (const ImportFileView& file)
     return file.file != juce::File();
 }
 
-juce::String detailTextOf (std::int32_t state, const juce::String& detail, bool hasDuration, std::int32_t durationMs)
-{
-    const auto putBack = juce::String ("put back in library");
-    if (state == ImportFileState::reading)
-        return TRANS ("reading");
-    if (state == ImportFileState::read && hasDuration)
-    {
-        const auto seconds = TRANS ("SECONDS s").replace ("SECONDS", juce::String ((double) durationMs / 1000.0, 1));
-        return detail.isEmpty() ? seconds : detail + " " + seconds;
-    }
-    if (state == ImportFileState::skipped)
-    {
-        if (detail == putBack)
-            return TRANS ("put back in library");
-        if (detail == "removed, skipped")
-            return TRANS ("removed, skipped");
-        return detail.isNotEmpty() ? detail : TRANS ("unchanged");
-    }
-    return detail == putBack ? TRANS ("put back in library") : detail;
-}
 // The framework's own hash and comparison decode every character; a poll looks up the
 // height of every failed row.
 std::string_view bytesOf (const juce::String& text)
@@ -78,11 +58,6 @@ bool ImportLogList::SameHeightKey::operator() (const HeightKey& key, std::string
     return rest.substr (0, key.detail.size()) == key.detail && (! key.file || rest.substr (key.detail.size()) == "\n+");
 }
 
-ImportLogList::Row ImportLogList::Row::of (const ImportFileView& file, std::int32_t index)
-{
-    return { file.name, file.state, file.text, file.file, file.header, file.rawText, file.milliseconds, file.slow, index };
-}
-
 ImportLogList::ImportLogList()
 {
     setTitle (TRANS ("Reading projects"));
@@ -99,12 +74,25 @@ ImportLogList::~ImportLogList()
 
 juce::String ImportLogList::detailText (const ImportFileView& file)
 {
-    return detailTextOf (file.state, file.text, file.slow, file.milliseconds);
-}
-
-juce::String ImportLogList::detailText (const Row& row)
-{
-    return detailTextOf (row.state, row.detail, row.hasDuration, row.durationMs);
+    const auto state = file.state;
+    const auto& detail = file.text;
+    const auto putBack = juce::String ("put back in library");
+    if (state == ImportFileState::reading)
+        return TRANS ("reading");
+    if (state == ImportFileState::read && file.slow)
+    {
+        const auto seconds = TRANS ("SECONDS s").replace ("SECONDS", juce::String ((double) file.milliseconds / 1000.0, 1));
+        return detail.isEmpty() ? seconds : detail + " " + seconds;
+    }
+    if (state == ImportFileState::skipped)
+    {
+        if (detail == putBack)
+            return TRANS ("put back in library");
+        if (detail == "removed, skipped")
+            return TRANS ("removed, skipped");
+        return detail.isNotEmpty() ? detail : TRANS ("unchanged");
+    }
+    return detail == putBack ? TRANS ("put back in library") : detail;
 }
 
 juce::String ImportLogList::revealCaption()
@@ -236,47 +224,16 @@ void ImportLogList::updateScrollRange()
 
 void ImportLogList::setRows (Files newFiles, std::vector<std::int32_t> newPositions, Follow follow)
 {
-    auto newIndexes = newPositions;
-    showRows (std::move (newFiles), std::move (newPositions), std::move (newIndexes), follow);
-}
-
-void ImportLogList::setRows (std::vector<Row> rows, Follow follow)
-{
-    std::vector<ImportFileView> list;
-    std::vector<std::int32_t> newPositions, newIndexes;
-    list.reserve (rows.size());
-    for (auto& row : rows)
-    {
-        newPositions.push_back ((std::int32_t) list.size());
-        newIndexes.push_back (row.index);
-        list.push_back ({ std::move (row.name), std::move (row.detail), std::move (row.reason), std::move (row.file), row.state,
-                          row.durationMs, row.header, row.hasDuration });
-    }
-    showRows (std::make_shared<const std::vector<ImportFileView>> (std::move (list)), std::move (newPositions), std::move (newIndexes),
-              follow);
-}
-
-std::vector<ImportLogList::Row> ImportLogList::getRows() const
-{
-    std::vector<Row> rows;
-    for (size_t i = 0; i < positions.size(); ++i)
-        rows.push_back (Row::of (rowFile (i), indexes[i]));
-    return rows;
-}
-
-void ImportLogList::showRows (Files newFiles, std::vector<std::int32_t> newPositions, std::vector<std::int32_t> newIndexes, Follow follow)
-{
     const int at = scrollPosition();
-    int anchorIndex = -1, offset = 0;
+    int anchorPosition = -1, offset = 0;
     if (const int anchor = rowAt (at); anchor >= 0)
     {
-        anchorIndex = indexes[(size_t) anchor];
+        anchorPosition = positions[(size_t) anchor];
         offset = at - tops[(size_t) anchor];
     }
 
     files = std::move (newFiles);
     positions = std::move (newPositions);
-    indexes = std::move (newIndexes);
     placeRows();
     updateScrollRange();
 
@@ -285,9 +242,9 @@ void ImportLogList::showRows (Files newFiles, std::vector<std::int32_t> newPosit
         start = totalHeight() - getHeight();
     else if (follow == Follow::Top)
         start = 0;
-    else if (anchorIndex >= 0)
-        for (size_t i = 0; i < indexes.size(); ++i)
-            if (indexes[i] == anchorIndex)
+    else if (anchorPosition >= 0)
+        for (size_t i = 0; i < positions.size(); ++i)
+            if (positions[i] == anchorPosition)
             {
                 start = tops[i] + offset;
                 break;

@@ -21,29 +21,6 @@ class ImportLogList : public juce::Component,
                       private juce::ScrollBar::Listener
 {
 public:
-    /** One row, copied in by value. */
-    struct Row
-    {
-        /** The file's path as listed, or the run title on a header row. */
-        juce::String name;
-        /** 0 reading, 1 read, 2 unchanged or skipped, 3 failed. */
-        std::int32_t state = 0;
-        /** For failed files the user-facing error text. */
-        juce::String detail;
-        /** The file to reveal; set on the failed rows of a finished run. */
-        juce::File file;
-        bool header = false;
-        /** The raw reason as the scan gave it. */
-        juce::String reason;
-        std::int32_t durationMs = 0;
-        bool hasDuration = false;
-        /** Position of this row's entry in the file list it came from. */
-        std::int32_t index = 0;
-
-        /** The row of a file at `index` of its list. */
-        static Row of (const ImportFileView&, std::int32_t index);
-    };
-
     /** End shows the end of the log, Keep keeps the row at the top where it was, Top scrolls
         to the top. */
     enum class Follow { End = 0, Keep = 1, Top = 2 };
@@ -57,11 +34,9 @@ public:
     /** The files of a status, shared rather than copied: a poll brings tens of thousands. */
     using Files = std::shared_ptr<const std::vector<ImportFileView>>;
 
-    /** Shows the files at `positions` of `files`, each row's index being its position. */
+    /** Shows the files at `positions` of `files`, one row each in that order. Keep finds the
+        top row again by its position. */
     void setRows (Files files, std::vector<std::int32_t> positions, Follow);
-    void setRows (std::vector<Row>, Follow);
-    /** The rows shown, made on each call. */
-    std::vector<Row> getRows() const;
 
     /** Shown when there are no rows; takes effect at the next paint. */
     void setEmptyText (const juce::String&);
@@ -70,7 +45,6 @@ public:
     /** The detail as shown: the time for read files, "unchanged" for a skipped file without
         a note, the known notes translated. */
     static juce::String detailText (const ImportFileView&);
-    static juce::String detailText (const Row&);
 
     /** The reveal button's caption. */
     static juce::String revealCaption();
@@ -103,15 +77,14 @@ private:
     void scrollBarMoved (juce::ScrollBar*, double newRangeStart) override;
     void placeRows();
     void updateScrollRange();
-    void showRows (Files, std::vector<std::int32_t> positions, std::vector<std::int32_t> indexes, Follow);
     const ImportFileView& rowFile (size_t i) const { return (*files)[(size_t) positions[i]]; }
     int rowHeight (const ImportFileView&);
     juce::TextLayout reasonLayout (const ImportFileView&, int width) const;
     void paintRow (juce::Graphics&, int i);
 
     Files files = std::make_shared<const std::vector<ImportFileView>>();
-    // Per row: its file in `files`, its index as given, its top and height.
-    std::vector<std::int32_t> positions, indexes, tops, heights;
+    // Per row: its file in `files`, its top and height.
+    std::vector<std::int32_t> positions, tops, heights;
     /** A failed row's name, reason and whether it offers its file, as the bytes of
         "name\nreason" with "\n+" after it for a row with a file; looked up without being joined. */
     struct HeightKey

@@ -202,14 +202,6 @@ std::vector<std::int32_t> ImportPanel::visiblePositions() const
     return positions;
 }
 
-std::vector<ImportLogList::Row> ImportPanel::visibleRows() const
-{
-    std::vector<ImportLogList::Row> rows;
-    for (const auto position : visiblePositions())
-        rows.push_back (ImportLogList::Row::of ((*statusFiles)[(size_t) position], position));
-    return rows;
-}
-
 void ImportPanel::showRows (ImportLogList::Follow follow)
 {
     const bool explainEmpty = failed > 0 && getHeight() >= minimumHeight() + 32 && filter != Filter::All;

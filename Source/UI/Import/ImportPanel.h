@@ -65,9 +65,7 @@ public:
     /** The filter in force: the chosen one while the chips show, else All. */
     Filter effectiveFilter() const;
 
-    /** The rows the log shows under the effective filter, each with its index in the status. */
-    std::vector<ImportLogList::Row> visibleRows() const;
-    /** The positions in files() of those rows. */
+    /** The positions in files() of the rows the log shows under the effective filter. */
     std::vector<std::int32_t> visiblePositions() const;
 
     juce::String chipText (int chip) const;

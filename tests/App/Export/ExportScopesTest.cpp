@@ -35,7 +35,7 @@ struct Library
 
     ProjectListModel model;
     std::map<juce::String, juce::String> masters { { "u2", "/music/b/mix.wav" } };
-    std::map<juce::String, std::int64_t> ids;
+    ProjectIdsByUid ids;
 };
 
 juce::String shown (const ExportScopes& scopes)

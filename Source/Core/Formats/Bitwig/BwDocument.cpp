@@ -4,26 +4,12 @@ namespace tonvik
 {
 std::vector<const BwObject*> BwDocument::childList (const BwObject& object, std::int32_t fieldId) const
 {
+    const auto ids = childIds (object, fieldId);
     std::vector<const BwObject*> children;
+    children.reserve (ids.size());
 
-    for (const auto& field : fieldsOf (object))
-    {
-        if (field.fieldId != fieldId)
-            continue;
-
-        const auto& value = field.value;
-        const std::uint64_t end = std::uint64_t { value.first() } + value.count();
-
-        if (value.kind != BwKind::objectList || end > objectIds.size())
-            break;
-
-        children.reserve (value.count());
-
-        for (auto i = value.first(); i < end; ++i)
-            children.push_back (this->object (objectIds[i]));
-
-        break;
-    }
+    for (const auto id : ids)
+        children.push_back (this->object (id));
 
     return children;
 }

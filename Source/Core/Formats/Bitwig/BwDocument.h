@@ -161,9 +161,31 @@ struct BwDocument
         return { fields.data() + object.firstField, object.fieldCount };
     }
 
-    /** The objects listed in the object's first field with this id, in list order, when that
-        field is an object list; an entry that names no object is a nullptr at its place.
-        Empty when there is no such field or it holds anything else.
+    /** The ids listed in the object's first field with this id, in list order, when that field
+        is an object list whose run lies inside `objectIds`. Empty when there is no such field
+        or it holds anything else.
+    */
+    std::span<const std::int32_t> childIds (const BwObject& object, std::int32_t fieldId) const noexcept
+    {
+        for (const auto& field : fieldsOf (object))
+        {
+            if (field.fieldId != fieldId)
+                continue;
+
+            const auto& value = field.value;
+            const std::uint64_t end = std::uint64_t { value.first() } + value.count();
+
+            if (value.kind != BwKind::objectList || end > objectIds.size())
+                return {};
+
+            return { objectIds.data() + value.first(), value.count() };
+        }
+
+        return {};
+    }
+
+    /** The objects of childIds (object, fieldId), in list order; an entry that names no object
+        is a nullptr at its place.
     */
     std::vector<const BwObject*> childList (const BwObject& object, std::int32_t fieldId) const;
 };

@@ -27,23 +27,9 @@ std::vector<const BwObject*> listOfClass (const BwDocument& document, const BwOb
 template <typename Visit>
 void forEachOfClass (const BwDocument& document, const BwObject& object, std::int32_t key, std::int32_t classId, Visit&& visit)
 {
-    for (const auto& field : document.fieldsOf (object))
-    {
-        if (field.fieldId != key)
-            continue;
-
-        const auto& value = field.value;
-        const std::uint64_t end = std::uint64_t { value.first() } + value.count();
-
-        if (value.kind != BwKind::objectList || end > document.objectIds.size())
-            return;
-
-        for (auto i = value.first(); i < end; ++i)
-            if (const auto* child = document.object (document.objectIds[i]); child != nullptr && child->classId == classId)
-                visit (*child);
-
-        return;
-    }
+    for (const auto id : document.childIds (object, key))
+        if (const auto* child = document.object (id); child != nullptr && child->classId == classId)
+            visit (*child);
 }
 
 /** The object named by the first field of the object, whatever its key, that holds an object

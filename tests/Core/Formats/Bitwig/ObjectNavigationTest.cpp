@@ -14,6 +14,7 @@ using tonvik::BwKind;
 using tonvik::BwObject;
 using tonvik::BwValue;
 using tonvik::bitwig::childWithClass;
+using tonvik::bitwig::forEachOfClass;
 using tonvik::bitwig::integerOf;
 using tonvik::bitwig::listOfClass;
 using tonvik::bitwig::numberOf;
@@ -42,10 +43,24 @@ TEST (BitwigNavigation, ListsKeepAPlaceForIdsThatNameNoObject)
     EXPECT_EQ (listOfClass (d, object, 11, 9), (std::vector<const BwObject*> { &d.objects[2] }));
     EXPECT_EQ (listOfClass (d, object, 11, 8), (std::vector<const BwObject*> { &d.objects[3] }));
 
+    // The walk without gathering visits what the gathered list holds, under either field order.
+    const auto visitsAsListed = [&]
+    {
+        for (const std::int32_t key : { 10, 11, 12, 13 })
+            for (const std::int32_t classId : { 8, 9 })
+            {
+                std::vector<const BwObject*> visited;
+                forEachOfClass (d, object, key, classId, [&] (const BwObject& child) { visited.push_back (&child); });
+                EXPECT_EQ (visited, listOfClass (d, object, key, classId)) << "key " << key << ", class " << classId;
+            }
+    };
+    visitsAsListed();
+
     d.fields[0].fieldId = 14;
     const std::vector<const BwObject*> middleEmpty { &d.objects[2], nullptr, &d.objects[3] };
     EXPECT_EQ (d.childList (object, 10), middleEmpty);
     EXPECT_EQ (listOfClass (d, object, 10, 9).size(), 1u);
+    visitsAsListed();
 }
 
 TEST (BitwigNavigation, TheFirstFieldWithAKeyDecidesItsValue)
