@@ -354,8 +354,9 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, const Att
                                         + labelOf (*first));
         }
 
+        // The rule's name is the element's; the label is made only for an error.
         if (attributeRule.type == DawValueType::IdReference)
-            state.references.push_back ({ *value, labelOf (node.name) });
+            state.references.push_back ({ state.texts.keep (*value), rule.name });
     }
 }
 
@@ -515,7 +516,7 @@ void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out
         {
             // Built in its place among the kept children: a note moved there from a value of
             // its own cost more than checking it.
-            if (! readElementInto (child, state, out.children.emplace_back()))
+            if (! readElementInto (child, key, state, out.children.emplace_back()))
                 out.children.pop_back();
             continue;
         }
@@ -612,8 +613,13 @@ std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
 
 bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out)
 {
+    return readElementInto (node, nameKey (node.name), state, out);
+}
+
+bool readElementInto (const XmlNode& node, NameKey key, CheckState& state, DawNode& out)
+{
     const std::string_view name = node.name;
-    const auto* rule = dawProjectRule (node.name);
+    const auto* rule = dawProjectRule (key, name);
 
     if (rule == nullptr)
     {
@@ -651,11 +657,14 @@ bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out)
     if (isArrangement)
         state.inArrangement = true;
 
-    // Only an element with its own track changes the one in effect, so only it keeps the
-    // enclosing one to put back.
-    std::optional<std::string> enclosingTrack;
-    if (const auto* track = pass.source.track)
-        enclosingTrack = std::exchange (state.currentTrack, *track);
+    // Only an element with its own track changes the one in effect.
+    const bool ownTrack = pass.source.track != nullptr;
+    if (ownTrack)
+    {
+        if (state.trackDepth == state.tracks.size())
+            state.tracks.emplace_back();
+        state.tracks[state.trackDepth++].assign (*pass.source.track);
+    }
 
     // The children are read from the source's own list, which keeping the attributes leaves.
     keepAttributes (node, *rule, pass, kept, out, state);
@@ -671,8 +680,8 @@ bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out)
     if (isArrangement)
         state.inArrangement = false;
 
-    if (enclosingTrack)
-        state.currentTrack = std::move (*enclosingTrack);
+    if (ownTrack)
+        --state.trackDepth;
 
     checkCounts (node, *rule, counts, contents, state);
 
@@ -713,7 +722,8 @@ DawProjectReadResult checkTree (const XmlNode& project, const XmlNode* metadata,
 
     for (const auto& reference : state.references)
         if (! state.trackIds.contains (reference.id))
-            state.errors.push_back (reference.owner + ": track=\"" + reference.id + "\" does not refer to a track");
+            state.errors.push_back (dawcheck::labelOf (reference.owner) + ": track=" + dawcheck::quoted (reference.id)
+                                    + " does not refer to a track");
 
     if (metadata != nullptr)
         result.metadata = dawcheck::readMetadata (*metadata, state);
