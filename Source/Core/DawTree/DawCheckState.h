@@ -6,6 +6,7 @@
 #include "Core/DawTree/DawCheckTexts.h"
 #include "Core/DawTree/DawIdTable.h"
 #include "Core/DawTree/DawNode.h"
+#include "Core/DawTree/DawProjectSubset.h"
 #include "Core/DawTree/NameKey.h"
 #include "Core/Data/XmlNode.h"
 #include "Core/Music/RepeatedRecordLists.h"
@@ -94,6 +95,9 @@ bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out);
 
 /** As above, for an element whose name's key the caller has made. */
 bool readElementInto (const XmlNode& node, NameKey key, CheckState& state, DawNode& out);
+
+/** As above, for an element whose rule the caller has found: dawProjectRule of its name. */
+bool readElementWithRule (const XmlNode& node, const DawElementRule* rule, CheckState& state, DawNode& out);
 
 /** Decides what becomes of a Points, TempoAutomation or TimeSignatureAutomation container:
     the checked container when it is kept, otherwise nothing. Texts about what was left out go

@@ -121,6 +121,9 @@ struct ChildKeys
 {
     std::vector<NameKey> allowed;
 
+    /** The rule of each allowed name, found once: a child read by name needs no lookup. */
+    std::vector<const DawElementRule*> allowedRules;
+
     /** Of exactlyOnce, atMostOnce and atLeastOne, one after another. */
     std::vector<NameKey> counted;
     std::vector<std::string_view> countedNames;
@@ -135,7 +138,10 @@ const ChildKeys& childKeys (const DawElementRule& rule)
         {
             const auto& each = dawProjectSubset[r];
             for (auto name : each.allowedChildren)
+            {
                 made[r].allowed.push_back (nameKey (name));
+                made[r].allowedRules.push_back (dawProjectRule (name));
+            }
             for (auto names : { each.exactlyOnce, each.atMostOnce, each.atLeastOne })
                 for (auto name : names)
                 {
@@ -159,13 +165,15 @@ struct ChildCounts
     bool gathered = false;
 };
 
-bool allowedChild (const DawElementRule& rule, const ChildKeys& keys, NameKey key, std::string_view name) noexcept
+/** The place of `name` among the rule's allowed children, or nothing. */
+std::optional<std::size_t> allowedChild (const DawElementRule& rule, const ChildKeys& keys, NameKey key,
+                                         std::string_view name) noexcept
 {
     for (std::size_t i = 0; i < keys.allowed.size(); ++i)
         if (sameName (key, name, keys.allowed[i], rule.allowedChildren[i]))
-            return true;
+            return i;
 
-    return false;
+    return std::nullopt;
 }
 
 bool onlyBlanks (std::string_view text) noexcept
@@ -217,7 +225,12 @@ static_assert (maxRuleAttributes <= 32);
 struct RuleKeys
 {
     std::array<NameKey, maxRuleAttributes> keys {};
+    std::array<std::string_view, maxRuleAttributes> names {};
     SlotSet required = 0;
+
+    /** True when no name comes twice: then the one slot that matches is the first that does,
+        wherever the search for it begins. */
+    bool namesDiffer = true;
 };
 
 /** The keys of every rule's attribute names and its required slots, made once. */
@@ -230,7 +243,11 @@ const RuleKeys& ruleKeys (const DawElementRule& rule)
         {
             for (std::size_t a = 0; a < dawProjectSubset[r].attributes.size() && a < maxRuleAttributes; ++a)
             {
-                made[r].keys[a] = nameKey (dawProjectSubset[r].attributes[a].name);
+                const auto name = dawProjectSubset[r].attributes[a].name;
+                for (std::size_t earlier = 0; earlier < a; ++earlier)
+                    made[r].namesDiffer = made[r].namesDiffer && made[r].names[earlier] != name;
+                made[r].keys[a] = nameKey (name);
+                made[r].names[a] = name;
                 made[r].required |= dawProjectSubset[r].attributes[a].required ? SlotSet (1) << a : 0;
             }
         }
@@ -250,7 +267,8 @@ std::size_t lowestSlot (SlotSet slots) noexcept
     (the first of that name), and the other names the walk looks at. */
 struct AttributePass
 {
-    std::array<const std::string*, maxRuleAttributes> ruled {};
+    /** Only the slots in `present` are set. */
+    std::array<const std::string*, maxRuleAttributes> ruled;
 
     /** The slots that `ruled` fills, and those that the rule requires. */
     SlotSet present = 0;
@@ -269,10 +287,25 @@ AttributePass passOverAttributes (const XmlNode& node, const DawElementRule& rul
                           referenceKey = nameKey ("reference");
     AttributePass pass;
     const auto& ruled = ruleKeys (rule);
-    const auto& keys = ruled.keys;
+    const auto* keys = ruled.keys.data();
+    const auto* names = ruled.names.data();
     pass.required = ruled.required;
     const auto ruleSize = std::min (rule.attributes.size(), maxRuleAttributes);
     std::size_t nextSlot = 0;
+
+    // Attributes mostly come in the rule's order, so the search starts where the last one
+    // matched; with names that differ, where it starts cannot change what it finds.
+    const auto slotOf = [&] (NameKey key, std::string_view name) noexcept
+    {
+        auto slot = ruled.namesDiffer && nextSlot < ruleSize ? nextSlot : 0;
+        for (std::size_t tried = 0; tried < ruleSize; ++tried)
+        {
+            if (sameName (key, name, keys[slot], names[slot]))
+                return slot;
+            slot = slot + 1 < ruleSize ? slot + 1 : 0;
+        }
+        return ruleSize;
+    };
 
     const auto note = [] (const std::string*& slot, const std::string& value)
     {
@@ -293,17 +326,17 @@ AttributePass passOverAttributes (const XmlNode& node, const DawElementRule& rul
         else if (sameName (key, name, referenceKey, "reference"))
             note (pass.source.reference, value);
 
-        std::size_t slot = 0;
-        while (slot < ruleSize && ! sameName (key, name, keys[slot], rule.attributes[slot].name))
-            ++slot;
+        const auto slot = slotOf (key, name);
+        const auto bit = slot < ruleSize ? SlotSet (1) << slot : 0;
+        const bool taken = (pass.present & bit) != 0;
 
-        if (slot == ruleSize || pass.ruled[slot] != nullptr || slot < nextSlot)
+        if (slot == ruleSize || taken || slot < nextSlot)
             pass.inRuleOrder = false;
 
-        if (slot < ruleSize && pass.ruled[slot] == nullptr)
+        if (slot < ruleSize && ! taken)
         {
             pass.ruled[slot] = &value;
-            pass.present |= SlotSet (1) << slot;
+            pass.present |= bit;
         }
 
         nextSlot = slot + 1;
@@ -324,7 +357,7 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, const Att
     {
         const auto slot = lowestSlot (slots);
         const auto& attributeRule = rule.attributes[slot];
-        const auto* value = pass.ruled[slot];
+        const auto* value = (pass.present >> slot) & 1 ? pass.ruled[slot] : nullptr;
 
         if (value == nullptr)
         {
@@ -366,13 +399,17 @@ void keepAttributes (const XmlNode& node, const DawElementRule& rule, const Attr
                      SlotSet kept, DawNode& out, const CheckState& state)
 {
     const bool keptAll = (pass.present & ~kept) == 0;
-    const auto keptCount = static_cast<std::size_t> (std::popcount (kept));
 
     if (state.ownsSource && pass.inRuleOrder && keptAll)
     {
         out.attributes = std::move (const_cast<XmlNode&> (node).attributes);
         return;
     }
+
+    // Counted bit by bit: without a popcount instruction to build for, std::popcount is a call.
+    std::size_t keptCount = 0;
+    for (auto slots = kept; slots != 0; slots &= slots - 1)
+        ++keptCount;
 
     // As many as are kept: an element without any then allocates nothing.
     if (keptCount == 0)
@@ -393,8 +430,9 @@ void keepAttributes (const XmlNode& node, const DawElementRule& rule, const Attr
 void checkCounts (const XmlNode& node, const DawElementRule& rule, const ChildCounts& gathered, int contents,
                   CheckState& state)
 {
-    // Most rules count nothing.
-    if (rule.exactlyOnce.empty() && rule.atMostOnce.empty() && rule.atLeastOne.empty() && ! rule.acceptsContents)
+    // Most rules count nothing, and most elements hold as many contents as they may.
+    if (rule.exactlyOnce.empty() && rule.atMostOnce.empty() && rule.atLeastOne.empty()
+        && (! rule.acceptsContents || (contents >= rule.minContents && contents <= rule.maxContents)))
         return;
 
     const auto label = [&node] { return labelOf (node.name); };
@@ -512,11 +550,14 @@ void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out
             continue;
         }
 
-        if (content || allowedChild (rule, keys, key, childName))
+        const auto allowed = content ? std::nullopt : allowedChild (rule, keys, key, childName);
+
+        if (content || allowed)
         {
             // Built in its place among the kept children: a note moved there from a value of
             // its own cost more than checking it.
-            if (! readElementInto (child, key, state, out.children.emplace_back()))
+            const auto* childRule = allowed ? keys.allowedRules[*allowed] : dawProjectRule (key, childName);
+            if (! readElementWithRule (child, childRule, state, out.children.emplace_back()))
                 out.children.pop_back();
             continue;
         }
@@ -618,8 +659,12 @@ bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out)
 
 bool readElementInto (const XmlNode& node, NameKey key, CheckState& state, DawNode& out)
 {
+    return readElementWithRule (node, dawProjectRule (key, node.name), state, out);
+}
+
+bool readElementWithRule (const XmlNode& node, const DawElementRule* rule, CheckState& state, DawNode& out)
+{
     const std::string_view name = node.name;
-    const auto* rule = dawProjectRule (key, name);
 
     if (rule == nullptr)
     {
