@@ -367,7 +367,8 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, const Att
             continue;
         }
 
-        if (! acceptsValue (attributeRule.type, *value))
+        // Text takes anything, and many values are text: no call for those.
+        if (attributeRule.type != DawValueType::Text && ! acceptsValue (attributeRule.type, *value))
         {
             if (pointElement)
                 kept |= SlotSet (1) << slot;
@@ -427,14 +428,17 @@ void keepAttributes (const XmlNode& node, const DawElementRule& rule, const Attr
     }
 }
 
+/** False when checkCounts has nothing to say. Most rules count nothing, and most elements hold
+    as many contents as they may: asked first, this spares nearly every element the call. */
+bool countsToCheck (const DawElementRule& rule, int contents) noexcept
+{
+    return ! (rule.exactlyOnce.empty() && rule.atMostOnce.empty() && rule.atLeastOne.empty()
+              && (! rule.acceptsContents || (contents >= rule.minContents && contents <= rule.maxContents)));
+}
+
 void checkCounts (const XmlNode& node, const DawElementRule& rule, const ChildCounts& gathered, int contents,
                   CheckState& state)
 {
-    // Most rules count nothing, and most elements hold as many contents as they may.
-    if (rule.exactlyOnce.empty() && rule.atMostOnce.empty() && rule.atLeastOne.empty()
-        && (! rule.acceptsContents || (contents >= rule.minContents && contents <= rule.maxContents)))
-        return;
-
     const auto label = [&node] { return labelOf (node.name); };
     std::size_t next = 0;
     const auto countOf = [&] (std::string_view name)
@@ -680,7 +684,9 @@ bool readElementWithRule (const XmlNode& node, const DawElementRule* rule, Check
 
     const auto pass = passOverAttributes (node, *rule);
     SlotSet kept = 0;
-    checkAttributes (node, *rule, pass, state, kept);
+    // An element with no attribute of its rule to have or to miss has nothing to check.
+    if ((pass.present | pass.required) != 0)
+        checkAttributes (node, *rule, pass, state, kept);
 
     const auto& known = knownRules();
 
@@ -728,7 +734,8 @@ bool readElementWithRule (const XmlNode& node, const DawElementRule* rule, Check
     if (ownTrack)
         --state.trackDepth;
 
-    checkCounts (node, *rule, counts, contents, state);
+    if (countsToCheck (*rule, contents))
+        checkCounts (node, *rule, counts, contents, state);
 
     if (referencesOther)
         out.unsupported.push_back ("Clip verweist auf anderen Inhalt (reference)");
