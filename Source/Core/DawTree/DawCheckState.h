@@ -7,7 +7,6 @@
 #include "Core/DawTree/DawIdTable.h"
 #include "Core/DawTree/DawNode.h"
 #include "Core/DawTree/DawProjectSubset.h"
-#include "Core/DawTree/NameKey.h"
 #include "Core/Data/XmlNode.h"
 #include "Core/Music/RepeatedRecordLists.h"
 
@@ -92,9 +91,6 @@ std::optional<DawNode> readElement (const XmlNode& node, CheckState& state);
 /** As readElement, filling `out`, a node without name, attributes or children; false when
     the element has no rule or is dropped, and `out` is then to be thrown away. */
 bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out);
-
-/** As above, for an element whose name's key the caller has made. */
-bool readElementInto (const XmlNode& node, NameKey key, CheckState& state, DawNode& out);
 
 /** As above, for an element whose rule the caller has found: dawProjectRule of its name. */
 bool readElementWithRule (const XmlNode& node, const DawElementRule* rule, CheckState& state, DawNode& out);

@@ -95,19 +95,39 @@ constexpr std::array timelineNames { KnownName ("Lanes"), KnownName ("Notes"), K
                                      KnownName ("markers"), KnownName ("Warps"), KnownName ("Audio"), KnownName ("Points"),
                                      KnownName ("Video"), KnownName ("Timeline") };
 
-bool isTimelineKey (NameKey key, std::string_view name) noexcept
+/** The place of `name` among the timeline names, or nothing. */
+std::optional<std::size_t> timelineIndex (NameKey key, std::string_view name) noexcept
 {
     // Every timeline name has five to eight bytes; the many Clip and Note children have four.
     static_assert (std::all_of (timelineNames.begin(), timelineNames.end(),
                                 [] (const KnownName& known) { return known.text.size() >= 5 && known.text.size() <= 8; }));
     if (key.size < 5 || key.size > 8)
-        return false;
+        return std::nullopt;
 
-    for (const auto& known : timelineNames)
-        if (known.matches (key, name))
-            return true;
+    for (std::size_t i = 0; i < timelineNames.size(); ++i)
+        if (timelineNames[i].matches (key, name))
+            return i;
 
-    return false;
+    return std::nullopt;
+}
+
+bool isTimelineKey (NameKey key, std::string_view name) noexcept
+{
+    return timelineIndex (key, name).has_value();
+}
+
+/** The rule of each timeline name, found once: a content child needs no lookup. */
+const DawElementRule* timelineRule (std::size_t index)
+{
+    static const auto rules = []
+    {
+        std::array<const DawElementRule*, timelineNames.size()> made {};
+        for (std::size_t i = 0; i < timelineNames.size(); ++i)
+            made[i] = dawProjectRule (timelineNames[i].text);
+        return made;
+    }();
+
+    return rules[index];
 }
 
 int childrenNamed (const XmlNode& node, std::string_view name) noexcept
@@ -502,7 +522,8 @@ void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out
             for (std::size_t i = 0; i < countedNames; ++i)
                 counts.counts[i] += sameName (key, childName, keys.counted[i], keys.countedNames[i]) ? 1 : 0;
 
-        const bool content = rule.acceptsContents && isTimelineKey (key, childName);
+        const auto timelinePlace = rule.acceptsContents ? timelineIndex (key, childName) : std::nullopt;
+        const bool content = timelinePlace.has_value();
 
         if (content)
             ++contents;
@@ -560,7 +581,7 @@ void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out
         {
             // Built in its place among the kept children: a note moved there from a value of
             // its own cost more than checking it.
-            const auto* childRule = allowed ? keys.allowedRules[*allowed] : dawProjectRule (key, childName);
+            const auto* childRule = allowed ? keys.allowedRules[*allowed] : timelineRule (*timelinePlace);
             if (! readElementWithRule (child, childRule, state, out.children.emplace_back()))
                 out.children.pop_back();
             continue;
@@ -658,12 +679,7 @@ std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
 
 bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out)
 {
-    return readElementInto (node, nameKey (node.name), state, out);
-}
-
-bool readElementInto (const XmlNode& node, NameKey key, CheckState& state, DawNode& out)
-{
-    return readElementWithRule (node, dawProjectRule (key, node.name), state, out);
+    return readElementWithRule (node, dawProjectRule (node.name), state, out);
 }
 
 bool readElementWithRule (const XmlNode& node, const DawElementRule* rule, CheckState& state, DawNode& out)

@@ -285,11 +285,6 @@ constinit const std::array<std::string_view, 4> dawProjectMetadataFields { "Titl
 
 const DawElementRule* dawProjectRule (std::string_view name) noexcept
 {
-    return dawProjectRule (nameKey (name), name);
-}
-
-const DawElementRule* dawProjectRule (NameKey key, std::string_view name) noexcept
-{
     // Every element of a project is looked up here, so the rules sit in an open-addressed table
     // by their name's key rather than being walked in order.
     constexpr std::size_t slotCount = 128;
@@ -318,6 +313,7 @@ const DawElementRule* dawProjectRule (NameKey key, std::string_view name) noexce
         return made;
     }();
 
+    const auto key = nameKey (name);
     for (auto i = slotOf (key); slots[i].rule != nullptr; i = (i + 1) & (slotCount - 1))
         if (sameName (key, name, slots[i].key, slots[i].rule->name))
             return slots[i].rule;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Core/DawTree/NameKey.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -71,9 +69,6 @@ extern const std::array<std::string_view, 4> dawProjectMetadataFields;
 
 /** The first rule whose element name equals `name` byte for byte (case-sensitive), or nullptr. */
 const DawElementRule* dawProjectRule (std::string_view name) noexcept;
-
-/** As above, for a caller that has the name's key at hand already. */
-const DawElementRule* dawProjectRule (NameKey key, std::string_view name) noexcept;
 
 /** True when `value` is accepted as `type`: exactly when checkValue gives no reason. */
 bool acceptsValue (DawValueType type, std::string_view value) noexcept;
