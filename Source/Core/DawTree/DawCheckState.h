@@ -78,7 +78,10 @@ struct CheckState
     std::size_t trackDepth = 0;
 
     /** The track in effect: that of the innermost element being read that has one. */
-    std::string_view currentTrack() const noexcept { return trackDepth > 0 ? std::string_view (tracks[trackDepth - 1]) : std::string_view(); }
+    std::string_view currentTrack() const noexcept
+    {
+        return trackDepth > 0 ? std::string_view (tracks[trackDepth - 1]) : std::string_view();
+    }
 };
 
 /** True for the element names that the check reads as a timeline content. */

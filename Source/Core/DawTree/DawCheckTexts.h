@@ -12,8 +12,8 @@
 namespace tonvik::dawcheck
 {
 /** Keeps copies of short texts in a few large blocks. A check keeps an id or a track reference
-    of most elements, and a string each was an allocation each. Copies never move, so the views
-    it gives stay valid as long as the store. */
+    of most elements, and a string of its own for each would be an allocation each. Copies never
+    move, so the views it gives stay valid as long as the store. */
 class TextStore
 {
 public:
