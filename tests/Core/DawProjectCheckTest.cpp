@@ -53,14 +53,26 @@ TEST (DawProjectCheck, WrongRootGivesOnlyItsOwnError)
                std::vector<std::string> { "root is <project>; expected <Project>" });
 }
 
-/** Tracks "many0" onwards, each with its own id. */
-std::string manyTracks (int count)
+/** Tracks "many0" (or `prefix` and 0) onwards, each with its own id. */
+std::string manyTracks (int count, const std::string& prefix = "many")
 {
     std::string tracks;
     for (int i = 0; i < count; ++i)
-        tracks += "<Track id=\"many" + std::to_string (i) + "\"/>";
+        tracks += "<Track id=\"" + prefix + std::to_string (i) + "\"/>";
     return tracks;
 }
+
+/** Lanes of the tracks that manyTracks makes. */
+std::string manyLanes (int count, const std::string& prefix)
+{
+    std::string lanes;
+    for (int i = 0; i < count; ++i)
+        lanes += "<Lanes track=\"" + prefix + std::to_string (i) + "\"/>";
+    return lanes;
+}
+
+/** An id prefix long enough that a thousand ids fill several blocks of kept texts. */
+const std::string longId = "a_track_id_long_enough_to_be_kept_outside_any_short_string_";
 
 TEST (DawProjectCheck, StructureErrorsNameTheElement)
 {
@@ -95,8 +107,17 @@ TEST (DawProjectCheck, StructureErrorsNameTheElement)
         { "an id met again after hundreds of others",
           withTrack (R"(<Arrangement><Lanes><Notes id="t1"/></Lanes></Arrangement>)", manyTracks (300)),
           "<Notes>: duplicate id=\"t1\", first used in <Track>" },
+        { "a long id met again after a thousand others",
+          withTrack (R"(<Arrangement><Lanes><Notes id=")" + longId + R"(0"/></Lanes></Arrangement>)",
+                     manyTracks (1000, longId)),
+          "<Notes>: duplicate id=\"" + longId + "0\", first used in <Track>" },
         { "Lanes of no track", withTrack (R"(<Arrangement><Lanes track="nobody"/></Arrangement>)"),
           "<Lanes>: track=\"nobody\" does not refer to a track" },
+        { "Clips of no track among a thousand long references",
+          withTrack ("<Arrangement><Lanes>" + manyLanes (1000, longId) + R"(<Clips track=")" + longId
+                         + R"(none"/></Lanes></Arrangement>)",
+                     manyTracks (1000, longId)),
+          "<Clips>: track=\"" + longId + "none\" does not refer to a track" },
         { "bad track reference", withTrack (R"(<Arrangement><Lanes track="1st"/></Arrangement>)"),
           "<Lanes>: track=\"1st\" is not an id made of ASCII letters, digits, dot, hyphen, underscore" },
         { "Warps without Warp",

@@ -209,7 +209,8 @@ std::optional<DawNode> readPoints (const XmlNode& points, DawNode& parent, Check
 
     const bool noteExpression = inNote && oneOf (expression, { "transpose", "pressure", "timbre", "pan", "gain" });
     const auto* ownTrack = points.findAttribute ("track");
-    const bool onTrack = state.inArrangement && state.trackIds.contains (ownTrack != nullptr ? *ownTrack : state.currentTrack);
+    const auto track = ownTrack != nullptr ? std::string_view (*ownTrack) : state.currentTrack();
+    const bool onTrack = state.inArrangement && state.trackIds.contains (track);
 
     if (midi && ! inNote && state.clipDepth == 0 && ! onTrack)
     {

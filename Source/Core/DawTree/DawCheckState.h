@@ -3,11 +3,15 @@
 // Internal to the DAWproject check: the state of one readDawProject call and the walk steps
 // that the element walk and the automation rules share. Nothing outside the check uses it.
 
+#include "Core/DawTree/DawCheckTexts.h"
 #include "Core/DawTree/DawIdTable.h"
 #include "Core/DawTree/DawNode.h"
+#include "Core/DawTree/DawProjectSubset.h"
 #include "Core/Data/XmlNode.h"
 #include "Core/Music/RepeatedRecordLists.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,9 +24,19 @@ namespace tonvik::dawcheck
 /** A valid track reference met during the walk, resolved once the walk is over. */
 struct TrackReference
 {
-    std::string id;
-    std::string owner; ///< label of the referring element, "<Lanes>"
+    std::string_view id;    ///< kept in the check's TextStore
+    std::string_view owner; ///< name of the referring element, "Lanes"
 };
+
+/** Lets a set of strings be asked with a view, which makes no string. */
+struct TextHash
+{
+    using is_transparent = void;
+
+    std::size_t operator() (std::string_view text) const noexcept { return std::hash<std::string_view>() (text); }
+};
+
+using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
 
 struct CheckState
 {
@@ -33,8 +47,9 @@ struct CheckState
 
     std::vector<std::string> errors;
     std::vector<TrackReference> references;
+    TextStore texts;
     IdTable ids;
-    std::unordered_set<std::string> trackIds, tempoIds, timeSignatureIds;
+    TextSet trackIds, tempoIds, timeSignatureIds;
     std::unordered_set<std::string> targets; ///< every Target "parameter" of the whole tree
 
     std::string tempoValue; ///< "value" of the last Tempo read
@@ -56,7 +71,17 @@ struct CheckState
     int noteDepth = 0;
     int clipDepth = 0;
     bool inArrangement = false;
-    std::string currentTrack;
+
+    /** The track attributes of the elements being read that have one, innermost last; only the
+        first `trackDepth` count. The strings stay to be reused, so a track met again makes none. */
+    std::vector<std::string> tracks;
+    std::size_t trackDepth = 0;
+
+    /** The track in effect: that of the innermost element being read that has one. */
+    std::string_view currentTrack() const noexcept
+    {
+        return trackDepth > 0 ? std::string_view (tracks[trackDepth - 1]) : std::string_view();
+    }
 };
 
 /** True for the element names that the check reads as a timeline content. */
@@ -69,6 +94,9 @@ std::optional<DawNode> readElement (const XmlNode& node, CheckState& state);
 /** As readElement, filling `out`, a node without name, attributes or children; false when
     the element has no rule or is dropped, and `out` is then to be thrown away. */
 bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out);
+
+/** As above, for an element whose rule the caller has found: dawProjectRule of its name. */
+bool readElementWithRule (const XmlNode& node, const DawElementRule* rule, CheckState& state, DawNode& out);
 
 /** Decides what becomes of a Points, TempoAutomation or TimeSignatureAutomation container:
     the checked container when it is kept, otherwise nothing. Texts about what was left out go

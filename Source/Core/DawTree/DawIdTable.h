@@ -2,9 +2,10 @@
 
 // Internal to the DAWproject check: which element used each id first.
 
+#include "Core/DawTree/DawCheckTexts.h"
+
 #include <cstddef>
 #include <functional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,7 +30,7 @@ public:
                 return &slots[i].elementName;
 
         auto& slot = slots[i];
-        slot.id.assign (id);
+        slot.id = texts.keep (id);
         slot.elementName = elementName;
         slot.hash = hash;
         slot.taken = true;
@@ -40,7 +41,7 @@ public:
 private:
     struct Slot
     {
-        std::string id;
+        std::string_view id;
         std::string_view elementName;
         std::size_t hash = 0;
         bool taken = false;
@@ -58,11 +59,14 @@ private:
             auto i = slot.hash & (slots.size() - 1);
             while (slots[i].taken)
                 i = (i + 1) & (slots.size() - 1);
-            slots[i] = std::move (slot);
+            slots[i] = slot;
         }
     }
 
     std::vector<Slot> slots;
     std::size_t used = 0;
+
+    /** The ids' own bytes: the element that held one may be dropped or give its values away. */
+    TextStore texts;
 };
 } // namespace tonvik::dawcheck

@@ -95,19 +95,39 @@ constexpr std::array timelineNames { KnownName ("Lanes"), KnownName ("Notes"), K
                                      KnownName ("markers"), KnownName ("Warps"), KnownName ("Audio"), KnownName ("Points"),
                                      KnownName ("Video"), KnownName ("Timeline") };
 
-bool isTimelineKey (NameKey key, std::string_view name) noexcept
+/** The place of `name` among the timeline names, or nothing. */
+std::optional<std::size_t> timelineIndex (NameKey key, std::string_view name) noexcept
 {
     // Every timeline name has five to eight bytes; the many Clip and Note children have four.
     static_assert (std::all_of (timelineNames.begin(), timelineNames.end(),
                                 [] (const KnownName& known) { return known.text.size() >= 5 && known.text.size() <= 8; }));
     if (key.size < 5 || key.size > 8)
-        return false;
+        return std::nullopt;
 
-    for (const auto& known : timelineNames)
-        if (known.matches (key, name))
-            return true;
+    for (std::size_t i = 0; i < timelineNames.size(); ++i)
+        if (timelineNames[i].matches (key, name))
+            return i;
 
-    return false;
+    return std::nullopt;
+}
+
+bool isTimelineKey (NameKey key, std::string_view name) noexcept
+{
+    return timelineIndex (key, name).has_value();
+}
+
+/** The rule of each timeline name, found once: a content child needs no lookup. */
+const DawElementRule* timelineRule (std::size_t index)
+{
+    static const auto rules = []
+    {
+        std::array<const DawElementRule*, timelineNames.size()> made {};
+        for (std::size_t i = 0; i < timelineNames.size(); ++i)
+            made[i] = dawProjectRule (timelineNames[i].text);
+        return made;
+    }();
+
+    return rules[index];
 }
 
 int childrenNamed (const XmlNode& node, std::string_view name) noexcept
@@ -120,6 +140,9 @@ int childrenNamed (const XmlNode& node, std::string_view name) noexcept
 struct ChildKeys
 {
     std::vector<NameKey> allowed;
+
+    /** The rule of each allowed name, found once: a child read by name needs no lookup. */
+    std::vector<const DawElementRule*> allowedRules;
 
     /** Of exactlyOnce, atMostOnce and atLeastOne, one after another. */
     std::vector<NameKey> counted;
@@ -135,7 +158,10 @@ const ChildKeys& childKeys (const DawElementRule& rule)
         {
             const auto& each = dawProjectSubset[r];
             for (auto name : each.allowedChildren)
+            {
                 made[r].allowed.push_back (nameKey (name));
+                made[r].allowedRules.push_back (dawProjectRule (name));
+            }
             for (auto names : { each.exactlyOnce, each.atMostOnce, each.atLeastOne })
                 for (auto name : names)
                 {
@@ -159,13 +185,15 @@ struct ChildCounts
     bool gathered = false;
 };
 
-bool allowedChild (const DawElementRule& rule, const ChildKeys& keys, NameKey key, std::string_view name) noexcept
+/** The place of `name` among the rule's allowed children, or nothing. */
+std::optional<std::size_t> allowedChild (const DawElementRule& rule, const ChildKeys& keys, NameKey key,
+                                         std::string_view name) noexcept
 {
     for (std::size_t i = 0; i < keys.allowed.size(); ++i)
         if (sameName (key, name, keys.allowed[i], rule.allowedChildren[i]))
-            return true;
+            return i;
 
-    return false;
+    return std::nullopt;
 }
 
 bool onlyBlanks (std::string_view text) noexcept
@@ -217,7 +245,12 @@ static_assert (maxRuleAttributes <= 32);
 struct RuleKeys
 {
     std::array<NameKey, maxRuleAttributes> keys {};
+    std::array<std::string_view, maxRuleAttributes> names {};
     SlotSet required = 0;
+
+    /** True when no name comes twice: then the one slot that matches is the first that does,
+        wherever the search for it begins. */
+    bool namesDiffer = true;
 };
 
 /** The keys of every rule's attribute names and its required slots, made once. */
@@ -230,7 +263,11 @@ const RuleKeys& ruleKeys (const DawElementRule& rule)
         {
             for (std::size_t a = 0; a < dawProjectSubset[r].attributes.size() && a < maxRuleAttributes; ++a)
             {
-                made[r].keys[a] = nameKey (dawProjectSubset[r].attributes[a].name);
+                const auto name = dawProjectSubset[r].attributes[a].name;
+                for (std::size_t earlier = 0; earlier < a; ++earlier)
+                    made[r].namesDiffer = made[r].namesDiffer && made[r].names[earlier] != name;
+                made[r].keys[a] = nameKey (name);
+                made[r].names[a] = name;
                 made[r].required |= dawProjectSubset[r].attributes[a].required ? SlotSet (1) << a : 0;
             }
         }
@@ -250,7 +287,8 @@ std::size_t lowestSlot (SlotSet slots) noexcept
     (the first of that name), and the other names the walk looks at. */
 struct AttributePass
 {
-    std::array<const std::string*, maxRuleAttributes> ruled {};
+    /** Only the slots in `present` are set. */
+    std::array<const std::string*, maxRuleAttributes> ruled;
 
     /** The slots that `ruled` fills, and those that the rule requires. */
     SlotSet present = 0;
@@ -269,10 +307,25 @@ AttributePass passOverAttributes (const XmlNode& node, const DawElementRule& rul
                           referenceKey = nameKey ("reference");
     AttributePass pass;
     const auto& ruled = ruleKeys (rule);
-    const auto& keys = ruled.keys;
+    const auto* keys = ruled.keys.data();
+    const auto* names = ruled.names.data();
     pass.required = ruled.required;
     const auto ruleSize = std::min (rule.attributes.size(), maxRuleAttributes);
     std::size_t nextSlot = 0;
+
+    // Attributes mostly come in the rule's order, so the search starts where the last one
+    // matched; with names that differ, where it starts cannot change what it finds.
+    const auto slotOf = [&] (NameKey key, std::string_view name) noexcept
+    {
+        auto slot = ruled.namesDiffer && nextSlot < ruleSize ? nextSlot : 0;
+        for (std::size_t tried = 0; tried < ruleSize; ++tried)
+        {
+            if (sameName (key, name, keys[slot], names[slot]))
+                return slot;
+            slot = slot + 1 < ruleSize ? slot + 1 : 0;
+        }
+        return ruleSize;
+    };
 
     const auto note = [] (const std::string*& slot, const std::string& value)
     {
@@ -293,17 +346,17 @@ AttributePass passOverAttributes (const XmlNode& node, const DawElementRule& rul
         else if (sameName (key, name, referenceKey, "reference"))
             note (pass.source.reference, value);
 
-        std::size_t slot = 0;
-        while (slot < ruleSize && ! sameName (key, name, keys[slot], rule.attributes[slot].name))
-            ++slot;
+        const auto slot = slotOf (key, name);
+        const auto bit = slot < ruleSize ? SlotSet (1) << slot : 0;
+        const bool taken = (pass.present & bit) != 0;
 
-        if (slot == ruleSize || pass.ruled[slot] != nullptr || slot < nextSlot)
+        if (slot == ruleSize || taken || slot < nextSlot)
             pass.inRuleOrder = false;
 
-        if (slot < ruleSize && pass.ruled[slot] == nullptr)
+        if (slot < ruleSize && ! taken)
         {
             pass.ruled[slot] = &value;
-            pass.present |= SlotSet (1) << slot;
+            pass.present |= bit;
         }
 
         nextSlot = slot + 1;
@@ -324,7 +377,7 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, const Att
     {
         const auto slot = lowestSlot (slots);
         const auto& attributeRule = rule.attributes[slot];
-        const auto* value = pass.ruled[slot];
+        const auto* value = (pass.present >> slot) & 1 ? pass.ruled[slot] : nullptr;
 
         if (value == nullptr)
         {
@@ -334,7 +387,8 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, const Att
             continue;
         }
 
-        if (! acceptsValue (attributeRule.type, *value))
+        // Text takes anything, and many values are text: no call for those.
+        if (attributeRule.type != DawValueType::Text && ! acceptsValue (attributeRule.type, *value))
         {
             if (pointElement)
                 kept |= SlotSet (1) << slot;
@@ -354,8 +408,9 @@ void checkAttributes (const XmlNode& node, const DawElementRule& rule, const Att
                                         + labelOf (*first));
         }
 
+        // The rule's name is the element's; the label is made only for an error.
         if (attributeRule.type == DawValueType::IdReference)
-            state.references.push_back ({ *value, labelOf (node.name) });
+            state.references.push_back ({ state.texts.keep (*value), rule.name });
     }
 }
 
@@ -365,13 +420,17 @@ void keepAttributes (const XmlNode& node, const DawElementRule& rule, const Attr
                      SlotSet kept, DawNode& out, const CheckState& state)
 {
     const bool keptAll = (pass.present & ~kept) == 0;
-    const auto keptCount = static_cast<std::size_t> (std::popcount (kept));
 
     if (state.ownsSource && pass.inRuleOrder && keptAll)
     {
         out.attributes = std::move (const_cast<XmlNode&> (node).attributes);
         return;
     }
+
+    // Counted bit by bit: without a popcount instruction to build for, std::popcount is a call.
+    std::size_t keptCount = 0;
+    for (auto slots = kept; slots != 0; slots &= slots - 1)
+        ++keptCount;
 
     // As many as are kept: an element without any then allocates nothing.
     if (keptCount == 0)
@@ -389,13 +448,17 @@ void keepAttributes (const XmlNode& node, const DawElementRule& rule, const Attr
     }
 }
 
+/** False when checkCounts has nothing to say. Most rules count nothing, and most elements hold
+    as many contents as they may: asked first, this spares nearly every element the call. */
+bool countsToCheck (const DawElementRule& rule, int contents) noexcept
+{
+    return ! (rule.exactlyOnce.empty() && rule.atMostOnce.empty() && rule.atLeastOne.empty()
+              && (! rule.acceptsContents || (contents >= rule.minContents && contents <= rule.maxContents)));
+}
+
 void checkCounts (const XmlNode& node, const DawElementRule& rule, const ChildCounts& gathered, int contents,
                   CheckState& state)
 {
-    // Most rules count nothing.
-    if (rule.exactlyOnce.empty() && rule.atMostOnce.empty() && rule.atLeastOne.empty() && ! rule.acceptsContents)
-        return;
-
     const auto label = [&node] { return labelOf (node.name); };
     std::size_t next = 0;
     const auto countOf = [&] (std::string_view name)
@@ -459,7 +522,8 @@ void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out
             for (std::size_t i = 0; i < countedNames; ++i)
                 counts.counts[i] += sameName (key, childName, keys.counted[i], keys.countedNames[i]) ? 1 : 0;
 
-        const bool content = rule.acceptsContents && isTimelineKey (key, childName);
+        const auto timelinePlace = rule.acceptsContents ? timelineIndex (key, childName) : std::nullopt;
+        const bool content = timelinePlace.has_value();
 
         if (content)
             ++contents;
@@ -511,11 +575,14 @@ void readChildren (const XmlNode& node, const DawElementRule& rule, DawNode& out
             continue;
         }
 
-        if (content || allowedChild (rule, keys, key, childName))
+        const auto allowed = content ? std::nullopt : allowedChild (rule, keys, key, childName);
+
+        if (content || allowed)
         {
             // Built in its place among the kept children: a note moved there from a value of
             // its own cost more than checking it.
-            if (! readElementInto (child, state, out.children.emplace_back()))
+            const auto* childRule = allowed ? keys.allowedRules[*allowed] : timelineRule (*timelinePlace);
+            if (! readElementWithRule (child, childRule, state, out.children.emplace_back()))
                 out.children.pop_back();
             continue;
         }
@@ -612,8 +679,12 @@ std::optional<DawNode> readElement (const XmlNode& node, CheckState& state)
 
 bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out)
 {
+    return readElementWithRule (node, dawProjectRule (node.name), state, out);
+}
+
+bool readElementWithRule (const XmlNode& node, const DawElementRule* rule, CheckState& state, DawNode& out)
+{
     const std::string_view name = node.name;
-    const auto* rule = dawProjectRule (node.name);
 
     if (rule == nullptr)
     {
@@ -629,7 +700,9 @@ bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out)
 
     const auto pass = passOverAttributes (node, *rule);
     SlotSet kept = 0;
-    checkAttributes (node, *rule, pass, state, kept);
+    // An element with no attribute of its rule to have or to miss has nothing to check.
+    if ((pass.present | pass.required) != 0)
+        checkAttributes (node, *rule, pass, state, kept);
 
     const auto& known = knownRules();
 
@@ -651,11 +724,14 @@ bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out)
     if (isArrangement)
         state.inArrangement = true;
 
-    // Only an element with its own track changes the one in effect, so only it keeps the
-    // enclosing one to put back.
-    std::optional<std::string> enclosingTrack;
-    if (const auto* track = pass.source.track)
-        enclosingTrack = std::exchange (state.currentTrack, *track);
+    // Only an element with its own track changes the one in effect.
+    const bool ownTrack = pass.source.track != nullptr;
+    if (ownTrack)
+    {
+        if (state.trackDepth == state.tracks.size())
+            state.tracks.emplace_back();
+        state.tracks[state.trackDepth++].assign (*pass.source.track);
+    }
 
     // The children are read from the source's own list, which keeping the attributes leaves.
     keepAttributes (node, *rule, pass, kept, out, state);
@@ -671,10 +747,11 @@ bool readElementInto (const XmlNode& node, CheckState& state, DawNode& out)
     if (isArrangement)
         state.inArrangement = false;
 
-    if (enclosingTrack)
-        state.currentTrack = std::move (*enclosingTrack);
+    if (ownTrack)
+        --state.trackDepth;
 
-    checkCounts (node, *rule, counts, contents, state);
+    if (countsToCheck (*rule, contents))
+        checkCounts (node, *rule, counts, contents, state);
 
     if (referencesOther)
         out.unsupported.push_back ("Clip verweist auf anderen Inhalt (reference)");
@@ -713,7 +790,8 @@ DawProjectReadResult checkTree (const XmlNode& project, const XmlNode* metadata,
 
     for (const auto& reference : state.references)
         if (! state.trackIds.contains (reference.id))
-            state.errors.push_back (reference.owner + ": track=\"" + reference.id + "\" does not refer to a track");
+            state.errors.push_back (dawcheck::labelOf (reference.owner) + ": track=" + dawcheck::quoted (reference.id)
+                                    + " does not refer to a track");
 
     if (metadata != nullptr)
         result.metadata = dawcheck::readMetadata (*metadata, state);
