@@ -188,6 +188,62 @@ namespace
         take (event.rel, NoteField::rel);
     }
 
+    /** Hands the stretches `segments` gives to `take`, in play order and with its refusals,
+        keeping none: most clips play one, which then needs no list made. */
+    template <typename Take>
+    void eachSegment (const DawNode& clip, const Envelope& envelope, Take&& take)
+    {
+        const auto loopStartText = attribute (clip, "loopStart");
+        const auto loopEndText = attribute (clip, "loopEnd");
+
+        if (loopStartText.has_value() != loopEndText.has_value())
+            throw Stop ("nicht_unterstuetzt: Schleife mit nur einer Grenze");
+
+        if (! loopStartText)
+        {
+            if (envelope.hasPlayStop && envelope.playStop < envelope.playStart)
+                throw Stop ("nicht_unterstuetzt: playStop vor playStart");
+
+            auto to = envelope.playStart + envelope.duration;
+            if (envelope.hasPlayStop)
+                to = std::min (to, envelope.playStop);
+
+            take (Segment { envelope.playStart, to, 0 });
+            return;
+        }
+
+        if (envelope.hasPlayStop)
+            throw Stop ("nicht_unterstuetzt: Schleife zusammen mit playStop");
+
+        const auto loopStart = ticks (loopStartText, "loopStart");
+        const auto loopEnd = ticks (loopEndText, "loopEnd");
+
+        if (loopEnd <= loopStart)
+            throw Stop ("nicht_unterstuetzt: Schleifenende nicht nach Schleifenbeginn");
+
+        if (loopEnd <= envelope.playStart)
+            throw Stop ("nicht_unterstuetzt: playStart hinter dem Schleifenende");
+
+        if (envelope.duration == 0)
+            return;
+
+        const Segment first { envelope.playStart, std::min (loopEnd, envelope.playStart + envelope.duration), 0 };
+        take (first);
+        std::size_t count = 1;
+        auto played = first.to - first.from;
+
+        while (played < envelope.duration)
+        {
+            if (count >= maxStretches)
+                throw Stop ("fehler: mehr als 100000 Schleifendurchlaeufe");
+
+            const auto to = std::min (loopEnd, loopStart + (envelope.duration - played));
+            take (Segment { loopStart, to, played });
+            ++count;
+            played += to - loopStart;
+        }
+    }
+
     ReadRecords readRecords (const NoteRecords& list)
     {
         std::vector<UsedNote> notes (list.notes.size());
@@ -244,12 +300,18 @@ namespace
             return std::nullopt;
 
         const auto read = tree.read.shared (list, [&list] { return readRecords (list); });
-        const auto stretches = segments (clip, clipEnvelope);
 
-        if (stretches.size() != 1)
+        std::size_t stretches = 0;
+        Segment stretch;
+        eachSegment (clip, clipEnvelope, [&] (const Segment& played)
+        {
+            if (stretches++ == 0)
+                stretch = played;
+        });
+
+        if (stretches != 1)
             return std::nullopt;
 
-        const auto& stretch = stretches.front();
         if (stretch.at != 0)
             return std::nullopt;
 
@@ -448,53 +510,8 @@ namespace asused
 
     std::vector<Segment> segments (const DawNode& clip, const Envelope& envelope)
     {
-        const auto loopStartText = attribute (clip, "loopStart");
-        const auto loopEndText = attribute (clip, "loopEnd");
-
-        if (loopStartText.has_value() != loopEndText.has_value())
-            throw Stop ("nicht_unterstuetzt: Schleife mit nur einer Grenze");
-
-        if (! loopStartText)
-        {
-            if (envelope.hasPlayStop && envelope.playStop < envelope.playStart)
-                throw Stop ("nicht_unterstuetzt: playStop vor playStart");
-
-            auto to = envelope.playStart + envelope.duration;
-            if (envelope.hasPlayStop)
-                to = std::min (to, envelope.playStop);
-
-            return { Segment { envelope.playStart, to, 0 } };
-        }
-
-        if (envelope.hasPlayStop)
-            throw Stop ("nicht_unterstuetzt: Schleife zusammen mit playStop");
-
-        const auto loopStart = ticks (loopStartText, "loopStart");
-        const auto loopEnd = ticks (loopEndText, "loopEnd");
-
-        if (loopEnd <= loopStart)
-            throw Stop ("nicht_unterstuetzt: Schleifenende nicht nach Schleifenbeginn");
-
-        if (loopEnd <= envelope.playStart)
-            throw Stop ("nicht_unterstuetzt: playStart hinter dem Schleifenende");
-
-        if (envelope.duration == 0)
-            return {};
-
         std::vector<Segment> result;
-        result.push_back ({ envelope.playStart, std::min (loopEnd, envelope.playStart + envelope.duration), 0 });
-        auto played = result.back().to - result.back().from;
-
-        while (played < envelope.duration)
-        {
-            if (result.size() >= maxStretches)
-                throw Stop ("fehler: mehr als 100000 Schleifendurchlaeufe");
-
-            const auto to = std::min (loopEnd, loopStart + (envelope.duration - played));
-            result.push_back ({ loopStart, to, played });
-            played += to - loopStart;
-        }
-
+        eachSegment (clip, envelope, [&result] (const Segment& stretch) { result.push_back (stretch); });
         return result;
     }
 
