@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <numeric>
@@ -20,6 +21,13 @@ namespace tonvik
 namespace
 {
     using namespace asused;
+
+    /** Whether `name`, already known to be as long as `word`, is that word. */
+    template <std::size_t size>
+    bool isWord (std::string_view name, const char (&word)[size]) noexcept
+    {
+        return std::memcmp (name.data(), word, size - 1) == 0;
+    }
 
     void refuseUnsupported (const DawNode& element, std::string_view label)
     {
@@ -517,10 +525,19 @@ namespace asused
 
     bool content (const DawNode& element) noexcept
     {
-        // A view compares by length first; the string's own operator calls out of line.
+        // By length first, then bytes of a fixed count: a view's own comparison calls out of line
+        // for every name of the length, and this is asked of every clip's children.
         const std::string_view n = element.name;
-        return n == "Lanes" || n == "Notes" || n == "Clips" || n == "ClipSlot" || n == "markers" || n == "Warps"
-               || n == "Audio" || n == "Points";
+        switch (n.size())
+        {
+            case 5:
+                return isWord (n, "Lanes") || isWord (n, "Notes") || isWord (n, "Clips") || isWord (n, "Warps")
+                       || isWord (n, "Audio");
+            case 6: return isWord (n, "Points");
+            case 7: return isWord (n, "markers");
+            case 8: return isWord (n, "ClipSlot");
+            default: return false;
+        }
     }
 
     bool switchedOff (const DawNode& clip) noexcept
