@@ -29,6 +29,13 @@ namespace
         return std::memcmp (name.data(), word, size - 1) == 0;
     }
 
+    /** Whether `text` is `word`: asked of every clip, where a view's comparison calls out of line. */
+    template <std::size_t size>
+    bool sameText (std::string_view text, const char (&word)[size]) noexcept
+    {
+        return text.size() == size - 1 && isWord (text, word);
+    }
+
     void refuseUnsupported (const DawNode& element, std::string_view label)
     {
         if (! element.unsupported.empty())
@@ -292,7 +299,7 @@ namespace
             return std::nullopt;
 
         const auto& notes = *found;
-        if (std::string_view (notes.name) != "Notes" || ! notes.unsupported.empty() || (! ignoreSwitchOff && switchedOff (clip)))
+        if (! sameText (notes.name, "Notes") || ! notes.unsupported.empty() || (! ignoreSwitchOff && switchedOff (clip)))
             return std::nullopt;
 
         const auto& list = *notes.noteRecords.list;
@@ -304,7 +311,7 @@ namespace
                 return std::nullopt;
 
         const auto* contentUnit = clip.findAttribute ("contentTimeUnit");
-        if (std::string_view (timeUnitAt (notes, contentUnit != nullptr ? *contentUnit : timeUnit)) != "beats")
+        if (! sameText (timeUnitAt (notes, contentUnit != nullptr ? *contentUnit : timeUnit), "beats"))
             return std::nullopt;
 
         const auto read = tree.read.shared (list, [&list] { return readRecords (list); });
@@ -489,7 +496,7 @@ namespace asused
     {
         refuseUnsupported (clip, "Clip");
 
-        if (std::string_view (timeUnit) != "beats")
+        if (! sameText (timeUnit, "beats"))
             throw Stop ("nicht_unterstuetzt: Clip liegt in Sekunden");
 
         Envelope result;
@@ -543,7 +550,7 @@ namespace asused
     bool switchedOff (const DawNode& clip) noexcept
     {
         const auto* enable = clip.findAttribute ("enable");
-        return enable != nullptr && (std::string_view (*enable) == "false" || std::string_view (*enable) == "0");
+        return enable != nullptr && (sameText (*enable, "false") || sameText (*enable, "0"));
     }
 
     std::vector<Event> playClip (const DawNode& clip, const std::string& timeUnit, PlayCount& count,
@@ -635,7 +642,7 @@ namespace asused
 
         if (name == "Notes")
         {
-            if (std::string_view (unit) != "beats")
+            if (! sameText (unit, "beats"))
                 throw Stop ("nicht_unterstuetzt: Zeiten in Sekunden");
 
             if (! element.children.empty())
