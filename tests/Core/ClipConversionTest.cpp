@@ -301,12 +301,7 @@ TEST (ClipStep, CurvesThatCannotBeStoredAreDropped)
         EXPECT_EQ (project.importFindings.find (finding) != std::string::npos, ! c.kept) << project.importFindings;
     }
 }
-} // namespace tonvik
 
-namespace tonvik
-{
-namespace
-{
 TEST (ClipStep, FindingsOfLeftOutClipsAndDroppedCurvesKeepTheWalkOrder)
 {
     const std::string misfit = R"(<Lanes><Points><Target expression="polyPressure"/><RealPoint time="0" value="1"/></Points></Lanes>)";
@@ -333,5 +328,4 @@ TEST (ClipStep, FindingsOfLeftOutClipsAndDroppedCurvesKeepTheWalkOrder)
                R"({"code":"clipslot_ohne_id","detail":"t1"},)"
                R"({"code":"clip_kurve_ziel_unpassend","detail":"polyPressure"}])");
 }
-} // namespace
 } // namespace tonvik
