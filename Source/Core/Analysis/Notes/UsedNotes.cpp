@@ -429,11 +429,15 @@ namespace
 
             const auto clipEnvelope = envelope (*found.clip, found.timeUnit);
 
+            // Asked once here: a clip that plays as it stands needs none of the steps below to ask
+            // its switch again, and one switched off is left to them as before.
+            const bool switchIgnored = ignoreSwitchOff || ! switchedOff (*found.clip);
+
             UsedClip used;
             used.usedTicks = clipEnvelope.duration;
             bool unreadable = false;
 
-            if (auto listed = playedAsListed (tree, *found.clip, clipEnvelope, found.timeUnit, ignoreSwitchOff))
+            if (auto listed = playedAsListed (tree, *found.clip, clipEnvelope, found.timeUnit, switchIgnored))
             {
                 used.notes = std::move (*listed);
             }
@@ -441,7 +445,7 @@ namespace
             {
                 PlayCount count;
                 count.seen = &tree.seen;
-                auto played = playClip (*found.clip, clipEnvelope, found.timeUnit, count, ignoreSwitchOff);
+                auto played = playClip (*found.clip, clipEnvelope, found.timeUnit, count, switchIgnored);
 
                 std::vector<UsedNote> notes;
                 notes.reserve (played.size());
@@ -455,8 +459,8 @@ namespace
             }
 
             // Playing the notes worked out the envelope and the stretches, refusing nothing.
-            used.curves = curveValueForClip (*found.clip, clipEnvelope, found.timeUnit, ignoreSwitchOff);
-            addTrackCurves (used, tree.trackCurves, location, found, ignoreSwitchOff);
+            used.curves = curveValueForClip (*found.clip, clipEnvelope, found.timeUnit, switchIgnored);
+            addTrackCurves (used, tree.trackCurves, location, found, switchIgnored);
 
             if (unreadable)
                 used.curves = Value<std::vector<UsedClipCurve>>::none ("Notenausdruck nicht lesbar", Origin::computed);
