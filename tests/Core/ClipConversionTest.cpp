@@ -301,4 +301,31 @@ TEST (ClipStep, CurvesThatCannotBeStoredAreDropped)
         EXPECT_EQ (project.importFindings.find (finding) != std::string::npos, ! c.kept) << project.importFindings;
     }
 }
+
+TEST (ClipStep, FindingsOfLeftOutClipsAndDroppedCurvesKeepTheWalkOrder)
+{
+    const std::string misfit = R"(<Lanes><Points><Target expression="polyPressure"/><RealPoint time="0" value="1"/></Points></Lanes>)";
+    const auto project = test::converted (withTrack (
+        R"(<Arrangement><Lanes timeUnit="beats">)"
+        R"(<Clips><Clip time="0" duration="1"/></Clips>)"
+        R"(<Clips track="t1"><Clip time="0" duration="1">)" + misfit + R"(</Clip></Clips>)"
+        R"(<Clips><Clip time="1" duration="1"/></Clips>)"
+        R"(</Lanes></Arrangement>)"
+        R"(<Scenes><Scene id="s1"><Lanes track="t1">)"
+        R"(<ClipSlot><Clip time="0" duration="1"/></ClipSlot>)"
+        R"(<ClipSlot id="slot1"><Clip time="0" duration="1">)" + misfit + R"(</Clip></ClipSlot>)"
+        R"(</Lanes></Scene></Scenes>)"));
+
+    ASSERT_EQ (project.clips.size(), 2u) << project.importFindings;
+    EXPECT_EQ (project.clips[1].slotDawId, "slot1");
+
+    const auto from = project.importFindings.find (R"({"code":"clip_ohne_spur")");
+    ASSERT_NE (from, std::string::npos) << project.importFindings;
+    EXPECT_EQ (project.importFindings.substr (from),
+               R"({"code":"clip_ohne_spur","detail":""},)"
+               R"({"code":"clip_kurve_ziel_unpassend","detail":"polyPressure"},)"
+               R"({"code":"clip_ohne_spur","detail":""},)"
+               R"({"code":"clipslot_ohne_id","detail":"t1"},)"
+               R"({"code":"clip_kurve_ziel_unpassend","detail":"polyPressure"}])");
+}
 } // namespace tonvik

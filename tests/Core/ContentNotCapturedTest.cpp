@@ -68,4 +68,32 @@ TEST (ContentNotCaptured, UnsupportedTextsWithSceneAndTrack)
     };
     EXPECT_EQ (lines, expected);
 }
+TEST (ContentNotCaptured, ManyClipsOnlyTheConvertedOnesLeftOut)
+{
+    // Enough clips that their addresses crowd one another in the lookup, some given twice.
+    std::string clips;
+    for (int i = 0; i < 300; ++i)
+        clips += R"(<Clip time=")" + std::to_string (i) + R"(" duration="1"><Notes id="n)" + std::to_string (i)
+                 + R"("><Note time="0" duration="1" key="60"/></Notes></Clip>)";
+    const auto tree = test::checked (test::withTrack (R"(<Arrangement><Lanes timeUnit="beats"><Clips track="t1">)" + clips
+                                                      + "</Clips></Lanes></Arrangement>"));
+
+    const auto all = allNamed (tree, "Clip");
+    ASSERT_EQ (all.size(), 300u);
+    std::vector<const DawNode*> converted;
+    std::vector<NotCaptured> expected;
+    for (std::size_t i = 0; i < all.size(); ++i)
+    {
+        if (i % 3 == 0)
+        {
+            expected.push_back ({ "Notes", "n" + std::to_string (i), std::nullopt, "t1", "Inhalt ohne Verwendung" });
+            continue;
+        }
+        converted.push_back (all[i]);
+        if (i % 7 == 1)
+            converted.push_back (all[i]);
+    }
+
+    EXPECT_EQ (linesOf (tree, converted), expected);
+}
 } // namespace tonvik

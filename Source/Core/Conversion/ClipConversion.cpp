@@ -8,6 +8,7 @@
 #include "Core/Data/JsonValue.h"
 #include "Core/Music/NoteRecordValue.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -353,67 +354,37 @@ void fillClip (Clip& clip, const DawNode& element, Placement placement, const st
     addPieces (clip, element, timeUnit, repeated);
 }
 
-/** How many clips addClips keeps: lane clips with a track, and the first clip of every slot
-    with an id and a track in a scene with an id. Exactly those, as the room is made before any
-    is kept, and clips left out must not take room. */
-std::size_t clipsKept (const DawNode* arrangement, const DawNode* scenes)
+/** One outer clip as the walk meets it: kept, or left out with a finding. Texts point into
+    the tree or at the walk's starting texts, which outlive the clips' making. */
+struct MetClip
 {
-    std::size_t count = 0;
+    /** Null for a clip left out. */
+    const DawNode* element = nullptr;
+    Placement placement = Placement::arrangement;
+    const std::string* track = nullptr;
+    const std::string* sceneId = nullptr;
+    const std::string* slotId = nullptr;
+    const std::string* unit = nullptr;
+    std::int32_t laneIndex = 0;
 
-    if (arrangement != nullptr)
-        walkTimelines (*arrangement, {}, "beats", {},
-                       [&count] (const DawNode& clips, const std::string& track, const std::string&, const DawPath&)
-        {
-            if (track.empty())
-                return;
-            for (const auto& element : clips.children)
-                count += std::string_view (element.name) == "Clip" ? 1 : 0;
-        });
+    /** For a clip left out: its finding and the finding's detail (null for none). */
+    const char* finding = nullptr;
+    const std::string* detail = nullptr;
+};
 
-    if (scenes != nullptr)
-        for (const auto& scene : scenes->children)
-            if (scene.name == "Scene" && scene.findAttribute ("id") != nullptr)
-                walkSlots (scene, {}, "beats", {},
-                           [&count] (const DawNode& slot, const std::string& track, const std::string&, const DawPath&)
-                {
-                    const bool kept = ! track.empty() && slot.findAttribute ("id") != nullptr
-                                   && firstChild (slot, "Clip") != nullptr;
-                    count += kept ? 1 : 0;
-                });
-
-    return count;
-}
-} // namespace
-
-void addClips (Project& project, const DawNode& root, std::string& findings, bool& first, OuterClips& outer)
+/** The outer clips in the order addClips makes them: lane clips with a track, and the first
+    clip of every slot with an id and a track in a scene with an id; the others left out. */
+std::vector<MetClip> metClips (const DawNode* arrangement, const DawNode* scenes, const std::string& noTrack,
+                               const std::string& beats)
 {
-    std::unordered_map<std::string, std::int32_t> clipsOfTrack;
-    RepeatedNotes repeated (&outer.lists);
-
-    const auto* arrangement = firstChild (root, "Arrangement");
-    const auto* scenes = firstChild (root, "Scenes");
-
-    // Each clip is made where it is kept, as moving a clip costs as much as a good part of
-    // making it; the room is made first, so no kept clip moves as the list grows.
-    const auto room = clipsKept (arrangement, scenes);
-    project.clips.reserve (project.clips.size() + room);
-    outer.elements.reserve (outer.elements.size() + room);
-    outer.uses.reserve (outer.uses.size() + room);
-
-    const auto keep = [&] (const DawNode& element, Placement placement, const std::string& track,
-                           const std::string* sceneId, const std::string* slotId, const std::string& unit, UseLocation use)
-    {
-        auto& clip = project.clips.emplace_back();
-        fillClip (clip, element, placement, track, sceneId, slotId, unit, &repeated);
-        dropMisfitCurves (clip, findings, first);
-        outer.elements.push_back (&element);
-        outer.uses.push_back (std::move (use));
-    };
+    std::vector<MetClip> met;
 
     if (arrangement != nullptr)
     {
-        walkTimelines (*arrangement, {}, "beats", {}, [&] (const DawNode& clips, const std::string& track,
-                                                            const std::string& unit, const DawPath&)
+        std::unordered_map<std::string, std::int32_t> clipsOfTrack;
+
+        walkTimelines (*arrangement, noTrack, beats, {}, [&] (const DawNode& clips, const std::string& track,
+                                                              const std::string& unit, const DawPath&)
         {
             // The track's counter, looked up at its first clip here rather than for every clip.
             std::int32_t* index = nullptr;
@@ -425,19 +396,20 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
 
                 if (track.empty())
                 {
-                    addFinding (findings, first, tonvik::finding ("clip_ohne_spur"), std::nullopt);
+                    met.push_back ({ .finding = tonvik::finding ("clip_ohne_spur") });
                     continue;
                 }
 
                 if (index == nullptr)
                     index = &clipsOfTrack[track];
-                keep (element, Placement::arrangement, track, nullptr, nullptr, unit, UseLocation { true, track, (*index)++, {} });
+                met.push_back ({ .element = &element, .placement = Placement::arrangement, .track = &track, .unit = &unit,
+                                 .laneIndex = (*index)++ });
             }
         });
     }
 
     if (scenes == nullptr)
-        return;
+        return met;
 
     for (const auto& scene : scenes->children)
     {
@@ -446,7 +418,8 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
 
         const auto* sceneId = scene.findAttribute ("id");
 
-        walkSlots (scene, {}, "beats", {}, [&] (const DawNode& slot, const std::string& track, const std::string& unit, const DawPath&)
+        walkSlots (scene, noTrack, beats, {}, [&] (const DawNode& slot, const std::string& track, const std::string& unit,
+                                                  const DawPath&)
         {
             // Only a slot's first clip can play.
             const auto* element = firstChild (slot, "Clip");
@@ -456,7 +429,7 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
 
             if (sceneId == nullptr)
             {
-                addFinding (findings, first, tonvik::finding ("clip_ohne_szene"), std::nullopt);
+                met.push_back ({ .finding = tonvik::finding ("clip_ohne_szene") });
                 return;
             }
 
@@ -464,18 +437,56 @@ void addClips (Project& project, const DawNode& root, std::string& findings, boo
 
             if (slotId == nullptr)
             {
-                addFinding (findings, first, tonvik::finding ("clipslot_ohne_id"), track.empty() ? std::nullopt : std::optional (track));
+                met.push_back ({ .finding = tonvik::finding ("clipslot_ohne_id"), .detail = track.empty() ? nullptr : &track });
                 return;
             }
 
             if (track.empty())
             {
-                addFinding (findings, first, tonvik::finding ("clip_ohne_spur"), *slotId);
+                met.push_back ({ .finding = tonvik::finding ("clip_ohne_spur"), .detail = slotId });
                 return;
             }
 
-            keep (*element, Placement::scene, track, sceneId, slotId, unit, UseLocation { false, {}, 0, *slotId });
+            met.push_back ({ .element = element, .placement = Placement::scene, .track = &track, .sceneId = sceneId,
+                             .slotId = slotId, .unit = &unit });
         });
+    }
+
+    return met;
+}
+} // namespace
+
+void addClips (Project& project, const DawNode& root, std::string& findings, bool& first, OuterClips& outer)
+{
+    RepeatedNotes repeated (&outer.lists);
+
+    // The walk's starting texts, kept here as the clips met point at them.
+    const std::string noTrack;
+    const std::string beats = "beats";
+    const auto met = metClips (firstChild (root, "Arrangement"), firstChild (root, "Scenes"), noTrack, beats);
+
+    // Each clip is made where it is kept, as moving a clip costs as much as a good part of
+    // making it; the room is made first, so no kept clip moves as the list grows.
+    const auto room = static_cast<std::size_t> (std::count_if (met.begin(), met.end(),
+                                                               [] (const MetClip& clip) { return clip.element != nullptr; }));
+    project.clips.reserve (project.clips.size() + room);
+    outer.elements.reserve (outer.elements.size() + room);
+    outer.uses.reserve (outer.uses.size() + room);
+
+    for (const auto& clip : met)
+    {
+        if (clip.element == nullptr)
+        {
+            addFinding (findings, first, clip.finding, clip.detail != nullptr ? std::optional (*clip.detail) : std::nullopt);
+            continue;
+        }
+
+        auto& made = project.clips.emplace_back();
+        fillClip (made, *clip.element, clip.placement, *clip.track, clip.sceneId, clip.slotId, *clip.unit, &repeated);
+        dropMisfitCurves (made, findings, first);
+        outer.elements.push_back (clip.element);
+        outer.uses.push_back (clip.placement == Placement::arrangement ? UseLocation { true, *clip.track, clip.laneIndex, {} }
+                                                                       : UseLocation { false, {}, 0, *clip.slotId });
     }
 }
 

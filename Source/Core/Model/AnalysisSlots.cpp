@@ -18,6 +18,7 @@
 #include "Core/Model/SampleTempo.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -143,8 +144,9 @@ std::pair<std::optional<std::int32_t>, bool> keyForSimilarity (const Value<std::
 void analyseNotes (ClipAnalysis& analysis, const tomodel::NoteAnalysisInput& input, const std::optional<std::string>& storeRefusal,
                    const Project& project, const ClipAnalysis* sameNotes, std::optional<noteJudge::NoteVerdict>* verdict)
 {
-    const std::vector<std::optional<std::string>> names { input.track != nullptr ? input.track->name : std::nullopt,
-                                                          input.clip.name };
+    // The names where they are kept: copies of them for every clip cost more than the key analyses.
+    const std::array<const std::optional<std::string>*, 2> names { input.track != nullptr ? &input.track->name : nullptr,
+                                                                   &input.clip.name };
     const auto& notes = input.notes;
 
     if (input.labelled)
@@ -181,9 +183,9 @@ void analyseNotes (ClipAnalysis& analysis, const tomodel::NoteAnalysisInput& inp
         }
     }
 
-    analysis.key = keyC (notes, names).key;
+    analysis.key = keyCNamed (notes, names).key;
 
-    if (const auto fits = keyFits (notes, names); fits.known)
+    if (const auto fits = keyFitsNamed (notes, names); fits.known)
         analysis.keyFits = Value<std::int64_t>::of ((std::int64_t) fits.value, fits.origin);
     else
         setReason (analysis.keyFits, fits);

@@ -2,30 +2,56 @@
 
 #include "Core/DawTree/DawNodeLookup.h"
 
-#include <algorithm>
-#include <functional>
+#include <cstddef>
+#include <cstdint>
 
 namespace tonvik::tomodel
 {
 namespace
 {
-/** The outer clips, sorted by address: a project has thousands, and a sorted list is made and
-    searched for a fraction of what a hash set's nodes cost. */
+/** The outer clips by address, in a table of open slots: a project has thousands, and sorting
+    them cost more than the walk that asks for them; a hash set's nodes cost more still. */
 class ClipSet
 {
 public:
-    explicit ClipSet (const std::vector<const DawNode*>& clips) : sorted (clips)
+    explicit ClipSet (const std::vector<const DawNode*>& clips)
     {
-        std::sort (sorted.begin(), sorted.end(), std::less<const DawNode*>());
+        // At most half full, so that a search ends at an empty slot after a step or two.
+        int bits = 4;
+        while ((std::size_t { 1 } << bits) < 2 * clips.size())
+            ++bits;
+        shift = 64 - bits;
+        mask = (std::size_t { 1 } << bits) - 1;
+        slots.assign (mask + 1, nullptr);
+
+        for (const auto* clip : clips)
+        {
+            auto i = slotOf (clip);
+            while (slots[i] != nullptr && slots[i] != clip)
+                i = (i + 1) & mask;
+            slots[i] = clip;
+        }
     }
 
     bool contains (const DawNode* node) const
     {
-        return std::binary_search (sorted.begin(), sorted.end(), node, std::less<const DawNode*>());
+        for (auto i = slotOf (node); slots[i] != nullptr; i = (i + 1) & mask)
+            if (slots[i] == node)
+                return true;
+        return false;
     }
 
 private:
-    std::vector<const DawNode*> sorted;
+    /** The high bits of the address times the golden ratio, which spreads aligned addresses. */
+    std::size_t slotOf (const DawNode* node) const noexcept
+    {
+        return static_cast<std::size_t> ((static_cast<std::uint64_t> (reinterpret_cast<std::uintptr_t> (node))
+                                          * 0x9e3779b97f4a7c15ull) >> shift);
+    }
+
+    std::vector<const DawNode*> slots;
+    std::size_t mask = 0;
+    int shift = 0;
 };
 
 std::optional<std::string> copied (const std::string* text)

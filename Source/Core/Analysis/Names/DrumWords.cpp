@@ -38,8 +38,22 @@ bool containsDrumWord (std::string_view name)
 
 bool namesSayDrums (const std::vector<std::optional<std::string>>& names)
 {
+    return namesSayDrums (NameRefs (nameRefs (names)));
+}
+
+std::vector<const std::optional<std::string>*> nameRefs (const std::vector<std::optional<std::string>>& names)
+{
+    std::vector<const std::optional<std::string>*> refs;
+    refs.reserve (names.size());
     for (const auto& name : names)
-        if (name && containsDrumWord (*name))
+        refs.push_back (&name);
+    return refs;
+}
+
+bool namesSayDrums (NameRefs names)
+{
+    for (const auto* name : names)
+        if (name != nullptr && *name && containsDrumWord (**name))
             return true;
 
     return false;

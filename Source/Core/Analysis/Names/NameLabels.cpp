@@ -1,6 +1,7 @@
 #include "Core/Analysis/Names/NameLabels.h"
 
 #include "Core/Analysis/Names/DrumWords.h"
+#include "Core/Analysis/Names/FewItems.h"
 #include "Core/Analysis/Uses/SamplePath.h"
 #include "Core/Analysis/Names/TextKeyedMap.h"
 #include "Core/Analysis/Names/TypeLabels.h"
@@ -450,13 +451,9 @@ std::vector<LabelFound> labelsFromNames (std::span<const NameView> sources, bool
     if (memory.size() > maxRememberedNames)
         memory.clear();
 
-    // An item has a few names, which fit here without an allocation for every clip.
-    constexpr std::size_t fewNames = 8;
-    std::array<NameFacts*, fewNames> fewFacts {};
+    std::array<NameFacts*, 8> fewFacts {};
     std::vector<NameFacts*> manyFacts;
-    if (sources.size() > fewNames)
-        manyFacts.resize (sources.size());
-    const std::span<NameFacts*> names (sources.size() > fewNames ? manyFacts.data() : fewFacts.data(), sources.size());
+    const auto names = fewItems (fewFacts, manyFacts, sources.size());
     for (std::size_t i = 0; i < sources.size(); ++i)
         names[i] = &factsOf (memory, sources[i].text);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Analysis/Names/DrumWords.h"
 #include "Core/Analysis/Notes/KeyName.h"
 #include "Core/Analysis/Notes/UsedNote.h"
 #include "Core/Music/Value.h"
@@ -19,6 +20,8 @@ namespace tonvik
     (drum names, or only drum-channel notes), "keine_noten". */
 Value<std::uint64_t> keyFits (const std::vector<UsedNote>& notes,
                               const std::vector<std::optional<std::string>>& names);
+/** keyFits of names where the caller keeps them, without copies. */
+Value<std::uint64_t> keyFitsNamed (const std::vector<UsedNote>& notes, NameRefs names);
 
 /** Whether at most 5 % of the notes' sounding ticks, drum channel included, lie outside the
     scale of the key text. False for a text that is no key text and for notes that do not

@@ -269,6 +269,12 @@ namespace
 KeyEstimate keyC (const std::vector<UsedNote>& notes,
                   const std::vector<std::optional<std::string>>& names)
 {
+    return keyCNamed (notes, NameRefs (nameRefs (names)));
+}
+
+KeyEstimate keyCNamed (const std::vector<UsedNote>& notes, NameRefs names)
+{
+    // The names are asked only once the notes are sound.
     Histogram h;
     if (! addNotes (h, notes))
         return failed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Analysis/Names/DrumWords.h"
 #include "Core/Analysis/Notes/UsedNote.h"
 #include "Core/Music/Value.h"
 
@@ -34,6 +35,8 @@ struct KeyEstimate
     total above 2^53 - 1. Names with a drum word, or only drum-channel notes, give "ungeeignet". */
 KeyEstimate keyC (const std::vector<UsedNote>& notes,
                   const std::vector<std::optional<std::string>>& names);
+/** keyC of names where the caller keeps them, without copies. */
+KeyEstimate keyCNamed (const std::vector<UsedNote>& notes, NameRefs names);
 
 /** keyC of all clips' notes together, without names. */
 KeyEstimate songKey (const std::vector<std::vector<UsedNote>>& clipNotes);

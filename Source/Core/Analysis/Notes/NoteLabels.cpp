@@ -1,5 +1,6 @@
 #include "Core/Analysis/Notes/NoteLabels.h"
 
+#include "Core/Analysis/Names/FewItems.h"
 #include "Core/Analysis/Names/NameLabels.h"
 #include "Core/Analysis/Notes/NoteJudge.h"
 #include "Core/Analysis/Names/TypeLabels.h"
@@ -48,15 +49,10 @@ std::vector<LabelFound> clipLabels (const std::vector<UsedNote>* notes, const Cl
 
 std::vector<LabelFound> clipLabels (const std::vector<UsedNote>* notes, const ClipNames& names, const noteJudge::NoteVerdict& verdict)
 {
-    // The names are read where the caller keeps them; most clips have few folders, which fit
-    // here without an allocation.
-    constexpr std::size_t fewNames = 8;
-    const auto count = 2 + names.folderNames.size();
-    std::array<NameView, fewNames> few;
+    // The names are read where the caller keeps them.
+    std::array<NameView, 8> few;
     std::vector<NameView> many;
-    if (count > fewNames)
-        many.resize (count);
-    const std::span<NameView> sources (count > fewNames ? many.data() : few.data(), count);
+    const auto sources = fewItems (few, many, 2 + names.folderNames.size());
     sources[0] = { names.clipName, "clip_name" };
     sources[1] = { names.trackName, "track_name" };
     for (std::size_t i = 0; i < names.folderNames.size(); ++i)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <numeric>
@@ -20,6 +21,20 @@ namespace tonvik
 namespace
 {
     using namespace asused;
+
+    /** Whether `name`, already known to be as long as `word`, is that word. */
+    template <std::size_t size>
+    bool isWord (std::string_view name, const char (&word)[size]) noexcept
+    {
+        return std::memcmp (name.data(), word, size - 1) == 0;
+    }
+
+    /** Whether `text` is `word`: asked of every clip, where a view's comparison calls out of line. */
+    template <std::size_t size>
+    bool sameText (std::string_view text, const char (&word)[size]) noexcept
+    {
+        return text.size() == size - 1 && isWord (text, word);
+    }
 
     void refuseUnsupported (const DawNode& element, std::string_view label)
     {
@@ -188,6 +203,62 @@ namespace
         take (event.rel, NoteField::rel);
     }
 
+    /** Hands the stretches `segments` gives to `take`, in play order and with its refusals,
+        keeping none: most clips play one, which then needs no list made. */
+    template <typename Take>
+    void eachSegment (const DawNode& clip, const Envelope& envelope, Take&& take)
+    {
+        const auto loopStartText = attribute (clip, "loopStart");
+        const auto loopEndText = attribute (clip, "loopEnd");
+
+        if (loopStartText.has_value() != loopEndText.has_value())
+            throw Stop ("nicht_unterstuetzt: Schleife mit nur einer Grenze");
+
+        if (! loopStartText)
+        {
+            if (envelope.hasPlayStop && envelope.playStop < envelope.playStart)
+                throw Stop ("nicht_unterstuetzt: playStop vor playStart");
+
+            auto to = envelope.playStart + envelope.duration;
+            if (envelope.hasPlayStop)
+                to = std::min (to, envelope.playStop);
+
+            take (Segment { envelope.playStart, to, 0 });
+            return;
+        }
+
+        if (envelope.hasPlayStop)
+            throw Stop ("nicht_unterstuetzt: Schleife zusammen mit playStop");
+
+        const auto loopStart = ticks (loopStartText, "loopStart");
+        const auto loopEnd = ticks (loopEndText, "loopEnd");
+
+        if (loopEnd <= loopStart)
+            throw Stop ("nicht_unterstuetzt: Schleifenende nicht nach Schleifenbeginn");
+
+        if (loopEnd <= envelope.playStart)
+            throw Stop ("nicht_unterstuetzt: playStart hinter dem Schleifenende");
+
+        if (envelope.duration == 0)
+            return;
+
+        const Segment first { envelope.playStart, std::min (loopEnd, envelope.playStart + envelope.duration), 0 };
+        take (first);
+        std::size_t count = 1;
+        auto played = first.to - first.from;
+
+        while (played < envelope.duration)
+        {
+            if (count >= maxStretches)
+                throw Stop ("fehler: mehr als 100000 Schleifendurchlaeufe");
+
+            const auto to = std::min (loopEnd, loopStart + (envelope.duration - played));
+            take (Segment { loopStart, to, played });
+            ++count;
+            played += to - loopStart;
+        }
+    }
+
     ReadRecords readRecords (const NoteRecords& list)
     {
         std::vector<UsedNote> notes (list.notes.size());
@@ -228,7 +299,7 @@ namespace
             return std::nullopt;
 
         const auto& notes = *found;
-        if (std::string_view (notes.name) != "Notes" || ! notes.unsupported.empty() || (! ignoreSwitchOff && switchedOff (clip)))
+        if (! sameText (notes.name, "Notes") || ! notes.unsupported.empty() || (! ignoreSwitchOff && switchedOff (clip)))
             return std::nullopt;
 
         const auto& list = *notes.noteRecords.list;
@@ -240,16 +311,22 @@ namespace
                 return std::nullopt;
 
         const auto* contentUnit = clip.findAttribute ("contentTimeUnit");
-        if (std::string_view (timeUnitAt (notes, contentUnit != nullptr ? *contentUnit : timeUnit)) != "beats")
+        if (! sameText (timeUnitAt (notes, contentUnit != nullptr ? *contentUnit : timeUnit), "beats"))
             return std::nullopt;
 
         const auto read = tree.read.shared (list, [&list] { return readRecords (list); });
-        const auto stretches = segments (clip, clipEnvelope);
 
-        if (stretches.size() != 1)
+        std::size_t stretches = 0;
+        Segment stretch;
+        eachSegment (clip, clipEnvelope, [&] (const Segment& played)
+        {
+            if (stretches++ == 0)
+                stretch = played;
+        });
+
+        if (stretches != 1)
             return std::nullopt;
 
-        const auto& stretch = stretches.front();
         if (stretch.at != 0)
             return std::nullopt;
 
@@ -352,11 +429,15 @@ namespace
 
             const auto clipEnvelope = envelope (*found.clip, found.timeUnit);
 
+            // Asked once here: a clip that plays as it stands needs none of the steps below to ask
+            // its switch again, and one switched off is left to them as before.
+            const bool switchIgnored = ignoreSwitchOff || ! switchedOff (*found.clip);
+
             UsedClip used;
             used.usedTicks = clipEnvelope.duration;
             bool unreadable = false;
 
-            if (auto listed = playedAsListed (tree, *found.clip, clipEnvelope, found.timeUnit, ignoreSwitchOff))
+            if (auto listed = playedAsListed (tree, *found.clip, clipEnvelope, found.timeUnit, switchIgnored))
             {
                 used.notes = std::move (*listed);
             }
@@ -364,7 +445,7 @@ namespace
             {
                 PlayCount count;
                 count.seen = &tree.seen;
-                auto played = playClip (*found.clip, clipEnvelope, found.timeUnit, count, ignoreSwitchOff);
+                auto played = playClip (*found.clip, clipEnvelope, found.timeUnit, count, switchIgnored);
 
                 std::vector<UsedNote> notes;
                 notes.reserve (played.size());
@@ -378,8 +459,8 @@ namespace
             }
 
             // Playing the notes worked out the envelope and the stretches, refusing nothing.
-            used.curves = curveValueForClip (*found.clip, clipEnvelope, found.timeUnit, ignoreSwitchOff);
-            addTrackCurves (used, tree.trackCurves, location, found, ignoreSwitchOff);
+            used.curves = curveValueForClip (*found.clip, clipEnvelope, found.timeUnit, switchIgnored);
+            addTrackCurves (used, tree.trackCurves, location, found, switchIgnored);
 
             if (unreadable)
                 used.curves = Value<std::vector<UsedClipCurve>>::none ("Notenausdruck nicht lesbar", Origin::computed);
@@ -419,7 +500,7 @@ namespace asused
     {
         refuseUnsupported (clip, "Clip");
 
-        if (std::string_view (timeUnit) != "beats")
+        if (! sameText (timeUnit, "beats"))
             throw Stop ("nicht_unterstuetzt: Clip liegt in Sekunden");
 
         Envelope result;
@@ -448,68 +529,32 @@ namespace asused
 
     std::vector<Segment> segments (const DawNode& clip, const Envelope& envelope)
     {
-        const auto loopStartText = attribute (clip, "loopStart");
-        const auto loopEndText = attribute (clip, "loopEnd");
-
-        if (loopStartText.has_value() != loopEndText.has_value())
-            throw Stop ("nicht_unterstuetzt: Schleife mit nur einer Grenze");
-
-        if (! loopStartText)
-        {
-            if (envelope.hasPlayStop && envelope.playStop < envelope.playStart)
-                throw Stop ("nicht_unterstuetzt: playStop vor playStart");
-
-            auto to = envelope.playStart + envelope.duration;
-            if (envelope.hasPlayStop)
-                to = std::min (to, envelope.playStop);
-
-            return { Segment { envelope.playStart, to, 0 } };
-        }
-
-        if (envelope.hasPlayStop)
-            throw Stop ("nicht_unterstuetzt: Schleife zusammen mit playStop");
-
-        const auto loopStart = ticks (loopStartText, "loopStart");
-        const auto loopEnd = ticks (loopEndText, "loopEnd");
-
-        if (loopEnd <= loopStart)
-            throw Stop ("nicht_unterstuetzt: Schleifenende nicht nach Schleifenbeginn");
-
-        if (loopEnd <= envelope.playStart)
-            throw Stop ("nicht_unterstuetzt: playStart hinter dem Schleifenende");
-
-        if (envelope.duration == 0)
-            return {};
-
         std::vector<Segment> result;
-        result.push_back ({ envelope.playStart, std::min (loopEnd, envelope.playStart + envelope.duration), 0 });
-        auto played = result.back().to - result.back().from;
-
-        while (played < envelope.duration)
-        {
-            if (result.size() >= maxStretches)
-                throw Stop ("fehler: mehr als 100000 Schleifendurchlaeufe");
-
-            const auto to = std::min (loopEnd, loopStart + (envelope.duration - played));
-            result.push_back ({ loopStart, to, played });
-            played += to - loopStart;
-        }
-
+        eachSegment (clip, envelope, [&result] (const Segment& stretch) { result.push_back (stretch); });
         return result;
     }
 
     bool content (const DawNode& element) noexcept
     {
-        // A view compares by length first; the string's own operator calls out of line.
+        // By length first, then bytes of a fixed count: a view's own comparison calls out of line
+        // for every name of the length, and this is asked of every clip's children.
         const std::string_view n = element.name;
-        return n == "Lanes" || n == "Notes" || n == "Clips" || n == "ClipSlot" || n == "markers" || n == "Warps"
-               || n == "Audio" || n == "Points";
+        switch (n.size())
+        {
+            case 5:
+                return isWord (n, "Lanes") || isWord (n, "Notes") || isWord (n, "Clips") || isWord (n, "Warps")
+                       || isWord (n, "Audio");
+            case 6: return isWord (n, "Points");
+            case 7: return isWord (n, "markers");
+            case 8: return isWord (n, "ClipSlot");
+            default: return false;
+        }
     }
 
     bool switchedOff (const DawNode& clip) noexcept
     {
         const auto* enable = clip.findAttribute ("enable");
-        return enable != nullptr && (std::string_view (*enable) == "false" || std::string_view (*enable) == "0");
+        return enable != nullptr && (sameText (*enable, "false") || sameText (*enable, "0"));
     }
 
     std::vector<Event> playClip (const DawNode& clip, const std::string& timeUnit, PlayCount& count,
@@ -601,7 +646,7 @@ namespace asused
 
         if (name == "Notes")
         {
-            if (std::string_view (unit) != "beats")
+            if (! sameText (unit, "beats"))
                 throw Stop ("nicht_unterstuetzt: Zeiten in Sekunden");
 
             if (! element.children.empty())

@@ -23,7 +23,7 @@ namespace asused
         return nullptr;
     }
 
-    std::string timeUnitAt (const DawNode& element, const std::string& inherited)
+    const std::string& timeUnitAt (const DawNode& element, const std::string& inherited)
     {
         if (const auto* own = element.findAttribute ("timeUnit"))
             return *own;

@@ -32,8 +32,9 @@ namespace asused
     /** The element's first child named exactly `name`, or nullptr. */
     const DawNode* firstChild (const DawNode& node, std::string_view name) noexcept;
 
-    /** The time unit in effect at `element`: its own "timeUnit", else the inherited one. */
-    std::string timeUnitAt (const DawNode& element, const std::string& inherited);
+    /** The time unit in effect at `element`: its own "timeUnit", else the inherited one, where
+        it is kept (valid as long as both are). */
+    const std::string& timeUnitAt (const DawNode& element, const std::string& inherited);
 
     /** A beat time as ticks (960 per beat, halves away from zero). Throws Stop
         "fehler: {name} fehlt" without a value, and "fehler: {name} "{text}" ist keine endliche

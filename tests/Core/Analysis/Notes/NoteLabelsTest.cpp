@@ -280,6 +280,8 @@ TEST (NoteLabels, ClipLabelsMergeNamesAndNotes)
         { "bass twice", &bassLine, { "Bass", "", {} }, { { "bass", "clip_name" }, { "bass", "notes" } } },
         { "folder names count last", &chords, { "", "", { "Keys" } },
           { { "keys", "folder_name" }, { "chords", "notes" }, { "pad", "notes" } } },
+        { "more names than fit on the stack", nullptr, { "", "", { "", "", "", "", "", "", "", "Keys" } },
+          { { "keys", "folder_name" } } },
     };
 
     for (const auto& c : cases)
