@@ -407,8 +407,7 @@ void ArrangementView::paint (juce::Graphics& g)
     around.subtract (trackArea);
     g.setColour (Palette::raised);
     g.fillRectList (around);
-    g.setColour (Palette::inset);
-    g.fillRect (timelineArea);
+    paintTimelineGround (g);
 
     paintGrid (g);
     g.setColour (Palette::surface);
@@ -421,6 +420,62 @@ void ArrangementView::paint (juce::Graphics& g)
     paintPlayhead (g);
     paintDetail (g);
     paintSkipped (g);
+}
+
+void ArrangementView::paintTimelineGround (juce::Graphics& g) const
+{
+    g.setColour (Palette::inset);
+    const auto area = timelineArea.getIntersection (g.getClipBounds());
+    if (! hasTimeline() || area.isEmpty())
+    {
+        g.fillRect (timelineArea);
+        return;
+    }
+
+    // Boxes that cover themselves hide the ground, and at a wide zoom they fill most of the
+    // timeline: the ground goes only around them. Boxes of a lane share one band.
+    static_assert (boxInset + boxHeight <= laneHeight, "a lane's boxes stay above the next lane's");
+    struct Span
+    {
+        int lane, left, right;
+    };
+    std::vector<Span> spans;
+    const auto faded = fadedLanes();
+    for (const auto& bar : data.bars)
+    {
+        const auto box = clipBounds (bar).getIntersection (area);
+        const bool half = (juce::isPositiveAndBelow (bar.lane, (int) faded.size()) && faded[(size_t) bar.lane]) || bar.disabled;
+        if (box.isEmpty() || half
+            || ! ClipBox::coversBox (clipBounds (bar), bar.sampleMissing ? missingClip : bar.colour, bar.clipId == selectedClipId))
+            continue;
+        spans.push_back ({ bar.lane, box.getX(), box.getRight() });
+    }
+    std::sort (spans.begin(), spans.end(), [] (const Span& a, const Span& b)
+    {
+        return a.lane != b.lane ? a.lane < b.lane : a.left < b.left;
+    });
+
+    int y = area.getY();
+    for (size_t i = 0; i < spans.size();)
+    {
+        const int lane = spans[i].lane;
+        const int top = juce::jmax (y, laneTop (lane) + boxInset);
+        const int bottom = juce::jmin (area.getBottom(), laneTop (lane) + boxInset + boxHeight);
+        if (top > y)
+            g.fillRect (area.getX(), y, area.getWidth(), top - y);
+        int x = area.getX();
+        for (; i < spans.size() && spans[i].lane == lane; ++i)
+        {
+            if (spans[i].left > x)
+                g.fillRect (x, top, spans[i].left - x, bottom - top);
+            x = juce::jmax (x, spans[i].right);
+        }
+        if (x < area.getRight())
+            g.fillRect (x, top, area.getRight() - x, bottom - top);
+        y = bottom;
+    }
+    if (y < area.getBottom())
+        g.fillRect (area.getX(), y, area.getWidth(), area.getBottom() - y);
 }
 
 void ArrangementView::paintGrid (juce::Graphics& g) const

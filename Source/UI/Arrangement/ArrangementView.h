@@ -273,6 +273,7 @@ private:
     void repaintBoxesOf (const std::vector<long long>& clipIds);
     void repaintBox (const ClipBarView&);
 
+    void paintTimelineGround (juce::Graphics&) const;
     void paintGrid (juce::Graphics&) const;
     void paintSections (juce::Graphics&) const;
     void paintLaneSeparators (juce::Graphics&) const;

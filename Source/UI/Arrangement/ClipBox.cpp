@@ -218,6 +218,15 @@ juce::Rectangle<int> dragArea (juce::Rectangle<int> box, bool canPlay, bool canD
     return { box.getRight() - gripWidth, box.getY() + t, gripWidth, h - t };
 }
 
+bool coversBox (juce::Rectangle<int> box, juce::Colour colour, bool selected)
+{
+    if (box.isEmpty())
+        return false;
+    // A low box starts with an opaque ground over all of it; a titled one with its strip and
+    // the picture's ground side by side.
+    return titleStripHeight (box) == 0 || (selected ? Palette::accent : colour).isOpaque();
+}
+
 void paint (juce::Graphics& g, juce::Rectangle<int> r, const State& state, const NotePictureView& notes,
             const WavePicture* picture, const std::vector<WaveSlice>* slices)
 {
