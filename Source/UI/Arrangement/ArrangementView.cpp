@@ -207,6 +207,13 @@ juce::Rectangle<int> ArrangementView::clipBounds (const ClipBarView& bar) const
     return { xOfTick (bar.startTicks), laneTop (bar.lane) + boxInset, width, boxHeight };
 }
 
+bool ArrangementView::boxRowMeets (int lane, juce::Rectangle<int> area) const
+{
+    // The rows of clipBounds, without working out where along the lane the box lies.
+    const int top = laneTop (lane) + boxInset;
+    return top < area.getBottom() && top + boxHeight > area.getY();
+}
+
 juce::Rectangle<int> ArrangementView::zoomControlBounds() const
 {
     const int width = ArrangementZoomControl::preferredWidth();
@@ -443,12 +450,15 @@ void ArrangementView::paintTimelineGround (juce::Graphics& g) const
     const auto faded = fadedLanes();
     for (const auto& bar : data.bars)
     {
-        const auto box = clipBounds (bar).getIntersection (area);
-        const bool half = (juce::isPositiveAndBelow (bar.lane, (int) faded.size()) && faded[(size_t) bar.lane]) || bar.disabled;
-        if (box.isEmpty() || half
-            || ! ClipBox::coversBox (clipBounds (bar), bar.sampleMissing ? missingClip : bar.colour, bar.clipId == selectedClipId))
+        if (! boxRowMeets (bar.lane, area))
             continue;
-        spans.push_back ({ bar.lane, box.getX(), box.getRight() });
+        const auto box = clipBounds (bar);
+        const auto shown = box.getIntersection (area);
+        const bool half = (juce::isPositiveAndBelow (bar.lane, (int) faded.size()) && faded[(size_t) bar.lane]) || bar.disabled;
+        if (shown.isEmpty() || half
+            || ! ClipBox::coversBox (box, bar.sampleMissing ? missingClip : bar.colour, bar.clipId == selectedClipId))
+            continue;
+        spans.push_back ({ bar.lane, shown.getX(), shown.getRight() });
     }
     std::sort (spans.begin(), spans.end(), [] (const Span& a, const Span& b)
     {
@@ -636,6 +646,8 @@ void ArrangementView::paintClips (juce::Graphics& g) const
     const auto faded = fadedLanes();
     for (const auto& bar : data.bars)
     {
+        if (! boxRowMeets (bar.lane, clip))
+            continue;
         const auto box = clipBounds (bar);
         if (! box.intersects (clip))
             continue;
