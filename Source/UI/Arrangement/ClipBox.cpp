@@ -149,14 +149,17 @@ private:
         const juce::Image::BitmapData bits (picture, juce::Image::BitmapData::readOnly);
         int left = picture.getWidth(), right = 0, top = picture.getHeight(), bottom = 0;
         for (int y = 0; y < picture.getHeight(); ++y)
+        {
+            const auto* row = reinterpret_cast<const juce::PixelARGB*> (bits.getLinePointer (y));
             for (int x = 0; x < picture.getWidth(); ++x)
-                if (bits.getPixelColour (x, y).getAlpha() != 0)
+                if (row[x].getAlpha() != 0)
                 {
                     left = juce::jmin (left, x);
                     right = juce::jmax (right, x + 1);
                     top = juce::jmin (top, y);
                     bottom = juce::jmax (bottom, y + 1);
                 }
+        }
         return right > left ? juce::Rectangle<int> (left, top, right - left, bottom - top) : juce::Rectangle<int>();
     }
 
