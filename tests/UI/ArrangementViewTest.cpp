@@ -257,6 +257,42 @@ TEST (ArrangementView, PaintsGridRulerSectionsLanesAndBoxes)
     EXPECT_TRUE (showsText (empty, { 184, 0, 1082, 30 }, Palette::raised, Palette::textMuted, plain, none.gridReason));
 }
 
+TEST (ArrangementView, GroundFillsAroundBetweenAndThroughBoxes)
+{
+    const juce::Colour blue (0xFF3366AA), stale (0xFFFF00FF);
+    auto data = arrangementOf();
+    data.bars.push_back (barOf (13, 0, barTicks / 2, barTicks, "Across two"));
+    data.bars.push_back (barOf (14, 0, barTicks / 4, barTicks / 8, "Inside one"));
+    data.bars[2].colour = blue.withAlpha (0.5f);
+    // Lower than its lanes, so that the first lane's boxes can be cut by the top edge.
+    RecordingView view (data, 1280, 300);
+    const auto timeline = view.timelineAreaForTest();
+    for (const int scrollY : { 0, 9, 18 })
+        for (const bool part : { false, true })
+        {
+            view.setScrollPosition ({ 0, scrollY });
+            juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), false);
+            image.clear (image.getBounds(), stale);
+            {
+                juce::Graphics g (image);
+                if (part)
+                    g.reduceClipRegion (view.box (11).getUnion (view.box (21)).expanded (3));
+                view.paint (g);
+            }
+            const auto painted = part ? view.box (11).getUnion (view.box (21)).expanded (3).getIntersection (timeline) : timeline;
+            int left = 0;
+            for (int y = painted.getY(); y < painted.getBottom(); ++y)
+                for (int x = painted.getX(); x < painted.getRight(); ++x)
+                    left += image.getPixelAt (x, y) == stale ? 1 : 0;
+            EXPECT_EQ (left, 0) << "pixels left unpainted at scroll " << scrollY << (part ? ", part" : "");
+
+            const auto bassline = view.box (21);
+            EXPECT_TRUE (near (image.getPixelAt (bassline.getX() + 300, bassline.getY() + 2),
+                               Palette::inset.interpolatedWith (blue, 0.5f), 3))
+                << "a see-through strip shows the ground at scroll " << scrollY;
+        }
+}
+
 TEST (ArrangementView, DetailPanelAndSkippedList)
 {
     RecordingView view (arrangementOf (7));

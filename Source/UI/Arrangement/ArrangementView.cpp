@@ -207,6 +207,13 @@ juce::Rectangle<int> ArrangementView::clipBounds (const ClipBarView& bar) const
     return { xOfTick (bar.startTicks), laneTop (bar.lane) + boxInset, width, boxHeight };
 }
 
+bool ArrangementView::boxRowMeets (int lane, juce::Rectangle<int> area) const
+{
+    // The rows of clipBounds, without working out where along the lane the box lies.
+    const int top = laneTop (lane) + boxInset;
+    return top < area.getBottom() && top + boxHeight > area.getY();
+}
+
 juce::Rectangle<int> ArrangementView::zoomControlBounds() const
 {
     const int width = ArrangementZoomControl::preferredWidth();
@@ -407,8 +414,7 @@ void ArrangementView::paint (juce::Graphics& g)
     around.subtract (trackArea);
     g.setColour (Palette::raised);
     g.fillRectList (around);
-    g.setColour (Palette::inset);
-    g.fillRect (timelineArea);
+    paintTimelineGround (g);
 
     paintGrid (g);
     g.setColour (Palette::surface);
@@ -421,6 +427,65 @@ void ArrangementView::paint (juce::Graphics& g)
     paintPlayhead (g);
     paintDetail (g);
     paintSkipped (g);
+}
+
+void ArrangementView::paintTimelineGround (juce::Graphics& g) const
+{
+    g.setColour (Palette::inset);
+    const auto area = timelineArea.getIntersection (g.getClipBounds());
+    if (! hasTimeline() || area.isEmpty())
+    {
+        g.fillRect (timelineArea);
+        return;
+    }
+
+    // Boxes that cover themselves hide the ground, and at a wide zoom they fill most of the
+    // timeline: the ground goes only around them. Boxes of a lane share one band.
+    static_assert (boxInset + boxHeight <= laneHeight, "a lane's boxes stay above the next lane's");
+    struct Span
+    {
+        int lane, left, right;
+    };
+    std::vector<Span> spans;
+    const auto faded = fadedLanes();
+    for (const auto& bar : data.bars)
+    {
+        if (! boxRowMeets (bar.lane, area))
+            continue;
+        const auto box = clipBounds (bar);
+        const auto shown = box.getIntersection (area);
+        const bool half = (juce::isPositiveAndBelow (bar.lane, (int) faded.size()) && faded[(size_t) bar.lane]) || bar.disabled;
+        if (shown.isEmpty() || half
+            || ! ClipBox::coversBox (box, bar.sampleMissing ? missingClip : bar.colour, bar.clipId == selectedClipId))
+            continue;
+        spans.push_back ({ bar.lane, shown.getX(), shown.getRight() });
+    }
+    std::sort (spans.begin(), spans.end(), [] (const Span& a, const Span& b)
+    {
+        return a.lane != b.lane ? a.lane < b.lane : a.left < b.left;
+    });
+
+    int y = area.getY();
+    for (size_t i = 0; i < spans.size();)
+    {
+        const int lane = spans[i].lane;
+        const int top = juce::jmax (y, laneTop (lane) + boxInset);
+        const int bottom = juce::jmin (area.getBottom(), laneTop (lane) + boxInset + boxHeight);
+        if (top > y)
+            g.fillRect (area.getX(), y, area.getWidth(), top - y);
+        int x = area.getX();
+        for (; i < spans.size() && spans[i].lane == lane; ++i)
+        {
+            if (spans[i].left > x)
+                g.fillRect (x, top, spans[i].left - x, bottom - top);
+            x = juce::jmax (x, spans[i].right);
+        }
+        if (x < area.getRight())
+            g.fillRect (x, top, area.getRight() - x, bottom - top);
+        y = bottom;
+    }
+    if (y < area.getBottom())
+        g.fillRect (area.getX(), y, area.getWidth(), area.getBottom() - y);
 }
 
 void ArrangementView::paintGrid (juce::Graphics& g) const
@@ -581,6 +646,8 @@ void ArrangementView::paintClips (juce::Graphics& g) const
     const auto faded = fadedLanes();
     for (const auto& bar : data.bars)
     {
+        if (! boxRowMeets (bar.lane, clip))
+            continue;
         const auto box = clipBounds (bar);
         if (! box.intersects (clip))
             continue;

@@ -273,6 +273,9 @@ private:
     void repaintBoxesOf (const std::vector<long long>& clipIds);
     void repaintBox (const ClipBarView&);
 
+    /** Whether the rows of the lane's boxes reach into the area. */
+    bool boxRowMeets (int lane, juce::Rectangle<int> area) const;
+    void paintTimelineGround (juce::Graphics&) const;
     void paintGrid (juce::Graphics&) const;
     void paintSections (juce::Graphics&) const;
     void paintLaneSeparators (juce::Graphics&) const;

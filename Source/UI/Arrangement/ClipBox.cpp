@@ -8,6 +8,7 @@
 #include "UI/Pictures/ClipRowPainter.h"
 
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace ClipBox
@@ -50,8 +51,7 @@ public:
         }
         // A title that fits is drawn the same into any area at least as wide as itself.
         const int width = juce::jmin (area.getWidth(), naturalWidth (title) + 2);
-        const auto key = title + "\x1f" + juce::String (width) + "\x1f" + juce::String (ink.getARGB()) + "\x1f"
-                       + juce::String (juce::roundToInt (scale * 100.0f));
+        const Key key { title, width, area.getHeight(), ink.getARGB(), juce::roundToInt (scale * 100.0f) };
         auto found = pictures.find (key);
         if (found == pictures.end())
         {
@@ -61,12 +61,47 @@ public:
         }
         const auto& picture = found->second;
         if (scale == 1.0f)
-            g.drawImageAt (picture, area.getX(), area.getY());
+        {
+            if (picture.image.isValid())
+                g.drawImageAt (picture.image, area.getX() + picture.offset.x, area.getY() + picture.offset.y);
+        }
         else
-            g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale).translated (area.getPosition().toFloat()));
+            g.drawImageTransformed (picture.image, juce::AffineTransform::scale (1.0f / scale).translated (area.getPosition().toFloat()));
     }
 
 private:
+    struct Key
+    {
+        juce::String title;
+        int width, height;
+        juce::uint32 ink;
+        int scale;
+
+        bool operator== (const Key& other) const
+        {
+            return width == other.width && height == other.height && ink == other.ink && scale == other.scale
+                && title == other.title;
+        }
+    };
+
+    struct KeyHash
+    {
+        size_t operator() (const Key& key) const noexcept
+        {
+            auto h = (size_t) key.title.hash();
+            for (const auto part : { (size_t) key.width, (size_t) key.height, (size_t) key.ink, (size_t) key.scale })
+                h = h * 1000003u ^ part;
+            return h;
+        }
+    };
+
+    /** At a scale of 1 only the part with ink is kept: blending the clear rest changes no pixel. */
+    struct Picture
+    {
+        juce::Image image;
+        juce::Point<int> offset;
+    };
+
     int naturalWidth (const juce::String& title)
     {
         auto found = widths.find (title);
@@ -84,20 +119,52 @@ private:
         return TonvikLookAndFeel::font (9.0f, false);
     }
 
-    static juce::Image make (const juce::String& title, int width, int height, juce::Colour ink, float scale)
+    static Picture make (const juce::String& title, int width, int height, juce::Colour ink, float scale)
     {
         juce::Image picture (juce::Image::ARGB, juce::jmax (1, (int) std::ceil ((float) width * scale)),
                              juce::jmax (1, (int) std::ceil ((float) height * scale)), true);
-        juce::Graphics g (picture);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        g.setColour (ink);
-        g.setFont (font());
-        g.drawFittedText (title, { 0, 0, width, height }, juce::Justification::centredLeft, 1, 0.8f);
-        return picture;
+        {
+            juce::Graphics g (picture);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            g.setColour (ink);
+            g.setFont (font());
+            g.drawFittedText (title, { 0, 0, width, height }, juce::Justification::centredLeft, 1, 0.8f);
+        }
+        if (scale != 1.0f)
+            return { picture, {} };
+        const auto inked = inkedBounds (picture);
+        if (inked.isEmpty())
+            return {};
+        juce::Image part (juce::Image::ARGB, inked.getWidth(), inked.getHeight(), false);
+        const juce::Image::BitmapData from (picture, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData to (part, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < inked.getHeight(); ++y)
+            std::memcpy (to.getLinePointer (y), from.getPixelPointer (inked.getX(), inked.getY() + y),
+                         (size_t) inked.getWidth() * (size_t) from.pixelStride);
+        return { part, inked.getPosition() };
+    }
+
+    static juce::Rectangle<int> inkedBounds (const juce::Image& picture)
+    {
+        const juce::Image::BitmapData bits (picture, juce::Image::BitmapData::readOnly);
+        int left = picture.getWidth(), right = 0, top = picture.getHeight(), bottom = 0;
+        for (int y = 0; y < picture.getHeight(); ++y)
+        {
+            const auto* row = reinterpret_cast<const juce::PixelARGB*> (bits.getLinePointer (y));
+            for (int x = 0; x < picture.getWidth(); ++x)
+                if (row[x].getAlpha() != 0)
+                {
+                    left = juce::jmin (left, x);
+                    right = juce::jmax (right, x + 1);
+                    top = juce::jmin (top, y);
+                    bottom = juce::jmax (bottom, y + 1);
+                }
+        }
+        return right > left ? juce::Rectangle<int> (left, top, right - left, bottom - top) : juce::Rectangle<int>();
     }
 
     static constexpr size_t limit = 4096;
-    std::unordered_map<juce::String, juce::Image> pictures;
+    std::unordered_map<Key, Picture, KeyHash> pictures;
     std::unordered_map<juce::String, int> widths;
     juce::String pictureFamily;
 };
@@ -152,6 +219,15 @@ juce::Rectangle<int> dragArea (juce::Rectangle<int> box, bool canPlay, bool canD
         return {};
     const int t = titleStripHeight (box);
     return { box.getRight() - gripWidth, box.getY() + t, gripWidth, h - t };
+}
+
+bool coversBox (juce::Rectangle<int> box, juce::Colour colour, bool selected)
+{
+    if (box.isEmpty())
+        return false;
+    // A low box starts with an opaque ground over all of it; a titled one with its strip and
+    // the picture's ground side by side.
+    return titleStripHeight (box) == 0 || (selected ? Palette::accent : colour).isOpaque();
 }
 
 void paint (juce::Graphics& g, juce::Rectangle<int> r, const State& state, const NotePictureView& notes,

@@ -52,6 +52,10 @@ juce::Rectangle<int> playArea (juce::Rectangle<int> box, bool canPlay);
     under 20 px wide, or in a low box of 45 px or less that keeps only its play button. */
 juce::Rectangle<int> dragArea (juce::Rectangle<int> box, bool canPlay, bool canDrag);
 
+/** The box's own fills replace every pixel of it, whatever lay beneath: true unless its title
+    strip's colour (the accent when selected) lets the ground show through. */
+bool coversBox (juce::Rectangle<int> box, juce::Colour colour, bool selected);
+
 /** Paints one box. `picture` is null without a waveform, `slices` null without slices. */
 void paint (juce::Graphics&, juce::Rectangle<int> box, const State&, const NotePictureView& notes,
             const WavePicture* picture, const std::vector<WaveSlice>* slices);
