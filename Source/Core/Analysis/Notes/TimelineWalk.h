@@ -21,7 +21,9 @@ using WalkReport = std::function<void (const DawNode& found, const std::string& 
     For each child the track in effect is its "track" attribute when it has one, else `track`;
     the time unit likewise from "timeUnit"; its path is `path` followed by `node`. Children other
     than Clips and Lanes are passed over with everything below them. Arrangement walks start at
-    the Arrangement with an empty track, "beats" and an empty path.
+    the Arrangement with an empty track, "beats" and an empty path. The track and unit handed
+    over are the attributes' own texts or `track` and `timeUnit` themselves, never copies, so a
+    receiver may keep them as long as the tree and those two texts live.
 */
 void walkTimelines (const DawNode& node, const std::string& track, const std::string& timeUnit,
                     const DawPath& path, const WalkReport& report);

@@ -566,7 +566,6 @@ namespace asused
     std::vector<Event> playClip (const DawNode& clip, const Envelope& clipEnvelope, const std::string& timeUnit,
                                  PlayCount& count, bool ignoreSwitchOff)
     {
-
         const auto* contentUnit = clip.findAttribute ("contentTimeUnit");
         const auto& contentTimeUnit = contentUnit != nullptr ? *contentUnit : timeUnit;
 
