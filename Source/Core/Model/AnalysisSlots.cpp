@@ -183,9 +183,9 @@ void analyseNotes (ClipAnalysis& analysis, const tomodel::NoteAnalysisInput& inp
         }
     }
 
-    analysis.key = keyCNamed (notes, names).key;
+    analysis.key = keyC (notes, names).key;
 
-    if (const auto fits = keyFitsNamed (notes, names); fits.known)
+    if (const auto fits = keyFits (notes, names); fits.known)
         analysis.keyFits = Value<std::int64_t>::of ((std::int64_t) fits.value, fits.origin);
     else
         setReason (analysis.keyFits, fits);

@@ -19,13 +19,7 @@ namespace
     }
 } // namespace
 
-Value<std::uint64_t> keyFits (const std::vector<UsedNote>& notes,
-                              const std::vector<std::optional<std::string>>& names)
-{
-    return keyFitsNamed (notes, NameRefs (nameRefs (names)));
-}
-
-Value<std::uint64_t> keyFitsNamed (const std::vector<UsedNote>& notes, NameRefs names)
+Value<std::uint64_t> keyFits (const std::vector<UsedNote>& notes, NameRefs names)
 {
     // Asked only where the answer turns on the names: most clips never get that far.
     const auto drumNames = [&] { return namesSayDrums (names); };

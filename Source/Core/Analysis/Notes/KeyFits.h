@@ -17,11 +17,9 @@ namespace tonvik
     most 5 % of the sounding ticks lie outside the key's scale, bit 24 + n when none do.
     Drum-channel notes are left out. Reasons: "fehler" (a pitch outside 0 to 127, a negative
     duration, a channel outside 0 to 15 or absent, a total above 2^53 - 1), "ungeeignet"
-    (drum names, or only drum-channel notes), "keine_noten". */
-Value<std::uint64_t> keyFits (const std::vector<UsedNote>& notes,
-                              const std::vector<std::optional<std::string>>& names);
-/** keyFits of names where the caller keeps them, without copies. */
-Value<std::uint64_t> keyFitsNamed (const std::vector<UsedNote>& notes, NameRefs names);
+    (drum names, or only drum-channel notes), "keine_noten". The names are read where the
+    caller keeps them (see nameRefs for a list of them). */
+Value<std::uint64_t> keyFits (const std::vector<UsedNote>& notes, NameRefs names);
 
 /** Whether at most 5 % of the notes' sounding ticks, drum channel included, lie outside the
     scale of the key text. False for a text that is no key text and for notes that do not

@@ -266,13 +266,7 @@ namespace
     }
 } // namespace
 
-KeyEstimate keyC (const std::vector<UsedNote>& notes,
-                  const std::vector<std::optional<std::string>>& names)
-{
-    return keyCNamed (notes, NameRefs (nameRefs (names)));
-}
-
-KeyEstimate keyCNamed (const std::vector<UsedNote>& notes, NameRefs names)
+KeyEstimate keyC (const std::vector<UsedNote>& notes, NameRefs names)
 {
     // The names are asked only once the notes are sound.
     Histogram h;

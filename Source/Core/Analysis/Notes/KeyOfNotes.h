@@ -32,11 +32,9 @@ struct KeyEstimate
     durations, decided in exact integer arithmetic so every build and machine agrees. Equal
     scores go to the lower key number. A note with a pitch outside 0 to 127, a negative
     duration or a channel outside 0 to 15 (absent included) gives "fehler", as does a tick
-    total above 2^53 - 1. Names with a drum word, or only drum-channel notes, give "ungeeignet". */
-KeyEstimate keyC (const std::vector<UsedNote>& notes,
-                  const std::vector<std::optional<std::string>>& names);
-/** keyC of names where the caller keeps them, without copies. */
-KeyEstimate keyCNamed (const std::vector<UsedNote>& notes, NameRefs names);
+    total above 2^53 - 1. Names with a drum word, or only drum-channel notes, give "ungeeignet".
+    The names are read where the caller keeps them (see nameRefs for a list of them). */
+KeyEstimate keyC (const std::vector<UsedNote>& notes, NameRefs names);
 
 /** keyC of all clips' notes together, without names. */
 KeyEstimate songKey (const std::vector<std::vector<UsedNote>>& clipNotes);

@@ -83,7 +83,7 @@ TEST (KeyFits, Reasons)
 
     for (const auto& c : cases)
     {
-        const auto fits = keyFits (c.notes, c.names);
+        const auto fits = keyFits (c.notes, nameRefs (c.names));
         EXPECT_FALSE (fits.known) << c.what;
         EXPECT_EQ (fits.reason, c.reason) << c.what;
     }

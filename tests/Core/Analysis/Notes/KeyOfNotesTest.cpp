@@ -176,7 +176,7 @@ TEST (KeyOfNotes, Reasons)
 
     for (const auto& c : cases)
     {
-        const auto e = keyC (c.notes, c.names);
+        const auto e = keyC (c.notes, nameRefs (c.names));
         EXPECT_FALSE (e.key.known) << c.what;
         EXPECT_EQ (e.key.reason, c.reason) << c.what;
         EXPECT_EQ (e.pitchClassTicks.size(), c.histogram ? 12u : 0u) << c.what;
