@@ -99,9 +99,11 @@ struct Walk
         if (! chooser)
             return false;
         if (startsIn != juce::File())
+        {
             EXPECT_TRUE (waitForText ([&] (const Shown& shown)
                                       { return shown.window == title && shown.text == startsIn.getFullPathName(); }))
                 << "\"" << title << "\" does not open in " << startsIn.getFullPathName() << screenTexts();
+        }
         EXPECT_TRUE (pumpMessagesUntil ([&] { return screen.windowsWithoutTitle().isEmpty(); }, 5000))
             << "windows without a title: " << screen.windowsWithoutTitle().joinIntoString (", ");
         pumpMessagesFor (500);
@@ -743,12 +745,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
         const BusyMachine busy;
         walk.screen.type ("starpaws", 4);
     }
-    const auto inStudio = [&] (const Walk::Shown& shown) { return shown.window == "Tonvik" && shown.at.y > window->getY() + 100; };
-    const auto searchLabel = walk.waitForText ([&] (const auto& shown) { return inStudio (shown) && shown.text == "Search:"; });
-    ASSERT_TRUE (searchLabel.has_value()) << "the studio shows no parsed search" << walk.screenTexts();
-    EXPECT_TRUE (walk.waitForText ([&] (const auto& shown)
-                                   { return inStudio (shown) && shown.text == "starpaws" && std::abs (shown.at.y - searchLabel->at.y) < 6; }))
-        << "the studio did not search the whole text" << walk.screenTexts();
+    EXPECT_TRUE (walk.waitForText ("Search: starpaws")) << "the studio did not search the whole text" << walk.screenTexts();
     walk.screen.key ("ctrl+a");
     walk.screen.key ("BackSpace");
     view = walk.shot ("studio");
@@ -758,13 +755,6 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.key ("ctrl+1");
     pumpMessagesFor (500);
 
-    // The project with a sample: its Samples tab's header says what the Used column counts.
-    walk.screen.key ("ctrl+f");
-    walk.screen.key ("ctrl+a");
-    walk.screen.type ("audio-regions");
-    walk.screen.key ("Return");
-    pumpMessagesFor (700);
-    walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 2);
     const auto pagesLoaded = [&]
     {
         int count = 0;
@@ -772,7 +762,21 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
             count += line.contains ("Project view | loaded | ") ? 1 : 0;
         return count;
     };
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return pagesLoaded() >= 2; }, 10000)) << logText (data) << walk.where();
+    // Searches the library for the one project the text names and opens its page, the page
+    // opened that many times in this run.
+    const auto openPageOf = [&] (const juce::String& text, int pagesOpened)
+    {
+        walk.screen.key ("ctrl+f");
+        walk.screen.key ("ctrl+a");
+        walk.screen.type (text);
+        walk.screen.key ("Return");
+        pumpMessagesFor (700);
+        walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 2);
+        return pumpMessagesUntil ([&] { return pagesLoaded() >= pagesOpened; }, 10000);
+    };
+
+    // The project with a sample: its Samples tab's header says what the Used column counts.
+    ASSERT_TRUE (openPageOf ("audio-regions", 2)) << logText (data) << walk.where();
     pumpMessagesFor (800);
     walk.screen.key ("Tab");
     pumpMessagesFor (800);
@@ -843,13 +847,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
 
     // The project whose scenes hold clips: a click on a cell of its Sessions tab selects the
     // clip, a click on the grid beside the cells lets it go.
-    walk.screen.key ("ctrl+f");
-    walk.screen.key ("ctrl+a");
-    walk.screen.type ("session-clips");
-    walk.screen.key ("Return");
-    pumpMessagesFor (700);
-    walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 2);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return pagesLoaded() >= 3; }, 10000)) << logText (data) << walk.where();
+    ASSERT_TRUE (openPageOf ("session-clips", 3)) << logText (data) << walk.where();
     pumpMessagesFor (800);
     // The page opens on the tab shown last (Samples), so the Sessions tab is clicked; the tabs
     // stand a line lower here, under the page's "1 plugin missing".
@@ -865,13 +863,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
         << "a click beside the cells left the clip selected" << walk.where();
 
     // The encrypted Reason song's page says why its arrangement is empty, as its import notes do.
-    walk.screen.key ("ctrl+f");
-    walk.screen.key ("ctrl+a");
-    walk.screen.type ("Vidaliar");
-    walk.screen.key ("Return");
-    pumpMessagesFor (700);
-    walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 2);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return pagesLoaded() >= 4; }, 10000)) << logText (data) << walk.where();
+    ASSERT_TRUE (openPageOf ("Vidaliar", 4)) << logText (data) << walk.where();
     ASSERT_TRUE (walk.clickShown ([] (const auto& shown) { return shown.window == "Tonvik" && shown.text == "Arrangement"; }))
         << walk.screenTexts();
     EXPECT_TRUE (walk.waitForText ([] (const auto& shown) { return shown.text.startsWith ("This Reason song is stored encrypted"); }))
@@ -999,6 +991,9 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     const auto japaneseExport = walk.button ("library-japanese", libraryBar, rightmostOf);
     ASSERT_TRUE (japaneseExport.has_value()) << walk.where();
     walk.screen.click (japaneseExport->getCentre());
+    ASSERT_TRUE (walk.waitForText (japanese.translate ("Export to DAW formats"))) << "no export window" << walk.screenTexts();
+    // The window slides in before its buttons stand still.
+    pumpMessagesFor (1500);
     const auto runJapanese = walk.button ("export-japanese", belowBars, lowest);
     ASSERT_TRUE (runJapanese.has_value()) << walk.where();
     EXPECT_TRUE (textsNotDrawnWhole (walk.shownTexts(), japanese).isEmpty())

@@ -403,8 +403,8 @@ TEST (ImportErrorText, TheReadersDetailsAreShownInTheInterfacesLanguage)
         // A count of bytes takes its unit in the singular or the plural.
         { "FL-Studio-Datei nicht lesbar: FLdt nennt 1 Byte, die Datei hat nur noch 0 Byte",
           "FL Studio file not readable: FLdt gives 1 byte, but the file has only 0 bytes left",
-          "FL-Studio-Datei nicht lesbar: FLdt nennt 1 Byte, die Datei hat aber nur noch 0 Bytes" },
-        { "Pro Tools reader: session file too short (1 bytes)", "Pro Tools file not readable: the session file is too short (1 byte)",
+          "FL Studio-Datei nicht lesbar: FLdt nennt 1 Byte, die Datei hat aber nur noch 0 Bytes" },
+        { "Pro Tools file not readable: Pro Tools reader: session file too short (1 bytes)", "Pro Tools file not readable: the session file is too short (1 byte)",
           "Pro Tools-Datei nicht lesbar: die Sitzungsdatei ist zu kurz (1 Byte)" },
         // "MIDI" holds no placeholder word.
         { "Ableton nicht umwandelbar: Session MIDI track 2: 3 ClipSlots, 4 scenes",

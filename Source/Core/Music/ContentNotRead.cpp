@@ -12,7 +12,12 @@ ImportFinding contentNotReadFinding()
 
 bool saysContentNotRead (std::string_view code)
 {
-    return code == "inhalt_nicht_gelesen" || code == "reason_inhalt_verschluesselt" || code == "garageband_alt_spuren_nicht_gelesen";
+    for (const std::string_view unread : { std::string_view (finding ("inhalt_nicht_gelesen")),
+                                           std::string_view (finding ("reason_inhalt_verschluesselt")),
+                                           std::string_view (finding ("garageband_alt_spuren_nicht_gelesen")) })
+        if (code == unread)
+            return true;
+    return false;
 }
 
 XmlNode contentNotReadProject (const std::string& applicationName, const std::string& applicationVersion)
