@@ -45,14 +45,16 @@ bool blocksWhole (const Session& session)
 }
 
 /** Whether a damaged session still holds every block its timeline is read from: its rate,
-    files, regions, tracks, MIDI with its notes, and tempo. */
+    files, regions, playlists, MIDI with its notes, and tempo. The tracks list only names tracks
+    whose playlists are unnamed, so without it they keep the playlists' names. */
 bool timelineWhole (const Session& session, const ProToolsDocument& document)
 {
     const auto has = [&] (std::uint16_t type) { return ! session.childrenOf (nullptr, type).empty(); };
     return has (content::sampleRate) && has (content::audioFiles)
         && (hasWholeList (session, content::regionList) || has (content::oldRegionList)) && hasWholeList (session, content::playlists)
-        && hasWholeList (session, content::audioTracks) && has (content::midiEvents) && midiEventsWhole (session)
-        && hasWholeList (session, content::midiRegionList) && hasWholeList (session, content::midiPlaylists) && ! document.tempo.empty();
+        && (! has (content::audioTracks) || hasWholeList (session, content::audioTracks)) && has (content::midiEvents)
+        && midiEventsWhole (session) && hasWholeList (session, content::midiRegionList) && hasWholeList (session, content::midiPlaylists)
+        && ! document.tempo.empty();
 }
 } // namespace
 

@@ -65,7 +65,7 @@ struct SessionDamage
 {
     /** "file is cut off" or "blocks are missing"; empty for an intact session. */
     std::string reason;
-    /** The blocks of its rate, files, regions, tracks, MIDI and tempo are all there and whole. */
+    /** The blocks of its rate, files, regions, playlists, MIDI and tempo are all there and whole. */
     bool timelineWhole = true;
 };
 

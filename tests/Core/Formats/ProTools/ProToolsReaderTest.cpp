@@ -268,22 +268,23 @@ TEST (ProToolsReader, AudioTracksTakeTheirNamesFromTheTracksList)
     EXPECT_EQ (names, (std::vector<std::string> { "Bass 1_bip", "Bass 1_bip", "Lead Vox", "Spare" }));
 }
 
+/** The rate, one audio file with its region and one MIDI source with its region, to be placed. */
+std::vector<pt::Bytes> drumsAndRiff()
+{
+    return { pt::sampleRate (48000), pt::audioFiles ({ { "Drums.wav", 96000 } }), pt::regions ({ { "Drums", 0, 0, 96000 } }),
+             pt::midiEvents ({ { { 0, 60, 480000, 100 } } }), pt::midiRegions ({ { "Riff", 0 } }) };
+}
+
 // Bar 1 one beat (24,000 frames at 48 kHz and 120 BPM) after the session's first frame: the
 // converted project begins at that frame, so the audio there and the MIDI one beat before bar
 // 1 start together at 0, and what the session places by bar lands one beat later.
 TEST (ProToolsReader, ASongStartAfterTheFirstFrameMovesBarOneNotTheClips)
 {
-    const auto document = readOrFail (pt::session ({
-        pt::sampleRate (48000),
-        pt::audioFiles ({ { "Drums.wav", 96000 } }),
-        pt::regions ({ { "Drums", 0, 0, 96000 } }),
-        pt::midiEvents ({ { { 0, 60, 480000, 100 } } }),
-        pt::midiRegions ({ { "Riff", 0 } }),
-        pt::playlists ({ { "Drums", { { 0, 0 } } } }),
-        pt::playlists ({ { "Keys", { { 0, static_cast<std::uint64_t> (-960000), 0x40 }, { 0, 0, 0x40 } } } }, true),
-        pt::tempo ({ { 0, 120.0 }, { 3840000, 60.0 } }, 24000),
-        pt::meter ({ { 0, 4, 4 }, { 3840000, 3, 4 } }),
-    }));
+    auto blocks = drumsAndRiff();
+    blocks.insert (blocks.end(), { pt::playlists ({ { "Drums", { { 0, 0 } } } }),
+                                   pt::playlists ({ { "Keys", { { 0, static_cast<std::uint64_t> (-960000), 0x40 }, { 0, 0, 0x40 } } } }, true),
+                                   pt::tempo ({ { 0, 120.0 }, { 3840000, 60.0 } }, 24000), pt::meter ({ { 0, 4, 4 }, { 3840000, 3, 4 } }) });
+    const auto document = readOrFail (pt::session (blocks));
     EXPECT_EQ (document.songStartFrame, 24000u);
     const auto conversion = convertProTools (document);
     const auto lanes = lanesOf (*conversion.project);
@@ -434,19 +435,10 @@ TEST (ProToolsReader, BlockLimits)
 // read from are gone, else read with the damage said.
 TEST (ProToolsReader, DamagedSessionsAreRefusedOrSaySo)
 {
-    const std::vector<pt::Bytes> blocks {
-        pt::sampleRate (48000),
-        pt::audioFiles ({ { "Drums.wav", 96000 } }),
-        pt::regions ({ { "Drums", 0, 0, 96000 } }),
-        pt::midiEvents ({ { { 0, 60, 480000, 100 } } }),
-        pt::midiRegions ({ { "Riff", 0 } }),
-        pt::playlists ({ { "Drums", { { 0, 0 } } } }),
-        pt::audioTracks ({ { "Drums", { 0 } } }),
-        pt::playlists ({ { "Keys", { { 0, 0, 0x40 } } } }, true),
-        pt::tempo ({ { 0, 120.0 } }),
-        pt::plugins ({ { "EQ", 1, 2, 3 } }),
-        pt::mixer ({ { "Drums", { 0 } } }),
-    };
+    auto blocks = drumsAndRiff();
+    blocks.insert (blocks.end(), { pt::playlists ({ { "Drums", { { 0, 0 } } } }), pt::audioTracks ({ { "Drums", { 0 } } }),
+                                   pt::playlists ({ { "Keys", { { 0, 0, 0x40 } } } }, true), pt::tempo ({ { 0, 120.0 } }),
+                                   pt::plugins ({ { "EQ", 1, 2, 3 } }), pt::mixer ({ { "Drums", { 0 } } }) });
     const auto whole = pt::session (blocks);
     const auto at = [&] (std::size_t index) { return static_cast<std::ptrdiff_t> (pt::offsetOf (blocks, index)); };
     const auto cut = [&] (std::ptrdiff_t end) { return pt::Bytes (whole.begin(), whole.begin() + end); };
