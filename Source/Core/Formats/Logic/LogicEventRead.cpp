@@ -132,7 +132,15 @@ std::vector<Signature> readSignatureEvents (const EventBytes& payload, std::opti
         return 48;
     });
     sortByPosition (signatures);
-    return signatures;
+    // One meter per position, the sequence's later event holding: a change at the start takes
+    // the base signature's place, and the model keeps no course with two meters at one time.
+    std::vector<Signature> held;
+    for (const auto& signature : signatures)
+        if (! held.empty() && held.back().position == signature.position)
+            held.back() = signature;
+        else
+            held.push_back (signature);
+    return held;
 }
 
 std::vector<MarkerEvent> readMarkerEvents (const EventBytes& payload, std::int64_t& notRead)
