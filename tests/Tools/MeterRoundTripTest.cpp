@@ -170,13 +170,15 @@ TEST (MeterRoundTrip, ASessionsMeterCourseComesBackFromEveryDawExport)
     ASSERT_GT (source->meters.size(), 1u) << "the session's meter course reaches the library";
 
     // A REAPER project's tree only marks that its meter changes; the scan takes the course from
-    // the document, so the marker is dropped and counted and the tree holds no points.
+    // the document, so the marker is dropped and counted and the tree holds no points. REAPER
+    // states meters on tempo points and Live each jump as two points, so their tempo rows differ.
     const struct
     {
         const char* format;
         bool treeHoldsCourse;
-    } roads[] = { { "dawproject", true }, { "reaper", false }, { "ableton", true }, { "logic", true } };
-    for (const auto& [format, treeHoldsCourse] : roads)
+        bool keepsTempoPoints;
+    } roads[] = { { "dawproject", true, true }, { "reaper", false, false }, { "ableton", true, false }, { "logic", true, true } };
+    for (const auto& [format, treeHoldsCourse, keepsTempoPoints] : roads)
     {
         SCOPED_TRACE (format);
         const auto target = home.getChildFile (juce::String ("out-") + format);
@@ -191,7 +193,7 @@ TEST (MeterRoundTrip, ASessionsMeterCourseComesBackFromEveryDawExport)
         const auto back = storedBelow (target);
         ASSERT_TRUE (back);
         EXPECT_TRUE (sameCourse (back->meters, source->meters)) << "back: " << back->meters << "\nsource: " << source->meters;
-        if (std::string (format) == "logic")
+        if (keepsTempoPoints)
         {
             EXPECT_EQ (back->tempoRows, source->tempoRows);
         }
