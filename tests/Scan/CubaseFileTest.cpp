@@ -203,8 +203,8 @@ TEST (CubaseFile, AudioComesFromTheAudioFolderTheChoicesTheStoredFolderAndTheSam
     const auto linkedProject = root / "Linked";
     fs::create_directories (linkedProject);
     fs::create_directory_symlink (project / "Audio", linkedProject / "Audio");
-    EXPECT_TRUE (ProjectScan::cubaseAudioFolderFiles (fileOf (linkedProject)).empty());
-    EXPECT_EQ (ProjectScan::cubaseAudioFolderFiles (fileOf (project)).size(), 2u);
+    EXPECT_TRUE (ProjectScan::cubaseFolderFiles (fileOf (linkedProject), "Audio").empty());
+    EXPECT_EQ (ProjectScan::cubaseFolderFiles (fileOf (project), "Audio").size(), 2u);
 }
 
 TEST (CubaseFile, AnAudioErrorFailsTheFile)
