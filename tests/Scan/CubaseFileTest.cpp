@@ -283,13 +283,14 @@ TEST (CubaseFile, TheSharedProjects)
 
         /** The missing samples by file name, and the clips that need each. */
         std::vector<std::string> missing = {};
+        std::vector<std::string> audioTracks = {};
     };
     const std::vector<Expected> cases {
         // Both its audio files are gone: the one the two clips play, and the one a fade on the
         // second clip was written into.
         { more / "omeriko9-2audiotracksw2audioparts.cpr", "Cubase SX", "2.0.2", 0, std::nullopt,
           { "Audio 01: 1 clips, 0 notes", "Audio 02: 1 clips, 0 notes" }, "120",
-          { "cd1track222 .wav: clips 0, 1", "cd1track2.wav: clips 1" } },
+          { "cd1track222 .wav: clips 0, 1", "cd1track2.wav: clips 1" }, { "Audio 01", "Audio 02" } },
         { more / "fgimian-Example Project (Cubase 4.5 32-bit).cpr", "Cubase", "4.5.2", 9, std::nullopt,
           { "Acid Bass: 0 clips, 0 notes", "Solo Vocalist: 0 clips, 0 notes", "Crazy Rebel: 0 clips, 0 notes" } },
         { folder / "fgimian-Example Project (Cubase SX3).cpr", "Cubase SX", "3.1.1", 7, std::nullopt,
@@ -306,7 +307,8 @@ TEST (CubaseFile, TheSharedProjects)
           { "Acid Bass: 0 clips, 0 notes", "Solo Vocalist: 0 clips, 0 notes", "Crazy Rebel: 0 clips, 0 notes" } },
         { songs / "NutstoneOrg-Flow.cpr", "Cubase", "13.0.10", 10, 0,
           { "Audio 01: 0 clips, 0 notes", "Drum Midi: 6 clips, 517 notes", "Keys: 0 clips, 0 notes", "Keys Midi: 1 clips, 85 notes",
-            "Keys 2: 1 clips, 62 notes", "Drim Agent: 0 clips, 0 notes" } },
+            "Keys 2: 1 clips, 62 notes", "Drim Agent: 0 clips, 0 notes" },
+          "120", {}, { "Audio 01" } },
         // The tempo track is switched on and plays 108 (the project's own tempo attribute says
         // so too); the fixed tempo of 120 is not used.
         { songs / "mikeb55-5x-Greezy_Multitrack.cpr", "Cubase", "15.0.6", 3, 0,
@@ -349,6 +351,12 @@ TEST (CubaseFile, TheSharedProjects)
             missing.push_back (line);
         }
         EXPECT_EQ (missing, c.missing);
+
+        std::vector<std::string> audioTracks;
+        for (const auto& track : project.tracks)
+            if (track.contentType == "audio")
+                audioTracks.push_back (track.name.value_or (""));
+        EXPECT_EQ (audioTracks, c.audioTracks);
     }
 
     const std::pair<const char*, const char*> truncated[] {
