@@ -1,7 +1,7 @@
 // Audio events with the clip they carry or refer to, and the files the clip plays from.
 //
-// Layouts (numbers big-endian, w the archive's integer width); the cluster and the rate of a
-// linear clip were learnt from a Cubase SX 2 song, the rest holds from SX 2 to 14:
+// Layouts (numbers big-endian, w the archive's integer width); the audio cluster and the rate
+// of a linear clip were learnt from a Cubase SX 2 song:
 //   MAudioEvent    event head (26), then a PAudioClip object or a w-byte reference to one
 //                  read before (the same clip played again)
 //   PAudioClip     text name, u32 time base (10 linear, 0 musical), for a linear clip a double
