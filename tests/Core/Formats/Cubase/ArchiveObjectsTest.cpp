@@ -34,7 +34,11 @@ struct ClipLayout
 
     /** Refer to an FNPath read before instead of holding one. */
     std::optional<std::uint64_t> pathReference;
+};
 
+/** What a clip holds beyond the layout the older cases need. */
+struct ClipContent
+{
     /** What a linear clip keeps after its time word. */
     double secondsPerSample = 0.0;
 
@@ -52,7 +56,7 @@ std::size_t writePath (ArchiveWriter& a, const std::string& fileName, const std:
 }
 
 /** An audio event holding a clip; gives the clip's key. */
-std::size_t writeAudio (ArchiveWriter& a, const ClipLayout& clip)
+std::size_t writeAudio (ArchiveWriter& a, const ClipLayout& clip, const ClipContent& content = {})
 {
     const auto w = static_cast<std::size_t> (a.w);
     a.open ("MAudioEvent");
@@ -62,7 +66,7 @@ std::size_t writeAudio (ArchiveWriter& a, const ClipLayout& clip)
     a.string ("Kick\0"s);
     a.u32 (clip.timeWord);
     if (clip.timeWord == 10)
-        a.real (clip.secondsPerSample);
+        a.real (content.secondsPerSample);
     else
         a.zeros (2 * w);
     a.u32 (static_cast<std::uint32_t> (clip.hitpoints));
@@ -80,8 +84,8 @@ std::size_t writeAudio (ArchiveWriter& a, const ClipLayout& clip)
         a.string (clip.fileName + '\0').zeros (4).string (clip.s1).string (clip.s2).string ("x").zeros (6).string (clip.folder);
         a.close();
     }
-    if (clip.members)
-        clip.members (a, path);
+    if (content.members)
+        content.members (a, path);
     if (! clip.warps.empty() || clip.warpCount)
     {
         const auto count = clip.warpCount.value_or (static_cast<std::uint32_t> (clip.warps.size()));
@@ -253,7 +257,9 @@ TEST_P (ArchiveAudio, ALinearClipKeepsTheRateItsSamplesCount)
     {
         SCOPED_TRACE (c.secondsPerSample);
         ArchiveWriter a (GetParam());
-        writeAudio (a, { .timeWord = 10, .secondsPerSample = c.secondsPerSample });
+        ClipLayout linear;
+        linear.timeWord = 10;
+        writeAudio (a, linear, { c.secondsPerSample, {} });
         const auto read = readAudio (a);
         ASSERT_EQ (read.clips.size(), 1u) << read.failure;
         EXPECT_EQ (read.clips[0].sampleRate, c.rate);
@@ -268,21 +274,23 @@ TEST_P (ArchiveAudio, TheClusterGivesTheOtherFilesAClipPlaysFrom)
     std::size_t path = 0;
     std::size_t clusterClass = 0;
     std::size_t ownFile = 0;
-    writeAudio (a, { .timeWord = 10,
-                     .members =
-                         [&] (ArchiveWriter& w, std::size_t p)
-                     {
-                         path = p;
-                         w.zeros (14).u32 (1).string ("OrigPath\0"s).u16 (0x22);
-                         writePath (w, "kick.mp3", "C:/Import/");
-                         w.declare ("AudioStream", false);
-                         clusterClass = w.declare ("AudioCluster");
-                         w.openLength();
-                         w.integer (p).u16 (2).u32 (1);
-                         ownFile = w.open ("AudioFile");
-                         w.zeros (18).integer (p).close();
-                         w.u16 (1).u32 (0).close();
-                     } });
+    ClipLayout linear;
+    linear.timeWord = 10;
+    writeAudio (a, linear,
+                { 0.0,
+                  [&] (ArchiveWriter& w, std::size_t p)
+                  {
+                      path = p;
+                      w.zeros (14).u32 (1).string ("OrigPath\0"s).u16 (0x22);
+                      writePath (w, "kick.mp3", "C:/Import/");
+                      w.declare ("AudioStream", false);
+                      clusterClass = w.declare ("AudioCluster");
+                      w.openLength();
+                      w.integer (p).u16 (2).u32 (1);
+                      ownFile = w.open ("AudioFile");
+                      w.zeros (18).integer (p).close();
+                      w.u16 (1).u32 (0).close();
+                  } });
     const auto faded = [&] (std::uint32_t count)
     {
         return [&, count] (ArchiveWriter& w, std::size_t p)
@@ -297,11 +305,15 @@ TEST_P (ArchiveAudio, TheClusterGivesTheOtherFilesAClipPlaysFrom)
             w.u16 (1).u32 (0).close();
         };
     };
-    const auto second = writeAudio (a, { .timeWord = 10, .pathReference = path, .secondsPerSample = 1.0 / 44100, .members = faded (2) });
+    auto sharedPath = linear;
+    sharedPath.pathReference = path;
+    const auto second = writeAudio (a, sharedPath, { 1.0 / 44100, faded (2) });
     a.open ("MAudioEvent");
     a.eventHead (0, 960.0, 480.0, 0.0).integer (second).close();
     // A count past the cluster's end reads no file; the clip itself still reads.
-    writeAudio (a, { .fileName = "snare.wav", .members = faded (100) });
+    ClipLayout snare;
+    snare.fileName = "snare.wav";
+    writeAudio (a, snare, { 0.0, faded (100) });
 
     const auto read = readAudio (a);
     ASSERT_EQ (read.clips.size(), 4u) << read.failure;
