@@ -293,7 +293,8 @@ bool writeDawProject (const juce::File& file, const char* projectXml, const char
     return out.openedOk() && builder.writeToStream (out, nullptr);
 }
 
-/** Two files side by side whose songs have one title: only their file names tell them apart. */
+/** Two songs of one title whose folders say the same, as the folder named like the song is
+    passed over: only their file names tell them apart. */
 bool writeTwins (const juce::File& folder)
 {
     static const char* const projectXml = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -307,7 +308,8 @@ bool writeTwins (const juce::File& folder)
     static const char* const metadataXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 <MetaData><Title>Twin Song</Title></MetaData>
 )";
-    return writeDawProject (folder.getChildFile ("twin-song-take1.dawproject"), projectXml, metadataXml)
+    return folder.getChildFile ("Twin Song").createDirectory()
+           && writeDawProject (folder.getChildFile ("Twin Song/twin-song-take1.dawproject"), projectXml, metadataXml)
            && writeDawProject (folder.getChildFile ("twin-song-take2.dawproject"), projectXml, metadataXml);
 }
 
@@ -431,7 +433,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
             GTEST_SKIP() << "shared fixture " << other.folder << "/" << other.file << " is not on this machine";
         ASSERT_TRUE (from.copyFileTo (projects.getChildFile (other.file)));
     }
-    const int projectFiles = projects.getNumberOfChildFiles (juce::File::findFiles);
+    const int projectFiles = projects.findChildFiles (juce::File::findFiles, true).size();
     const auto dataHome = home.getChildFile (".local/share");
     const auto data = dataHome.getChildFile ("Tonvik");
     const auto database = data.getChildFile ("tonvik.db");
@@ -545,9 +547,18 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
         const auto name = juce::File (other.file).getFileNameWithoutExtension();
         EXPECT_TRUE (walk.waitForText (name)) << "no row for " << name << walk.screenTexts();
     }
-    // Two songs of one title side by side in one folder are told apart by their file names.
-    for (const char* take : { "twin-song-take1.dawproject", "twin-song-take2.dawproject" })
-        EXPECT_TRUE (walk.waitForText (juce::String ("Twin Song  ") + take)) << "no row names " << take << walk.screenTexts();
+    // Two songs of one title whose folders say the same are told apart by their file names (the
+    // dump writes the two blanks between name and hint as one): the newer leads the versions of
+    // the song, and the older shows once the arrow beside it opens them.
+    const auto namedRow = [&] (const char* take)
+    { return walk.waitForText ([take] (const auto& shown) { return shown.text.startsWith (juce::String ("Twin Song ") + take); }); };
+    const auto newer = namedRow ("twin-song-take2.dawproject");
+    EXPECT_TRUE (newer.has_value()) << "no row names the newer file" << walk.screenTexts();
+    if (newer)
+    {
+        walk.screen.click (newer->at.translated (-10, -4));
+        EXPECT_TRUE (namedRow ("twin-song-take1.dawproject").has_value()) << "no row names the older file" << walk.screenTexts();
+    }
     // The DAW column shows the tracker's long application name whole beside its badge.
     EXPECT_TRUE (walk.waitForText ([] (const auto& shown) { return shown.text.endsWith ("Generic MOD-compatible Tracker"); }))
         << "the DAW column cuts the tracker's name" << walk.screenTexts();
@@ -988,6 +999,9 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.type ("note-regions");
     walk.screen.key ("Return");
     ASSERT_TRUE (walk.showsNoLonger ("seq66-longhair")) << walk.screenTexts();
+    // The row chosen is what the window exports.
+    walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 });
+    pumpMessagesFor (500);
     const auto japaneseExport = walk.button ("library-japanese", libraryBar, rightmostOf);
     ASSERT_TRUE (japaneseExport.has_value()) << walk.where();
     walk.screen.click (japaneseExport->getCentre());
