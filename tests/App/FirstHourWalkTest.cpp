@@ -118,6 +118,19 @@ struct Walk
         return true;
     }
 
+    /** Puts the text into the search field of the tab shown (Ctrl+F) in place of what it held,
+        and searches; an empty text clears the search. */
+    void search (const juce::String& text)
+    {
+        screen.key ("ctrl+f");
+        screen.key ("ctrl+a");
+        if (text.isEmpty())
+            screen.key ("BackSpace");
+        else
+            screen.type (text);
+        screen.key ("Return");
+    }
+
     juce::String where() const { return " (screenshots in " + shots.getFullPathName() + ")"; }
 
     /** Where the program writes the texts its windows show, every `dumpIntervalMs` at most. */
@@ -777,10 +790,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     // opened that many times in this run.
     const auto openPageOf = [&] (const juce::String& text, int pagesOpened)
     {
-        walk.screen.key ("ctrl+f");
-        walk.screen.key ("ctrl+a");
-        walk.screen.type (text);
-        walk.screen.key ("Return");
+        walk.search (text);
         pumpMessagesFor (700);
         walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 2);
         return pumpMessagesUntil ([&] { return pagesLoaded() >= pagesOpened; }, 10000);
@@ -947,10 +957,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     ASSERT_TRUE (walk.waitForText ("Walk Synth")) << walk.screenTexts();
     EXPECT_TRUE (untranslated().isEmpty()) << "English on the German Plugins tab:\n" << untranslated().joinIntoString ("\n") << walk.screenTexts();
     walk.screen.key ("ctrl+1");
-    walk.screen.key ("ctrl+f");
-    walk.screen.key ("ctrl+a");
-    walk.screen.key ("BackSpace");
-    walk.screen.key ("Return");
+    walk.search ({});
     ASSERT_TRUE (walk.waitForText ("seq66-longhair")) << walk.screenTexts();
     EXPECT_TRUE (untranslated().isEmpty()) << "English in the German library:\n" << untranslated().joinIntoString ("\n") << walk.screenTexts();
     const auto module = walk.waitForText ("freedroid-starpaws");
@@ -994,10 +1001,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     ASSERT_TRUE (waitForLog (data, "Start | window | ms ", 30000, 3)) << logText (data);
     ASSERT_TRUE (walk.waitForText (japanese.translate ("Project library"), 20000)) << "the third start is not Japanese" << walk.screenTexts();
     walk.screen.key ("ctrl+1");
-    walk.screen.key ("ctrl+f");
-    walk.screen.key ("ctrl+a");
-    walk.screen.type ("note-regions");
-    walk.screen.key ("Return");
+    walk.search ("note-regions");
     ASSERT_TRUE (walk.showsNoLonger ("seq66-longhair")) << walk.screenTexts();
     // The row chosen is what the window exports.
     walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 });
