@@ -196,12 +196,7 @@ void SearchField::chooseRecent (int index)
     const auto text = recent[index];
     if (searchWhileTyping)
     {
-        // The editor reports its change later; the chosen search runs now.
-        editor.setText (text, false);
-        updateButtons();
-        settle.stopTimer();
-        if (onSearch)
-            onSearch (text);
+        editor.setText (text, true);
     }
     else
     {

@@ -55,8 +55,8 @@ public:
     void setSearchWhileTyping (bool);
     /** While typing, the search waits until no key has come for this long and then runs once
         on the whole text, so a search that takes long never holds the next keys up; Return,
-        a chosen recent search and an emptied field search at once. 0 (the default) searches
-        on every change. */
+        leaving the field and emptying it search at once. 0 (the default) searches on every
+        change. */
     void setSettleTime (int milliseconds);
     /** Room left of the text in pixels (8 by default), for a glyph the owner puts there. */
     void setLeftInset (int pixels);
