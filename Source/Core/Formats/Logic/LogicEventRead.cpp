@@ -66,6 +66,14 @@ void walkEvents (const EventBytes& bytes, std::int64_t& notRead, const std::func
     }
 }
 
+std::optional<std::size_t> firstEvent (const EventBytes& bytes)
+{
+    for (std::size_t at = 0; fits (bytes, at, unit) && ! isEndRecord (bytes, at); at += unit)
+        if (! isContinuation (bytes, at))
+            return at;
+    return std::nullopt;
+}
+
 std::vector<Note> readNoteEvents (const EventBytes& payload, std::int64_t& unreadable, std::int64_t& notRead)
 {
     std::vector<Note> notes;

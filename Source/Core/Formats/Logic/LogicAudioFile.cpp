@@ -1,0 +1,72 @@
+#include "Core/Formats/Logic/LogicAudioFile.h"
+
+#include "Core/Bytes/Utf8Sequence.h"
+
+#include <string_view>
+
+namespace tonvik::logic
+{
+namespace
+{
+constexpr std::size_t fileNameAt = 8;
+constexpr std::size_t folderBeforeType = 318;
+constexpr std::size_t folderRoom = 220;
+
+std::uint32_t u32 (const Bytes& bytes, std::size_t at)
+{
+    return read32 (bytes, at).value_or (0);
+}
+
+std::uint16_t u16 (const Bytes& bytes, std::size_t at)
+{
+    return read16 (bytes, at).value_or (0);
+}
+
+std::string utf16Text (const Bytes& bytes, std::size_t at, std::size_t units)
+{
+    std::string text;
+    for (std::size_t i = 0; i < units; ++i)
+    {
+        std::uint32_t c = u16 (bytes, at + 2 * i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units)
+        {
+            const std::uint32_t low = u16 (bytes, at + 2 * (i + 1));
+            if (low >= 0xDC00 && low < 0xE000)
+            {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        appendUtf8Sequence (text, c >= 0xD800 && c < 0xE000 ? 0xFFFD : c);
+    }
+    return text;
+}
+} // namespace
+
+std::optional<AudioFile> readAudioFile (const Bytes& payload)
+{
+    const auto units = read16 (payload, fileNameAt);
+    if (! units || ! fits (payload, fileNameAt + 2, 2 * std::size_t { *units }))
+        return std::nullopt;
+    AudioFile file;
+    file.name = utf16Text (payload, fileNameAt + 2, *units);
+
+    for (auto t = fileNameAt + 2 + 2 * std::size_t { *units }; fits (payload, t, 28); ++t)
+    {
+        const std::string_view type (reinterpret_cast<const char*> (payload.data() + t), 4);
+        const char* container = type == "EVAW" ? "wav" : type == "FFIA" ? "aiff" : type == "ffac" ? "caf" : nullptr;
+        if (container == nullptr || t < folderBeforeType)
+            continue;
+        file.container = container;
+        for (auto i = t - folderBeforeType; i < t - folderBeforeType + folderRoom && payload[i] != 0; ++i)
+            file.folder += static_cast<char> (payload[i]);
+        file.bytes = u32 (payload, t - 50);
+        file.frames = u32 (payload, t + 12);
+        file.sampleRate = u32 (payload, t + 20);
+        file.channels = u16 (payload, t + 24);
+        file.bitsPerSample = u16 (payload, t + 26);
+        return file;
+    }
+    return std::nullopt;
+}
+} // namespace tonvik::logic
