@@ -54,7 +54,7 @@ std::optional<AudioFile> readAudioFile (const Bytes& payload)
     for (auto t = fileNameAt + 2 + 2 * std::size_t { *units }; fits (payload, t, 28); ++t)
     {
         const std::string_view type (reinterpret_cast<const char*> (payload.data() + t), 4);
-        const char* container = type == "EVAW" ? "wav" : type == "FFIA" ? "aiff" : type == "ffac" ? "caf" : nullptr;
+        const char* container = type == "EVAW" ? "wav" : type == "FFIA" ? "aiff" : type == "ffac" ? "caf" : type == " A4M" ? "m4a" : nullptr;
         if (container == nullptr || t < folderBeforeType)
             continue;
         file.container = container;

@@ -62,8 +62,11 @@ struct Track
 
     std::vector<PluginSlot> plugins;
 
-    /** The strip's kind, as its bytes give it, when the reader does not know it and took the
-        track's kind from its regions; empty otherwise. */
+    /** Whether the strip leaves the kind open, so that the track's regions decide it. */
+    bool kindByRegions = false;
+
+    /** The strip's kind, as its bytes give it, when the reader does not know it; empty
+        otherwise. */
     std::string unknownKind;
 
     bool operator== (const Track&) const = default;
@@ -108,7 +111,7 @@ struct AudioFile
     /** The folder the project keeps it in: "Audio Files" for a file inside the package. */
     std::string folder;
 
-    /** "wav", "aiff" or "caf". */
+    /** "wav", "aiff", "caf" or "m4a". */
     std::string container;
     std::uint32_t bytes = 0, frames = 0, sampleRate = 0;
     std::uint16_t channels = 0, bitsPerSample = 0;

@@ -9,7 +9,7 @@ namespace tonvik::logic
 {
 /** The track list: rows in file order, each with its environment object, channel strip levels
     and the plug-in slots behind the strip. The output, the master, auxes outside stacks and the
-    lanes of open take folders are no tracks; an aux in a stack is an audio track. */
+    lanes of open take folders are no tracks. */
 void readTracks (const LogicFile& file, const BlockIndex& index, Document& document);
 
 /** The MIDI and audio regions of the arrangement sequence with their notes and files; of a take
@@ -17,9 +17,10 @@ void readTracks (const LogicFile& file, const BlockIndex& index, Document& docum
     notes of its original. */
 void readRegions (const LogicFile& file, const BlockIndex& index, Document& document);
 
-/** What the regions tell of their tracks, once both are read: a track whose strip gives no kind
-    plays audio when it holds audio regions only and notes otherwise; a track that Logic names
-    by its context ("@ (=Context Name)") takes the name of its first MIDI region. */
+/** What the regions tell of their tracks, once both are read: a track whose strip leaves its
+    kind open plays notes when it holds MIDI regions and audio when it holds audio regions only;
+    a track that Logic names by its context ("@ (=Context Name)") takes the name of its first
+    MIDI region. */
 void settleTracks (Document& document);
 
 /** Tempo points, time signatures and named markers. */

@@ -175,13 +175,18 @@ void readTracks (const LogicFile& file, const BlockIndex& index, Document& docum
         if (strips == StripClass::mixerChannel && ! inStack)
             continue;
         if (strips == StripClass::mixerChannel)
+        {
+            // The aux that sums a stack also passes on the notes of its regions to the stack's
+            // instruments.
             track.kind = TrackKind::audio;
+            track.kindByRegions = true;
+        }
         else if (const auto kind = trackKindOf (strips))
             track.kind = *kind;
         else
         {
-            // Settled by the regions once they are read.
             track.kind = TrackKind::midi;
+            track.kindByRegions = true;
             if (strip)
                 track.unknownKind = "Kanalzug " + stripClassBytes (blocks[*strip]);
             else if (isStripObject (blocks[*object]))
@@ -214,7 +219,9 @@ void settleTracks (Document& document)
     }
     for (auto& track : document.tracks)
     {
-        if (track.kind == TrackKind::midi && playsAudio.count (track.object) != 0 && playsNotes.count (track.object) == 0)
+        if (track.kindByRegions && playsNotes.count (track.object) != 0)
+            track.kind = TrackKind::midi;
+        else if (track.kindByRegions && playsAudio.count (track.object) != 0)
             track.kind = TrackKind::audio;
         if (const auto first = firstRegion.find (track.object); first != firstRegion.end() && isContextName (track.name) && ! first->second->name.empty())
             track.name = first->second->name;
