@@ -12,25 +12,15 @@ constexpr std::size_t fileNameAt = 8;
 constexpr std::size_t folderBeforeType = 318;
 constexpr std::size_t folderRoom = 220;
 
-std::uint32_t u32 (const Bytes& bytes, std::size_t at)
-{
-    return read32 (bytes, at).value_or (0);
-}
-
-std::uint16_t u16 (const Bytes& bytes, std::size_t at)
-{
-    return read16 (bytes, at).value_or (0);
-}
-
 std::string utf16Text (const Bytes& bytes, std::size_t at, std::size_t units)
 {
     std::string text;
     for (std::size_t i = 0; i < units; ++i)
     {
-        std::uint32_t c = u16 (bytes, at + 2 * i);
+        std::uint32_t c = read16OrZero (bytes, at + 2 * i);
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < units)
         {
-            const std::uint32_t low = u16 (bytes, at + 2 * (i + 1));
+            const std::uint32_t low = read16OrZero (bytes, at + 2 * (i + 1));
             if (low >= 0xDC00 && low < 0xE000)
             {
                 c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
@@ -60,11 +50,11 @@ std::optional<AudioFile> readAudioFile (const Bytes& payload)
         file.container = container;
         for (auto i = t - folderBeforeType; i < t - folderBeforeType + folderRoom && payload[i] != 0; ++i)
             file.folder += static_cast<char> (payload[i]);
-        file.bytes = u32 (payload, t - 50);
-        file.frames = u32 (payload, t + 12);
-        file.sampleRate = u32 (payload, t + 20);
-        file.channels = u16 (payload, t + 24);
-        file.bitsPerSample = u16 (payload, t + 26);
+        file.bytes = read32OrZero (payload, t - 50);
+        file.frames = read32OrZero (payload, t + 12);
+        file.sampleRate = read32OrZero (payload, t + 20);
+        file.channels = read16OrZero (payload, t + 24);
+        file.bitsPerSample = read16OrZero (payload, t + 26);
         return file;
     }
     return std::nullopt;

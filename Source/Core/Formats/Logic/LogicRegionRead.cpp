@@ -40,16 +40,6 @@ constexpr std::size_t regionStartAt = 6;
 constexpr std::size_t regionLengthAt = 22;
 constexpr std::size_t regionNameAt = 74;
 
-std::uint32_t u32 (const Bytes& bytes, std::size_t at)
-{
-    return read32 (bytes, at).value_or (0);
-}
-
-std::uint16_t u16 (const Bytes& bytes, std::size_t at)
-{
-    return read16 (bytes, at).value_or (0);
-}
-
 /** A u16 length and that many bytes, when wholly inside; the end is the padded end. */
 std::optional<std::string> paddedName (const Bytes& bytes, std::size_t at, std::size_t& end)
 {
@@ -139,12 +129,12 @@ public:
 private:
     std::int64_t positionOf (const Bytes& event, std::size_t at, const Placement& place) const
     {
-        return place.offset + std::int64_t { u32 (event, at + 4) } - regionOrigin;
+        return place.offset + std::int64_t { read32OrZero (event, at + 4) } - regionOrigin;
     }
 
     std::uint32_t trackOf (const Bytes& event, std::size_t at, const Placement& place) const
     {
-        return place.trackObject.value_or (std::uint32_t { u16 (event, at + 16) } << 16);
+        return place.trackObject.value_or (std::uint32_t { read16OrZero (event, at + 16) } << 16);
     }
 
     /** The events that a region's sequence plays: its own, or an alias's original's. */
@@ -153,7 +143,7 @@ private:
         const auto& own = file.blocks[notes].payload;
         if (firstEvent (own))
             return own;
-        const auto original = nameEnd > 0 ? u32 (sequence, nameEnd + originalBehindName) : 0;
+        const auto original = nameEnd > 0 ? read32OrZero (sequence, nameEnd + originalBehindName) : 0;
         if (original == 0 || original > 0xFFFF)
             return own;
         const auto played = index.object (eventsTag, original << 16);
@@ -162,7 +152,7 @@ private:
 
     void addMidiRegion (const Bytes& event, std::size_t at, const Placement& place)
     {
-        const std::uint32_t object = std::uint32_t { u16 (event, at + 32) } << 16;
+        const std::uint32_t object = std::uint32_t { read16OrZero (event, at + 32) } << 16;
         const auto sequence = index.object (sequenceTag, object);
         const auto notes = index.object (eventsTag, object);
         if (! sequence || ! notes)
@@ -178,7 +168,7 @@ private:
         const auto& head = file.blocks[*sequence].payload;
         if (auto name = paddedName (head, sequenceNameAt, nameEnd))
             region.name = std::move (*name);
-        region.length = nameEnd > 0 ? u32 (head, nameEnd + lengthBehindName) : 0;
+        region.length = nameEnd > 0 ? read32OrZero (head, nameEnd + lengthBehindName) : 0;
         if (region.length == 0)
         {
             ++document.regionsWithoutLength;
@@ -203,8 +193,8 @@ private:
 
     void addAudioRegion (const Bytes& event, std::size_t at, const Placement& place)
     {
-        const std::uint32_t object = u32 (event, at + 44) << 16;
-        const auto owned = regions.find ({ object, u32 (event, at + 40) });
+        const std::uint32_t object = read32OrZero (event, at + 44) << 16;
+        const auto owned = regions.find ({ object, read32OrZero (event, at + 40) });
         // Our export gives each region a number of its own.
         const auto regionBlock = owned != regions.end() ? std::optional<std::size_t> (owned->second) : index.object (audioRegionTag, object);
         if (! regionBlock)
@@ -218,8 +208,8 @@ private:
         region.position = positionOf (event, at, place);
         region.muted = place.muted || (event[at + flagsAt] & mutedFlag) != 0;
         region.folderEnd = place.end;
-        region.sourceStart = u32 (payload, regionStartAt);
-        region.sourceLength = u32 (payload, regionLengthAt);
+        region.sourceStart = read32OrZero (payload, regionStartAt);
+        region.sourceLength = read32OrZero (payload, regionLengthAt);
         std::size_t nameEnd = 0;
         if (auto name = paddedName (payload, regionNameAt, nameEnd))
             region.name = std::move (*name);

@@ -310,11 +310,8 @@ Bytes audioFileRecord (std::uint16_t number, const std::string& name, std::uint3
 
 Bytes audioRegionEvent (std::uint32_t ticks, std::uint16_t object, std::uint32_t file, std::uint32_t region, std::uint8_t flags = 0)
 {
-    Bytes event (80, 0);
+    auto event = regionEvent (ticks, object, 0, flags);
     event[0] = 36;
-    putLe (event, 4, 34560 + ticks, 4);
-    event[12] = flags;
-    putLe (event, 16, object, 2);
     putLe (event, 40, region, 4);
     putLe (event, 44, file, 4);
     return event;

@@ -7,6 +7,7 @@
 #include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Core/Formats/Logic/LogicObjects.h"
 #include "Core/Formats/Logic/LogicReader.h"
+#include "LogicReadBack.h"
 
 #include <gtest/gtest.h>
 
@@ -75,13 +76,7 @@ void holdTakes (tonvik::LogicFile& file, std::uint32_t folder, const std::vector
     logic::refreshLength (sequence);
 }
 
-logic::Document readBack (const tonvik::LogicFile& file)
-{
-    const auto text = tonvik::writeLogicFile (file);
-    auto read = logic::read (reinterpret_cast<const std::uint8_t*> (text.data()), text.size());
-    EXPECT_EQ (read.error, "");
-    return read.document.value_or (logic::Document {});
-}
+using tonvik::test::readBack;
 
 std::vector<std::int64_t> positionsOf (const logic::Document& document)
 {

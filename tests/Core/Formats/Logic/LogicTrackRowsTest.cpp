@@ -6,6 +6,7 @@
 #include "Core/Formats/Logic/LogicObjects.h"
 #include "Core/Formats/Logic/LogicProjectParts.h"
 #include "Core/Formats/Logic/LogicReader.h"
+#include "LogicReadBack.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,7 @@ AudioTrack audioTrackOf (const tonvik::LogicFile& file)
     return track;
 }
 
-logic::Document readBack (const tonvik::LogicFile& file)
-{
-    const auto text = tonvik::writeLogicFile (file);
-    auto read = logic::read (reinterpret_cast<const std::uint8_t*> (text.data()), text.size());
-    EXPECT_EQ (read.error, "");
-    return read.document.value_or (logic::Document {});
-}
+using tonvik::test::readBack;
 } // namespace
 
 TEST (LogicTrackRows, StripsAndRowsSayWhichRowsAreTracksAndOfWhatKind)
