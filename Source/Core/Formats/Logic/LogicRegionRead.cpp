@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace tonvik::logic
@@ -26,7 +27,8 @@ constexpr std::size_t flagsAt = 12;
 constexpr std::uint8_t mutedFlag = 0x01, silentTakeFlag = 0x10;
 
 // A folder of takes may hold a comp whose sections are folders again; deeper nesting is not
-// Logic's, so it stops there rather than following a loop of sequences.
+// Logic's. Each folder opens once in a read, so that no loop of sequences and no folder named
+// over and over makes the regions multiply.
 constexpr int deepestFolder = 4;
 
 // Region sequence ("qeSM"): the name at payload 16; behind its padded end the length (60 bytes
@@ -177,7 +179,7 @@ private:
         const auto& events = eventsOf (*notes, head, nameEnd);
         if (holdsRegionEvents (events))
         {
-            if (place.depth >= deepestFolder)
+            if (place.depth >= deepestFolder || ! openedFolders.insert (object).second)
             {
                 ++document.regionsWithoutData;
                 return;
@@ -227,6 +229,7 @@ private:
     const BlockIndex& index;
     const RegionsOfFiles regions;
     Document& document;
+    std::set<std::uint32_t> openedFolders;
 };
 } // namespace
 

@@ -117,13 +117,23 @@ TEST (LogicTakeFolders, AFolderPlaysItsTakesThatAreNotSilentAtItsPlaceUpToItsEnd
     }));
 }
 
-TEST (LogicTakeFolders, AFolderThatHoldsItselfEndsAtTheDeepestFolder)
+TEST (LogicTakeFolders, AFolderOpensOnceSoThatNoLoopOrRepeatMakesItsRegionsMultiply)
 {
     auto file = threeRegions (3840);
     holdTakes (file, firstRegion, { takeEvent (file, firstRegion, 0, 0) });
-    const auto document = readBack (file);
+    auto document = readBack (file);
     EXPECT_EQ (positionsOf (document), (std::vector<std::int64_t> { 15360, 7680 }));
-    EXPECT_EQ (document.regionsWithoutData, 1);
+    EXPECT_EQ (document.regionsWithoutData, 1) << "the folder inside itself";
+
+    // The second region holds the third twice, and the first names the second three times: the
+    // second, opened where the arrangement names it, does not open again inside the first.
+    file = threeRegions (3840);
+    const auto third = takeEvent (file, thirdRegion, 0, 0), second = takeEvent (file, secondRegion, 0, 0);
+    holdTakes (file, secondRegion, { third, third });
+    holdTakes (file, firstRegion, { second, second, second });
+    document = readBack (file);
+    EXPECT_EQ (positionsOf (document), (std::vector<std::int64_t> { 15360, 7680, 7680 }));
+    EXPECT_EQ (document.regionsWithoutData, 3);
 }
 
 TEST (LogicTakeFolders, AnAliasPlaysTheNotesOfItsOriginal)
