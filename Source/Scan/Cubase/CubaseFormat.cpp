@@ -41,11 +41,11 @@ const FormatEntry& cubaseFormat()
         e.pluginStates = tonvik::readCubasePluginStates;
         e.catalogue = { "Cubase", ".cpr .all .arr .sng",
               { { versionRead, "Cubase SX 3 and Cubase 5 to 14" },
-                { versionRead, "Cubase for Windows up to VST 5 (.all)" },
-                { versionRead, "Atari Cubase 2, Lite, 3, Score and Audio (.all, .arr)" },
+                { versionNotRead, "Cubase for Windows up to VST 5 (.all): listed only, their reader is still missing" },
+                { versionNotRead, "Atari Cubase 2, Lite, 3, Score and Audio (.all, .arr): listed only, their reader is still missing" },
                 { versionRead, "Steinberg Pro-24 III and an older Pro-24 version (.sng)" },
                 { versionNotTested, "Cubase SX 1 and 2, Cubase 4 and 15: contents not checked" } },
-              "Cubase projects: the notes of MIDI parts are not read. Atari songs: groups are not expanded. Pro-24: time signature, arrange chains and pattern settings are not read." };
+              "Cubase projects: the notes of MIDI parts are not read. Pro-24: time signature, arrange chains and pattern settings are not read." };
         return e;
     }();
     return entry;
