@@ -38,17 +38,29 @@ using tonvik::test::writtenFile;
 /** Files of one row's format in `folder`; none when the files it needs are not at hand. */
 using Evidence = std::function<std::vector<fs::path> (const fs::path& folder)>;
 
-/** Shared fixtures by name; none when their folder is not on this machine. */
-Evidence shared (const std::string& subfolder, std::vector<std::string> names)
+/** Shared fixtures, each as its folder and name; none when a folder is not on this machine. */
+Evidence shared (std::vector<std::pair<std::string, std::string>> files)
 {
-    return [subfolder, names] (const fs::path&) {
-        std::vector<fs::path> files;
-        const auto base = tonvik::test::sharedFixtures (subfolder);
-        if (! base.empty())
-            for (const auto& name : names)
-                files.push_back (base / name);
-        return files;
+    return [files] (const fs::path&) {
+        std::vector<fs::path> paths;
+        for (const auto& [subfolder, name] : files)
+        {
+            const auto base = tonvik::test::sharedFixtures (subfolder);
+            if (base.empty())
+                return std::vector<fs::path> {};
+            paths.push_back (base / name);
+        }
+        return paths;
     };
+}
+
+/** Shared fixtures of one folder. */
+Evidence shared (const std::string& subfolder, const std::vector<std::string>& names)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& name : names)
+        files.emplace_back (subfolder, name);
+    return shared (std::move (files));
 }
 
 /** One file written with the given bytes. */
@@ -151,9 +163,10 @@ std::map<std::string, Evidence> evidenceByRow()
               project.newer = false;
               return tonvik::test::sonar::write (project);
           }) },
-        { "Cubase SX 3 and Cubase 5 to 14",
-          shared ("cubase-cpr", { "fgimian-Example Project (Cubase SX3).cpr", "fgimian-Example Project (Cubase 5 64-bit).cpr",
-                                  "fgimian-Example Project (Cubase 14).cpr" }) },
+        { "Cubase SX 2 and 3, Cubase 4.5 to 15",
+          shared ({ { "cubase-more", "omeriko9-2audiotracksw2audioparts.cpr" }, { "cubase-cpr", "fgimian-Example Project (Cubase SX3).cpr" },
+                    { "cubase-more", "fgimian-Example Project (Cubase 4.5 32-bit).cpr" }, { "cubase-cpr", "fgimian-Example Project (Cubase 9.5).cpr" },
+                    { "cubase-songs", "NutstoneOrg-Flow.cpr" }, { "cubase-songs", "mikeb55-5x-Greezy_Multitrack.cpr" } }) },
         { "Steinberg Pro-24 III and an older Pro-24 version (.sng)", built ("Song.sng", pro24Song) },
         { "Nuendo 1, 2, 5, 7, 8 and 10 to 15", built ("Song.npr", nuendoProject) },
         { "DAWproject files from any DAW", shared ("dawproject", { "opendaw-note-regions.dawproject", "perivar-testfile.dawproject" }) },
