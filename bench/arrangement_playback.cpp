@@ -235,6 +235,26 @@ public:
     std::int32_t takePendingError() override { return 0; }
 };
 
+/** Frames of each callback the engine benchmarks ask for. */
+constexpr int callbackBlock = 256;
+
+/** An engine on a programme and the audio callback a device would make, into buffers of its own. */
+struct EngineDriver
+{
+    EngineDriver (const std::shared_ptr<const ArrangementProgramme>& programme, const ChannelPlan& plan,
+                  ArrangementEngine::VoiceFactory voices)
+        : engine (*rig().audio, 2.0, false, std::move (voices)), opened (engine.open (programme, plan))
+    {
+    }
+
+    void operator()() { engine.audioDeviceIOCallbackWithContext (nullptr, 0, channels, 2, callbackBlock, {}); }
+
+    ArrangementEngine engine;
+    bool opened = false;
+    float left[callbackBlock] {}, right[callbackBlock] {};
+    float* channels[2] { left, right };
+};
+
 /** Hands the engine a mix of `sections`, starts it and calls back until it plays (its rings
     are filled), for `limit` seconds at most; the underruns of the filling are dropped. Returns
     the lanes of the mix. */
@@ -277,7 +297,7 @@ std::vector<double> pacedCallbacks (const std::function<void()>& callback, int b
 void BM_EngineCallback (benchmark::State& state)
 {
     const bool generators = state.range (0) != 0;
-    constexpr int block = 256;
+    constexpr int block = callbackBlock;
     constexpr double seconds = 20.0, pace = 4.0;
     rig().useBlockSize (block);
     auto sections = audioSections (32, 16, seconds + 5.0, 1.0);
@@ -285,16 +305,14 @@ void BM_EngineCallback (benchmark::State& state)
     std::const_pointer_cast<ArrangementProgramme> (base)->audioSections = programmeSectionsOf (sections);
     const auto plan = planFor (*base, ChannelTargetKind::soundGenerator);
 
-    ArrangementEngine engine (*rig().audio, 2.0, false,
-                              generators ? ArrangementEngine::VoiceFactory {} : [] { return std::make_unique<SilentVoice>(); });
-    if (! engine.open (base, plan))
+    EngineDriver driver (base, plan, generators ? ArrangementEngine::VoiceFactory {} : [] { return std::make_unique<SilentVoice>(); });
+    auto& engine = driver.engine;
+    if (! driver.opened)
     {
         state.SkipWithError ("the engine does not open");
         return;
     }
-    float left[block] {}, right[block] {};
-    float* channels[2] { left, right };
-    auto callback = [&] { engine.audioDeviceIOCallbackWithContext (nullptr, 0, channels, 2, block, {}); };
+    const std::function<void()> callback = [&] { driver(); };
 
     for (auto _ : state)
     {
@@ -335,21 +353,20 @@ double processCpuSeconds()
 
 void BM_StretchedMinute (benchmark::State& state)
 {
-    constexpr int block = 256;
+    constexpr int block = callbackBlock;
     constexpr double seconds = 60.0;
     rig().useBlockSize (block);
     const auto sections = audioSections (0, arrangementMaxStretchers, seconds + 5.0, 0.8);
     auto programme = busyProgramme (0, 0, arrangementMaxStretchers, seconds + 5.0);
     std::const_pointer_cast<ArrangementProgramme> (programme)->audioSections = programmeSectionsOf (sections);
-    ArrangementEngine engine (*rig().audio, 2.0, false, [] { return std::make_unique<SilentVoice>(); });
-    if (! engine.open (programme, planFor (*programme, ChannelTargetKind::soundGenerator)))
+    EngineDriver driver (programme, planFor (*programme, ChannelTargetKind::soundGenerator), [] { return std::make_unique<SilentVoice>(); });
+    auto& engine = driver.engine;
+    if (! driver.opened)
     {
         state.SkipWithError ("the engine does not open");
         return;
     }
-    float left[block] {}, right[block] {};
-    float* channels[2] { left, right };
-    auto callback = [&] { engine.audioDeviceIOCallbackWithContext (nullptr, 0, channels, 2, block, {}); };
+    const std::function<void()> callback = [&] { driver(); };
 
     for (auto _ : state)
     {

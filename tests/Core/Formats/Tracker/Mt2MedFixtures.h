@@ -61,8 +61,27 @@ struct Mt2Options
     std::optional<std::uint32_t> automation {};
 };
 
-/** MT2 data of a sample channel: differences, the right channel first made a difference
-    from the left. */
+/** One channel's values as stored: 8-bit bytes or 16-bit words, plain or as differences. */
+inline Bytes storedChannel (const std::vector<int>& values, int bits, bool delta, bool bigEndian)
+{
+    Bytes out;
+    int previous = 0;
+    for (const auto value : values)
+    {
+        const auto stored = delta ? value - previous : value;
+        previous = value;
+        if (bits == 8)
+            out.push_back (static_cast<std::uint8_t> (stored));
+        else if (bigEndian)
+            putBe16 (out, static_cast<std::uint32_t> (stored) & 0xffff);
+        else
+            put16 (out, static_cast<std::uint32_t> (stored) & 0xffff);
+    }
+    return out;
+}
+
+/** MT2 data of a sample: channel after channel as differences, the right channel first made a
+    difference from the left. */
 inline Bytes mt2SampleData (const SampleSpec& sample)
 {
     Bytes out;
@@ -73,16 +92,7 @@ inline Bytes mt2SampleData (const SampleSpec& sample)
         if (c == 1)
             for (std::size_t i = 0; i < values.size(); ++i)
                 values[i] -= left[i];
-        int previous = 0;
-        for (const auto value : values)
-        {
-            const auto stored = value - previous;
-            previous = value;
-            if (sample.bits == 8)
-                out.push_back (static_cast<std::uint8_t> (stored));
-            else
-                put16 (out, static_cast<std::uint32_t> (stored) & 0xffff);
-        }
+        appendBytes (out, storedChannel (values, sample.bits, true, false));
     }
     return out;
 }
@@ -262,18 +272,7 @@ inline Bytes medSampleData (const SampleSpec& sample, bool delta)
 {
     Bytes out;
     for (int c = 0; c < sample.channels; ++c)
-    {
-        int previous = 0;
-        for (const auto value : channelOf (sample, c))
-        {
-            const auto stored = delta ? value - previous : value;
-            previous = value;
-            if (sample.bits == 8)
-                out.push_back (static_cast<std::uint8_t> (stored));
-            else
-                putBe16 (out, static_cast<std::uint32_t> (stored) & 0xffff);
-        }
-    }
+        appendBytes (out, storedChannel (channelOf (sample, c), sample.bits, delta, true));
     return out;
 }
 
