@@ -9,6 +9,7 @@
 #include "Core/Encoders/Logic/LogicTimeline.h"
 #include "Core/Encoders/Logic/LogicTrackNames.h"
 #include "Core/Bytes/NumberText.h"
+#include "Export/Logic/CafAudioFormat.h"
 #include "Export/Logic/LogicEffectChoice.h"
 #include "Export/Logic/LogicInstrumentChoice.h"
 #include "Export/Logic/LogicOutputReport.h"
@@ -252,6 +253,8 @@ LogicProjectWriteResult writeLogicProjectFrom (const ex::Plan& plan, const juce:
     auto project = templates.base;
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
+    // Logic's own recordings are CAF files, which the basic formats do not read.
+    formats.registerFormat (new CafAudioFormat(), false);
     LogicExportData data;
     data.audioTrackLimit = tonvik::logicAudioTrackLimit (project);
     data.instrumentTrackLimit = tonvik::logicInstrumentTrackLimit (project);
