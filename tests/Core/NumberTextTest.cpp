@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -192,6 +193,23 @@ TEST (NumberText, ShortestNumberTextReadsBackExactly)
             const auto text = shortestNumberText (value, true);
             ASSERT_TRUE (text) << value;
             EXPECT_EQ (readFiniteDouble (*text), value) << *text;
+
+            // The library's shortest digits, in the same order, with the point or zeros where
+            // the exponent puts them.
+            char scientific[40] {};
+            std::to_chars (scientific, scientific + sizeof (scientific), std::fabs (value), std::chars_format::scientific);
+            const std::string library (scientific);
+            std::string digits, written;
+            for (const auto c : library.substr (0, library.find ('e')))
+                if (c != '.')
+                    digits += c;
+            for (const auto c : text->substr (0, text->find ('e')))
+                if (c >= '0' && c <= '9')
+                    written += c;
+            const auto exponent = std::stoi (library.substr (library.find ('e') + 1));
+            const auto significant = written.substr (std::min (written.find_first_not_of ('0'), written.size()));
+            EXPECT_EQ (significant.substr (0, digits.size()), digits) << *text;
+            EXPECT_EQ (text->find ('e') == std::string::npos, exponent >= -6 && exponent <= 20) << *text;
         }
     }
 }

@@ -82,9 +82,10 @@ TEST (LogicAudioFiles, UnreadableFilesHaveNoHeader)
     for (const auto& file : { empty, text, folder.getChildFile ("missing.wav") })
     {
         EXPECT_FALSE (readLogicAudioFileInfo (file, formats(), read)) << file.getFileName();
-        EXPECT_FALSE (writeLogicWav (file, 48000, folder.getChildFile ("out.wav"), formats())) << file.getFileName();
+        EXPECT_EQ (writeLogicWav (file, 48000, folder.getChildFile ("out.wav"), formats()), ExportFile::Failure::other) << file.getFileName();
     }
 
     EXPECT_FALSE (folder.getChildFile ("out.wav").exists());
-    EXPECT_FALSE (writeLogicWav (audioFile (folder.getChildFile ("ok.wav"), 44100), 0, folder.getChildFile ("out.wav"), formats()));
+    EXPECT_EQ (writeLogicWav (audioFile (folder.getChildFile ("ok.wav"), 44100), 0, folder.getChildFile ("out.wav"), formats()),
+               ExportFile::Failure::other);
 }
