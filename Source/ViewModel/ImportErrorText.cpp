@@ -72,6 +72,7 @@ struct ShownText
 // Looked up only for the text that matched, so words that no reason uses cost nothing.
 const ShownText shownDetails[] = {
     { "file is cut off", [] { return TRANS ("the file is cut off"); } },
+    { "blocks are missing", [] { return TRANS ("blocks of the file are missing"); } },
     { "reference without marker", [] { return TRANS ("reference without a marker"); } },
     { "Tempo or time signature track not found exactly once", [] { return TRANS ("tempo or time signature track not found exactly once"); } },
     { "RSID C64 BASIC files are not supported", [] { return TRANS ("RSID files using C64 BASIC are not supported"); } },
@@ -145,6 +146,7 @@ const ShownText shownDetails[] = {
     { "corrupt Sonar block tree", [] { return TRANS ("corrupt Sonar block tree"); } },
     { "corrupt Mixcraft block tree", [] { return TRANS ("corrupt Mixcraft block tree"); } },
     { "not a Mixcraft project", [] { return TRANS ("not a Mixcraft project"); } },
+    { "Mixcraft file is cut off", [] { return TRANS ("Mixcraft file is cut off"); } },
     { "not a Studio One song", [] { return TRANS ("not a Studio One song"); } },
     { "not a Renoise song file", [] { return TRANS ("not a Renoise song file"); } },
     { "not a Maschine project", [] { return TRANS ("not a Maschine project"); } },
@@ -987,6 +989,8 @@ std::optional<juce::String> knownImportErrorText (const juce::String& storedErro
         return TRANS ("This is a Finale or MakeMusic notation file; Finale files are not imported");
     if (text == "Pro Tools sessions before version 10 are not read")
         return TRANS ("Pro Tools sessions before version 10 are not read");
+    if (text == "Mixcraft 7 projects are not read")
+        return TRANS ("Mixcraft 7 projects are not read");
     if (text == "Maschine project without notes and audio")
         return TRANS ("the Maschine project contains no notes and no audio clips, so there is nothing to import");
 

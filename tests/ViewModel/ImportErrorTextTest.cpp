@@ -173,6 +173,11 @@ TEST (ImportErrorText, WordsTheReadersTextsAsOneSentencePerDaw)
         { "This is a Finale or MakeMusic notation file; Finale files are not imported",
           "This is a Finale or MakeMusic notation file; Finale files are not imported" },
         { "Pro Tools sessions before version 10 are not read", "Pro Tools sessions before version 10 are not read" },
+        { "Mixcraft 7 projects are not read", "Mixcraft 7 projects are not read" },
+        { "Mixcraft file not readable: Mixcraft file is cut off", "Mixcraft file not readable: Mixcraft file is cut off" },
+        { "Pro Tools file not readable: Pro Tools reader: blocks are missing", "Pro Tools file not readable: blocks of the file are missing" },
+        { "Pro Tools file not readable: Pro Tools reader: file is cut off", "Pro Tools file not readable: the file is cut off" },
+        { "Tracker-Datei nicht lesbar: file is cut off", "Tracker file not readable: the file is cut off" },
         { "Maschine project without notes and audio",
           "the Maschine project contains no notes and no audio clips, so there is nothing to import" },
         // Details of no known form, and texts of none, stay as stored.

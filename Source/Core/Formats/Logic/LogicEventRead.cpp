@@ -3,6 +3,7 @@
 #include "Core/Formats/Logic/LogicBytes.h"
 #include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Core/Formats/Logic/LogicMetaData.h"
+#include "Core/Music/LastAtEachTime.h"
 #include "Core/Bytes/HexDigit.h"
 #include "Core/Bytes/Utf8Sequence.h"
 
@@ -131,8 +132,9 @@ std::vector<Signature> readSignatureEvents (const EventBytes& payload, std::opti
             signatures.push_back ({ stored - logicEventOrigin, numerator, 1 << power });
         return 48;
     });
-    sortByPosition (signatures);
-    return signatures;
+    // One meter per position, the sequence's later event holding: a change at the start takes
+    // the base signature's place, and the model keeps no course with two meters at one time.
+    return lastAtEachTime (std::move (signatures), [] (const Signature& s) { return s.position; });
 }
 
 std::vector<MarkerEvent> readMarkerEvents (const EventBytes& payload, std::int64_t& notRead)

@@ -30,8 +30,9 @@ std::vector<Note> readNoteEvents (const EventBytes& payload, std::int64_t& unrea
 /** The tempo points of the tempo sequence, sorted stably by position. */
 std::vector<TempoPoint> readTempoEvents (const EventBytes& payload, std::int64_t& notRead);
 
-/** The base signature and the changes of the signature sequence, sorted stably by position;
-    `key` takes the sequence's first key event when it is still empty. */
+/** The base signature and the changes of the signature sequence, sorted by position, one per
+    position (the last the sequence holds there); `key` takes the sequence's first key event when
+    it is still empty. */
 std::vector<Signature> readSignatureEvents (const EventBytes& payload, std::optional<Key>& key, std::int64_t& notRead);
 
 /** A marker event: its position and the number of the text block that names it. */

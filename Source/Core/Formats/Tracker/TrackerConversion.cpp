@@ -318,6 +318,8 @@ TrackerConversion convertTracker (const TrackerSong& song)
     }
     if (song.nonPcmCount > 0)
         findings[tonvik::finding ("tracker_kein_pcm")] += static_cast<std::int64_t> (song.nonPcmCount);
+    if (song.cutOff)
+        ++findings[tonvik::finding ("tracker_datei_abgeschnitten")];
 
     auto sceneList = scenes (song, channels, findings);
     auto arrangementChildren = arrangement (song, channels, findings);

@@ -156,6 +156,9 @@ struct TrackerSong
 
     /** Samples and instruments that carry no PCM audio of their own (OPL, synth, MIDI). */
     std::uint64_t nonPcmCount = 0;
+
+    /** The file ends before the module's own data does; what lies inside it was read. */
+    bool cutOff = false;
 };
 
 /** What readTrackerSong gives. */
@@ -182,8 +185,10 @@ inline constexpr std::size_t maxTrackerPlayedRows = 100000;
 inline constexpr double maxTrackerPlaySeconds = 4.0 * 60.0 * 60.0;
 
 /** Reads a whole module file held in memory: loads it, refuses types the program does not
-    read ("Tracker-Format nicht unterstützt: " + type) and gives bytes that load as no module
-    the error "Kein Tracker-Stück". Never throws. */
+    read ("Tracker-Format nicht unterstützt: " + type), gives bytes that load as no module the
+    error "Kein Tracker-Stück" and an IT or XM module cut so far that no pattern is left, or
+    that no longer loads, "file is cut off"; a module cut less is read with cutOff set. Never
+    throws. */
 TrackerRead readTrackerSong (const std::uint8_t* bytes, std::size_t length);
 
 namespace tracker
