@@ -75,7 +75,8 @@ std::vector<std::string> liveChanges (juce::XmlElement& set)
     return found;
 }
 
-/** The change events behind the 80 bytes of the base signature in the signature sequence. */
+/** The base signature (the first bar's, at beat 0) and the change events behind its 80 bytes in
+    the signature sequence. */
 std::vector<std::string> logicChanges (const juce::File& package)
 {
     juce::MemoryBlock data;
@@ -86,6 +87,7 @@ std::vector<std::string> logicChanges (const juce::File& package)
     {
         if (block.tag != "qSvE" || tonvik::logic::read32 (block.head, 6) != 1u || tonvik::logic::read32 (block.head, 10) != 0u)
             continue;
+        found.push_back (change (0, block.payload[12], 1L << block.payload[11]));
         for (std::size_t at = 80; at + 48 + 16 <= block.payload.size(); at += 48)
             found.push_back (change ((tonvik::logic::read32 (block.payload, at + 4).value_or (0) - 38400.0) / 960.0, block.payload[at + 12],
                                      1L << block.payload[at + 11]));
@@ -148,7 +150,9 @@ TEST (SignatureChanges, StandInTheWrittenBytesOfEveryTargetOrAreNamedWhereItHasN
     const auto package = folder.getChildFile ("Song.logicx");
     const auto logic = writeLogicProject (p, "Song", package);
     ASSERT_EQ (logic.error, "");
-    EXPECT_EQ (logicChanges (package), all);
+    auto withBase = all;
+    withBase.insert (withBase.begin(), "0=4/4");
+    EXPECT_EQ (logicChanges (package), withBase);
     EXPECT_TRUE (namedIn (logic.omitted).empty());
 
     // Logic holds only denominators that are powers of two: that change is named where it stood.
@@ -184,7 +188,7 @@ TEST (SignatureChanges, AProToolsSessionsMeterChangesReachTheLogicAndFlStudioByt
     const auto package = folder.getChildFile ("Meters.logicx");
     const auto logic = writeLogicProject (p, "Meters", package);
     ASSERT_EQ (logic.error, "");
-    EXPECT_EQ (logicChanges (package), meters);
+    EXPECT_EQ (logicChanges (package), meters) << "the meter at the start is the first bar's";
 
     // The change at beat 0 is the project's own signature, not a marker; the last four lie
     // beyond the last tick a marker holds, and are named.
