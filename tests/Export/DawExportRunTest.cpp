@@ -296,6 +296,80 @@ TEST_F (DawExport, LiveDevicesLeftOutCountAsPluginsOmittedInEveryTarget)
     }
 }
 
+TEST_F (DawExport, EveryCountInAReportEqualsItsList)
+{
+    // Notes without a channel give a notice each; a plugin without its settings and a device of
+    // the source DAW are left out.
+    auto project = smallProject (root.getChildFile ("music"));
+    for (auto& analysis : project.clipAnalyses)
+        if (analysis.usedNotes.known)
+            for (auto& note : analysis.usedNotes.value)
+                note.channel.reset();
+    for (const auto* kind : { "vst3", "builtin" })
+    {
+        tonvik::ProjectDevice device;
+        device.trackDawId = "t1";
+        device.format = kind;
+        device.name = std::string (kind) + " device";
+        project.devices.push_back (device);
+    }
+    const auto id = store (project);
+
+    for (const auto format : { Format::reaper, Format::dawProject, Format::abletonLiveSet, Format::logicPro, Format::flStudio })
+    {
+        SCOPED_TRACE ((int) format);
+        target.deleteRecursively();
+        target.createDirectory();
+        const auto result = exportOne (request (id, format));
+        ASSERT_EQ (result.error, "");
+        const auto lines = linesOf (juce::File (result.reportFile));
+        const auto report = lines.joinIntoString ("\n");
+        const auto countAfter = [&] (const juce::String& label)
+        {
+            for (const auto& line : lines)
+                if (line.startsWith (label))
+                    return line.fromFirstOccurrenceOf (label, false, false).getIntValue();
+            return -1;
+        };
+        const auto section = [&] (const juce::String& heading)
+        {
+            juce::StringArray out;
+            for (int i = lines.indexOf (heading) + 1; i > 0 && i < lines.size() && lines[i].isNotEmpty(); ++i)
+                out.add (lines[i]);
+            return out;
+        };
+
+        // Each reason's count is its lines below, each counted beat of a grouped line one item.
+        int byReason = 0;
+        for (const auto& line : section ("Left out by reason"))
+        {
+            const auto count = line.trim().upToFirstOccurrenceOf (" ", false, false).getIntValue();
+            const auto reason = line.trim().fromFirstOccurrenceOf ("  ", false, false);
+            int listed = 0;
+            for (const auto& item : section ("Left out, one line each"))
+                if (item.fromFirstOccurrenceOf (" | ", false, false).upToFirstOccurrenceOf (" @ ", false, false) == reason)
+                    listed += item.contains (", beats ") ? juce::StringArray::fromTokens (item.fromLastOccurrenceOf (", beats ", false, false), ",", "").size()
+                                                        : 1;
+            EXPECT_EQ (count, listed) << reason << "\n" << report;
+            byReason += count;
+        }
+        EXPECT_EQ (countAfter ("Items omitted: "), byReason) << report;
+
+        int deviceRows = 0;
+        for (const auto& item : section ("Left out, one line each"))
+            deviceRows += item.startsWith ("vst3 device | ") || item.startsWith ("builtin device | ") ? 1 : 0;
+        EXPECT_EQ (deviceRows, 2) << report;
+        EXPECT_EQ (countAfter ("Plugins omitted: "), deviceRows) << report;
+
+        // The notice of the eight notes without a channel stands once, with its count.
+        const auto notices = section ("Notices");
+        const auto channel = std::count_if (notices.begin(), notices.end(),
+                                            [] (const juce::String& n) { return n.contains ("MIDI channel was missing"); });
+        EXPECT_EQ (channel, 1) << report;
+        EXPECT_TRUE (notices.contains ("MIDI channel was missing; export uses channel 0 (8 times, in Riff)")) << report;
+    }
+}
+
 TEST_F (DawExport, CubaseProjectsCarryTheStatesTheirFilesHoldIntoTheExport)
 {
     TONVIK_REQUIRE_FIXTURES (cubase, "cubase-cpr");
