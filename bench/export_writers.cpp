@@ -419,8 +419,20 @@ void reaperTempoMapAgainstReading (benchmark::State& state)
     for (auto _ : state)
         exportOnce();
 
-    const auto reading = millisecondsOf ([&] { benchmark::DoNotOptimize (read()); });
-    const auto writing = millisecondsOf (exportOnce);
+    // Read and export taken in turns, so that a busy machine weighs on both alike; each is
+    // timed the second time it runs in a turn, with its data in the caches.
+    std::vector<double> readings, writings;
+    for (int i = 0; i < 9; ++i)
+    {
+        benchmark::DoNotOptimize (read());
+        readings.push_back (millisecondsOf ([&] { benchmark::DoNotOptimize (read()); }, 1));
+        exportOnce();
+        writings.push_back (millisecondsOf (exportOnce, 1));
+    }
+    std::sort (readings.begin(), readings.end());
+    std::sort (writings.begin(), writings.end());
+    const auto reading = readings[readings.size() / 2];
+    const auto writing = writings[writings.size() / 2];
     state.counters["read_ms"] = reading;
     state.counters["export_ms"] = writing;
     state.counters["notes"] = notes;

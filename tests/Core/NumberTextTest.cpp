@@ -225,6 +225,32 @@ TEST (NumberText, PlainNumberText)
     EXPECT_EQ (plainNumberText (std::numeric_limits<double>::infinity()), absent);
 }
 
+TEST (NumberText, AShortPlainTextIsWhatItsValueGivesBack)
+{
+    for (const auto* text : { "120", "91.90625", "0.5", "0.000001", "0.0000001", "123456789012345", "1.23456789012345" })
+    {
+        EXPECT_TRUE (isShortPlainNumberText (text)) << text;
+        EXPECT_EQ (plainNumberText (*readFiniteDouble (text)), text);
+    }
+    // Not in the written form, or too long to be sure of: the value is written again.
+    for (const auto* text : { "", "0", "00.5", "120.0", "120.", ".5", "-2.5", "+1", "1e3", "1234567890123456", "0.30000000000000004",
+                              "1.5 ", "0.000" })
+        EXPECT_FALSE (isShortPlainNumberText (text)) << text;
+
+    // Any short decimal that passes reads back to a value whose text it is.
+    std::mt19937 random (7);
+    for (int i = 0; i < 20000; ++i)
+    {
+        const auto digits = std::to_string (random() % 1000000000000000ULL);
+        const auto point = random() % (digits.size() + 1);
+        auto text = point == digits.size() ? digits : digits.substr (0, point) + "." + digits.substr (point);
+        if (text.front() == '.')
+            text = "0" + text;
+        if (isShortPlainNumberText (text))
+            EXPECT_EQ (plainNumberText (*readFiniteDouble (text)), text);
+    }
+}
+
 TEST (NumberText, WithoutTrailingZeros)
 {
     const std::pair<const char*, const char*> cases[] = {

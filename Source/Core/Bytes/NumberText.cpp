@@ -426,6 +426,25 @@ std::optional<std::string> plainNumberText (double x)
     return text.append (positional (digits, exponent));
 }
 
+bool isShortPlainNumberText (std::string_view text) noexcept
+{
+    // A decimal of 15 significant digits or fewer comes back from the double nearest to it, so
+    // the double's shortest digits are its own; far below 1 the doubles thin out and it may not.
+    constexpr std::size_t digitsThatComeBack = 15;
+    constexpr std::size_t mostLeadingZeros = 300;
+    const auto point = text.find ('.');
+    const auto whole = text.substr (0, point);
+    const auto fraction = point == std::string_view::npos ? std::string_view() : text.substr (point + 1);
+    if (whole.empty() || ! allDigits (whole) || (whole.size() > 1 && whole.front() == '0'))
+        return false;
+    if (point != std::string_view::npos && (fraction.empty() || ! allDigits (fraction) || fraction.back() == '0'))
+        return false;
+    if (whole != "0")
+        return whole.size() + fraction.size() <= digitsThatComeBack;
+    const auto zeros = fraction.find_first_not_of ('0');
+    return zeros != std::string_view::npos && zeros <= mostLeadingZeros && fraction.size() - zeros <= digitsThatComeBack;
+}
+
 std::string withoutTrailingZeros (std::string_view text)
 {
     if (! isFiniteXsDouble (text))

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 #include <vector>
 #include <optional>
@@ -81,6 +82,9 @@ void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, cons
     for (const auto& [beat, event] : events)
     {
         auto tempo = running;
+        // The tempo's own text where writing its value again would give the same text: most
+        // points are steps of split ramps, whose texts are already written so.
+        std::string_view tempoText;
 
         if (event.tempo != nullptr && event.tempo->has_value())
         {
@@ -91,6 +95,8 @@ void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, cons
                 continue;
 
             tempo = *read;
+            if (tonvik::isShortPlainNumberText (**event.tempo))
+                tempoText = **event.tempo;
         }
 
         const auto seconds = clock.secondsAtBeat (beat);
@@ -100,7 +106,10 @@ void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, cons
             text += "    PT ";
             text += numberText (seconds);
             text += ' ';
-            text += numberText (tempo);
+            if (tempoText.empty())
+                text += numberText (tempo);
+            else
+                text += tempoText;
             text += event.form != nullptr && *event.form == "ramp" ? " 0 " : " 1 ";
             text += std::to_string (signatureCode (event));
             text += " 0\n";
