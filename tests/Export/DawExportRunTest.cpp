@@ -113,6 +113,16 @@ tonvik::Project smallProject (const juce::File& folder, const std::string& forma
     return p;
 }
 
+/** Calls `change` on every as-used note of the project's clips. */
+template <typename Change>
+void eachUsedNote (tonvik::Project& project, Change change)
+{
+    for (auto& analysis : project.clipAnalyses)
+        if (analysis.usedNotes.known)
+            for (auto& note : analysis.usedNotes.value)
+                change (note);
+}
+
 juce::StringArray linesOf (const juce::File& file)
 {
     return juce::StringArray::fromLines (file.loadFileAsString().replace ("\r\n", "\n"));
@@ -301,10 +311,7 @@ TEST_F (DawExport, EveryCountInAReportEqualsItsList)
     // Notes without a channel give a notice each; a plugin without its settings and a device of
     // the source DAW are left out.
     auto project = smallProject (root.getChildFile ("music"));
-    for (auto& analysis : project.clipAnalyses)
-        if (analysis.usedNotes.known)
-            for (auto& note : analysis.usedNotes.value)
-                note.channel.reset();
+    eachUsedNote (project, [] (tonvik::UsedNote& note) { note.channel.reset(); });
     for (const auto* kind : { "vst3", "builtin" })
     {
         tonvik::ProjectDevice device;
@@ -1158,10 +1165,7 @@ TEST_F (DawExport, LogicExportsOfRealProjectsStateTheirTempoAndTracks)
 TEST_F (DawExport, StoredNotesWithoutAVelocityExportWithTheDefaultOne)
 {
     auto p = smallProject (root.getChildFile ("music"));
-    for (auto& analysis : p.clipAnalyses)
-        if (analysis.usedNotes.known)
-            for (auto& used : analysis.usedNotes.value)
-                used.vel.reset();
+    eachUsedNote (p, [] (tonvik::UsedNote& used) { used.vel.reset(); });
     const auto id = store (p);
     for (const auto format : { Format::reaper, Format::dawProject, Format::abletonLiveSet, Format::flStudio })
     {
