@@ -92,11 +92,12 @@ TEST (LogicAudioFiles, UnreadableFilesHaveNoHeader)
     for (const auto& file : { empty, text, notCaf, cut, folder.getChildFile ("missing.wav") })
     {
         EXPECT_FALSE (readLogicAudioFileInfo (file, formats(), read)) << file.getFileName();
-        EXPECT_FALSE (writeLogicWav (file, 48000, folder.getChildFile ("out.wav"), formats())) << file.getFileName();
+        EXPECT_EQ (writeLogicWav (file, 48000, folder.getChildFile ("out.wav"), formats()), ExportFile::Failure::other) << file.getFileName();
     }
 
     EXPECT_FALSE (folder.getChildFile ("out.wav").exists());
-    EXPECT_FALSE (writeLogicWav (audioFile (folder.getChildFile ("ok.wav"), 44100), 0, folder.getChildFile ("out.wav"), formats()));
+    EXPECT_EQ (writeLogicWav (audioFile (folder.getChildFile ("ok.wav"), 44100), 0, folder.getChildFile ("out.wav"), formats()),
+               ExportFile::Failure::other);
 }
 
 TEST (LogicAudioFiles, Mp3SourcesAreConvertedAtTheProjectRate)
