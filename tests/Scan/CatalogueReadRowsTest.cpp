@@ -173,13 +173,22 @@ std::map<std::string, Evidence> evidenceByRow()
         { "KCS for Atari ST and Amiga, Omega, Level II, MRS and Copyist demo songs (.all)", built ("Song.all", [] { return kcsSong (false); }) },
         { "Tiger Cub (.cub)", built ("Song.cub", [] { return kcsSong (true); }) },
         { "FL Studio 4 to 21, 2025 and 26.1", shared ("flstudio-flp", { "dawtool-fl-markers.flp", "pyflp-multi-channel.flp" }) },
-        { "GarageBand 10.3 and 10.4", shared ("logic-bundles", { "jingguo127-Project.band", "rsumner31-My Song.band" }) },
-        { "Logic Pro X (10) to 12", shared ("logic-bundles", { "kydlo-Project.logicx", "st-pauls-school-Test.logicx" }) },
+        { "GarageBand 10.0, 10.1, 10.3 and 10.4",
+          shared ({ { "logic-bundles", "cyborgcassowary-Endless Loop.band" }, { "logic-bundles", "cyborgcassowary-Anyone's Ghost Cover - Nationals.band" },
+                    { "logic-bundles", "mxiao6-Project.band" }, { "logic-bundles", "jingguo127-Project.band" },
+                    { "logic-bundles-more", "sven-gravitatsiooni_vonked.band" }, { "logic-bundles", "vovas-music-наш панк-рок.band" } }) },
+        { "GarageBand for iOS", shared ("logic-bundles", { "rsumner31-My Song.band" }) },
+        { "Older GarageBand for Mac songs (song version 8)",
+          shared ({ { "logic-bundles", "nikolawannabe-Epic Adventure.band" }, { "logic-bundles-more", "matthewmatze-My Song.band" } }) },
+        { "Logic Pro X 10.0, 10.3 and 10.4, Logic Pro 11.0",
+          shared ({ { "logic-bundles-more", "acarabott-test.logicx" }, { "logic-bundles", "elliotmoose-Project.logicx" },
+                    { "logic-bundles-more", "logicers-sekaowa.logicx" }, { "logic-bundles", "st-pauls-school-Test.logicx" },
+                    { "logic-bundles", "kydlo-jeff68horns.logicx" }, { "logic-bundles", "HCHogan-Project.logicx" } }) },
         { "C-Lab Notator and Creator songs and patterns (.son, .pat, Atari ST)", built ("Song.son", notatorSong) },
         { "LUNA 3 (.luna)", lunaPackage() },
         { "Maschine 2.10, 2.14, 2.17, 2.18 and 3.4 to 3.7", built ("Song.mxprj", [] { return maschinebytes::file (maschinebytes::songProject()); }) },
         { "Mixcraft 8, 9 and 10.6", shared ("mixcraft", { "cymatic-palm-pads-project.mx8" }) },
-        { "MorningDAW 1.4.2 and 1.7.8 (.mdproject): MIDI tracks, notes and audio clips", built ("Song.mdproject", [] {
+        { "MorningDAW 1.4.2 and 1.7.8 (.mdproject): MIDI tracks, notes, audio clips, plugins and markers", built ("Song.mdproject", [] {
               return textBytes (R"({"format":"mdproject","version":4,"songs":[{"bpm":120,"lpb":4,"track_ids":[1],"audio_assets":[{"path":"kick.wav"}],)"
                                 R"("audio_clips":[{"t":0,"a":0,"start":0,"len":4,"off":0,"rate":1,"semis":0,"gain":1,"mute":false,"rev":false,"inv":false}]}]})");
           }) },
