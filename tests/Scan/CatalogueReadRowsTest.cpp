@@ -11,6 +11,7 @@
 #include "Core/Formats/EarlySequencers/Pro24Bytes.h"
 #include "Core/Formats/Maschine/MaschineBytes.h"
 #include "Core/Formats/Mpc/Mpc3Writer.h"
+#include "Core/Formats/Mpc/MpcWriter.h"
 #include "Core/Formats/Sonar/SonarWriter.h"
 #include "Core/Formats/StudioOne/SongFixtures.h"
 #include "Core/Formats/Tracker/Mt2MedFixtures.h"
@@ -69,6 +70,20 @@ Evidence built (const std::string& name, std::function<tonvik::test::Bytes()> by
     return [name, bytes] (const fs::path& folder) {
         writtenFile (folder / name, bytes());
         return std::vector<fs::path> { folder / name };
+    };
+}
+
+/** An MPC 2 project: the ".xpj" with its data folder beside it. */
+Evidence mpc2Project()
+{
+    return [] (const fs::path& folder) {
+        const auto project = tonvik::test::mpc::Project::song();
+        const auto data = folder / "Song_[ProjectData]";
+        writtenFile (data / "All Sequences & Songs.xal", project.xal());
+        for (const auto& [name, bytes] : project.data)
+            writtenFile (data / name, bytes);
+        writtenFile (folder / "Song.xpj", project.xpj());
+        return std::vector<fs::path> { folder / "Song.xpj" };
     };
 }
 
@@ -192,7 +207,7 @@ std::map<std::string, Evidence> evidenceByRow()
               return textBytes (R"({"format":"mdproject","version":4,"songs":[{"bpm":120,"lpb":4,"track_ids":[1],"audio_assets":[{"path":"kick.wav"}],)"
                                 R"("audio_clips":[{"t":0,"a":0,"start":0,"len":4,"off":0,"rate":1,"semis":0,"gain":1,"mute":false,"rev":false,"inv":false}]}]})");
           }) },
-        { "MPC 2 and 3, MPC Beats, MPC Sample and Force", built ("Song.xpj", [] { return tonvik::test::mpc3::file (tonvik::test::mpc3::small()); }) },
+        { "MPC 2, MPC Beats, MPC Sample and Force", mpc2Project() },
         { "Pro Tools 10 to 2018 and 2020 to 2026", shared ("protools", { "RegionTest.ptx", "skirsdeda-TempoTimeKeySig.ptx" }) },
         { "REAPER 0.x to 7", shared ("reaper-rpp", { "perlence-vst.RPP", "rppeditor-test1.rpp" }) },
         { "Reason 12.6, 13.1 to 13.3, 14 and 14.1, Reason Free 14.1", built ("Song.reason", [] { return tonvik::test::reason::exampleSong(); }) },
