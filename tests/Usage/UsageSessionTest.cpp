@@ -1,4 +1,4 @@
-#include "AppTestSupport.h"
+#include "App/AppTestSupport.h"
 #include "Support/LogCapture.h"
 #include "Support/LoopbackHttpServer.h"
 #include "Support/MessagePump.h"

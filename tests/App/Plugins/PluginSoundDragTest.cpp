@@ -1,5 +1,5 @@
 // The sound list's MIDI drag: the file it hands to the drag, or the reason why not.
-#include "AppTestSupport.h"
+#include "App/AppTestSupport.h"
 
 #include "App/Plugins/PluginSoundDrag.h"
 #include "Core/Bytes/SafeFileName.h"

@@ -1,7 +1,7 @@
 // The warm-up of a sound list's previews: what it queues, how the cache bounds it, when it waits,
 // and that its renders run one after another through a stand-in render program.
 #include "Audio/AudioTestSupport.h"
-#include "FakeRenderer.h"
+#include "App/FakeRenderer.h"
 
 #include "App/Plugins/PreviewPlayback.h"
 #include "App/Plugins/PreviewWarmup.h"

@@ -1,4 +1,4 @@
-#include "ManagementFixture.h"
+#include "App/ManagementFixture.h"
 #include "App/Scan/ScanFeature.h"
 
 #include "App/Project/ProjectMenus.h"

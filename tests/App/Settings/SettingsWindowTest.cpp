@@ -1,4 +1,4 @@
-#include "ControllerFixture.h"
+#include "App/ControllerFixture.h"
 
 #include "App/MainContentCommands.h"
 #include "App/Settings/SettingsFeature.h"

@@ -1,4 +1,4 @@
-#include "StudioControllerFixture.h"
+#include "App/StudioControllerFixture.h"
 #include "App/Library/LibraryFeature.h"
 #include "App/Studio/StudioFeature.h"
 

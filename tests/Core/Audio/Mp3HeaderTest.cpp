@@ -1,5 +1,5 @@
-#include "AudioFixtures.h"
-#include "AudioProbe.h"
+#include "Core/AudioFixtures.h"
+#include "Core/AudioProbe.h"
 
 #include <gtest/gtest.h>
 

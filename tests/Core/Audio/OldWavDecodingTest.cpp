@@ -1,7 +1,7 @@
 #include "Core/Audio/OldWavDecoding.h"
 
-#include "AudioFixtures.h"
-#include "AudioProbe.h"
+#include "Core/AudioFixtures.h"
+#include "Core/AudioProbe.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

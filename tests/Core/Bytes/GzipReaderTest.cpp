@@ -1,8 +1,8 @@
 #include "Core/Bytes/GzipReader.h"
 #include "Core/Bytes/UnpackLimit.h"
 
-#include "AddressSpaceCap.h"
-#include "ArchiveFixtures.h"
+#include "Core/AddressSpaceCap.h"
+#include "Core/ArchiveFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Core/Bytes/NumberText.h"
 
-#include "CommaDecimalLocale.h"
+#include "Core/CommaDecimalLocale.h"
 
 #include <gtest/gtest.h>
 

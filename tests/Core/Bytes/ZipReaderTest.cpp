@@ -1,8 +1,8 @@
 #include "Core/Bytes/UnpackLimit.h"
 #include "Core/Bytes/ZipReader.h"
 
-#include "AddressSpaceCap.h"
-#include "ArchiveFixtures.h"
+#include "Core/AddressSpaceCap.h"
+#include "Core/ArchiveFixtures.h"
 
 #include <gtest/gtest.h>
 

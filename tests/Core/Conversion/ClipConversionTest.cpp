@@ -1,6 +1,6 @@
 #include "Core/Conversion/ClipConversion.h"
 
-#include "ConversionFixtures.h"
+#include "Core/ConversionFixtures.h"
 
 #include <gtest/gtest.h>
 

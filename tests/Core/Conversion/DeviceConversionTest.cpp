@@ -4,7 +4,7 @@
 #include "Core/PluginIds/SteinbergDeviceIds.h"
 #include "Core/PluginIds/StudioOneAuPluginId.h"
 
-#include "ConversionFixtures.h"
+#include "Core/ConversionFixtures.h"
 
 #include <gtest/gtest.h>
 

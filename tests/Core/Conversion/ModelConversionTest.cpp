@@ -3,7 +3,7 @@
 #include "Core/Conversion/ModelConversion.h"
 #include "Core/Bytes/NumberText.h"
 
-#include "ConversionFixtures.h"
+#include "Core/ConversionFixtures.h"
 
 #include <gtest/gtest.h>
 

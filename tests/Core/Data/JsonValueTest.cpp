@@ -1,7 +1,7 @@
 #include "Core/Data/JsonReader.h"
 #include "Core/Data/JsonValue.h"
 
-#include "CommaDecimalLocale.h"
+#include "Core/CommaDecimalLocale.h"
 
 #include <gtest/gtest.h>
 

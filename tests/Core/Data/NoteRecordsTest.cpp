@@ -4,7 +4,7 @@
 #include "Core/Data/XmlReader.h"
 #include "Core/DawTree/DawProjectCheck.h"
 
-#include "DawCheckFixtures.h"
+#include "Core/DawCheckFixtures.h"
 
 #include <gtest/gtest.h>
 

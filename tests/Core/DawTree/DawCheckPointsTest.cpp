@@ -2,7 +2,7 @@
 
 #include "Core/DawTree/DawProjectCheck.h"
 
-#include "DawCheckFixtures.h"
+#include "Core/DawCheckFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Core/DawTree/DawProjectCheck.h"
 
-#include "DawCheckFixtures.h"
+#include "Core/DawCheckFixtures.h"
 
 #include <gtest/gtest.h>
 

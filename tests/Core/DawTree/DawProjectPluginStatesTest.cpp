@@ -1,6 +1,6 @@
 #include "Core/DawTree/DawProjectPluginStates.h"
 
-#include "ArchiveFixtures.h"
+#include "Core/ArchiveFixtures.h"
 
 #include <gtest/gtest.h>
 

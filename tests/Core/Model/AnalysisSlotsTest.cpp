@@ -4,7 +4,7 @@
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Dna/CalcList.h"
 
-#include "ConversionFixtures.h"
+#include "Core/ConversionFixtures.h"
 
 #include <gtest/gtest.h>
 

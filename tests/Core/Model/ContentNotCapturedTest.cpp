@@ -1,6 +1,6 @@
 #include "Core/Model/ContentNotCaptured.h"
 
-#include "ConversionFixtures.h"
+#include "Core/ConversionFixtures.h"
 
 #include <gtest/gtest.h>
 

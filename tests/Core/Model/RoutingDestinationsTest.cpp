@@ -1,6 +1,6 @@
 #include "Core/Model/RoutingDestinations.h"
 
-#include "ConversionFixtures.h"
+#include "Core/ConversionFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ExportWriterFixtures.h"
+#include "Export/ExportWriterFixtures.h"
 
 #include "Export/Ableton/AbletonSetWriter.h"
 #include "Export/Ableton/AbletonSetXml.h"

@@ -1,4 +1,4 @@
-#include "ExportFiles.h"
+#include "Export/ExportFiles.h"
 
 #include "Core/Bytes/SafeFileName.h"
 #include "Export/Bulk/BulkExportRun.h"

@@ -1,4 +1,4 @@
-#include "ExportWriterFixtures.h"
+#include "Export/ExportWriterFixtures.h"
 
 #include "Export/DawProject/DawProjectArrangement.h"
 #include "Export/DawProject/DawProjectWriter.h"

@@ -1,4 +1,4 @@
-#include "ExportWriterFixtures.h"
+#include "Export/ExportWriterFixtures.h"
 
 #include "Core/Formats/FlStudio/FlCreatedDate.h"
 #include "Export/FlStudio/FlStudioProjectWriter.h"

@@ -1,4 +1,4 @@
-#include "LogicWriterFixtures.h"
+#include "Export/LogicWriterFixtures.h"
 
 #include "Export/Logic/LogicAudioConvert.h"
 

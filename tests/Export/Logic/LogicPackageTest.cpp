@@ -1,4 +1,4 @@
-#include "LogicWriterFixtures.h"
+#include "Export/LogicWriterFixtures.h"
 
 #include "Core/Data/BinaryPlist.h"
 #include "Export/Logic/LogicPackage.h"

@@ -1,4 +1,4 @@
-#include "LogicWriterFixtures.h"
+#include "Export/LogicWriterFixtures.h"
 
 #include "Core/Encoders/Logic/LogicTemplates.h"
 

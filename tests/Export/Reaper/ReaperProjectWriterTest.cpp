@@ -1,4 +1,4 @@
-#include "ReaperFixtures.h"
+#include "Export/ReaperFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ReaperFixtures.h"
+#include "Export/ReaperFixtures.h"
 
 #include "Core/PluginStates/StockInstruments.h"
 #include "Export/Reaper/ReaperMidiSource.h"

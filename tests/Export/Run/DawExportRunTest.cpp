@@ -1,4 +1,4 @@
-#include "ExportFiles.h"
+#include "Export/ExportFiles.h"
 
 #include "Core/Encoders/FlStudio/FlStudioEvents.h"
 #include "Core/Analysis/Notes/KeyNames.h"

@@ -1,4 +1,4 @@
-#include "ExportFiles.h"
+#include "Export/ExportFiles.h"
 
 #include "Export/Stems/AudioStems.h"
 

@@ -1,4 +1,4 @@
-#include "UserDataFixture.h"
+#include "Library/UserDataFixture.h"
 
 #include "Core/Analysis/Sound/SoundFeatureText.h"
 #include "Core/Dna/CalcList.h"

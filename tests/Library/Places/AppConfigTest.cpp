@@ -1,4 +1,4 @@
-#include "LibraryTestSupport.h"
+#include "Library/LibraryTestSupport.h"
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "QueryFixture.h"
+#include "Library/QueryFixture.h"
 
 #include "Library/Queries/ProjectListQuery.h"
 #include "Library/Writing/ProjectUserData.h"

@@ -1,4 +1,4 @@
-#include "QueryFixture.h"
+#include "Library/QueryFixture.h"
 
 #include "Library/Writing/NotePackets.h"
 #include "Library/Queries/QueriesClip.h"

@@ -1,4 +1,4 @@
-#include "ProjectBuilder.h"
+#include "Library/ProjectBuilder.h"
 
 #include "Core/Bytes/Sha256.h"
 #include "Library/Writing/ContentHash.h"

@@ -1,5 +1,5 @@
 #include "Core/AddressSpaceCap.h"
-#include "ProjectBuilder.h"
+#include "Library/ProjectBuilder.h"
 
 #include "Library/Writing/NotePackets.h"
 #include "Library/Writing/PacketFrame.h"

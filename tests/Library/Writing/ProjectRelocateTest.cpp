@@ -1,4 +1,4 @@
-#include "UserDataFixture.h"
+#include "Library/UserDataFixture.h"
 
 #include "Library/Writing/ProjectRelocate.h"
 

@@ -1,4 +1,4 @@
-#include "ProjectBuilder.h"
+#include "Library/ProjectBuilder.h"
 
 #include "Library/Writing/ContentHash.h"
 #include "Library/Writing/NotePackets.h"

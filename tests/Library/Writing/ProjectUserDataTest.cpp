@@ -1,5 +1,5 @@
-#include "LibraryTestSupport.h"
-#include "UserDataFixture.h"
+#include "Library/LibraryTestSupport.h"
+#include "Library/UserDataFixture.h"
 
 #include "Library/Places/ImportFolders.h"
 #include "Library/Queries/LibraryDawCounts.h"

@@ -1,5 +1,5 @@
-#include "LibraryTestSupport.h"
-#include "ProjectBuilder.h"
+#include "Library/LibraryTestSupport.h"
+#include "Library/ProjectBuilder.h"
 #include "Support/MessagePump.h"
 
 #include "Library/Database/ScanIndex.h"

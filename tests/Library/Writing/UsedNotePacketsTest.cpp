@@ -1,4 +1,4 @@
-#include "QueryFixture.h"
+#include "Library/QueryFixture.h"
 
 #include "Core/Bytes/LittleEndian.h"
 #include "Library/Writing/NotePackets.h"

@@ -1,4 +1,4 @@
-#include "PluginRows.h"
+#include "Plugins/PluginRows.h"
 
 #include "Plugins/Catalogue/DeviceGroups.h"
 

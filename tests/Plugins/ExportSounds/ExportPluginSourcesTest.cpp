@@ -1,4 +1,4 @@
-#include "SourceProjects.h"
+#include "Plugins/SourceProjects.h"
 
 #include "Core/Formats/Cubase/CubaseDevices.h"
 #include "Core/Formats/Maschine/MaschineBytes.h"

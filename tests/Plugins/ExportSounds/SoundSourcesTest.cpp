@@ -1,6 +1,6 @@
 // Which library tracks give a plugin's sound, and what a preview of one plays.
 #include "Core/Model/Project.h"
-#include "PluginRows.h"
+#include "Plugins/PluginRows.h"
 #include "Library/Writing/ProjectWriter.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "Plugins/ExportSounds/ExportSoundClipNotes.h"

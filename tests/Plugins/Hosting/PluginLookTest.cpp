@@ -1,4 +1,4 @@
-#include "SourceProjects.h"
+#include "Plugins/SourceProjects.h"
 
 #include "Core/PluginIds/StudioOneAuPluginId.h"
 #include "Core/PluginStates/ClapPreset.h"

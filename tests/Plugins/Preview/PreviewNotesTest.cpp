@@ -1,4 +1,4 @@
-#include "HostingSupport.h"
+#include "Plugins/HostingSupport.h"
 
 #include "Plugins/Preview/PreviewNotes.h"
 

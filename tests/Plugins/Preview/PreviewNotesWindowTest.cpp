@@ -1,5 +1,5 @@
 // The phrase a sound preview plays, and its MIDI file.
-#include "HostingSupport.h"
+#include "Plugins/HostingSupport.h"
 
 #include "Plugins/Preview/PreviewNotesMidi.h"
 #include "Plugins/Preview/PreviewNotesWindow.h"

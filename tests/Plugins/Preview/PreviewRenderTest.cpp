@@ -1,6 +1,6 @@
 // Sound previews and whole tracks rendered through the test plugins in real render children.
-#include "HostingSupport.h"
-#include "SourceProjects.h"
+#include "Plugins/HostingSupport.h"
+#include "Plugins/SourceProjects.h"
 
 #include "Core/PluginStates/VstPreset.h"
 #include "Plugins/Hosting/PluginChildProcess.h"

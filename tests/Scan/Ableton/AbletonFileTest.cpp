@@ -1,5 +1,5 @@
 #include "Core/Dna/CalcList.h"
-#include "LiveSetFiles.h"
+#include "Scan/LiveSetFiles.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/LiveBinaryWriter.h"

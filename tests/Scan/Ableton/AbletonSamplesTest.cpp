@@ -2,13 +2,13 @@
 #include "Core/Formats/Ableton/AudioFixtures.h"
 #include "Library/Writing/ProjectWriter.h"
 #include "Library/Database/TonvikDatabase.h"
-#include "LiveSetFiles.h"
+#include "Scan/LiveSetFiles.h"
 #include "Scan/Ableton/AbletonFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Scan/Samples/SampleFolders.h"
 #include "Support/TestSupport.h"
 #include "Support/WorkGrowth.h"
-#include "TreeSearch.h"
+#include "Scan/TreeSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Core/Formats/Acid/AcidWriter.h"
-#include "SampleFixtures.h"
+#include "Scan/SampleFixtures.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Support/TestSupport.h"
-#include "TreeSearch.h"
+#include "Scan/TreeSearch.h"
 
 #include <gtest/gtest.h>
 

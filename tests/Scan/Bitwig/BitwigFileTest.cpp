@@ -1,6 +1,6 @@
 #include "Scan/Bitwig/BitwigFile.h"
 
-#include "SampleFixtures.h"
+#include "Scan/SampleFixtures.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/BitwigProjectFiles.h"
 

@@ -4,7 +4,7 @@
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/Cubase/CubaseConversion.h"
 #include "Core/Conversion/ModelConversion.h"
-#include "SampleFixtures.h"
+#include "Scan/SampleFixtures.h"
 #include "Scan/Cubase/CubaseAudioFiles.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Scan/Samples/SampleFolders.h"

@@ -3,7 +3,7 @@
 #include "Core/AudioFixtures.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
-#include "AudioTreeFixtures.h"
+#include "Scan/AudioTreeFixtures.h"
 
 #include <gtest/gtest.h>
 

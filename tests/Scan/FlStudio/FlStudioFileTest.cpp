@@ -8,7 +8,7 @@
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Scan/Samples/SampleFolders.h"
 #include "Support/TestSupport.h"
-#include "TreeSearch.h"
+#include "Scan/TreeSearch.h"
 
 #include <gtest/gtest.h>
 

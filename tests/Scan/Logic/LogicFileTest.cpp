@@ -9,7 +9,7 @@
 #include "Scan/Road/ProjectStamp.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
-#include "AudioTreeFixtures.h"
+#include "Scan/AudioTreeFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Core/Bytes/Sha256.h"
-#include "LunaPackages.h"
-#include "SampleFixtures.h"
+#include "Scan/LunaPackages.h"
+#include "Scan/SampleFixtures.h"
 #include "Scan/Luna/LunaChecksum.h"
 #include "Scan/Luna/LunaDatabase.h"
 #include "Support/TestSupport.h"

@@ -1,11 +1,11 @@
 #include "Core/PlistFixtures.h"
-#include "LunaPackages.h"
-#include "SampleFixtures.h"
+#include "Scan/LunaPackages.h"
+#include "Scan/SampleFixtures.h"
 #include "Scan/Luna/LunaAudioFiles.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
-#include "TreeSearch.h"
+#include "Scan/TreeSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "Core/Formats/Mixcraft/MixcraftWriter.h"
-#include "SampleFixtures.h"
+#include "Scan/SampleFixtures.h"
 #include "Scan/Mixcraft/MixcraftAudioFiles.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Scan/Samples/SampleFolders.h"
 #include "Support/LogCapture.h"
 #include "Support/TestSupport.h"
-#include "TreeSearch.h"
+#include "Scan/TreeSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/TreeXml.h"
 #include "Core/Music/ProjectTree.h"
-#include "SampleFixtures.h"
+#include "Scan/SampleFixtures.h"
 #include "Scan/MorningDaw/MorningDawFile.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
-#include "TreeSearch.h"
+#include "Scan/TreeSearch.h"
 
 #include <gtest/gtest.h>
 

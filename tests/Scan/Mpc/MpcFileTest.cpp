@@ -2,12 +2,12 @@
 #include "Core/Formats/TreeXml.h"
 #include "Core/Bytes/Sha256.h"
 #include "Core/Bytes/ZipReader.h"
-#include "SampleFixtures.h"
+#include "Scan/SampleFixtures.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleFolders.h"
 #include "Support/LogCapture.h"
 #include "Support/TestSupport.h"
-#include "TreeSearch.h"
+#include "Scan/TreeSearch.h"
 
 #include <gtest/gtest.h>
 

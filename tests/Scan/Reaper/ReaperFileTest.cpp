@@ -1,5 +1,5 @@
 #include "Core/Formats/Reaper/ReaperAudio.h"
-#include "SampleFixtures.h"
+#include "Scan/SampleFixtures.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Reaper/ReaperAudioFiles.h"
 #include "Scan/Samples/SampleChoiceTable.h"

@@ -1,5 +1,5 @@
 #include "Core/Formats/Reason/ReasonSongReader.h"
-#include "SampleFixtures.h"
+#include "Scan/SampleFixtures.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Reason/ReasonFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"

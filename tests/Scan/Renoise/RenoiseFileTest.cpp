@@ -1,5 +1,5 @@
 #include "Core/Formats/Renoise/SongFixtures.h"
-#include "SampleFixtures.h"
+#include "Scan/SampleFixtures.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Scan/Samples/SampleStream.h"

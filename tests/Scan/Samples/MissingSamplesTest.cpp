@@ -2,7 +2,7 @@
 
 #include "Core/Data/XmlReader.h"
 #include "Scan/Samples/SampleChoiceTable.h"
-#include "SampleFixtures.h"
+#include "Scan/SampleFixtures.h"
 
 #include <gtest/gtest.h>
 

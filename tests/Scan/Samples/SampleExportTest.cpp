@@ -3,7 +3,7 @@
 #include "Core/Bytes/Sha256.h"
 #include "Scan/Samples/SampleStream.h"
 #include "Scan/Road/SourceStamp.h"
-#include "SampleFixtures.h"
+#include "Scan/SampleFixtures.h"
 #include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "Core/Data/XmlReader.h"
 #include "Scan/Samples/SampleFolders.h"
 #include "Support/TestSupport.h"
-#include "AudioTreeFixtures.h"
+#include "Scan/AudioTreeFixtures.h"
 
 #include <gtest/gtest.h>
 

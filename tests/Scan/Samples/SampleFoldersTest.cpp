@@ -1,6 +1,6 @@
 #include "Scan/Samples/SampleFolders.h"
 
-#include "SampleFixtures.h"
+#include "Scan/SampleFixtures.h"
 #include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Scan/Samples/SampleStream.h"
 
-#include "SampleFixtures.h"
+#include "Scan/SampleFixtures.h"
 
 #include <gtest/gtest.h>
 

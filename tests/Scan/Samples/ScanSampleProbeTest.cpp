@@ -1,7 +1,7 @@
 #include "Scan/Samples/ScanSampleProbe.h"
 
 #include "Library/Writing/ProjectUserData.h"
-#include "SampleFixtures.h"
+#include "Scan/SampleFixtures.h"
 #include "Scan/ScanFixtures.h"
 #include "Scan/Samples/WaveCache.h"
 

@@ -3,7 +3,7 @@
 #include "Core/Bytes/Sha256.h"
 #include "Scan/Samples/SampleExport.h"
 #include "Scan/Samples/WaveMemory.h"
-#include "SampleFixtures.h"
+#include "Scan/SampleFixtures.h"
 
 #include <gtest/gtest.h>
 

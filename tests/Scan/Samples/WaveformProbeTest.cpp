@@ -1,7 +1,7 @@
 #include "Scan/Samples/WaveformProbe.h"
 
 #include "Scan/Road/ProjectArchive.h"
-#include "SampleFixtures.h"
+#include "Scan/SampleFixtures.h"
 #include "Support/MessagePump.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 #include "Core/Bytes/Sha256.h"
 #include "Core/Formats/Tracktion/CatalogueBytes.h"
 #include "Core/Formats/Tracktion/EditFixtures.h"
-#include "SampleFixtures.h"
+#include "Scan/SampleFixtures.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Scan/Samples/SampleFolders.h"
 #include "Scan/Tracktion/TracktionAudioFiles.h"
 #include "Support/TestSupport.h"
-#include "TreeSearch.h"
+#include "Scan/TreeSearch.h"
 
 #include <gtest/gtest.h>
 

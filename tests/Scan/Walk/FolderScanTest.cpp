@@ -1,4 +1,4 @@
-#include "ScanFixtures.h"
+#include "Scan/ScanFixtures.h"
 
 #include "Core/Encoders/Logic/LogicTemplates.h"
 #include "Core/Formats/Logic/LogicBlockFile.h"

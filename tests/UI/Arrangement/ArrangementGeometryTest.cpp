@@ -2,7 +2,7 @@
 #include "UI/Arrangement/ArrangementZoomControl.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TonvikLookAndFeel.h"
-#include "UiTestSupport.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

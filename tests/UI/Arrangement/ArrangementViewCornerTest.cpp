@@ -1,4 +1,4 @@
-#include "ArrangementFixture.h"
+#include "UI/ArrangementFixture.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"

@@ -1,4 +1,4 @@
-#include "ArrangementFixture.h"
+#include "UI/ArrangementFixture.h"
 #include "UI/Arrangement/ArrangementGeometry.h"
 #include "UI/Arrangement/ArrangementZoomControl.h"
 #include "UI/Look/Palette.h"

@@ -1,9 +1,9 @@
-#include "ArrangementFixture.h"
+#include "UI/ArrangementFixture.h"
 #include "Support/MessagePump.h"
 #include "UI/Arrangement/ClipBox.h"
 #include "UI/Arrangement/ClipFlash.h"
 #include "UI/Look/Palette.h"
-#include "UiTestSupport.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

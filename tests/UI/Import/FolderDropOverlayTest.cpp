@@ -1,6 +1,6 @@
 #include "UI/Import/FolderDropOverlay.h"
 
-#include "PaintedText.h"
+#include "UI/PaintedText.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
 #include <gtest/gtest.h>

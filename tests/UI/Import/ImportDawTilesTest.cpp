@@ -1,8 +1,8 @@
 #include "UI/Import/ImportDawTiles.h"
 
-#include "PaintedText.h"
+#include "UI/PaintedText.h"
 #include "Support/MessagePump.h"
-#include "UiTestSupport.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

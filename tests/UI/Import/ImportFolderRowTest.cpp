@@ -1,7 +1,7 @@
 #include "UI/Import/ImportFolderRow.h"
 
-#include "PaintedText.h"
-#include "UiTestSupport.h"
+#include "UI/PaintedText.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "UI/Look/Palette.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
-#include "PaintedText.h"
-#include "UiTestSupport.h"
+#include "UI/PaintedText.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

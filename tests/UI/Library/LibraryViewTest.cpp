@@ -2,7 +2,7 @@
 #include "UI/Library/LibraryView.h"
 #include "UI/Library/LibraryWidths.h"
 #include "UI/Look/TonvikLookAndFeel.h"
-#include "UiTestSupport.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

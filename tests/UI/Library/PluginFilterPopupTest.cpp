@@ -2,7 +2,7 @@
 #include "UI/Library/PluginChoiceList.h"
 #include "UI/Library/PluginFilterPopup.h"
 #include "UI/Widgets/TonvikTextField.h"
-#include "UiTestSupport.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

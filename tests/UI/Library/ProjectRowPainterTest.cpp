@@ -2,7 +2,7 @@
 #include "UI/Look/InterfaceFont.h"
 #include "UI/Look/Palette.h"
 #include "ViewModel/ProjectListModel.h"
-#include "UiTestSupport.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "PaintedText.h"
+#include "UI/PaintedText.h"
 #include "Support/MessagePump.h"
 #include "UI/Library/LibraryWidths.h"
 #include "UI/Library/ProjectRowPainter.h"
 #include "UI/Library/ProjectTable.h"
 #include "UI/Look/Palette.h"
 #include "ViewModel/ProjectListModel.h"
-#include "UiTestSupport.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

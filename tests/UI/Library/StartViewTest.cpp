@@ -1,7 +1,7 @@
 #include "UI/Library/StartView.h"
 #include "UI/Look/Palette.h"
-#include "PaintedText.h"
-#include "UiTestSupport.h"
+#include "UI/PaintedText.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

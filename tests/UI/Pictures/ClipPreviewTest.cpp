@@ -1,7 +1,7 @@
 #include "UI/Look/Palette.h"
 #include "UI/Pictures/ClipPreview.h"
 #include "UI/Pictures/ClipRowPainter.h"
-#include "UiTestSupport.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "UI/Look/Palette.h"
 #include "UI/Pictures/MiniArrangement.h"
-#include "UiTestSupport.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "UI/Pictures/ClipPicture.h"
 #include "UI/Project/InstrumentPadPainter.h"
 #include "UI/Project/InstrumentsView.h"
-#include "PaintedText.h"
-#include "UiTestSupport.h"
+#include "UI/PaintedText.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

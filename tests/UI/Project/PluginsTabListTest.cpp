@@ -1,4 +1,4 @@
-#include "PluginRowsForTest.h"
+#include "UI/Plugins/PluginRowsForTest.h"
 #include "UI/Project/PluginsTabList.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "../PaintedText.h"
 #include "../UiTestSupport.h"
-#include "PluginRowsForTest.h"
+#include "UI/Plugins/PluginRowsForTest.h"
 #include "UI/Look/Palette.h"
 #include "UI/Project/PluginsTabView.h"
 

@@ -1,7 +1,7 @@
 #include "UI/Look/Palette.h"
 #include "UI/Project/ProjectHeadInfo.h"
-#include "PaintedText.h"
-#include "UiTestSupport.h"
+#include "UI/PaintedText.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "UI/Project/SampleLocateBox.h"
 #include "UI/Project/SamplesTexts.h"
 #include "UI/Project/SamplesView.h"
-#include "PaintedText.h"
-#include "UiTestSupport.h"
+#include "UI/PaintedText.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Support/MessagePump.h"
 #include "UI/Look/Palette.h"
 #include "UI/Project/SessionView.h"
-#include "PaintedText.h"
-#include "UiTestSupport.h"
+#include "UI/PaintedText.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

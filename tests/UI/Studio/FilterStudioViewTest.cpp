@@ -2,8 +2,8 @@
 #include "UI/Library/LibraryBar.h"
 #include "UI/Look/Palette.h"
 #include "UI/Studio/FilterStudioView.h"
-#include "PaintedText.h"
-#include "UiTestSupport.h"
+#include "UI/PaintedText.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "UI/Look/Palette.h"
 #include "UI/Pictures/ClipPreview.h"
 #include "UI/Studio/StudioDock.h"
-#include "PaintedText.h"
-#include "UiTestSupport.h"
+#include "UI/PaintedText.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

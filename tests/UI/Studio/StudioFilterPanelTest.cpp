@@ -1,8 +1,8 @@
 #include "UI/Look/Palette.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Studio/StudioFilterPanel.h"
-#include "PaintedText.h"
-#include "UiTestSupport.h"
+#include "UI/PaintedText.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

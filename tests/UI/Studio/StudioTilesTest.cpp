@@ -1,8 +1,8 @@
 #include "UI/Look/Palette.h"
 #include "UI/Pictures/ClipPreview.h"
 #include "UI/Studio/StudioTiles.h"
-#include "PaintedText.h"
-#include "UiTestSupport.h"
+#include "UI/PaintedText.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

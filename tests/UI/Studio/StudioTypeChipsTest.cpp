@@ -3,8 +3,8 @@
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Studio/StudioTypeChips.h"
 #include "UI/Studio/StudioTypeIcons.h"
-#include "PaintedText.h"
-#include "UiTestSupport.h"
+#include "UI/PaintedText.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "UI/Widgets/GearButton.h"
 #include "UI/Widgets/GeneralMidiNames.h"
 #include "UI/Widgets/InstrumentPicker.h"
-#include "UiTestSupport.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

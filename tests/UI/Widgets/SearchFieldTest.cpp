@@ -1,6 +1,6 @@
 #include "Support/MessagePump.h"
 #include "UI/Widgets/SearchField.h"
-#include "UiTestSupport.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

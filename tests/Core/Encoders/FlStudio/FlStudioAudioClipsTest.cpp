@@ -1,6 +1,6 @@
 #include "Core/Encoders/FlStudio/FlStudioAudioClips.h"
 #include "Core/Encoders/FlStudio/FlStudioInstrumentChannels.h"
-#include "FlStudioFixtures.h"
+#include "Core/Encoders/FlStudioFixtures.h"
 
 #include <gtest/gtest.h>
 

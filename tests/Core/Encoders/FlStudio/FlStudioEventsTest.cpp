@@ -1,6 +1,6 @@
 #include "Core/Encoders/FlStudio/FlStudioEvents.h"
 #include "Core/Encoders/FlStudio/FlStudioProject.h"
-#include "FlStudioFixtures.h"
+#include "Core/Encoders/FlStudioFixtures.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Core/Encoders/FlStudio/FlStudioPatterns.h"
 #include "Core/Encoders/FlStudio/FlStudioPlaylist.h"
-#include "FlStudioFixtures.h"
+#include "Core/Encoders/FlStudioFixtures.h"
 
 #include <gtest/gtest.h>
 

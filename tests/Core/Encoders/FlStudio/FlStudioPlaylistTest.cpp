@@ -1,5 +1,5 @@
 #include "Core/Encoders/FlStudio/FlStudioPlaylist.h"
-#include "FlStudioFixtures.h"
+#include "Core/Encoders/FlStudioFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Core/Encoders/FlStudio/FlStudioProject.h"
 #include "Core/Formats/FlStudio/FlEventStream.h"
 #include "Core/PluginStates/VstPreset.h"
-#include "FlStudioFixtures.h"
-#include "PlanFixtures.h"
+#include "Core/Encoders/FlStudioFixtures.h"
+#include "Core/Encoders/PlanFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "Core/Formats/Logic/LogicObjects.h"
 #include "Core/Encoders/Logic/LogicTrackNames.h"
 
-#include "LogicFixtures.h"
+#include "Core/Encoders/LogicFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Core/Encoders/Logic/LogicEvents.h"
 #include "Core/Encoders/Logic/LogicMarkers.h"
 
-#include "LogicFixtures.h"
+#include "Core/Encoders/LogicFixtures.h"
 
 #include <gtest/gtest.h>
 

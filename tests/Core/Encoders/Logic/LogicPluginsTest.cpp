@@ -2,7 +2,7 @@
 #include "Core/Encoders/Logic/LogicPlugins.h"
 #include "Core/Encoders/Logic/LogicStrips.h"
 
-#include "LogicFixtures.h"
+#include "Core/Encoders/LogicFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Core/Encoders/Logic/LogicProjectEnd.h"
 
-#include "LogicFixtures.h"
+#include "Core/Encoders/LogicFixtures.h"
 
 #include <gtest/gtest.h>
 

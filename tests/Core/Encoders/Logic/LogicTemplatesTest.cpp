@@ -5,7 +5,7 @@
 #include "Core/Encoders/Logic/LogicProjectEnd.h"
 #include "Core/Encoders/Logic/LogicStrips.h"
 
-#include "LogicFixtures.h"
+#include "Core/Encoders/LogicFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Core/Encoders/Logic/LogicSignatures.h"
 #include "Core/Encoders/Logic/LogicTimeline.h"
 
-#include "LogicFixtures.h"
-#include "PlanFixtures.h"
+#include "Core/Encoders/LogicFixtures.h"
+#include "Core/Encoders/PlanFixtures.h"
 
 #include <gtest/gtest.h>
 

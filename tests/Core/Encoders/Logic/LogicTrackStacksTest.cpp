@@ -1,7 +1,7 @@
 #include "Core/Encoders/Logic/LogicAudioTracks.h"
 #include "Core/Encoders/Logic/LogicTrackStacks.h"
 
-#include "LogicFixtures.h"
+#include "Core/Encoders/LogicFixtures.h"
 
 #include <gtest/gtest.h>
 

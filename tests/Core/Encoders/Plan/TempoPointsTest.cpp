@@ -1,6 +1,6 @@
 #include "Core/Encoders/Plan/TempoPoints.h"
 #include "Core/Bytes/NumberText.h"
-#include "PlanFixtures.h"
+#include "Core/Encoders/PlanFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Core/Formats/Logic/LogicBlockFile.h"
 
-#include "LogicFixtures.h"
+#include "Core/Encoders/LogicFixtures.h"
 #include "LogicTemplateData.h"
 
 #include <gtest/gtest.h>

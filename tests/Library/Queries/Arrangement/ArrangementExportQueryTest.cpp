@@ -1,4 +1,4 @@
-#include "QueryFixture.h"
+#include "Library/QueryFixture.h"
 
 #include "Core/Dna/CalcList.h"
 #include "Core/Encoders/Plan/ArrangementPlan.h"

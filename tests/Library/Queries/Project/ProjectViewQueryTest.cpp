@@ -1,4 +1,4 @@
-#include "QueryFixture.h"
+#include "Library/QueryFixture.h"
 
 #include "Library/Writing/ProjectUserData.h"
 #include "Library/Queries/Project/ProjectViewQuery.h"

@@ -3,7 +3,7 @@
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Widgets/Overlays/AboutOverlay.h"
 #include "UI/Widgets/WebAddress.h"
-#include "UiTestSupport.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Look/Palette.h"
 #include "UI/Widgets/Overlays/TourOverlay.h"
-#include "UiTestSupport.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Widgets/Settings/ConsentLists.h"
-#include "UiTestSupport.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
