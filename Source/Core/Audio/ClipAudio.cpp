@@ -1,0 +1,62 @@
+#include "Core/Audio/ClipAudio.h"
+
+namespace tonvik
+{
+bool usableAudioHeader (const AudioHeader& header)
+{
+    return header.frames > 0 && header.sampleRate > 0 && header.channels > 0;
+}
+
+AudioSilence audioSilence (const std::string& path, const std::optional<AudioHeader>& header, bool ambiguous)
+{
+    if (ambiguous)
+        return AudioSilence::ambiguous;
+    if (path.empty())
+        return AudioSilence::notFound;
+    return header && usableAudioHeader (*header) ? AudioSilence::none : AudioSilence::unreadable;
+}
+
+XmlNode audioElement (const std::string& path, const AudioHeader& header, const std::string& duration, bool external)
+{
+    AttributeList file { { "path", path } };
+    if (external)
+        file.emplace_back ("external", "true");
+    return xmlElement ("Audio",
+                       { { "duration", duration },
+                         { "sampleRate", std::to_string (header.sampleRate) },
+                         { "channels", std::to_string (header.channels) } },
+                       { xmlElement ("File", std::move (file)) });
+}
+
+void appendSilenceFinding (std::vector<ImportFinding>& findings, const std::string& code, const SilenceCounts& counts, bool keepZeros)
+{
+    std::int64_t total = 0;
+    std::string detail;
+    for (const auto& [reason, count] : counts)
+    {
+        if (count == 0 && ! keepZeros)
+            continue;
+        total += count;
+        detail += (detail.empty() ? "" : "; ") + reason + ": " + std::to_string (count);
+    }
+    if (total > 0)
+        findings.push_back ({ code, std::move (detail), total });
+}
+
+std::string placeOneResolvedAudio (std::size_t reference, const std::string& path, const std::optional<AudioHeader>& header,
+                                   bool ambiguous, const ClipAudioPlacement& placement)
+{
+    if (placement.locate)
+        if (auto error = placement.locate (reference); ! error.empty())
+            return error;
+    if (placement.settled && placement.settled (reference))
+        return {};
+    if (const auto silence = audioSilence (path, header, ambiguous); silence != AudioSilence::none)
+    {
+        if (placement.silent)
+            placement.silent (reference, silence);
+        return {};
+    }
+    return placement.place ? placement.place (reference, path, *header) : std::string();
+}
+} // namespace tonvik
