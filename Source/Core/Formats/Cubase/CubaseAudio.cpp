@@ -1,5 +1,6 @@
 #include "Core/Formats/Cubase/CubaseAudio.h"
 
+#include "Core/Audio/ClipAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 
@@ -43,7 +44,8 @@ XmlNode* childAt (XmlNode& node, std::uint64_t index) noexcept
     return index < node.children.size() ? &node.children[static_cast<std::size_t> (index)] : nullptr;
 }
 
-/** The header of a found file, when it has a rate to count its samples by. */
+/** The header of a found file, when it has a rate to count its samples by; unlike the shared
+    usable-header test, a file without frames still counts. */
 const AudioHeader* usableHeader (const CubaseAudioResolution& resolution) noexcept
 {
     return ! resolution.path.empty() && resolution.header && resolution.header->sampleRate >= 1 ? &*resolution.header : nullptr;
@@ -187,11 +189,7 @@ std::string applyCubaseAudio (const std::vector<CubaseAudioReference>& reference
             continue;
         }
 
-        XmlNode audio = xmlElement ("Audio",
-                                    { { "duration", *audioDuration },
-                                      { "sampleRate", std::to_string (header->sampleRate) },
-                                      { "channels", std::to_string (header->channels) } },
-                                    { xmlElement ("File", { { "path", resolution.path }, { "external", "true" } }) });
+        auto audio = audioElement (resolution.path, *header, *audioDuration);
 
         if (reference.warps.empty())
         {
