@@ -7,13 +7,22 @@ bool usableAudioHeader (const AudioHeader& header)
     return header.frames > 0 && header.sampleRate > 0 && header.channels > 0;
 }
 
-AudioSilence audioSilence (const std::string& path, const std::optional<AudioHeader>& header, bool ambiguous)
+namespace
+{
+template <typename Playable>
+AudioSilence silenceOf (const std::string& path, const std::optional<AudioHeader>& header, bool ambiguous, const Playable& playable)
 {
     if (ambiguous)
         return AudioSilence::ambiguous;
     if (path.empty())
         return AudioSilence::notFound;
-    return header && usableAudioHeader (*header) ? AudioSilence::none : AudioSilence::unreadable;
+    return header && playable (*header) ? AudioSilence::none : AudioSilence::unreadable;
+}
+} // namespace
+
+AudioSilence audioSilence (const std::string& path, const std::optional<AudioHeader>& header, bool ambiguous)
+{
+    return silenceOf (path, header, ambiguous, usableAudioHeader);
 }
 
 XmlNode audioElement (const std::string& path, const AudioHeader& header, const std::string& duration, bool external)
@@ -51,7 +60,9 @@ std::string placeOneResolvedAudio (std::size_t reference, const std::string& pat
             return error;
     if (placement.settled && placement.settled (reference))
         return {};
-    if (const auto silence = audioSilence (path, header, ambiguous); silence != AudioSilence::none)
+    const auto silence = placement.playable ? silenceOf (path, header, ambiguous, placement.playable)
+                                            : audioSilence (path, header, ambiguous);
+    if (silence != AudioSilence::none)
     {
         if (placement.silent)
             placement.silent (reference, silence);

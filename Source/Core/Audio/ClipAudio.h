@@ -59,6 +59,10 @@ struct ClipAudioPlacement
         its file is not judged. */
     std::function<bool (std::size_t reference)> settled;
 
+    /** The format's own test of a header a clip can play from, where its rules differ from
+        usableAudioHeader. */
+    std::function<bool (const AudioHeader& header)> playable;
+
     /** Puts the audio of a file that can play on the reference's clips; a text ends the pass
         with that error. */
     std::function<std::string (std::size_t reference, const std::string& path, const AudioHeader& header)> place;
