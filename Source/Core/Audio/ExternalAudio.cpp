@@ -1,6 +1,6 @@
 #include "Core/Audio/ExternalAudio.h"
 
-#include "Core/Audio/ClipAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 
 namespace tonvik

@@ -1,4 +1,4 @@
-#include "Core/Audio/ClipAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 
 namespace tonvik
 {
@@ -53,7 +53,7 @@ void appendSilenceFinding (std::vector<ImportFinding>& findings, const std::stri
 }
 
 std::string placeOneResolvedAudio (std::size_t reference, const std::string& path, const std::optional<AudioHeader>& header,
-                                   bool ambiguous, const ClipAudioPlacement& placement)
+                                   bool ambiguous, const ResolvedAudioPlacement& placement)
 {
     if (placement.locate)
         if (auto error = placement.locate (reference); ! error.empty())

@@ -47,7 +47,7 @@ void appendSilenceFinding (std::vector<ImportFinding>& findings, const std::stri
 
 /** One format's part of placing its resolved audio on the clips of a converted tree; every
     function may be empty. */
-struct ClipAudioPlacement
+struct ResolvedAudioPlacement
 {
     /** Returned, with nothing changed, when references and resolutions differ in number. */
     std::string listsDiffer;
@@ -73,14 +73,14 @@ struct ClipAudioPlacement
 
 /** The step of one reference of placeResolvedAudio. */
 std::string placeOneResolvedAudio (std::size_t reference, const std::string& path, const std::optional<AudioHeader>& header,
-                                   bool ambiguous, const ClipAudioPlacement& placement);
+                                   bool ambiguous, const ResolvedAudioPlacement& placement);
 
 /** Judges the file of each resolution (anything with `path`, `header` and perhaps
     `ambiguous`) and hands it to the format's placement, reference by reference in order.
     Returns `placement.listsDiffer` when there are not `references` resolutions, the first
     error a step returns, or the empty text. */
 template <typename Resolution>
-std::string placeResolvedAudio (std::size_t references, const std::vector<Resolution>& resolutions, const ClipAudioPlacement& placement)
+std::string placeResolvedAudio (std::size_t references, const std::vector<Resolution>& resolutions, const ResolvedAudioPlacement& placement)
 {
     if (references != resolutions.size())
         return placement.listsDiffer;

@@ -1,6 +1,6 @@
 #include "Core/Formats/Acid/AcidAudio.h"
 
-#include "Core/Audio/ClipAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
 #include "Core/Bytes/NumberText.h"
@@ -55,7 +55,7 @@ std::string applyAcidAudio (const std::vector<AcidAudioReference>& references, c
     auto* lanes = arrangementLanes (project);
     XmlNode* clip = nullptr;
     std::int64_t notFound = 0, unreadable = 0;
-    ClipAudioPlacement placement;
+    ResolvedAudioPlacement placement;
     placement.listsDiffer = "ACID audio references and resolutions differ";
     placement.locate = [&] (std::size_t i)
     {

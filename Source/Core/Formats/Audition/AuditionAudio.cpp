@@ -1,6 +1,6 @@
 #include "Core/Formats/Audition/AuditionAudio.h"
 
-#include "Core/Audio/ClipAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Audio/ExternalAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
@@ -61,7 +61,7 @@ std::string applyAuditionAudio (const std::vector<AuditionAudioReference>& refer
     std::int64_t missing = 0;
     std::int64_t ambiguous = 0;
     std::int64_t rateUnchecked = 0;
-    ClipAudioPlacement placement;
+    ResolvedAudioPlacement placement;
     placement.listsDiffer = "Audition-Audioreferenzen und Aufloesungen unterscheiden sich";
     placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
     {

@@ -1,6 +1,6 @@
 #include "Core/Formats/Cubase/CubaseAudio.h"
 
-#include "Core/Audio/ClipAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 
@@ -112,7 +112,7 @@ std::string applyCubaseAudio (const std::vector<CubaseAudioReference>& reference
     std::array<std::int64_t, counterCount> counts {};
     XmlNode* clip = nullptr;
 
-    ClipAudioPlacement placement;
+    ResolvedAudioPlacement placement;
     placement.listsDiffer = "Audio references and resolutions differ";
     placement.locate = [&] (std::size_t i)
     {

@@ -1,6 +1,6 @@
 #include "Core/Formats/DigitalPerformer/DpAudio.h"
 
-#include "Core/Audio/ClipAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Audio/ExternalAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
@@ -12,7 +12,7 @@ std::string applyDpAudio (const std::vector<DpConversion::AudioReference>& refer
                           XmlNode& project, std::vector<ImportFinding>& findings)
 {
     std::int64_t missing = 0;
-    ClipAudioPlacement placement;
+    ResolvedAudioPlacement placement;
     placement.listsDiffer = "Digital Performer audio references and resolutions differ";
     placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
     {

@@ -2,7 +2,7 @@
 
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
-#include "Core/Audio/ClipAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Audio/ExternalAudio.h"
 
 namespace tonvik::logic
@@ -11,7 +11,7 @@ std::string applyAudio (const std::vector<AudioReference>& references, const std
                         XmlNode& project, std::vector<ImportFinding>& findings)
 {
     std::int64_t notFound = 0, unreadable = 0;
-    ClipAudioPlacement placement;
+    ResolvedAudioPlacement placement;
     placement.listsDiffer = "audio references and resolutions differ";
     // Every reference must name its clip before any clip is given audio.
     placement.locate = [&] (std::size_t i) { return i == 0 ? missingAudioClip (project, references) : std::string(); };

@@ -2,7 +2,7 @@
 
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Luna/LunaTempo.h"
-#include "Core/Audio/ClipAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Audio/ExternalAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/PluginStates/BinaryPlistXml.h"
@@ -100,7 +100,7 @@ std::string applyLunaAudio (const std::vector<LunaAudioReference>& references, c
     std::int64_t missing = 0;
     std::int64_t rateMismatches = 0;
     std::int64_t unfitRanges = 0;
-    ClipAudioPlacement placement;
+    ResolvedAudioPlacement placement;
     placement.listsDiffer = "LUNA audio references and resolutions differ";
     placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
     {

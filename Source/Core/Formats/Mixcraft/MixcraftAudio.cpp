@@ -1,6 +1,6 @@
 #include "Core/Formats/Mixcraft/MixcraftAudio.h"
 
-#include "Core/Audio/ClipAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Audio/ExternalAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
@@ -17,7 +17,7 @@ std::string applyMixcraftAudio (const std::vector<MixcraftConversion::AudioRefer
     XmlNode* clip = nullptr;
     std::int64_t noSource = 0;
     std::int64_t ambiguous = 0;
-    ClipAudioPlacement placement;
+    ResolvedAudioPlacement placement;
     placement.listsDiffer = "Mixcraft audio references and resolutions differ";
     placement.locate = [&] (std::size_t i)
     {

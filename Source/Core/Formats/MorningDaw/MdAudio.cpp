@@ -1,6 +1,6 @@
 #include "Core/Formats/MorningDaw/MdAudio.h"
 
-#include "Core/Audio/ClipAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Audio/ExternalAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
@@ -162,7 +162,7 @@ std::string applyMdAudio (const std::vector<MdAudioReference>& references, const
 {
     auto* lanes = firstInTree (project, "Lanes");
     std::int64_t missing = 0;
-    ClipAudioPlacement placement;
+    ResolvedAudioPlacement placement;
     placement.listsDiffer = "MorningDAW audio references and resolutions differ";
     placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
     {

@@ -2,7 +2,7 @@
 
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
-#include "Core/Audio/ClipAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Audio/ExternalAudio.h"
 #include "Core/Bytes/NumberText.h"
 
@@ -82,7 +82,7 @@ std::string applyProToolsAudio (const std::vector<ProToolsAudioReference>& refer
     const auto fileOf = [&] (std::size_t i)
     { return references[i].audioFile < audioFiles.size() ? &audioFiles[references[i].audioFile] : nullptr; };
     std::array<std::int64_t, silenceKinds> silent {};
-    ClipAudioPlacement placement;
+    ResolvedAudioPlacement placement;
     placement.listsDiffer = "audio references and resolutions differ";
     // Every reference must name its clip before any clip is given audio.
     placement.locate = [&] (std::size_t i) { return i == 0 ? missingAudioClip (project, references) : std::string(); };

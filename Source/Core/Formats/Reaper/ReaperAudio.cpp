@@ -1,6 +1,6 @@
 #include "Core/Formats/Reaper/ReaperAudio.h"
 
-#include "Core/Audio/ClipAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 
@@ -118,7 +118,7 @@ std::string applyAudio (const std::vector<AudioReference>& references, const std
     auto* lanes = lanesOf (project);
     XmlNode* clip = nullptr;
     std::map<std::string, std::int64_t> reasons;
-    ClipAudioPlacement placement;
+    ResolvedAudioPlacement placement;
     placement.listsDiffer = "Audioreferenzen und Aufloesungen unterscheiden sich";
     placement.locate = [&] (std::size_t i)
     {

@@ -1,6 +1,6 @@
 #include "Core/Formats/Sonar/SonarAudio.h"
 
-#include "Core/Audio/ClipAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 
@@ -90,7 +90,7 @@ std::string applySonarAudio (const std::vector<SonarAudioReference>& references,
     std::map<std::uint64_t, std::vector<std::uint64_t>> removals;
     const auto remove = [&] (std::size_t i) { removals[references[i].lane].push_back (references[i].clip); };
 
-    ClipAudioPlacement placement;
+    ResolvedAudioPlacement placement;
     placement.listsDiffer = "Sonar audio references and resolutions differ";
     placement.locate = [&] (std::size_t i)
     {

@@ -1,6 +1,6 @@
 #include "Core/Formats/StudioOne/StudioOneAudio.h"
 
-#include "Core/Audio/ClipAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 
@@ -96,7 +96,7 @@ std::string applyStudioOneAudio (const std::vector<StudioOneAudioReference>& ref
     const StudioOneAudioEvent* event = nullptr;
     const StudioOneAudioClip* clip = nullptr;
     std::map<std::string, std::int64_t> reasons;
-    ClipAudioPlacement placement;
+    ResolvedAudioPlacement placement;
     placement.listsDiffer = "Studio One: audio references and resolutions differ";
     placement.locate = [&] (std::size_t i)
     {

@@ -1,6 +1,6 @@
 #include "Core/Formats/Tracktion/TracktionAudio.h"
 
-#include "Core/Audio/ClipAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Audio/ExternalAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
@@ -53,7 +53,7 @@ std::string applyTracktionAudio (const std::vector<TracktionAudioReference>& ref
     auto* scenes = lastChild (&project, "Scenes");
 
     std::int64_t withoutSource = 0, ambiguous = 0;
-    ClipAudioPlacement placement;
+    ResolvedAudioPlacement placement;
     placement.listsDiffer = "Tracktion audio references and resolutions differ";
     placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
     {
