@@ -2,8 +2,8 @@
 
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
-#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 
 namespace tonvik::logic
 {

@@ -2,8 +2,8 @@
 
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Luna/LunaTempo.h"
-#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/PluginStates/BinaryPlistXml.h"
 #include "Core/Data/XmlReader.h"

@@ -1,7 +1,7 @@
 #include "Core/Formats/Mixcraft/MixcraftAudio.h"
 
-#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"

@@ -1,7 +1,7 @@
 #include "Core/Formats/MorningDaw/MdAudio.h"
 
-#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 #include "Core/Formats/MorningDaw/MdFields.h"
