@@ -1,6 +1,9 @@
 #include "Library/Database/RowBuffer.h"
 
+#include "Library/Database/KeptRowsTable.h"
 #include "Library/Database/RowBinding.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <numeric>
@@ -98,36 +101,60 @@ void RowBuffer::clear() noexcept
     rowOrder.clear();
 }
 
+/** The rows of one write as KeptRowsTable hands them out. */
+struct RowBuffer::Writing
+{
+    const RowBuffer& buffer;
+    std::size_t columns;
+};
+
+void RowBuffer::put (const void* writing, sqlite3_context* result, std::size_t row, std::size_t column)
+{
+    const auto& [buffer, columns] = *static_cast<const Writing*> (writing);
+    // Rows added after an ordering follow it as they were filled.
+    const auto& order = buffer.rowOrder;
+    const auto& value = buffer.kept[(row < order.size() ? order[row] : row) * columns + column];
+    switch (value.kind)
+    {
+        case Value::Kind::null: sqlite3_result_null (result); break;
+        case Value::Kind::integer: sqlite3_result_int64 (result, (sqlite3_int64) value.integer); break;
+        case Value::Kind::real: sqlite3_result_double (result, value.real); break;
+        case Value::Kind::text:
+            sqlite3_result_text64 (result, buffer.bytes.data() + value.offset, (sqlite3_uint64) value.length, SQLITE_STATIC,
+                                   SQLITE_UTF8);
+            break;
+        case Value::Kind::blob:
+            // SQLite takes a blob without data for NULL; a packet column must keep "empty" apart.
+            if (value.length == 0)
+                sqlite3_result_zeroblob (result, 0);
+            else
+                sqlite3_result_blob64 (result, buffer.bytes.data() + value.offset, (sqlite3_uint64) value.length, SQLITE_STATIC);
+            break;
+    }
+}
+
 juce::String RowBuffer::writeAndClear (TonvikDatabase& database, const RowBinding::RowsInsert& insert)
 {
     const auto columns = insert.columns();
-    if (columns == 0 || kept.size() % columns != 0)
+    if (columns == 0 || columns > KeptRowsTable::maxColumns || kept.size() % columns != 0)
     {
         jassertfalse;
         clear();
         return "Zeilenpuffer passt nicht zu seiner Tabelle";
     }
 
-    auto error = insert.write (database, kept.size() / columns,
-                               [this, columns] (SqlRow& row, std::size_t index)
-                               {
-                                   // Rows added after an ordering follow it as they were filled.
-                                   const auto first = (index < rowOrder.size() ? rowOrder[index] : index) * columns;
-                                   for (std::size_t column = 0; column < columns; ++column)
-                                   {
-                                       const auto& value = kept[first + column];
-                                       switch (value.kind)
-                                       {
-                                           case Value::Kind::null: row.null(); break;
-                                           case Value::Kind::integer: row.integer (value.integer); break;
-                                           case Value::Kind::real: row.real (value.real); break;
-                                           case Value::Kind::text:
-                                               row.textInPlace (std::string_view (bytes.data() + value.offset, value.length));
-                                               break;
-                                           case Value::Kind::blob: row.blobInPlace (bytes.data() + value.offset, value.length); break;
-                                       }
-                                   }
-                               });
+    juce::String error;
+    {
+        TonvikDatabase::Statement statement (database, insert.text());
+        const Writing writing { *this, columns };
+        const KeptRowsTable::Rows rows { kept.size() / columns, &writing, &RowBuffer::put };
+        if (statement.stmt == nullptr)
+            error = database.lastError;
+        else if (! KeptRowsTable::bindRows (statement.stmt, 1, rows))
+            error = "Zeilen nicht gebunden: " + juce::String::fromUTF8 (sqlite3_errmsg (database.getHandle()));
+        else if (sqlite3_step (statement.stmt) != SQLITE_DONE)
+            error = "Zeile nicht geschrieben: " + juce::String::fromUTF8 (sqlite3_errmsg (database.getHandle()));
+    }
     clear();
     return error;
 }

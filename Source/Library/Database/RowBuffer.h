@@ -13,9 +13,12 @@ namespace RowBinding
 class RowsInsert;
 }
 
+struct sqlite3_context;
+
 /** The values of rows of one table, kept until they are written together: rows that nothing
-    reads back before the transaction ends go in with those of other projects, in as few
-    statements as RowsInsert allows, instead of one statement per project or row.
+    reads back before the transaction ends go in with those of other projects, in one
+    statement that takes them as they lie here (RowsInsert), instead of one statement per
+    project or row.
 
     It offers the binding calls of SqlRow, so one chain of calls fills either. Texts and blobs
     are copied into one buffer; an empty blob stays apart from NULL as it does in SqlRow.
@@ -56,7 +59,8 @@ public:
     /** Writes the kept rows in the order they were filled (or that orderWithinRuns gave them,
         rows kept after it following in their own), `insert` telling the table and its
         columns, and forgets them; an error text, empty on success. Values that do not make
-        whole rows are a programmer's mistake and refused. */
+        whole rows, or rows wider than KeptRowsTable takes, are a programmer's mistake and
+        refused. */
     juce::String writeAndClear (TonvikDatabase& database, const RowBinding::RowsInsert& insert);
 
     /** Orders the kept rows of `columns` values for the write: each run of rows that hold the
@@ -102,6 +106,10 @@ private:
     }
 
     RowBuffer& bytesOf (Value::Kind kind, const char* data, std::size_t size);
+
+    /** Puts a value of the rows being written into SQLite's result; `writing` is a Writing. */
+    static void put (const void* writing, sqlite3_context* result, std::size_t row, std::size_t column);
+    struct Writing;
 
     std::vector<Value> kept;
     /** The bytes of every text and blob, one after the other. */
