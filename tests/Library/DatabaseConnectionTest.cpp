@@ -419,8 +419,12 @@ TEST_F (OpenWriter, ARowBufferOrdersEachRunOfRowsByItsKeyAndKeepsTheRunsInPlace)
         { std::nullopt, "y", 7 }, { std::nullopt, "x", 8 }, { 7, "b", 9 }, { 7, "a", 10 },
         { 5, "b", 11 }, { 5, "a", 12 }, { 6, "b", 13 }, { 6, "a", 14 }, { 8, "a", 15 }, { 8, "b", 16 },
     };
+    // Keys kept in place order as copied ones do.
     for (const auto& [run, key, other] : filled)
-        RowBinding::integerOrNull (buffer, run).text (key).integer (other);
+    {
+        RowBinding::integerOrNull (buffer, run);
+        (other % 2 == 0 ? buffer.textInPlace (key) : buffer.text (key)).integer (other);
+    }
     buffer.orderWithinRuns (3, 0, 1);
     ASSERT_EQ (buffer.writeAndClear (db, RowBinding::RowsInsert ("kept", { "run", "key", "other" })), "");
 

@@ -54,6 +54,8 @@ void RowBuffer::orderWithinRuns (std::size_t columns, std::size_t runColumn, std
     const auto key = [&] (std::size_t row)
     {
         const auto& value = at (row, keyColumn);
+        if (value.kind == Value::Kind::textInPlace)
+            return std::string_view (value.bytes, value.length);
         return value.kind == Value::Kind::text || value.kind == Value::Kind::blob ? std::string_view (bytes.data() + value.offset, value.length)
                                                                                   : std::string_view();
     };
@@ -122,6 +124,9 @@ void RowBuffer::put (const void* writing, sqlite3_context* result, std::size_t r
         case Value::Kind::text:
             sqlite3_result_text64 (result, buffer.bytes.data() + value.offset, (sqlite3_uint64) value.length, SQLITE_STATIC,
                                    SQLITE_UTF8);
+            break;
+        case Value::Kind::textInPlace:
+            sqlite3_result_text64 (result, value.bytes, (sqlite3_uint64) value.length, SQLITE_STATIC, SQLITE_UTF8);
             break;
         case Value::Kind::blob:
             // SQLite takes a blob without data for NULL; a packet column must keep "empty" apart.

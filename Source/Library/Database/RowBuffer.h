@@ -21,8 +21,8 @@ struct sqlite3_context;
     project or row.
 
     It offers the binding calls of SqlRow, so one chain of calls fills either. Texts and blobs
-    are copied into one buffer; an empty blob stays apart from NULL as it does in SqlRow.
-    Used by one thread at a time. */
+    are copied into one buffer, except those kept in place; an empty blob stays apart from NULL
+    as it does in SqlRow. Used by one thread at a time. */
 class RowBuffer
 {
 public:
@@ -31,7 +31,15 @@ public:
     RowBuffer& text (const std::optional<std::string>& value);
     RowBuffer& text (const std::string& value) { return text (std::string_view (value)); }
     RowBuffer& text (const char* value);
-    RowBuffer& textInPlace (std::string_view value) { return text (value); }
+    /** Kept without a copy: the bytes must stay as they are until the rows are written or
+        cleared, as the model's texts do for its write. */
+    RowBuffer& textInPlace (std::string_view value)
+    {
+        auto& added = add (Value::Kind::textInPlace);
+        added.bytes = value.data() != nullptr ? value.data() : "";
+        added.length = value.size();
+        return *this;
+    }
     RowBuffer& integer (std::int64_t value)
     {
         add (Value::Kind::integer).integer = value;
@@ -85,14 +93,17 @@ private:
             integer,
             real,
             text,
-            blob
+            blob,
+            textInPlace
         };
         Kind kind = Kind::null;
         union
         {
             std::int64_t integer;
             double real;
+            /** Of a text or blob in `bytes`. */
             std::size_t offset;
+            const char* bytes;
         };
         std::size_t length = 0;
     };

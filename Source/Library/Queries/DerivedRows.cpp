@@ -144,13 +144,16 @@ juce::String writeCalculations (WriteContext& context)
     if (project.calcs.empty() && ! courseRead)
         return {};
 
+    // Every project keeps some fifty calculations: their names, the model's or constants, are
+    // kept in place rather than copied.
     auto& rows = context.deferred.calculations;
     const auto add = [&] (std::string_view name, std::int32_t version)
-    { rows.integer (context.projectId).text (name).integer (version).integer (context.now); };
+    { rows.integer (context.projectId).textInPlace (name).integer (version).integer (context.now); };
+    using namespace std::string_view_literals;
     for (const auto& calc : project.calcs)
     {
         // Sound features and key fits belong to the sample file, not to the project.
-        if (calc.name == "klang-merkmale" || calc.name == "tonart-klang-passt")
+        if (const std::string_view name (calc.name); name == "klang-merkmale"sv || name == "tonart-klang-passt"sv)
             continue;
         add (calc.name, calc.version);
     }
