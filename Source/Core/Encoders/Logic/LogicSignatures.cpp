@@ -40,7 +40,7 @@ namespace
 } // namespace
 
 bool setLogicSignatures (LogicFile& file, std::int32_t numerator, std::int32_t denominator, const std::vector<TempoChange>& changes,
-                         int& written, int& refused)
+                         int& written, int& refused, std::vector<TempoChange>* refusedChanges)
 {
     written = 0;
     refused = 0;
@@ -54,6 +54,8 @@ bool setLogicSignatures (LogicFile& file, std::int32_t numerator, std::int32_t d
             || ! validDenominator (change.denominator))
         {
             ++refused;
+            if (refusedChanges != nullptr)
+                refusedChanges->push_back (change);
             continue;
         }
         events.push_back ({ static_cast<std::uint32_t> (std::round (*time * logicTicksPerBeat)) + logicEventOrigin,

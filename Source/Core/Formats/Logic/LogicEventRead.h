@@ -23,6 +23,9 @@ using EventBytes = std::vector<std::uint8_t>;
     in `notRead`. */
 void walkEvents (const EventBytes& bytes, std::int64_t& notRead, const std::function<std::size_t (std::size_t)>& event);
 
+/** Where the first event's lead unit lies; nothing for a sequence that holds none. */
+std::optional<std::size_t> firstEvent (const EventBytes& bytes);
+
 /** The notes of a region's note sequence; `unreadable` counts notes whose pitch, velocity,
     length or position cannot be, `notRead` events of other kinds. */
 std::vector<Note> readNoteEvents (const EventBytes& payload, std::int64_t& unreadable, std::int64_t& notRead);

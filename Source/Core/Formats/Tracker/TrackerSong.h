@@ -141,6 +141,10 @@ struct TrackerSong
     /** Some played row after the first lasts other ticks, or runs at another tempo, than the first. */
     bool tempoChanges = false;
 
+    /** With `tempoChanges`: the tempo of each played row in beats per minute (four rows a beat),
+        from the ticks it lasts and the tempo it begins with; empty otherwise. */
+    std::vector<double> rowBpm;
+
     /** Cells name instruments rather than samples. */
     bool hasInstruments = false;
 
