@@ -40,16 +40,6 @@ struct OpenWriter : ::testing::Test
     juce::File file;
     TonvikDatabase db;
 };
-
-/** The `other` column of table `kept`, in the order its rows were written. */
-std::vector<int> keptOrder (TonvikDatabase& db)
-{
-    std::vector<int> order;
-    TonvikDatabase::Statement select (db, "SELECT other FROM kept ORDER BY rowid");
-    while (sqlite3_step (select.stmt) == SQLITE_ROW)
-        order.push_back (sqlite3_column_int (select.stmt, 0));
-    return order;
-}
 } // namespace
 
 TEST (DatabaseOpen, ReaderOnMissingFileFailsAndCreatesNothing)
@@ -406,50 +396,6 @@ TEST_F (OpenWriter, ARowBufferStoresWhatSqlRowWouldHaveBoundInTheOrderItWasFille
     ASSERT_EQ (expected.size(), count);
     EXPECT_EQ (dump ("kept"), expected);
     EXPECT_EQ (expected[1], "null  blob  ") << "an empty blob stays a blob";
-}
-
-TEST_F (OpenWriter, ARowBufferOrdersEachRunOfRowsByItsKeyAndKeepsTheRunsInPlace)
-{
-    // Runs of the first column: 7 (twice, apart), 3, and a NULL that runs with nothing; then
-    // 5 and 6 with the keys of the run before them, and 8 with as many keys in another order.
-    ASSERT_TRUE (db.execute ("CREATE TABLE kept (run, key, other)"));
-    RowBuffer buffer;
-    const std::vector<std::tuple<std::optional<std::int64_t>, std::string, int>> filled {
-        { 7, "wie", 1 }, { 7, "ab", 2 }, { 7, "ab", 3 }, { 7, "", 4 }, { 3, "z", 5 }, { 3, "b", 6 },
-        { std::nullopt, "y", 7 }, { std::nullopt, "x", 8 }, { 7, "b", 9 }, { 7, "a", 10 },
-        { 5, "b", 11 }, { 5, "a", 12 }, { 6, "b", 13 }, { 6, "a", 14 }, { 8, "a", 15 }, { 8, "b", 16 },
-    };
-    // Keys kept in place order as copied ones do.
-    for (const auto& [run, key, other] : filled)
-    {
-        RowBinding::integerOrNull (buffer, run);
-        (other % 2 == 0 ? buffer.textInPlace (key) : buffer.text (key)).integer (other);
-    }
-    buffer.orderWithinRuns (3, 0, 1);
-    ASSERT_EQ (buffer.writeAndClear (db, RowBinding::RowsInsert ("kept", { "run", "key", "other" })), "");
-
-    EXPECT_EQ (keptOrder (db), (std::vector<int> { 4, 2, 3, 1, 6, 5, 7, 8, 10, 9, 12, 11, 14, 13, 15, 16 })) << "equal keys keep their order";
-}
-
-TEST_F (OpenWriter, ARowBufferKeepsItsOrderForRowsAddedAfterIt)
-{
-    // Rows kept after an ordering go in behind it as they were filled, until they are ordered
-    // too; ordering again starts from the order already given.
-    ASSERT_TRUE (db.execute ("CREATE TABLE kept (run, key, other)"));
-    const std::vector<std::pair<bool, std::vector<int>>> cases { { false, { 2, 1, 3, 4 } }, { true, { 2, 1, 4, 3 } } };
-    for (const auto& [orderAgain, expected] : cases)
-    {
-        ASSERT_TRUE (db.execute ("DELETE FROM kept"));
-        RowBuffer buffer;
-        buffer.integer (1).text ("b").integer (1).integer (1).text ("a").integer (2);
-        buffer.orderWithinRuns (3, 0, 1);
-        buffer.integer (2).text ("d").integer (3).integer (2).text ("c").integer (4);
-        if (orderAgain)
-            buffer.orderWithinRuns (3, 0, 1);
-        ASSERT_EQ (buffer.writeAndClear (db, RowBinding::RowsInsert ("kept", { "run", "key", "other" })), "");
-
-        EXPECT_EQ (keptOrder (db), expected) << (orderAgain ? "ordered again" : "ordered once");
-    }
 }
 
 TEST_F (OpenWriter, StepErrorFallsBackWhenSQLiteSaysNothing)

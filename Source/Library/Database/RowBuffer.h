@@ -64,25 +64,16 @@ public:
     std::size_t values() const noexcept { return kept.size(); }
     bool empty() const noexcept { return kept.empty(); }
 
-    /** Writes the kept rows in the order they were filled (or that orderWithinRuns gave them,
-        rows kept after it following in their own), `insert` telling the table and its
+    /** Writes the kept rows in the order they were filled, `insert` telling the table and its
         columns, and forgets them; an error text, empty on success. Values that do not make
         whole rows, or rows wider than KeptRowsTable takes, are a programmer's mistake and
         refused. */
     juce::String writeAndClear (TonvikDatabase& database, const RowBinding::RowsInsert& insert);
 
-    /** Orders the kept rows of `columns` values for the write: each run of rows that hold the
-        same integer in `runColumn` is put in the byte order of its texts in `keyColumn`,
-        stably; the runs stay where they are. */
-    void orderWithinRuns (std::size_t columns, std::size_t runColumn, std::size_t keyColumn);
-
     void clear() noexcept;
 
     /** The bytes held for values, whether kept or only room left by clear(). */
-    std::size_t heldBytes() const noexcept
-    {
-        return kept.capacity() * sizeof (Value) + bytes.capacity() + rowOrder.capacity() * sizeof (std::size_t);
-    }
+    std::size_t heldBytes() const noexcept { return kept.capacity() * sizeof (Value) + bytes.capacity(); }
 
 private:
     struct Value
@@ -125,7 +116,4 @@ private:
     std::vector<Value> kept;
     /** The bytes of every text and blob, one after the other. */
     std::string bytes;
-    /** Where each of the first rows lies in `kept`, in the order they are written; the rows
-        past its end, all of them when it is empty, go in the order they were filled. */
-    std::vector<std::size_t> rowOrder;
 };

@@ -144,11 +144,15 @@ juce::String writeCalculations (WriteContext& context)
     if (project.calcs.empty() && ! courseRead)
         return {};
 
-    // Every project keeps some fifty calculations: their names, the model's or constants, are
-    // kept in place rather than copied.
-    auto& rows = context.deferred.calculations;
+    std::vector<std::string_view> names;
+    std::vector<std::int32_t> versions;
+    names.reserve (project.calcs.size() + 1);
+    versions.reserve (project.calcs.size() + 1);
     const auto add = [&] (std::string_view name, std::int32_t version)
-    { rows.integer (context.projectId).textInPlace (name).integer (version).integer (context.now); };
+    {
+        names.push_back (name);
+        versions.push_back (version);
+    };
     using namespace std::string_view_literals;
     for (const auto& calc : project.calcs)
     {
@@ -162,6 +166,12 @@ juce::String writeCalculations (WriteContext& context)
         add (tonvik::tempoCourseCalcName, tonvik::tempoCourseCalcVersion);
     else if (courseFormat && ! project.calcs.empty())
         add (tonvik::tempoCourseUnknownCalcName, tonvik::tempoCourseCalcVersion);
+
+    // Every project keeps some fifty calculations: their names, the model's or constants, are
+    // kept in place rather than copied.
+    auto& rows = context.deferred.calculations;
+    for (const auto i : context.deferred.calculationOrder.of (names))
+        rows.integer (context.projectId).textInPlace (names[i]).integer (versions[i]).integer (context.now);
     return {};
 }
 } // namespace

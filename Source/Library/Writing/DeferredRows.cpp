@@ -107,10 +107,6 @@ juce::String DeferredRows::writeAndClear (TonvikDatabase& database)
         { &searchDocuments, &sql.searchDocuments },
     };
 
-    // A project's calculations go in by name, so that their index on (project, name) is only
-    // added to at its end, which SQLite does fastest; nothing reads them in row id order.
-    calculations.orderWithinRuns (sql.calculations.columns(), 0, 1);
-
     auto error = tree.writeAndClear (database);
     for (const auto& [rows, insert] : tables)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Library/Database/RowBuffer.h"
+#include "Library/Writing/CalculationOrder.h"
 #include "Library/Writing/TreeRows.h"
 
 #include <cstdint>
@@ -21,6 +22,9 @@ struct DeferredRows
     RowBuffer channels, clipPoints, clipCurves, contentWarps, clipAnalysis, clipSimilarity, instrumentSamples, devices,
         markers, tempoChanges, notCaptured, sampleRefs, missingSampleUses, sampleAnalysis, projectAnalysis, clipLabels,
         sampleLabels, calculations, importLog, searchDocuments;
+
+    /** The order of the projects' calculations, kept from one project to the next. */
+    CalculationOrder calculationOrder;
 
     /** Writes everything kept, the search documents last, and forgets it; an error text,
         empty on success. Must run in the transaction of the writes that filled it. */
