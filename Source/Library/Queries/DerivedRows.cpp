@@ -34,7 +34,8 @@ juce::String keepSearchDocuments (WriteContext& context)
         keep (kind, id->second, name);
         return true;
     };
-    const auto unwritten = [] (const std::string& key) { return "Suchname ohne geschriebene Zeile: " + juce::String::fromUTF8 (key.c_str()); };
+    const auto unwritten = [] (const std::string& key)
+    { return "Suchname ohne geschriebene Zeile: " + juce::String::fromUTF8 (key.c_str()); };
 
     const auto& project = context.project;
     if (project.title)
