@@ -369,46 +369,6 @@ TEST_F (ScanLibrary, ProjectsReadWhileTheWriterIsBusyGoToItTogether)
               });
 }
 
-/** More projects than one group takes: each is stored once with its sound calculations, which
-    go with the commit of a later group, and the writer commits a handful of times, not every
-    few projects. */
-TEST_F (ScanLibrary, AFolderOfManyProjectsIsStoredInFewCommits)
-{
-    constexpr int projects = 300;
-    for (int i = 0; i < projects; ++i)
-        writeDawProject (music.getChildFile ("p" + juce::String (i) + ".dawproject"), "Keys " + std::to_string (i));
-
-    std::atomic<int> commits { 0 };
-    writeNow ([&] (TonvikDatabase& db)
-              {
-                  sqlite3_commit_hook (db.getHandle(), [] (void* counted)
-                                       {
-                                           ++*static_cast<std::atomic<int>*> (counted);
-                                           return 0;
-                                       },
-                                       &commits);
-                  return juce::String();
-              });
-    commits = 0;
-
-    const auto progress = scan (music);
-    EXPECT_EQ (progress.written, projects);
-    EXPECT_EQ (number ("SELECT count(*) FROM projects"), projects);
-    for (const char* calculation : { "klang-merkmale", "tonart-klang-passt" })
-        EXPECT_EQ (number (std::string ("SELECT count(DISTINCT project_id) FROM project_calcs WHERE calc_name = '") + calculation + "'"),
-                   projects)
-            << calculation;
-    // The first project alone, groups of at least 128 after it, the last sound rows and the
-    // clean-up; a slow machine may hand over a group early.
-    EXPECT_LE (commits.load(), 7);
-
-    writeNow ([] (TonvikDatabase& db)
-              {
-                  sqlite3_commit_hook (db.getHandle(), nullptr, nullptr);
-                  return juce::String();
-              });
-}
-
 TEST_F (ScanLibrary, ACancelDuringAWriteStillEndsTheEntryDoneAndSkipsTheEndOfScan)
 {
     const auto a = writeDawProject (music.getChildFile ("a.dawproject"));

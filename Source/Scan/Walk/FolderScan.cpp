@@ -39,16 +39,6 @@ constexpr int replyWaitMs = 10;
     this many projects or notes; a larger project goes alone. */
 constexpr std::size_t maxProjectsTogether = 256;
 constexpr std::int64_t maxNotesTogether = 100000;
-/** A commit costs the writer about as much as several small projects, and a scan that reads
-    about as fast as the writer stores would hand it a group every few projects: after the
-    first project, the writer waits for this many projects or notes, or for the first of a
-    group to have waited this long, before it is handed the next group. A project that took
-    long to read goes at once, as its commit is small beside its reading and its result
-    would otherwise wait for the next one's. */
-constexpr std::size_t fewestProjectsTogether = 128;
-constexpr std::int64_t fewestNotesTogether = 25000;
-constexpr double longestGatheringMs = 250.0;
-constexpr double slowReadMs = 50.0;
 /** Above this, a group's row buffers are given back instead of kept for the next group. */
 constexpr std::size_t maxGroupRowsKept = 32 * 1024 * 1024;
 
@@ -135,7 +125,6 @@ private:
     WriteQueue::Entry writeEntry (const Posted& project, const std::shared_ptr<DeferredRows>& group);
     std::shared_ptr<DeferredRows> freeGroupRows();
     void postGathered();
-    void postFeatureWrites();
     bool awaitAnswers (const std::vector<Posted>& writes);
     void abandon (const Posted& write);
     Step afterWrite (const Posted& write);
@@ -173,8 +162,6 @@ private:
     /** Read while the writer was busy, not posted yet. */
     std::vector<Posted> gathered;
     std::int64_t gatheredNotes = 0;
-    /** When the first of `gathered` was read, on the high-resolution millisecond counter. */
-    double gatheredSince = 0;
     /** Posted together, not answered yet. */
     std::vector<Posted> inFlight;
     /** The kept rows of the last groups, taken again for a new group once the writer has let
@@ -182,8 +169,7 @@ private:
         just answered may be held by the writer a moment longer, so two take turns. */
     std::array<std::shared_ptr<DeferredRows>, 2> groupRows;
     std::size_t nextGroupRows = 0;
-    /** The sound-feature writes of the groups answered since the last post. They go to the
-        writer with the next group of projects, in its commit, or together at the end. */
+    /** The sound-feature writes of the group in hand, posted together once it is done. */
     std::vector<WriteQueue::Entry> featureWrites;
     /** The calculations of featureWrites, which their group records at its end. */
     std::shared_ptr<CalculationRows> featureCalculations;
@@ -448,20 +434,13 @@ Step FolderScan::Run::writeProject (const juce::String& path, const juce::File& 
     if (scan.stopping)
         return stopLoop;
 
-    if (gathered.empty())
-        gatheredSince = started;
     gatheredNotes += read.counts.notes;
     gathered.push_back (std::move (read));
 
     // While the writer stores the last group, this file was read; more are gathered until the
-    // writer is done and the group is large enough, or the group is full, so that the next
-    // group costs one commit for all. The first project goes to the writer at once.
-    const bool full = gathered.size() >= maxProjectsTogether || gatheredNotes >= maxNotesTogether;
-    const auto now = juce::Time::getMillisecondCounterHiRes();
-    const bool enough = gathered.size() >= fewestProjectsTogether || gatheredNotes >= fewestNotesTogether
-                     || now - gatheredSince >= longestGatheringMs || now - started >= slowReadMs;
+    // writer is done or the group is full, so that the next group costs one commit for all.
     const bool writerBusy = ! inFlight.empty() && ! inFlight.back().reply->done;
-    if (! full && (writerBusy || (! inFlight.empty() && ! enough)))
+    if (writerBusy && gathered.size() < maxProjectsTogether && gatheredNotes < maxNotesTogether)
         return goOn;
 
     // The writer takes the next group before the samples of the last one are probed, so that
@@ -577,46 +556,14 @@ std::shared_ptr<DeferredRows> FolderScan::Run::freeGroupRows()
 
 void FolderScan::Run::postGathered()
 {
-    // A commit costs the writer more than most groups' sound features: those waiting go first
-    // in this group's.
-    auto entries = std::move (featureWrites);
-    featureWrites.clear();
-    const auto calculations = std::move (featureCalculations);
-    featureCalculations.reset();
-
+    std::vector<WriteQueue::Entry> entries;
     const auto group = freeGroupRows();
     for (const auto& read : gathered)
         entries.push_back (writeEntry (read, group));
     inFlight = std::move (gathered);
     gathered.clear();
     gatheredNotes = 0;
-    scan.queue.postTogether (std::move (entries),
-                             [group, calculations] (TonvikDatabase& db)
-                             {
-                                 if (calculations != nullptr)
-                                     if (auto error = calculations->writeAndClear (db); error.isNotEmpty())
-                                         return error;
-                                 return ProjectWriter::writeGroup (db, *group);
-                             });
-}
-
-void FolderScan::Run::postFeatureWrites()
-{
-    if (featureWrites.size() == 1)
-    {
-        // Alone, the entry writes its calculations itself.
-        auto& only = featureWrites.front();
-        only.job = std::move (only.alone);
-        only.alone = {};
-        scan.queue.postTogether (std::move (featureWrites));
-    }
-    else if (! featureWrites.empty())
-    {
-        scan.queue.postTogether (std::move (featureWrites),
-                                 [calculations = featureCalculations] (TonvikDatabase& db) { return calculations->writeAndClear (db); });
-    }
-    featureWrites.clear();
-    featureCalculations.reset();
+    scan.queue.postTogether (std::move (entries), [group] (TonvikDatabase& db) { return ProjectWriter::writeGroup (db, *group); });
 }
 
 Step FolderScan::Run::finishInFlight()
@@ -669,6 +616,23 @@ Step FolderScan::Run::afterWrites (const std::vector<Posted>& writes)
         else
             abandon (write);
     }
+
+    // The sound features of the whole group go to the writer together.
+    if (featureWrites.size() == 1)
+    {
+        // Alone, the entry writes its calculations itself.
+        auto& only = featureWrites.front();
+        only.job = std::move (only.alone);
+        only.alone = {};
+        scan.queue.postTogether (std::move (featureWrites));
+    }
+    else if (! featureWrites.empty())
+    {
+        scan.queue.postTogether (std::move (featureWrites),
+                                 [calculations = featureCalculations] (TonvikDatabase& db) { return calculations->writeAndClear (db); });
+    }
+    featureWrites.clear();
+    featureCalculations.reset();
     return step;
 }
 
@@ -679,13 +643,10 @@ void FolderScan::Run::drain()
 
     // Projects read while the writer was busy are still written, except when the scan is
     // asked to stop without posting anything more.
-    if (! gathered.empty() && ! scan.stopping)
-    {
-        postGathered();
-        finishInFlight();
-    }
-    // The sound features of the last answers have no group left to go with.
-    postFeatureWrites();
+    if (gathered.empty() || scan.stopping)
+        return;
+    postGathered();
+    finishInFlight();
 }
 
 Step FolderScan::Run::afterWrite (const Posted& write)

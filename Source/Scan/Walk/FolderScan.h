@@ -14,12 +14,10 @@
     projects.
 
     It finds the candidates, compares each with what the library knows, reads the new and
-    changed ones and hands the read projects to the write queue. The first project goes to the
-    writer at once; while the writer stores one group the scan reads on, and the projects read
-    meanwhile go to the writer together once it is done and they are enough to share a commit
-    (128 projects, 25,000 notes, a quarter of a second's reading or one slow file; at most 256,
-    or fewer when they hold many notes), so that at most one group of a scan is in flight and a
-    group costs one commit. The sound features of a group go with the next. At the end it
+    changed ones and hands the read projects to the write queue. While the writer stores one
+    group of projects the scan reads on, and the projects read meanwhile go to the writer
+    together once it is done (at most 256, or fewer when they hold many notes), so that at most
+    one group of a scan is in flight and a group costs one commit. At the end it
     marks stored projects whose files are gone or back, puts removed projects back when asked
     to, and cleans up orphaned sound rows. It reads the library on a connection of its own
     and writes only through the queue. The message thread reads its state at any time through
