@@ -10,7 +10,7 @@
 #include "App/TopBar/TopBarFeature.h"
 #include "App/Tour/TourFeature.h"
 #include "App/Usage/UsageFeature.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "UI/Export/ExportInstrumentList.h"
 
 #include "Library/Places/UpperCase.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Sounds/FormatTag.h"
 
 #include <cmath>

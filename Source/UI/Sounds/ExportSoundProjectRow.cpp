@@ -1,7 +1,7 @@
 #include "UI/Sounds/ExportSoundProjectRow.h"
 
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 ExportSoundProjectRow::ExportSoundProjectRow (juce::String n, juce::String d, bool isSelected, std::function<void()> click,
                                               juce::String t)

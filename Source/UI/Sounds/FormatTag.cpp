@@ -1,7 +1,7 @@
 #include "UI/Sounds/FormatTag.h"
 
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 void drawFormatTag (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& format)
 {

@@ -1,6 +1,6 @@
 #include "UI/Sounds/MatchHighlight.h"
 
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 
 juce::String pluginSoundShortened (const juce::String& text, const juce::Font& font, int width)
 {

@@ -1,8 +1,8 @@
 #include "UI/Studio/FilterStudioView.h"
 
 #include "UI/Library/LibraryBar.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Widgets/TonvikTextField.h"
 
 void FilterStudioView::layoutSearchBar (juce::Rectangle<int>& area)

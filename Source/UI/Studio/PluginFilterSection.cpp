@@ -1,8 +1,8 @@
 #include "UI/Studio/PluginFilterSection.h"
 
-#include "UI/Look/IconPaths.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/IconPaths.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 PluginFilterSection::PluginFilterSection()
     : allButton (TRANS ("All")), instrumentsButton (TRANS ("Instr.")), effectsButton (TRANS ("Effects")),

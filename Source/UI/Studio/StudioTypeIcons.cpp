@@ -1,6 +1,6 @@
 #include "UI/Studio/StudioTypeIcons.h"
 
-#include "UI/Look/LineIcon.h"
+#include "UI/Theme/LineIcon.h"
 
 namespace
 {

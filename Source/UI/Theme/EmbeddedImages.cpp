@@ -1,4 +1,4 @@
-#include "UI/Look/EmbeddedImages.h"
+#include "UI/Theme/EmbeddedImages.h"
 
 #include "TonvikBinaryData.h"
 

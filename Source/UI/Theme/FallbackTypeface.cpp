@@ -1,4 +1,4 @@
-#include "UI/Look/FallbackTypeface.h"
+#include "UI/Theme/FallbackTypeface.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Look/FamilyCharacters.h"
+#include "UI/Theme/FamilyCharacters.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,4 +1,4 @@
-#include "UI/Look/FamilyCharacters.h"
+#include "UI/Theme/FamilyCharacters.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,4 +1,4 @@
-#include "UI/Look/IconPaths.h"
+#include "UI/Theme/IconPaths.h"
 
 juce::Path folderIconPath (bool open)
 {

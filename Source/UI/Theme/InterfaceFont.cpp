@@ -1,7 +1,7 @@
-#include "UI/Look/InterfaceFont.h"
+#include "UI/Theme/InterfaceFont.h"
 
-#include "UI/Look/FamilyCharacters.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/FamilyCharacters.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 namespace InterfaceFont
 {

@@ -1,6 +1,6 @@
-#include "UI/Look/LineIcon.h"
+#include "UI/Theme/LineIcon.h"
 
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 
 #include <map>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "UI/Look/TextMeasure.h"
+#include "UI/Theme/TextMeasure.h"
 
 #include <cmath>
 

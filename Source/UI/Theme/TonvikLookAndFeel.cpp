@@ -1,8 +1,8 @@
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
-#include "UI/Look/FallbackTypeface.h"
-#include "UI/Look/InterfaceFont.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/FallbackTypeface.h"
+#include "UI/Theme/InterfaceFont.h"
+#include "UI/Theme/Palette.h"
 
 #include <cmath>
 

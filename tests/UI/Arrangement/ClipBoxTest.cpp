@@ -2,7 +2,7 @@
 #include "Support/MessagePump.h"
 #include "UI/Arrangement/ClipBox.h"
 #include "UI/Arrangement/ClipFlash.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "UI/Import/FolderDropOverlay.h"
 
 #include "UI/PaintedText.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <gtest/gtest.h>
 

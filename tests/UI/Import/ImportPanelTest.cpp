@@ -1,6 +1,6 @@
 #include "UI/Import/ImportPanel.h"
 
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"

@@ -1,7 +1,7 @@
 #include "UI/Library/DawFilterBar.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Support/MessagePump.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/Library/LibraryWidths.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>

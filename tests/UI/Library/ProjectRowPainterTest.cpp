@@ -1,6 +1,6 @@
 #include "UI/Library/ProjectRowPainter.h"
-#include "UI/Look/InterfaceFont.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/InterfaceFont.h"
+#include "UI/Theme/Palette.h"
 #include "ViewModel/ProjectListModel.h"
 #include "UI/UiTestSupport.h"
 

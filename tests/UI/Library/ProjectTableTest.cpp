@@ -3,7 +3,7 @@
 #include "UI/Library/LibraryWidths.h"
 #include "UI/Library/ProjectRowPainter.h"
 #include "UI/Library/ProjectTable.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "ViewModel/ProjectListModel.h"
 #include "UI/UiTestSupport.h"
 

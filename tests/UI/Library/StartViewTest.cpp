@@ -1,5 +1,5 @@
 #include "UI/Library/StartView.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Pictures/MiniArrangement.h"
 #include "UI/UiTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Pictures/ClipPicture.h"
 #include "UI/Project/InstrumentPadPainter.h"
 #include "UI/Project/InstrumentsView.h"

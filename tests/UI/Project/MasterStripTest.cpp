@@ -1,4 +1,4 @@
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Project/MasterStrip.h"
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"

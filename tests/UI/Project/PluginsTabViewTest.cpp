@@ -1,7 +1,7 @@
 #include "../PaintedText.h"
 #include "../UiTestSupport.h"
 #include "UI/Plugins/PluginRowsForTest.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Project/PluginsTabView.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Project/ProjectHeadInfo.h"
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"

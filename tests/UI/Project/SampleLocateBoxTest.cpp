@@ -1,6 +1,6 @@
 #include "Support/MessagePump.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Project/SampleLocateBox.h"
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"

@@ -1,6 +1,6 @@
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Project/SampleLocateBox.h"
 #include "UI/Project/SamplesTexts.h"
 #include "UI/Project/SamplesView.h"

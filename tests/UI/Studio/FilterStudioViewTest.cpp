@@ -1,6 +1,6 @@
 #include "Support/MessagePump.h"
 #include "UI/Library/LibraryBar.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Studio/FilterStudioView.h"
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"

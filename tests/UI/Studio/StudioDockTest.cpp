@@ -1,5 +1,5 @@
 #include "Support/MessagePump.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Pictures/ClipPreview.h"
 #include "UI/Studio/StudioDock.h"
 #include "UI/PaintedText.h"

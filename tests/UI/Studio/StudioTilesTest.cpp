@@ -1,4 +1,4 @@
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Pictures/ClipPreview.h"
 #include "UI/Studio/StudioTiles.h"
 #include "UI/PaintedText.h"

@@ -1,5 +1,5 @@
-#include "UI/Look/EmbeddedImages.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/EmbeddedImages.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Widgets/GearButton.h"
 #include "UI/Widgets/GeneralMidiNames.h"
 #include "UI/Widgets/InstrumentPicker.h"

@@ -1,4 +1,4 @@
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Widgets/ReadingProgressChip.h"
 #include "UI/UiTestSupport.h"
 

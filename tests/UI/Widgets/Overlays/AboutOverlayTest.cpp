@@ -1,6 +1,6 @@
 #include "Support/MessagePump.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Widgets/Overlays/AboutOverlay.h"
 #include "UI/Widgets/WebAddress.h"
 #include "UI/UiTestSupport.h"

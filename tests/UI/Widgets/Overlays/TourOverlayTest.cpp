@@ -1,5 +1,5 @@
-#include "UI/Look/TonvikLookAndFeel.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Widgets/Overlays/TourOverlay.h"
 #include "UI/UiTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "Support/MessagePump.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Widgets/Settings/ShortcutList.h"
 #include "UI/UiTestSupport.h"
 
