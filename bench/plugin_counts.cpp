@@ -16,7 +16,7 @@
 #include "FilterStudio/StudioDates.h"
 #include "Library/Queries/Plugins/QueriesPluginCounts.h"
 #include "Library/Queries/Plugins/QueriesPluginProjectList.h"
-#include "Library/Queries/Studio/QueriesStudio.h"
+#include "Library/Queries/FilterStudio/QueriesStudio.h"
 #include "Plugins/Catalogue/DeviceGroups.h"
 #include "Plugins/Catalogue/PluginOverviewModel.h"
 #include "Plugins/Catalogue/PluginTooltip.h"

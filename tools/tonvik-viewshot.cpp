@@ -105,7 +105,7 @@
 #include "UI/Project/InstrumentsView.h"
 #include "UI/Project/ProjectDetailView.h"
 #include "UI/Project/SessionView.h"
-#include "UI/Studio/FilterStudioView.h"
+#include "UI/FilterStudio/FilterStudioView.h"
 #include "UI/X11AtomGuard.h"
 #include "ViewModel/ProjectListModel.h"
 #include "ViewModel/Project/ProjectPageModel.h"

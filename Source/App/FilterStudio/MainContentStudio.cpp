@@ -5,7 +5,7 @@
 #include "App/Library/LibraryFeature.h"
 #include "App/Plugins/PluginsFeature.h"
 #include "App/MainContentCommands.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 #include "Audio/Midi/InstrumentChoice.h"
 #include "Audio/Players/PlayProgramme.h"
 #include "Export/Stems/ClipMidiFile.h"

@@ -1,4 +1,4 @@
-#include "App/Studio/PluginChoiceOrder.h"
+#include "App/FilterStudio/PluginChoiceOrder.h"
 
 #include <algorithm>
 

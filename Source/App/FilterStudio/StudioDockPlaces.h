@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Library/Queries/Studio/QueriesStudio.h"
-#include "UI/Studio/StudioViewRecords.h"
+#include "Library/Queries/FilterStudio/QueriesStudio.h"
+#include "UI/FilterStudio/StudioViewRecords.h"
 
 #include <juce_core/juce_core.h>
 

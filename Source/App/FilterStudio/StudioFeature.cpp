@@ -1,4 +1,4 @@
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 
 #include "App/StoredViewState.h"
 #include "Audio/Players/PlayProgramme.h"

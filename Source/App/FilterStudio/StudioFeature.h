@@ -1,11 +1,11 @@
 #pragma once
 
 #include "App/Library/SearchTiming.h"
-#include "App/Studio/StudioState.h"
+#include "App/FilterStudio/StudioState.h"
 #include "Audio/Players/ClipPlayer.h"
 #include "Plugins/Catalogue/InstalledPlugins.h"
 #include "Plugins/Catalogue/PluginProjectSets.h"
-#include "UI/Studio/FilterStudioView.h"
+#include "UI/FilterStudio/FilterStudioView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
-#include "App/Studio/StudioResultParts.h"
+#include "App/FilterStudio/StudioResultParts.h"
 
 #include "App/FileOpening.h"
-#include "App/Studio/StudioDockPlaces.h"
-#include "App/Studio/StudioTileDates.h"
+#include "App/FilterStudio/StudioDockPlaces.h"
+#include "App/FilterStudio/StudioTileDates.h"
 #include "Audio/Players/SamplePlayer.h"
 #include "Core/Analysis/Notes/KeyFits.h"
 #include "Core/Analysis/Notes/KeyNames.h"

@@ -1,6 +1,6 @@
-#include "App/Studio/StudioResultParts.h"
+#include "App/FilterStudio/StudioResultParts.h"
 
-#include "App/Studio/StudioTileDates.h"
+#include "App/FilterStudio/StudioTileDates.h"
 #include "Audio/Players/SamplePlayer.h"
 #include "Core/Music/Bands.h"
 #include "Core/Music/Bars.h"

@@ -1,6 +1,6 @@
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 
-#include "App/Studio/StudioDockPlaces.h"
+#include "App/FilterStudio/StudioDockPlaces.h"
 #include "Audio/Players/SamplePlayer.h"
 #include "Core/Music/Bands.h"
 #include "Core/Music/Bars.h"

@@ -1,6 +1,6 @@
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 
-#include "App/Studio/PluginChoiceOrder.h"
+#include "App/FilterStudio/PluginChoiceOrder.h"
 #include "Audio/Players/SamplePlayer.h"
 #include "Plugins/Catalogue/ProjectPluginCounts.h"
 #include "Core/PluginIds/PluginNameKey.h"

@@ -1,4 +1,4 @@
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 
 #include "Audio/Players/SamplePlayer.h"
 #include "Core/Analysis/Names/TypeLabels.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FilterStudio/StudioDates.h"
-#include "UI/Studio/StudioViewRecords.h"
+#include "UI/FilterStudio/StudioViewRecords.h"
 
 #include <cstddef>
 #include <cstdint>

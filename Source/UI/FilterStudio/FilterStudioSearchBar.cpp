@@ -1,4 +1,4 @@
-#include "UI/Studio/FilterStudioView.h"
+#include "UI/FilterStudio/FilterStudioView.h"
 
 #include "UI/Library/LibraryBar.h"
 #include "UI/Theme/TextMeasure.h"

@@ -1,4 +1,4 @@
-#include "UI/Studio/FilterStudioView.h"
+#include "UI/FilterStudio/FilterStudioView.h"
 
 #include "UI/LoadingRoll.h"
 #include "UI/Theme/Palette.h"

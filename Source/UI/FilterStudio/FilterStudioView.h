@@ -1,9 +1,9 @@
 #pragma once
 
-#include "UI/Studio/StudioDock.h"
-#include "UI/Studio/StudioFilterPanel.h"
-#include "UI/Studio/StudioTiles.h"
-#include "UI/Studio/StudioViewRecords.h"
+#include "UI/FilterStudio/StudioDock.h"
+#include "UI/FilterStudio/StudioFilterPanel.h"
+#include "UI/FilterStudio/StudioTiles.h"
+#include "UI/FilterStudio/StudioViewRecords.h"
 #include "UI/Widgets/SearchField.h"
 #include "UI/Widgets/TonvikButton.h"
 #include "UI/Widgets/TonvikChoice.h"

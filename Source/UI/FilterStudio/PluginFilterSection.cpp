@@ -1,4 +1,4 @@
-#include "UI/Studio/PluginFilterSection.h"
+#include "UI/FilterStudio/PluginFilterSection.h"
 
 #include "UI/Theme/IconPaths.h"
 #include "UI/Theme/Palette.h"

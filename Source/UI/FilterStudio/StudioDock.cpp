@@ -1,10 +1,10 @@
-#include "UI/Studio/StudioDock.h"
+#include "UI/FilterStudio/StudioDock.h"
 
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Pictures/ClipPreview.h"
-#include "UI/Studio/StudioTypeIcons.h"
+#include "UI/FilterStudio/StudioTypeIcons.h"
 
 #include <tuple>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UI/Motion/BarMotion.h"
-#include "UI/Studio/StudioViewRecords.h"
+#include "UI/FilterStudio/StudioViewRecords.h"
 #include "UI/Widgets/CloseButton.h"
 #include "UI/Widgets/RevealButton.h"
 #include "UI/Widgets/TonvikButton.h"

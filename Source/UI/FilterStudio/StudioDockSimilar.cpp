@@ -1,10 +1,10 @@
-#include "UI/Studio/StudioDock.h"
+#include "UI/FilterStudio/StudioDock.h"
 
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Pictures/ClipPicture.h"
 #include "UI/Pictures/ClipRowPainter.h"
-#include "UI/Studio/StudioTypeIcons.h"
+#include "UI/FilterStudio/StudioTypeIcons.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "UI/Studio/StudioFilterPanel.h"
+#include "UI/FilterStudio/StudioFilterPanel.h"
 
 #include "ViewModel/KeyNameText.h"
 

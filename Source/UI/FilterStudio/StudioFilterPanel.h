@@ -1,8 +1,8 @@
 #pragma once
 
-#include "UI/Studio/PluginFilterSection.h"
-#include "UI/Studio/StudioTypeChips.h"
-#include "UI/Studio/StudioViewRecords.h"
+#include "UI/FilterStudio/PluginFilterSection.h"
+#include "UI/FilterStudio/StudioTypeChips.h"
+#include "UI/FilterStudio/StudioViewRecords.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

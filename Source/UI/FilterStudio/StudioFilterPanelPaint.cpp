@@ -1,4 +1,4 @@
-#include "UI/Studio/StudioFilterPanel.h"
+#include "UI/FilterStudio/StudioFilterPanel.h"
 
 #include "Library/Places/UpperCase.h"
 #include "UI/Theme/Palette.h"

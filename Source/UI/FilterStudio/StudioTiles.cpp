@@ -1,4 +1,4 @@
-#include "UI/Studio/StudioTiles.h"
+#include "UI/FilterStudio/StudioTiles.h"
 
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TextMeasure.h"

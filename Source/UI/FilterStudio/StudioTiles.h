@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UI/Motion/BarMotion.h"
-#include "UI/Studio/StudioViewRecords.h"
+#include "UI/FilterStudio/StudioViewRecords.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

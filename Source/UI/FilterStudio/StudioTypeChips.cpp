@@ -1,10 +1,10 @@
-#include "UI/Studio/StudioTypeChips.h"
+#include "UI/FilterStudio/StudioTypeChips.h"
 
 #include "Library/Places/UpperCase.h"
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
-#include "UI/Studio/StudioTypeIcons.h"
+#include "UI/FilterStudio/StudioTypeIcons.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Studio/StudioViewRecords.h"
+#include "UI/FilterStudio/StudioViewRecords.h"
 
 #include <juce_graphics/juce_graphics.h>
 

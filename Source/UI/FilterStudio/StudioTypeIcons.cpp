@@ -1,4 +1,4 @@
-#include "UI/Studio/StudioTypeIcons.h"
+#include "UI/FilterStudio/StudioTypeIcons.h"
 
 #include "UI/Theme/LineIcon.h"
 

@@ -1,4 +1,4 @@
-#include "App/Studio/StudioDockPlaces.h"
+#include "App/FilterStudio/StudioDockPlaces.h"
 
 #include <gtest/gtest.h>
 

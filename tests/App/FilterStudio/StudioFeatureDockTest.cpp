@@ -1,6 +1,6 @@
 #include "App/StudioControllerFixture.h"
 #include "App/Library/LibraryFeature.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 
 using tonvik::test::StudioController;
 

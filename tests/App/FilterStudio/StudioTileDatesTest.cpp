@@ -1,4 +1,4 @@
-#include "App/Studio/StudioTileDates.h"
+#include "App/FilterStudio/StudioTileDates.h"
 
 #include "Support/LocalTimeIsUtc.h"
 

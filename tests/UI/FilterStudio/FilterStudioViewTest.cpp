@@ -1,7 +1,7 @@
 #include "Support/MessagePump.h"
 #include "UI/Library/LibraryBar.h"
 #include "UI/Theme/Palette.h"
-#include "UI/Studio/FilterStudioView.h"
+#include "UI/FilterStudio/FilterStudioView.h"
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"
 

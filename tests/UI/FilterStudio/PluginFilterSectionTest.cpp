@@ -1,6 +1,6 @@
 #include "Support/MessagePump.h"
 #include "UI/Theme/Palette.h"
-#include "UI/Studio/PluginFilterSection.h"
+#include "UI/FilterStudio/PluginFilterSection.h"
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"
 

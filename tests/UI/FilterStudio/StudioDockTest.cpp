@@ -1,7 +1,7 @@
 #include "Support/MessagePump.h"
 #include "UI/Theme/Palette.h"
 #include "UI/Pictures/ClipPreview.h"
-#include "UI/Studio/StudioDock.h"
+#include "UI/FilterStudio/StudioDock.h"
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
-#include "UI/Studio/StudioFilterPanel.h"
+#include "UI/FilterStudio/StudioFilterPanel.h"
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "UI/Theme/Palette.h"
 #include "UI/Pictures/ClipPreview.h"
-#include "UI/Studio/StudioTiles.h"
+#include "UI/FilterStudio/StudioTiles.h"
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"
 

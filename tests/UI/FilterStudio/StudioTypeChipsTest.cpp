@@ -1,8 +1,8 @@
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
-#include "UI/Studio/StudioTypeChips.h"
-#include "UI/Studio/StudioTypeIcons.h"
+#include "UI/FilterStudio/StudioTypeChips.h"
+#include "UI/FilterStudio/StudioTypeIcons.h"
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"
 

@@ -1,11 +1,11 @@
-#include "Library/Queries/Studio/QueriesStudio.h"
+#include "Library/Queries/FilterStudio/QueriesStudio.h"
 
 #include "Core/Analysis/Sound/SimilarityTexts.h"
 #include "Core/Music/Bars.h"
 #include "Library/Database/CurrentCalcVersion.h"
 #include "Library/Database/IndexHints.h"
 #include "Library/Database/QueryHelpers.h"
-#include "Library/Queries/Studio/ClipPositions.h"
+#include "Library/Queries/FilterStudio/ClipPositions.h"
 #include "Library/Database/QueryRows.h"
 #include "Library/Writing/UsedNotePackets.h"
 

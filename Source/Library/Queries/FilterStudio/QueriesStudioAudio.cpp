@@ -1,9 +1,9 @@
-#include "Library/Queries/Studio/QueriesStudio.h"
+#include "Library/Queries/FilterStudio/QueriesStudio.h"
 
 #include "Core/Dna/CalcList.h"
 #include "Library/Database/IndexHints.h"
 #include "Library/Queries/QueriesOccurrenceSql.h"
-#include "Library/Queries/Studio/QueriesStudioSearch.h"
+#include "Library/Queries/FilterStudio/QueriesStudioSearch.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Samples/SampleFeatureIndex.h"
 

@@ -1,4 +1,4 @@
-#include "Library/Queries/Studio/QueriesStudioDevices.h"
+#include "Library/Queries/FilterStudio/QueriesStudioDevices.h"
 
 #include "Library/Database/QueryHelpers.h"
 

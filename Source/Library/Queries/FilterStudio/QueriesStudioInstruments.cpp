@@ -1,4 +1,4 @@
-#include "Library/Queries/Studio/QueriesStudio.h"
+#include "Library/Queries/FilterStudio/QueriesStudio.h"
 
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Database/StatementBind.h"

@@ -1,4 +1,4 @@
-#include "Library/Queries/Studio/QueriesStudio.h"
+#include "Library/Queries/FilterStudio/QueriesStudio.h"
 
 #include "Core/Music/Bars.h"
 #include "Core/Music/Ticks.h"

@@ -1,10 +1,10 @@
-#include "Library/Queries/Studio/QueriesStudioSearch.h"
+#include "Library/Queries/FilterStudio/QueriesStudioSearch.h"
 
 #include "Library/Database/FoldedTrigramTokenizer.h"
 #include "Library/Database/IndexHints.h"
 #include "Library/Queries/Queries.h"
 #include "Library/Queries/QueriesOccurrenceSql.h"
-#include "Library/Queries/Studio/ClipPositions.h"
+#include "Library/Queries/FilterStudio/ClipPositions.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Database/QueryRows.h"
 #include "Library/Database/StatementBind.h"

@@ -1,4 +1,4 @@
-#include "Library/Queries/Studio/QueriesStudioSoundFeatures.h"
+#include "Library/Queries/FilterStudio/QueriesStudioSoundFeatures.h"
 
 #include "Core/Analysis/Sound/SoundFeatureText.h"
 #include "Library/Database/QueryHelpers.h"
