@@ -11,7 +11,7 @@
 #include "GeneratedLibrary.h"
 #include "TickTimes.h"
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Core/PluginIds/PluginNameKey.h"
 #include "FilterStudio/StudioDates.h"
 #include "Library/Queries/Plugins/QueriesPluginCounts.h"

@@ -18,7 +18,7 @@
 #include "Core/Analysis/Sound/SoundFeatureText.h"
 #include "FilterStudio/StudioData.h"
 #include "FilterStudio/StudioWordSearch.h"
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Library/Writing/ProjectWriter.h"
 #include "Library/Queries/FilterStudio/QueriesStudio.h"
 #include "Library/Queries/FilterStudio/QueriesStudioDevices.h"

@@ -9,7 +9,7 @@
 #include "Library/ProjectBuilder.h"
 
 #include "Core/ArchiveFixtures.h"
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Core/PluginStates/VstPreset.h"
 #include "Core/Bytes/Sha256.h"
 #include "Plugins/Hosting/PluginChildProcess.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Dna/CalcRun.h"
+#include "Core/MusicDna/CalcRun.h"
 
 #include <string_view>
 #include <vector>

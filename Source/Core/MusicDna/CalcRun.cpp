@@ -1,4 +1,4 @@
-#include "Core/Dna/CalcRun.h"
+#include "Core/MusicDna/CalcRun.h"
 
 namespace tonvik
 {

@@ -1,4 +1,4 @@
-#include "Core/Dna/DnaPeriods.h"
+#include "Core/MusicDna/DnaPeriods.h"
 
 #include <limits>
 #include <map>

@@ -1,4 +1,4 @@
-#include "Core/Dna/DnaSpread.h"
+#include "Core/MusicDna/DnaSpread.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "Core/Dna/DnaTrends.h"
+#include "Core/MusicDna/DnaTrends.h"
 
-#include "Core/Dna/DnaPeriods.h"
-#include "Core/Dna/DnaSpread.h"
-#include "Core/Dna/SignificanceTests.h"
+#include "Core/MusicDna/DnaPeriods.h"
+#include "Core/MusicDna/DnaSpread.h"
+#include "Core/MusicDna/SignificanceTests.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Core/Dna/SignificanceTests.h"
+#include "Core/MusicDna/SignificanceTests.h"
 #include "Core/Bytes/CpuFeatures.h"
 
 #include "Core/Bytes/ThreadName.h"

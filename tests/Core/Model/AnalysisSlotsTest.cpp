@@ -2,7 +2,7 @@
 #include "Core/Analysis/Notes/KeyOfNotes.h"
 #include "Core/Data/NoteRecords.h"
 #include "Core/DawTree/DawProjectCheck.h"
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 
 #include "Core/ConversionFixtures.h"
 

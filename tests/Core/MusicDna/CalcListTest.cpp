@@ -1,4 +1,4 @@
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Core/Dna/DnaPeriods.h"
-#include "Core/Dna/DnaSpread.h"
+#include "Core/MusicDna/DnaPeriods.h"
+#include "Core/MusicDna/DnaSpread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Core/Dna/DnaTrends.h"
+#include "Core/MusicDna/DnaTrends.h"
 
 #include <gtest/gtest.h>
 

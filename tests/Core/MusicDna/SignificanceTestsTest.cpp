@@ -1,4 +1,4 @@
-#include "Core/Dna/SignificanceTests.h"
+#include "Core/MusicDna/SignificanceTests.h"
 
 #include <gtest/gtest.h>
 

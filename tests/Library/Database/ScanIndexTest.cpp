@@ -1,7 +1,7 @@
 #include "Library/UserDataFixture.h"
 
 #include "Core/Analysis/Sound/SoundFeatureText.h"
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Library/Writing/ProjectUserData.h"
 #include "Library/Samples/SampleFeatureIndex.h"
 #include "Library/Database/ScanIndex.h"

@@ -1,6 +1,6 @@
 #include "Scan/Road/ReaderSteps.h"
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>

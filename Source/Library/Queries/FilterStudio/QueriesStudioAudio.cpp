@@ -1,6 +1,6 @@
 #include "Library/Queries/FilterStudio/QueriesStudio.h"
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Library/Database/IndexHints.h"
 #include "Library/Queries/QueriesOccurrenceSql.h"
 #include "Library/Queries/FilterStudio/QueriesStudioSearch.h"

@@ -1,6 +1,6 @@
 #include "Library/QueryFixture.h"
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Core/Encoders/Plan/ArrangementPlan.h"
 #include "Library/Queries/Arrangement/ArrangementExportQuery.h"
 #include "Library/Queries/Arrangement/TempoChangesQuery.h"
