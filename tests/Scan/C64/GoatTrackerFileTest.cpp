@@ -1,4 +1,4 @@
-#include "Core/Formats/GoatTracker/GoatTrackerSongs.h"
+#include "Core/Formats/C64/GoatTrackerSongs.h"
 #include "Core/Bytes/Sha256.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"

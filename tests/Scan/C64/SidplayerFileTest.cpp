@@ -1,4 +1,4 @@
-#include "Core/Formats/Sidplayer/SidplayerSongs.h"
+#include "Core/Formats/C64/SidplayerSongs.h"
 #include "Core/Bytes/Sha256.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Road/ProjectStamp.h"

@@ -1,4 +1,4 @@
-#include "Core/Formats/Sid/C64Io.h"
+#include "Core/Formats/C64/C64Io.h"
 
 #include <algorithm>
 

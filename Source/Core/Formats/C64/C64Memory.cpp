@@ -1,4 +1,4 @@
-#include "Core/Formats/Sid/C64Memory.h"
+#include "Core/Formats/C64/C64Memory.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Formats/Sid/C64Io.h"
+#include "Core/Formats/C64/C64Io.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "Core/Formats/Sid/Cpu6502.h"
+#include "Core/Formats/C64/Cpu6502.h"
 
 namespace tonvik
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Formats/Sid/C64Memory.h"
+#include "Core/Formats/C64/C64Memory.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Core/Formats/GoatTracker/GoatTrackerConversion.h"
+#include "Core/Formats/C64/GoatTrackerConversion.h"
 
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"

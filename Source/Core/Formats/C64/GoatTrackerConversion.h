@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Formats/GoatTracker/GoatTrackerSong.h"
+#include "Core/Formats/C64/GoatTrackerSong.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/XmlNode.h"
 

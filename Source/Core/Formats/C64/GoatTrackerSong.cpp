@@ -1,4 +1,4 @@
-#include "Core/Formats/GoatTracker/GoatTrackerSong.h"
+#include "Core/Formats/C64/GoatTrackerSong.h"
 
 #include "Core/Findings/FindingCodes.h"
 

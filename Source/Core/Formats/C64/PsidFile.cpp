@@ -1,4 +1,4 @@
-#include "Core/Formats/Sid/PsidFile.h"
+#include "Core/Formats/C64/PsidFile.h"
 
 #include "Core/Text/Cp1252.h"
 

@@ -1,4 +1,4 @@
-#include "Core/Formats/Sid/SidConversion.h"
+#include "Core/Formats/C64/SidConversion.h"
 
 #include "Core/Bytes/NumberText.h"
 #include "Core/Music/ProjectTree.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Formats/Sid/PsidFile.h"
-#include "Core/Formats/Sid/SidSongs.h"
+#include "Core/Formats/C64/PsidFile.h"
+#include "Core/Formats/C64/SidSongs.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/XmlNode.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Formats/Sid/SidNotes.h"
+#include "Core/Formats/C64/SidNotes.h"
 
 namespace tonvik
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Formats/Sid/SidRun.h"
+#include "Core/Formats/C64/SidRun.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "Core/Formats/Sid/SidRun.h"
+#include "Core/Formats/C64/SidRun.h"
 
-#include "Core/Formats/Sid/Cpu6502.h"
+#include "Core/Formats/C64/Cpu6502.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Formats/Sid/C64Memory.h"
-#include "Core/Formats/Sid/PsidFile.h"
+#include "Core/Formats/C64/C64Memory.h"
+#include "Core/Formats/C64/PsidFile.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "Core/Formats/Sid/SidSongs.h"
+#include "Core/Formats/C64/SidSongs.h"
 
-#include "Core/Formats/Sid/SidDrums.h"
+#include "Core/Formats/C64/SidDrums.h"
 
 #include <algorithm>
 #include <map>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/Formats/Sid/PsidFile.h"
-#include "Core/Formats/Sid/SidNotes.h"
-#include "Core/Formats/Sid/SidRun.h"
+#include "Core/Formats/C64/PsidFile.h"
+#include "Core/Formats/C64/SidNotes.h"
+#include "Core/Formats/C64/SidRun.h"
 #include "Core/Findings/ImportFinding.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "Core/Formats/Sidplayer/SidplayerConversion.h"
+#include "Core/Formats/C64/SidplayerConversion.h"
 
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
-#include "Core/Formats/Sidplayer/SidplayerSchedule.h"
+#include "Core/Formats/C64/SidplayerSchedule.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Music/ProjectTree.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Formats/Sidplayer/SidplayerVoice.h"
+#include "Core/Formats/C64/SidplayerVoice.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/XmlNode.h"
 

@@ -1,4 +1,4 @@
-#include "Core/Formats/Sidplayer/SidplayerExpansion.h"
+#include "Core/Formats/C64/SidplayerExpansion.h"
 
 #include <algorithm>
 

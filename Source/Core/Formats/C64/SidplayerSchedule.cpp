@@ -1,4 +1,4 @@
-#include "Core/Formats/Sidplayer/SidplayerSchedule.h"
+#include "Core/Formats/C64/SidplayerSchedule.h"
 
 #include <algorithm>
 #include <limits>

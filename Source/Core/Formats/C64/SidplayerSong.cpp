@@ -1,7 +1,7 @@
-#include "Core/Formats/Sidplayer/SidplayerSong.h"
+#include "Core/Formats/C64/SidplayerSong.h"
 
-#include "Core/Formats/Sidplayer/SidplayerExpansion.h"
-#include "Core/Formats/Sidplayer/SidplayerSchedule.h"
+#include "Core/Formats/C64/SidplayerExpansion.h"
+#include "Core/Formats/C64/SidplayerSchedule.h"
 #include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "Core/Formats/Sid/C64Io.h"
-#include "Core/Formats/Sid/C64Memory.h"
+#include "Core/Formats/C64/C64Io.h"
+#include "Core/Formats/C64/C64Memory.h"
 
 #include <gtest/gtest.h>
 

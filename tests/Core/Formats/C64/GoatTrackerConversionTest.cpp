@@ -1,6 +1,6 @@
-#include "Core/Formats/GoatTracker/GoatTrackerConversion.h"
+#include "Core/Formats/C64/GoatTrackerConversion.h"
 #include "Core/Formats/FindingPrinter.h"
-#include "Core/Formats/GoatTracker/GoatTrackerSongs.h"
+#include "Core/Formats/C64/GoatTrackerSongs.h"
 #include "Core/Formats/TreeXml.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Core/Formats/GoatTracker/GoatTrackerSong.h"
+#include "Core/Formats/C64/GoatTrackerSong.h"
 #include "Core/Formats/FindingPrinter.h"
-#include "Core/Formats/GoatTracker/GoatTrackerSongs.h"
+#include "Core/Formats/C64/GoatTrackerSongs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Core/Formats/Sid/PsidFile.h"
-#include "Core/Formats/Sid/SidTunes.h"
+#include "Core/Formats/C64/PsidFile.h"
+#include "Core/Formats/C64/SidTunes.h"
 
 #include <gtest/gtest.h>
 

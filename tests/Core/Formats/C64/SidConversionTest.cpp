@@ -1,7 +1,7 @@
 #include "Core/DawTree/DawProjectCheck.h"
-#include "Core/Formats/Sid/SidConversion.h"
-#include "Core/Formats/Sid/SidSongs.h"
-#include "Core/Formats/Sid/SidTunes.h"
+#include "Core/Formats/C64/SidConversion.h"
+#include "Core/Formats/C64/SidSongs.h"
+#include "Core/Formats/C64/SidTunes.h"
 #include "Core/Formats/TreeXml.h"
 #include "Core/Data/XmlNode.h"
 

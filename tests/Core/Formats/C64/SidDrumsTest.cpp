@@ -1,4 +1,4 @@
-#include "Core/Formats/Sid/SidDrums.h"
+#include "Core/Formats/C64/SidDrums.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Core/Formats/Sid/SidNotes.h"
+#include "Core/Formats/C64/SidNotes.h"
 
 #include <gtest/gtest.h>
 

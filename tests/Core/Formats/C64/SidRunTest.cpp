@@ -1,5 +1,5 @@
-#include "Core/Formats/Sid/SidRun.h"
-#include "Core/Formats/Sid/SidTunes.h"
+#include "Core/Formats/C64/SidRun.h"
+#include "Core/Formats/C64/SidTunes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Core/Formats/FindingPrinter.h"
-#include "Core/Formats/Sid/SidSongs.h"
-#include "Core/Formats/Sid/SidTunes.h"
+#include "Core/Formats/C64/SidSongs.h"
+#include "Core/Formats/C64/SidTunes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Core/Formats/FindingPrinter.h"
-#include "Core/Formats/Sidplayer/SidplayerConversion.h"
-#include "Core/Formats/Sidplayer/SidplayerSong.h"
-#include "Core/Formats/Sidplayer/SidplayerSongs.h"
+#include "Core/Formats/C64/SidplayerConversion.h"
+#include "Core/Formats/C64/SidplayerSong.h"
+#include "Core/Formats/C64/SidplayerSongs.h"
 #include "Core/Formats/TreeXml.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Core/Formats/Sidplayer/SidplayerSong.h"
-#include "Core/Formats/Sidplayer/SidplayerSongs.h"
+#include "Core/Formats/C64/SidplayerSong.h"
+#include "Core/Formats/C64/SidplayerSongs.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 // Sidplayer song files built in code from the format's layout.
 
-#include "Core/Formats/Sidplayer/SidplayerSong.h"
+#include "Core/Formats/C64/SidplayerSong.h"
 
 #include <cstdint>
 #include <string>
