@@ -16,7 +16,7 @@
 #include "Plugins/PluginRows.h"
 #include "Plugins/ExportSounds/SoundSourceQuery.h"
 #include "TestPlugins/TestPluginKeys.h"
-#include "UI/Sounds/ExportSoundUiProjects.h"
+#include "UI/ExportSounds/ExportSoundUiProjects.h"
 
 #include <algorithm>
 

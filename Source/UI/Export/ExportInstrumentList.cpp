@@ -3,7 +3,7 @@
 #include "Library/Places/UpperCase.h"
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
-#include "UI/Sounds/FormatTag.h"
+#include "UI/ExportSounds/FormatTag.h"
 
 #include <cmath>
 

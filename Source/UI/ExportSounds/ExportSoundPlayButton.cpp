@@ -1,4 +1,4 @@
-#include "UI/Sounds/ExportSoundPlayButton.h"
+#include "UI/ExportSounds/ExportSoundPlayButton.h"
 
 #include "UI/Pictures/ClipRowPainter.h"
 

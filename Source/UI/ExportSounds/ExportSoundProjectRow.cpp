@@ -1,4 +1,4 @@
-#include "UI/Sounds/ExportSoundProjectRow.h"
+#include "UI/ExportSounds/ExportSoundProjectRow.h"
 
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TonvikLookAndFeel.h"

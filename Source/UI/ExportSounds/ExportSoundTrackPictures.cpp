@@ -1,4 +1,4 @@
-#include "UI/Sounds/ExportSoundTrackPictures.h"
+#include "UI/ExportSounds/ExportSoundTrackPictures.h"
 
 #include "Library/Database/TonvikDatabase.h"
 #include "Plugins/ExportSounds/ExportSoundClipNotes.h"

@@ -1,12 +1,12 @@
-#include "UI/Sounds/ExportSoundTrackRow.h"
+#include "UI/ExportSounds/ExportSoundTrackRow.h"
 
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Motion/ProgressBorder.h"
 #include "UI/Pictures/ClipPicture.h"
-#include "UI/Sounds/FormatTag.h"
-#include "UI/Sounds/MatchHighlight.h"
+#include "UI/ExportSounds/FormatTag.h"
+#include "UI/ExportSounds/MatchHighlight.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "Plugins/ExportSounds/ExportSoundRows.h"
 #include "UI/Motion/BarMotion.h"
 #include "UI/Plugins/PluginLookTile.h"
-#include "UI/Sounds/ExportSoundPlayButton.h"
+#include "UI/ExportSounds/ExportSoundPlayButton.h"
 #include "UI/Widgets/DragGripCell.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

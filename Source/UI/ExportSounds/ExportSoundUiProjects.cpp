@@ -1,4 +1,4 @@
-#include "UI/Sounds/ExportSoundUiProjects.h"
+#include "UI/ExportSounds/ExportSoundUiProjects.h"
 
 #include "Library/Database/QueryHelpers.h"
 #include "UI/Library/DawFilterBar.h"

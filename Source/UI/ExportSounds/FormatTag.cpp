@@ -1,4 +1,4 @@
-#include "UI/Sounds/FormatTag.h"
+#include "UI/ExportSounds/FormatTag.h"
 
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TonvikLookAndFeel.h"

@@ -1,4 +1,4 @@
-#include "UI/Sounds/MatchHighlight.h"
+#include "UI/ExportSounds/MatchHighlight.h"
 
 #include "UI/Theme/Palette.h"
 

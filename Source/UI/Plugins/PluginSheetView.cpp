@@ -7,7 +7,7 @@
 #include "UI/Plugins/PluginProjectListBox.h"
 #include "UI/Plugins/PluginStatusLook.h"
 #include "UI/Plugins/PluginSubtypes.h"
-#include "UI/Sounds/FormatTag.h"
+#include "UI/ExportSounds/FormatTag.h"
 
 #include <cmath>
 

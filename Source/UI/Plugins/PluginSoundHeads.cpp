@@ -4,7 +4,7 @@
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Plugins/PluginSoundList.h"
-#include "UI/Sounds/MatchHighlight.h"
+#include "UI/ExportSounds/MatchHighlight.h"
 
 PluginSoundHeads::PluginSoundHeads (PluginSoundList& owner) : list (owner) {}
 

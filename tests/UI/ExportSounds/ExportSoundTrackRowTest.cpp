@@ -3,9 +3,9 @@
 #include "Support/MessagePump.h"
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
-#include "UI/Sounds/ExportSoundTrackRow.h"
-#include "UI/Sounds/FormatTag.h"
-#include "UI/Sounds/MatchHighlight.h"
+#include "UI/ExportSounds/ExportSoundTrackRow.h"
+#include "UI/ExportSounds/FormatTag.h"
+#include "UI/ExportSounds/MatchHighlight.h"
 
 #include <gtest/gtest.h>
 
