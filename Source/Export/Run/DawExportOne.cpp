@@ -2,7 +2,6 @@
 
 #include "Core/Encoders/Plan/ArrangementPlan.h"
 #include "Core/Encoders/Plan/ControlCharacters.h"
-#include "Core/Bytes/NumberText.h"
 #include "Export/Ableton/AbletonSetWriter.h"
 #include "Export/Ableton/AbletonTemplates.h"
 #include "Export/Bulk/BulkExportSamples.h"
@@ -10,175 +9,25 @@
 #include "Export/Report/ExportReport.h"
 #include "Export/FlStudio/FlStudioProjectWriter.h"
 #include "Export/Logic/LogicProjectWriter.h"
+#include "Export/Run/DawExportPlanSteps.h"
+#include "Export/Run/DawExportReportHeader.h"
 #include "Export/Run/PlainChild.h"
 #include "Export/Run/SideTask.h"
 #include "Export/Reaper/ReaperProjectWriter.h"
-#include "Export/Run/SignatureText.h"
 #include "Export/Stems/StretchedAudio.h"
 #include "Library/Queries/Arrangement/ArrangementExportQuery.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "Library/Places/ExportFile.h"
-#include "Plugins/ExportSounds/ExportInstrumentState.h"
 #include "Plugins/ExportSounds/ExportPluginSources.h"
-#include "Plugins/ExportSounds/ExportSoundState.h"
 #include "Plugins/ExportSounds/ExportUnlistedPlugins.h"
 #include "Scan/Samples/SampleExport.h"
-#include "UI/Import/ImportDawCatalog.h"
-
-#include <cmath>
 
 namespace tonvikExportRun
 {
 namespace
 {
 constexpr int maxTemporaryFolderAttempts = 10000;
-const std::string assumedTempo = "120";
-const std::string fourBeats = "4";
-
-struct TempoOutcome
-{
-    bool assumed = false;
-    bool changesDropped = false;
-    bool failed = false;
-};
-
-bool tempoReadable (const tonvik::Project& project)
-{
-    if (! project.tempo.has_value())
-        return false;
-    const auto value = tonvik::readFiniteDouble (*project.tempo);
-    return value.has_value() && *value > 0;
-}
-
-/** Settles the project's tempo for the chosen source; the project is changed in place. */
-TempoOutcome settleTempo (tonvik::Project& project, std::int32_t tempoSource)
-{
-    TempoOutcome outcome;
-    const bool automated = project.tempoAutomated || project.timeSigAutomated;
-    const bool changesUnknown = ! tonvikExport::tempoChangesKnown (project) || project.tempoChanges.empty();
-    const bool missing = ! tempoReadable (project);
-
-    bool drop = false;
-    bool fallBack = false;
-    if (! automated)
-        fallBack = missing;
-    else if (changesUnknown)
-    {
-        if (tempoSource == tempoFromProject)
-            outcome.failed = true;
-        else
-            drop = true;
-    }
-    else if (tempoSource == startingTempo || (tempoSource == startingTempoIfUnknown && missing))
-        drop = true;
-
-    if (drop)
-    {
-        project.tempoAutomated = false;
-        project.timeSigAutomated = false;
-        project.tempoChanges.clear();
-        outcome.changesDropped = true;
-        outcome.assumed = true;
-        fallBack = missing;
-    }
-    if (fallBack)
-    {
-        project.tempo = assumedTempo;
-        outcome.assumed = true;
-    }
-    return outcome;
-}
-
-void addNote (tonvikExport::Plan& plan, const juce::String& translated)
-{
-    plan.notices.push_back (translated.toStdString());
-}
-
-void addInstrument (tonvikExport::Plan& plan, const DawProjectRequest& request)
-{
-    const auto& choice = request.instrument;
-    const auto target = request.format;
-    const bool clap = choice.format == "clap";
-    const bool vst3 = choice.format == "vst3";
-
-    if (! choice.pluginId.empty())
-    {
-        const bool inject = ((target == Format::abletonLiveSet || target == Format::logicPro) && ! clap)
-                            || target == Format::reaper || target == Format::flStudio
-                            || (target == Format::dawProject && (vst3 || clap));
-        if (inject)
-            tonvik::injectExportInstrumentChoice (plan, choice);
-    }
-
-    const bool defaultState = (clap && (target == Format::reaper || target == Format::dawProject || target == Format::flStudio))
-                              || (vst3 && target == Format::dawProject);
-    if (defaultState)
-        tonvik::injectExportInstrumentState (
-            plan, tonvik::readExportInstrumentState (tonvik::exportInstrumentStateFile (request.dataFolder), choice.pluginId));
-
-    if (choice.presetState != nullptr && ! choice.presetState->empty())
-    {
-        const bool preset = (vst3 && target != Format::logicPro)
-                            || (clap && (target == Format::reaper || target == Format::dawProject || target == Format::flStudio));
-        if (preset)
-            tonvik::injectExportSoundState (plan, *choice.presetState);
-    }
-}
-
-/** FL Studio carries instrument samples that lie on disk; one inside a project file it cannot. */
-bool instrumentSamplesLeftOut (const tonvik::Project& project, Format format)
-{
-    if (project.instrumentSamples.empty())
-        return false;
-    if (format != Format::flStudio)
-        return true;
-    for (const auto& sample : project.instrumentSamples)
-        if (sample.archive.has_value() && ! sample.archive->empty())
-            return true;
-    return false;
-}
-
-void addExportNotes (tonvikExport::Plan& plan, const tonvik::Project& project, const DawProjectRequest& request,
-                     bool signatureAssumed, const TempoOutcome& tempo)
-{
-    const auto& choice = request.instrument;
-    if (! choice.presetSource.empty())
-        addNote (plan, TRANS ("Preset taken from SOURCE").replace ("SOURCE", QueryHelpers::utf8 (choice.presetSource)));
-    if (choice.notInstalled)
-    {
-        const auto text = request.format == Format::flStudio
-                              ? TRANS ("Instrument NAME could not be verified as installed; 3x Osc was used")
-                              : TRANS ("Instrument NAME could not be verified as installed; none was added");
-        addNote (plan, text.replace ("NAME", QueryHelpers::utf8 (choice.name)));
-    }
-    if (project.scenesPlacedIntoEmptyArrangement)
-        addNote (plan, TRANS ("The project has no arrangement; its scenes were placed one after another in the order of the scene list"));
-    if (project.scenesPlacedAfterArrangement)
-        addNote (plan, TRANS ("The scenes were placed after the arrangement, one after another in the order of the scene list"));
-    if (project.sceneLengthsFromNotes)
-        addNote (plan, TRANS ("Some scenes have no length; it was taken from the end of their last note, rounded up to a full bar"));
-    if (project.scenesNotExported)
-        addNote (plan, TRANS ("The project has scenes next to its arrangement; the scenes were not exported"));
-    if (instrumentSamplesLeftOut (project, request.format))
-        addNote (plan, TRANS ("The project has instrument samples; they were not exported"));
-    if (signatureAssumed)
-        addNote (plan, TRANS ("4/4 was used because the project has no time signature"));
-    if (tempo.assumed)
-        addNote (plan, tempo.changesDropped ? TRANS ("The starting tempo was used after tempo changes were left out")
-                                            : TRANS ("120 BPM was used because the project has no tempo"));
-}
-
-/** Audio placed at the project's real tempo would play at the wrong place at the assumed one. */
-void dropTempoDependentAudio (tonvikExport::Plan& plan)
-{
-    for (auto& track : plan.tracks)
-    {
-        for (const auto& section : track.audioSections)
-            plan.omitted.push_back ({ section.samplePath, "Audio that depends on the assumed tempo was left out", {} });
-        track.audioSections.clear();
-    }
-}
 
 void takeWriterLists (ProjectWriteResult&& written, Result& result, tonvikExport::Plan& plan,
                       std::vector<tonvikExport::Omitted>& omitted)
@@ -195,22 +44,6 @@ void takeWriterLists (ProjectWriteResult&& written, Result& result, tonvikExport
     plan.notices = std::move (written.notes);
 }
 
-/** Live shows no denominator above 16: the plan takes the signature Live can show. */
-void fitLiveSignature (tonvikExport::Plan& plan)
-{
-    const auto before = juce::String (plan.numerator) + "/" + juce::String (plan.denominator);
-    const auto live = liveSignatureFor (plan.numerator, plan.denominator);
-    const auto after = juce::String (live.numerator) + "/" + juce::String (live.denominator);
-    if (live.reduced)
-        addNote (plan, TRANS ("The time signature SIGNATURE was written as WRITTEN because Live has no denominators above 16")
-                           .replace ("SIGNATURE", before)
-                           .replace ("WRITTEN", after));
-    if (! live.accepted)
-        addNote (plan, TRANS ("The time signature SIGNATURE cannot be shown in Live; 4/4 was used").replace ("SIGNATURE", before));
-    plan.numerator = live.numerator;
-    plan.denominator = live.denominator;
-}
-
 bool audioOnAnotherDrive (const tonvikExport::Plan& plan, const juce::File& folder)
 {
     for (const auto& track : plan.tracks)
@@ -221,53 +54,6 @@ bool audioOnAnotherDrive (const tonvikExport::Plan& plan, const juce::File& fold
                 return true;
         }
     return false;
-}
-
-juce::String tempoText (double tempo)
-{
-    return tempo == std::floor (tempo) ? juce::String ((std::int64_t) tempo) : juce::String (tempo, 2);
-}
-
-juce::String optionsLine (const DawProjectRequest& request, const tonvikExport::Plan& plan, bool tempoAssumed)
-{
-    static const char* const sources[] = { "from project", "starting tempo", "starting tempo if unknown" };
-    const auto source = request.tempoSource >= 0 && request.tempoSource <= 2 ? request.tempoSource : 0;
-    juce::String line = "samples copied: " + juce::String (request.copySamples ? "yes" : "no") + "; tempo: " + sources[source];
-    if (plan.baseTempo > 0)
-        line << " (" << tempoText (plan.baseTempo) << " BPM)";
-    if (tempoAssumed)
-        line << "; tempo assumed: yes";
-    line << "; signature: " << plan.numerator << "/" << plan.denominator << "; instrument choice: "
-         << (request.instrument.name.empty() ? juce::String ("none") : QueryHelpers::utf8 (request.instrument.name));
-    return line;
-}
-
-tonvik::ExportReportHeaderInfo reportHeader (const DawProjectRequest& request, const tonvik::Project& project,
-                                             const tonvikExport::Plan& plan, const Result& result, bool tempoAssumed,
-                                             const juce::File& finalFolder, const juce::String& projectFileName)
-{
-    tonvik::ExportReportHeaderInfo header;
-    header.project = request.name;
-    header.sourceFormat = ImportDawCatalog::displayName (QueryHelpers::utf8 (project.sourceFormat));
-    header.sourceVersion = project.applicationVersion ? QueryHelpers::utf8 (*project.applicationVersion) : juce::String();
-    header.sourceFile = QueryHelpers::utf8 (project.path);
-    header.sourceFileExists = ! project.path.empty() && juce::File (header.sourceFile).exists();
-    header.sourceChecksum = QueryHelpers::utf8 (project.sourceChecksum);
-    header.sourceSize = project.sourceSize > 0 ? juce::String (project.sourceSize) : juce::String();
-    header.sourceModified = project.sourceModified > 0 ? juce::Time (project.sourceModified).toString (true, true, true, false)
-                                                       : juce::String();
-    header.targetFormat = formatDisplayName (request.format);
-    header.targetFolder = finalFolder.getFullPathName();
-    header.targetFile = projectFileName;
-    header.options = optionsLine (request, plan, tempoAssumed);
-    header.result = result.withGaps ? "finished, with gaps" : "finished";
-    return header;
-}
-
-bool hasGaps (const Result& result, const std::vector<tonvikExport::Omitted>& omitted, bool tempoAssumed,
-              const tonvikExport::Plan& plan)
-{
-    return result.omittedItems > 0 || ! omitted.empty() || tempoAssumed || ! plan.notices.empty();
 }
 
 //==============================================================================
@@ -363,13 +149,7 @@ void settleTempoAndSignature (Road& road)
     if (road.tempo.failed && road.result.error.isEmpty())
         road.result.error = TRANS ("Tempo changes are not known. Choose the starting tempo to export a partial arrangement.");
 
-    if (! project.timeSigAutomated
-        && ! (tonvik::isWholeSignaturePart (project.timeSigNum) && tonvik::isWholeSignaturePart (project.timeSigDen)))
-    {
-        project.timeSigNum = fourBeats;
-        project.timeSigDen = fourBeats;
-        road.signatureAssumed = true;
-    }
+    road.signatureAssumed = settleSignature (project);
 }
 
 void buildPlan (Road& road)
