@@ -271,6 +271,12 @@ public:
                                        const TonvikStudioQueries::KeysByItem& sampleKeysByHit, const Filters& filters,
                                        Sort sort, Counts& counts);
 
+    /** An audio file's uses: its clips and its instrument uses. */
+    static std::int64_t audioUses (const TonvikStudioQueries::AudioReference& item) noexcept
+    {
+        return item.clipCount + item.instrumentCount;
+    }
+
     /** Every member clip id of every group with at least one member among the hits, so that a
         hit brings in every clip that plays the same notes. */
     std::set<std::int64_t> clipIdsForSearch (const std::set<std::int64_t>& hits) const;

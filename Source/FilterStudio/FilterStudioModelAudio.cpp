@@ -57,7 +57,7 @@ void sortAudio (std::vector<std::size_t>& listed, const std::vector<AudioItem>& 
                 const std::map<std::int64_t, std::int32_t>& similarScores)
 {
     using QueryHelpers::utf8;
-    const auto uses = [&items] (std::size_t i) { return items[i].clipCount + items[i].instrumentCount; };
+    const auto uses = [&items] (std::size_t i) { return FilterStudioModel::audioUses (items[i]); };
     const auto percent = [&similarScores] (std::size_t i)
     {
         const auto found = similarScores.find (audioId (i));

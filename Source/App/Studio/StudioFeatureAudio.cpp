@@ -72,7 +72,6 @@ void StudioFeature::updateStudioAudio (StudioResultParts* parts)
                                                            counts);
     studio.keyKnownFiles = selection.keyKnown;
     const auto& listed = selection.listed;
-    const auto uses = [&items] (std::size_t i) { return items[i].clipCount + items[i].instrumentCount; };
 
     std::vector<StudioTileView> tiles;
     tiles.reserve (listed.size());
@@ -85,7 +84,7 @@ void StudioFeature::updateStudioAudio (StudioResultParts* parts)
         tile.title = utf8 (item.fileName);
         tile.projectText = projectsText (item.projectCount);
         tile.lengthText = shownCell (ProjectViewModel::shownSampleLength (item.durationSeconds, item.durationOrigin, item.durationReason));
-        tile.countText = TRANS ("COUNTx").replace ("COUNT", studioCountText (uses (i)));
+        tile.countText = TRANS ("COUNTx").replace ("COUNT", studioCountText (FilterStudioModel::audioUses (item)));
         tile.pictureNote = TRANS ("the waveform is still being computed");
         if (const auto wave = studio.waves.find (tile.id); wave != studio.waves.end())
         {
@@ -94,7 +93,7 @@ void StudioFeature::updateStudioAudio (StudioResultParts* parts)
         }
         markStudioSimilarTile (tile);
         if (parts != nullptr)
-            parts->usesById[tile.id] = uses (i);
+            parts->usesById[tile.id] = FilterStudioModel::audioUses (item);
         tiles.push_back (std::move (tile));
     }
     const bool dated = ! studio.similarViewOn && (sort == 5 || sort == 6);
