@@ -1,5 +1,6 @@
 #include "Core/Formats/Acid/AcidAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
 #include "Core/Bytes/NumberText.h"
@@ -52,7 +53,7 @@ std::string applyAcidAudio (const std::vector<AcidAudioReference>& references, c
                             XmlNode& project, std::vector<ImportFinding>& findings)
 {
     if (references.size() != resolutions.size())
-        return "ACID audio references and resolutions differ";
+        return audioMismatch::acid;
     auto* lanes = arrangementLanes (project);
     if (! references.empty() && lanes == nullptr)
         return "ACID audio lanes are missing";

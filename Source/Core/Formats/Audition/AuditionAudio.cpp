@@ -1,5 +1,6 @@
 #include "Core/Formats/Audition/AuditionAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Audio/ExternalAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
@@ -57,7 +58,7 @@ std::string applyAuditionAudio (const std::vector<AuditionAudioReference>& refer
                                 std::vector<ImportFinding>& findings)
 {
     if (references.size() != resolutions.size())
-        return "Audition-Audioreferenzen und Aufloesungen unterscheiden sich";
+        return audioMismatch::audition;
     const ClipIndex index (project);
     std::int64_t missing = 0;
     std::int64_t ambiguous = 0;

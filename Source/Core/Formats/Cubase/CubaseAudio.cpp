@@ -1,5 +1,6 @@
 #include "Core/Formats/Cubase/CubaseAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 
@@ -105,7 +106,7 @@ std::string applyCubaseAudio (const std::vector<CubaseAudioReference>& reference
                               XmlNode& project, std::vector<ImportFinding>& findings)
 {
     if (references.size() != resolutions.size())
-        return "Audio references and resolutions differ";
+        return audioMismatch::cubase;
 
     auto* arrangement = childNamed (project, "Arrangement");
     if (arrangement == nullptr)

@@ -1,5 +1,6 @@
 #include "Core/Formats/DigitalPerformer/DpAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
 #include "Core/Audio/ExternalAudio.h"
@@ -20,7 +21,7 @@ std::string applyDpAudio (const std::vector<DpConversion::AudioReference>& refer
                           XmlNode& project, std::vector<ImportFinding>& findings)
 {
     if (references.size() != resolutions.size())
-        return "Digital Performer audio references and resolutions differ";
+        return audioMismatch::digitalPerformer;
     std::int64_t missing = 0;
     for (std::size_t i = 0; i < references.size(); ++i)
     {

@@ -1,5 +1,6 @@
 #include "Core/Formats/Logic/LogicAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
 #include "Core/Audio/ExternalAudio.h"
@@ -10,7 +11,7 @@ std::string applyAudio (const std::vector<AudioReference>& references, const std
                         XmlNode& project, std::vector<ImportFinding>& findings)
 {
     if (references.size() != resolutions.size())
-        return "audio references and resolutions differ";
+        return audioMismatch::plain;
     if (auto error = missingAudioClip (project, references); ! error.empty())
         return error;
 

@@ -1,5 +1,6 @@
 #include "Core/Formats/Luna/LunaAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Luna/LunaTempo.h"
 #include "Core/Audio/ExternalAudio.h"
@@ -96,7 +97,7 @@ std::string applyLunaAudio (const std::vector<LunaAudioReference>& references, c
                             XmlNode& project, std::vector<ImportFinding>& findings)
 {
     if (references.size() != resolutions.size())
-        return "LUNA audio references and resolutions differ";
+        return audioMismatch::luna;
     const ClipIndex index (project);
     std::int64_t missing = 0;
     std::int64_t rateMismatches = 0;

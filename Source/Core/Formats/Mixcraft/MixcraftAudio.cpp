@@ -1,5 +1,6 @@
 #include "Core/Formats/Mixcraft/MixcraftAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
 #include "Core/Findings/FindingTally.h"
@@ -12,7 +13,7 @@ std::string applyMixcraftAudio (const std::vector<MixcraftConversion::AudioRefer
                                 std::vector<ImportFinding>& findings)
 {
     if (references.size() != resolutions.size())
-        return "Mixcraft audio references and resolutions differ";
+        return audioMismatch::mixcraft;
 
     auto* lanes = arrangementLanes (project);
     if (references.empty())

@@ -1,5 +1,6 @@
 #include "Core/Formats/MorningDaw/MdAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Audio/ExternalAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
@@ -165,7 +166,7 @@ std::string applyMdAudio (const std::vector<MdAudioReference>& references, const
                           XmlNode& project, std::vector<ImportFinding>& findings)
 {
     if (references.size() != resolutions.size())
-        return "MorningDAW audio references and resolutions differ";
+        return audioMismatch::morningDaw;
     auto* lanes = firstInTree (project, "Lanes");
     std::int64_t missing = 0;
     for (std::size_t i = 0; i < references.size(); ++i)

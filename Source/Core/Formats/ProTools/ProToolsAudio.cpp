@@ -1,5 +1,6 @@
 #include "Core/Formats/ProTools/ProToolsAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
 #include "Core/Audio/ExternalAudio.h"
@@ -83,7 +84,7 @@ std::string applyProToolsAudio (const std::vector<ProToolsAudioReference>& refer
                                 std::optional<double> sampleRate, XmlNode& project, std::vector<ImportFinding>& findings)
 {
     if (references.size() != resolutions.size())
-        return "audio references and resolutions differ";
+        return audioMismatch::plain;
     if (auto missing = missingAudioClip (project, references); ! missing.empty())
         return missing;
 

@@ -1,5 +1,6 @@
 #include "Core/Formats/Reaper/ReaperAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 
@@ -132,7 +133,7 @@ std::string applyAudio (const std::vector<AudioReference>& references, const std
                         XmlNode& project, std::vector<ImportFinding>& findings)
 {
     if (references.size() != resolutions.size())
-        return "Audioreferenzen und Aufloesungen unterscheiden sich";
+        return audioMismatch::reaper;
     if (references.empty())
         return {};
     auto* lanes = lanesOf (project);

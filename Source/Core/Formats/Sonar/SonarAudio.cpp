@@ -1,5 +1,6 @@
 #include "Core/Formats/Sonar/SonarAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 
@@ -84,7 +85,7 @@ std::string applySonarAudio (const std::vector<SonarAudioReference>& references,
                              XmlNode& project, std::vector<ImportFinding>& findings)
 {
     if (references.size() != resolutions.size())
-        return "Sonar audio references and resolutions differ";
+        return audioMismatch::sonar;
     if (references.empty())
         return {};
     auto* lanes = lanesOf (project);

@@ -1,5 +1,6 @@
 #include "Core/Formats/StudioOne/StudioOneAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 
@@ -87,7 +88,7 @@ std::string applyStudioOneAudio (const std::vector<StudioOneAudioReference>& ref
                                  XmlNode& projectTree, std::vector<ImportFinding>& findings)
 {
     if (references.size() != resolutions.size())
-        return "Studio One: audio references and resolutions differ";
+        return audioMismatch::studioOne;
     XmlNode* lanes = nullptr;
     for (auto& arrangement : projectTree.children)
         if (arrangement.name == "Arrangement")

@@ -1,5 +1,6 @@
 #include "Core/Formats/Tracktion/TracktionAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Audio/ExternalAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
@@ -49,7 +50,7 @@ std::string applyTracktionAudio (const std::vector<TracktionAudioReference>& ref
                                  std::vector<ImportFinding>& findings)
 {
     if (references.size() != resolutions.size())
-        return "Tracktion audio references and resolutions differ";
+        return audioMismatch::tracktion;
     auto* lanes = lastChild (lastChild (&project, "Arrangement"), "Lanes");
     auto* scenes = lastChild (&project, "Scenes");
 
