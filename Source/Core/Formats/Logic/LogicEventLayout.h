@@ -24,6 +24,10 @@ namespace tonvik
 {
 inline constexpr std::uint32_t logicEventOrigin = 38400;
 inline constexpr std::uint32_t logicTicksPerBeat = 960;
+
+/** The last position of a note, tempo, signature or marker event whose stored form still fits
+    32 bits. */
+inline constexpr std::uint32_t logicLastEventPosition = std::numeric_limits<std::uint32_t>::max() - logicEventOrigin;
 inline constexpr std::array<std::uint8_t, 16> logicEndRecord { 0xF1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0 };
 
 inline constexpr std::size_t logicRegionEventSize = 80;
