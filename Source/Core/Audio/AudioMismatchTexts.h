@@ -24,7 +24,7 @@ inline constexpr char tracktion[] = "Tracktion audio references and resolutions 
 inline constexpr char mixcraft[] = "Mixcraft audio references and resolutions differ";
 
 /** Every spelling above. */
-inline constexpr std::array<std::string_view, 12> texts {
+inline constexpr auto texts = std::to_array<std::string_view> ({
     plain, cubase, studioOne, reaper, audition, acid, digitalPerformer, luna, morningDaw, sonar, tracktion, mixcraft,
-};
+});
 } // namespace tonvik::audioMismatch
