@@ -1,5 +1,6 @@
 #include "Core/Formats/Acid/AcidAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Audio/ResolvedAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
@@ -56,7 +57,7 @@ std::string applyAcidAudio (const std::vector<AcidAudioReference>& references, c
     XmlNode* clip = nullptr;
     std::int64_t notFound = 0, unreadable = 0;
     ResolvedAudioPlacement placement;
-    placement.listsDiffer = "ACID audio references and resolutions differ";
+    placement.listsDiffer = audioMismatch::acid;
     placement.locate = [&] (std::size_t i)
     {
         if (lanes == nullptr)

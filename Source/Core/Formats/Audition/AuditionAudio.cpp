@@ -1,6 +1,7 @@
 #include "Core/Formats/Audition/AuditionAudio.h"
 
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Audio/ResolvedAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
@@ -62,7 +63,7 @@ std::string applyAuditionAudio (const std::vector<AuditionAudioReference>& refer
     std::int64_t ambiguous = 0;
     std::int64_t rateUnchecked = 0;
     ResolvedAudioPlacement placement;
-    placement.listsDiffer = "Audition-Audioreferenzen und Aufloesungen unterscheiden sich";
+    placement.listsDiffer = audioMismatch::audition;
     placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
     {
         const auto& reference = references[i];

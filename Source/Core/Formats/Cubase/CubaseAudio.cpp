@@ -1,5 +1,6 @@
 #include "Core/Formats/Cubase/CubaseAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
@@ -113,7 +114,7 @@ std::string applyCubaseAudio (const std::vector<CubaseAudioReference>& reference
     XmlNode* clip = nullptr;
 
     ResolvedAudioPlacement placement;
-    placement.listsDiffer = "Audio references and resolutions differ";
+    placement.listsDiffer = audioMismatch::cubase;
     placement.locate = [&] (std::size_t i)
     {
         const auto& reference = references[i];

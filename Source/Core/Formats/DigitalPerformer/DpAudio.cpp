@@ -1,6 +1,7 @@
 #include "Core/Formats/DigitalPerformer/DpAudio.h"
 
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Audio/ResolvedAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
@@ -13,7 +14,7 @@ std::string applyDpAudio (const std::vector<DpConversion::AudioReference>& refer
 {
     std::int64_t missing = 0;
     ResolvedAudioPlacement placement;
-    placement.listsDiffer = "Digital Performer audio references and resolutions differ";
+    placement.listsDiffer = audioMismatch::digitalPerformer;
     placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
     {
         for (const auto& place : references[i].places)

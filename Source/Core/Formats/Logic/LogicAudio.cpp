@@ -3,6 +3,7 @@
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Audio/ResolvedAudio.h"
 
 namespace tonvik::logic
@@ -12,7 +13,7 @@ std::string applyAudio (const std::vector<AudioReference>& references, const std
 {
     std::int64_t notFound = 0, unreadable = 0;
     ResolvedAudioPlacement placement;
-    placement.listsDiffer = "audio references and resolutions differ";
+    placement.listsDiffer = audioMismatch::plain;
     // Every reference must name its clip before any clip is given audio.
     placement.locate = [&] (std::size_t i) { return i == 0 ? missingAudioClip (project, references) : std::string(); };
     placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)

@@ -3,6 +3,7 @@
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Luna/LunaTempo.h"
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/PluginStates/BinaryPlistXml.h"
@@ -101,7 +102,7 @@ std::string applyLunaAudio (const std::vector<LunaAudioReference>& references, c
     std::int64_t rateMismatches = 0;
     std::int64_t unfitRanges = 0;
     ResolvedAudioPlacement placement;
-    placement.listsDiffer = "LUNA audio references and resolutions differ";
+    placement.listsDiffer = audioMismatch::luna;
     placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
     {
         const auto& reference = references[i];

@@ -1,6 +1,7 @@
 #include "Core/Formats/Mixcraft/MixcraftAudio.h"
 
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
@@ -18,7 +19,7 @@ std::string applyMixcraftAudio (const std::vector<MixcraftConversion::AudioRefer
     std::int64_t noSource = 0;
     std::int64_t ambiguous = 0;
     ResolvedAudioPlacement placement;
-    placement.listsDiffer = "Mixcraft audio references and resolutions differ";
+    placement.listsDiffer = audioMismatch::mixcraft;
     placement.locate = [&] (std::size_t i)
     {
         if (lanes == nullptr)

@@ -1,6 +1,7 @@
 #include "Core/Formats/MorningDaw/MdAudio.h"
 
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Audio/ResolvedAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
@@ -163,7 +164,7 @@ std::string applyMdAudio (const std::vector<MdAudioReference>& references, const
     auto* lanes = firstInTree (project, "Lanes");
     std::int64_t missing = 0;
     ResolvedAudioPlacement placement;
-    placement.listsDiffer = "MorningDAW audio references and resolutions differ";
+    placement.listsDiffer = audioMismatch::morningDaw;
     placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
     {
         if (lanes == nullptr)

@@ -3,6 +3,7 @@
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 
@@ -83,7 +84,7 @@ std::string applyProToolsAudio (const std::vector<ProToolsAudioReference>& refer
     { return references[i].audioFile < audioFiles.size() ? &audioFiles[references[i].audioFile] : nullptr; };
     std::array<std::int64_t, silenceKinds> silent {};
     ResolvedAudioPlacement placement;
-    placement.listsDiffer = "audio references and resolutions differ";
+    placement.listsDiffer = audioMismatch::plain;
     // Every reference must name its clip before any clip is given audio.
     placement.locate = [&] (std::size_t i) { return i == 0 ? missingAudioClip (project, references) : std::string(); };
     placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)

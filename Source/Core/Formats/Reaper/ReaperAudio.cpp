@@ -1,5 +1,6 @@
 #include "Core/Formats/Reaper/ReaperAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
@@ -119,7 +120,7 @@ std::string applyAudio (const std::vector<AudioReference>& references, const std
     XmlNode* clip = nullptr;
     std::map<std::string, std::int64_t> reasons;
     ResolvedAudioPlacement placement;
-    placement.listsDiffer = "Audioreferenzen und Aufloesungen unterscheiden sich";
+    placement.listsDiffer = audioMismatch::reaper;
     placement.locate = [&] (std::size_t i)
     {
         if (lanes == nullptr)

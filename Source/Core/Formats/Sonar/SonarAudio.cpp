@@ -1,5 +1,6 @@
 #include "Core/Formats/Sonar/SonarAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
@@ -91,7 +92,7 @@ std::string applySonarAudio (const std::vector<SonarAudioReference>& references,
     const auto remove = [&] (std::size_t i) { removals[references[i].lane].push_back (references[i].clip); };
 
     ResolvedAudioPlacement placement;
-    placement.listsDiffer = "Sonar audio references and resolutions differ";
+    placement.listsDiffer = audioMismatch::sonar;
     placement.locate = [&] (std::size_t i)
     {
         const auto& reference = references[i];

@@ -1,5 +1,6 @@
 #include "Core/Formats/StudioOne/StudioOneAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
@@ -97,7 +98,7 @@ std::string applyStudioOneAudio (const std::vector<StudioOneAudioReference>& ref
     const StudioOneAudioClip* clip = nullptr;
     std::map<std::string, std::int64_t> reasons;
     ResolvedAudioPlacement placement;
-    placement.listsDiffer = "Studio One: audio references and resolutions differ";
+    placement.listsDiffer = audioMismatch::studioOne;
     placement.locate = [&] (std::size_t i)
     {
         const auto& reference = references[i];

@@ -1,6 +1,7 @@
 #include "Core/Formats/Tracktion/TracktionAudio.h"
 
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Audio/ResolvedAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
@@ -54,7 +55,7 @@ std::string applyTracktionAudio (const std::vector<TracktionAudioReference>& ref
 
     std::int64_t withoutSource = 0, ambiguous = 0;
     ResolvedAudioPlacement placement;
-    placement.listsDiffer = "Tracktion audio references and resolutions differ";
+    placement.listsDiffer = audioMismatch::tracktion;
     placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
     {
         if (auto* clip = clipOf (references[i], lanes, scenes))
