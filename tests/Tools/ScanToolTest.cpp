@@ -6,6 +6,7 @@
 #include "Scan/ScanFixtures.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
+#include "Tools/ScanToolFixtures.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -132,21 +133,6 @@ TEST (ScanTool, AScanThatCannotRunOrWrongArgumentsExitWithOne)
         EXPECT_TRUE (output.empty());
     }
 }
-/** Points the tools started meanwhile at a fresh data folder of their own. */
-class OwnDataFolder
-{
-public:
-    explicit OwnDataFolder (const juce::File& folder) : before (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {}))
-    {
-        folder.createDirectory();
-        ::setenv ("XDG_DATA_HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~OwnDataFolder() { ::setenv ("XDG_DATA_HOME", before.toRawUTF8(), 1); }
-
-private:
-    juce::String before;
-};
-
 std::int64_t storedProjects (const juce::File& library)
 {
     TonvikDatabase reader;
