@@ -1,6 +1,11 @@
 # Our own code is held to warnings; JUCE's is not (g++ 12 warns falsely inside it).
 add_library(tonvik_options INTERFACE)
 target_compile_options(tonvik_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# g++ 12 reports overlapping copies inside libstdc++ wherever a text literal goes in front of a
+# std::string ("x" + text): a false alarm of that compiler, raised in the library's own code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(tonvik_options INTERFACE -Wno-restrict)
+endif()
 target_compile_definitions(tonvik_options INTERFACE _GLIBCXX_ASSERTIONS
     TONVIK_VERSION_TEXT="${PROJECT_VERSION}")
 target_include_directories(tonvik_options INTERFACE ${PROJECT_SOURCE_DIR}/Source)

@@ -95,9 +95,13 @@ TEST (LogicRealBundles, ComeInWithTracksRegionsOnThemNotesAndTimeline)
         }
         EXPECT_EQ (onTracks, project.clips.size()) << "every region on its track";
         if (std::string (expected.folder) != "HCHogan-Project.logicx")
+        {
             EXPECT_GT (onTracks, 0u);
+        }
         if (expected.midiRegions)
+        {
             EXPECT_GT (notes, 0u);
+        }
         EXPECT_EQ (project.importFindings.find ("clip_ohne_spur"), std::string::npos);
 
         ASSERT_TRUE (project.tempo.has_value());
@@ -227,9 +231,11 @@ TEST (LogicRealBundles, OlderGarageBandSongsComeInWithTracksRegionsNotesAndPlugi
             return d.name == "Compressor" && d.role == "audioFX" && d.format == "builtin" && d.trackDawId && ! d.trackDawId->empty();
         }));
         if (expected.instrument != nullptr)
+        {
             EXPECT_TRUE (std::any_of (devices.begin(), devices.end(), [&] (const tonvik::ProjectDevice& d) {
                 return d.name == expected.instrument && d.role == "instrument" && d.trackDawId == project.tracks.front().dawId;
             }));
+        }
     }
 
     // Without its metadata the song still says which track is which.

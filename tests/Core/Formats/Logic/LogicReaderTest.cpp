@@ -114,7 +114,9 @@ TEST (LogicReader, EveryCutOfAnExportFailsCleanlyOrReadsWhatItHolds)
             continue;
         EXPECT_NE (read.error, "") << size;
         if (size > 24)
+        {
             EXPECT_NE (read.error.find (" at byte "), std::string::npos) << read.error;
+        }
     }
 }
 

@@ -91,7 +91,8 @@ inline Bytes eventBytes (const Event& e)
 {
     Bytes out { 0 };
     put (out, static_cast<std::uint32_t> (e.time), 4);
-    out.insert (out.end(), { 0xFF, 0xFF, e.status, e.first, e.second });
+    for (const std::uint8_t byte : { std::uint8_t { 0xFF }, std::uint8_t { 0xFF }, e.status, e.first, e.second })
+        out.push_back (byte);
     switch (e.status >> 4)
     {
         case 0x9: put (out, e.duration, 4); out.insert (out.end(), 3, 0); break;
