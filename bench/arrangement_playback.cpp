@@ -3,10 +3,13 @@
 //     with 16 unstretched audio tracks at 4 times real time or more, and a 256-frame block
 //     takes at most 25 % of its time at the 99.9th percentile (with silent voices in place
 //     of the generators, what the engine itself costs);
-//   - the mix thread fills 16 unstretched rings at 10 times real time or more, and as many
-//     time-stretched sections as it runs at once at 1.5 times or more; one stretcher alone,
-//     from 44.1 and from 48 kHz, shows how many a thread runs at that pace, which set that
-//     count;
+//   - the mix fills 16 unstretched rings at 10 times real time or more, and as many
+//     time-stretched sections as may run at once (on as many lanes as they take) at 1.5 times
+//     or more; one stretcher alone, from 44.1 and from 48 kHz, shows how many a lane runs at
+//     that pace, which set the tracks per lane;
+//   - a minute of 32 time-stretched 44.1 kHz sections played at the pace of the wall clock
+//     keeps every ring ahead (no underrun) with the callback's 99.9th percentile block under
+//     25 % of its time; the CPU the mix takes meanwhile is reported;
 //   - at the pace of the wall clock, play reaches its first sounding block within 0.5 s with
 //     4 generators, 1.5 s with 32, and 1 s with 16 audio tracks; a locate sounds again within
 //     50 ms;
@@ -31,6 +34,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -230,10 +235,69 @@ public:
     std::int32_t takePendingError() override { return 0; }
 };
 
+/** Frames of each callback the engine benchmarks ask for. */
+constexpr int callbackBlock = 256;
+
+/** An engine on a programme and the audio callback a device would make, into buffers of its own. */
+struct EngineDriver
+{
+    EngineDriver (const std::shared_ptr<const ArrangementProgramme>& programme, const ChannelPlan& plan,
+                  ArrangementEngine::VoiceFactory voices)
+        : engine (*rig().audio, 2.0, false, std::move (voices)), opened (engine.open (programme, plan))
+    {
+    }
+
+    void operator()() { engine.audioDeviceIOCallbackWithContext (nullptr, 0, channels, 2, callbackBlock, {}); }
+
+    ArrangementEngine engine;
+    bool opened = false;
+    float left[callbackBlock] {}, right[callbackBlock] {};
+    float* channels[2] { left, right };
+};
+
+/** Hands the engine a mix of `sections`, starts it and calls back until it plays (its rings
+    are filled), for `limit` seconds at most; the underruns of the filling are dropped. Returns
+    the lanes of the mix. */
+int startFilled (ArrangementEngine& engine, const std::vector<ArrangementAudioSourceSection>& sections,
+                 const std::function<void()>& callback, double limit)
+{
+    auto mix = std::make_unique<ArrangementAudioMix>();
+    mix->setSections (sections);
+    const auto lanes = mix->laneCount();
+    engine.setAudioMix (std::move (mix));
+    engine.start (0.0);
+    const auto filling = Clock::now();
+    while (engine.playFrame() == 0 && secondsSince (filling) < limit)
+    {
+        callback();
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    engine.takeAudioUnderrunCount();
+    return lanes;
+}
+
+/** How long each of `blocks` callbacks took, called at `pace` times the pace of the device. */
+std::vector<double> pacedCallbacks (const std::function<void()>& callback, int blocks, int block, double pace)
+{
+    std::vector<double> took;
+    took.reserve ((std::size_t) blocks);
+    const auto began = Clock::now();
+    for (int b = 0; b < blocks; ++b)
+    {
+        const auto start = Clock::now();
+        callback();
+        took.push_back (secondsSince (start));
+        // A device would not ask faster; the mix keeps ahead of this pace.
+        const auto due = began + std::chrono::duration<double> ((b + 1) * block / deviceRate / pace);
+        std::this_thread::sleep_until (std::chrono::time_point_cast<Clock::duration> (due));
+    }
+    return took;
+}
+
 void BM_EngineCallback (benchmark::State& state)
 {
     const bool generators = state.range (0) != 0;
-    constexpr int block = 256;
+    constexpr int block = callbackBlock;
     constexpr double seconds = 20.0, pace = 4.0;
     rig().useBlockSize (block);
     auto sections = audioSections (32, 16, seconds + 5.0, 1.0);
@@ -241,45 +305,20 @@ void BM_EngineCallback (benchmark::State& state)
     std::const_pointer_cast<ArrangementProgramme> (base)->audioSections = programmeSectionsOf (sections);
     const auto plan = planFor (*base, ChannelTargetKind::soundGenerator);
 
-    ArrangementEngine engine (*rig().audio, 2.0, false,
-                              generators ? ArrangementEngine::VoiceFactory {} : [] { return std::make_unique<SilentVoice>(); });
-    if (! engine.open (base, plan))
+    EngineDriver driver (base, plan, generators ? ArrangementEngine::VoiceFactory {} : [] { return std::make_unique<SilentVoice>(); });
+    auto& engine = driver.engine;
+    if (! driver.opened)
     {
         state.SkipWithError ("the engine does not open");
         return;
     }
-    float left[block] {}, right[block] {};
-    float* channels[2] { left, right };
-    auto callback = [&] { engine.audioDeviceIOCallbackWithContext (nullptr, 0, channels, 2, block, {}); };
+    const std::function<void()> callback = [&] { driver(); };
 
     for (auto _ : state)
     {
-        auto mix = std::make_unique<ArrangementAudioMix>();
-        mix->setSections (sections);
-        engine.setAudioMix (std::move (mix));
-        engine.start (0.0);
-        const auto filling = Clock::now();
-        while (engine.playFrame() == 0 && secondsSince (filling) < 10.0)
-        {
-            callback();
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
-        engine.takeAudioUnderrunCount();
+        startFilled (engine, sections, callback, 10.0);
         state.counters["generators"] = plan.devices;
-
-        const int blocks = (int) (seconds * deviceRate / block);
-        std::vector<double> took;
-        took.reserve ((std::size_t) blocks);
-        const auto began = Clock::now();
-        for (int b = 0; b < blocks; ++b)
-        {
-            const auto start = Clock::now();
-            callback();
-            took.push_back (secondsSince (start));
-            // A device would not ask faster; the mix thread keeps ahead of this pace.
-            const auto due = began + std::chrono::duration<double> ((b + 1) * block / deviceRate / pace);
-            std::this_thread::sleep_until (std::chrono::time_point_cast<Clock::duration> (due));
-        }
+        const auto took = pacedCallbacks (callback, (int) (seconds * deviceRate / block), block, pace);
         double busy = 0.0;
         for (const auto t : took)
             busy += t;
@@ -300,6 +339,61 @@ void BM_EngineCallback (benchmark::State& state)
             state.SkipWithError (("the callback ran slower than four times real time" + figures).c_str());
         else if (worst > 0.25 * blockSeconds)
             state.SkipWithError (("the 99.9th percentile block took more than 25 % of its time" + figures).c_str());
+    }
+    engine.detachCallback();
+    rig().useBlockSize (512);
+}
+
+double processCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
+}
+
+void BM_StretchedMinute (benchmark::State& state)
+{
+    constexpr int block = callbackBlock;
+    constexpr double seconds = 60.0;
+    rig().useBlockSize (block);
+    const auto sections = audioSections (0, arrangementMaxStretchers, seconds + 5.0, 0.8);
+    auto programme = busyProgramme (0, 0, arrangementMaxStretchers, seconds + 5.0);
+    std::const_pointer_cast<ArrangementProgramme> (programme)->audioSections = programmeSectionsOf (sections);
+    EngineDriver driver (programme, planFor (*programme, ChannelTargetKind::soundGenerator), [] { return std::make_unique<SilentVoice>(); });
+    auto& engine = driver.engine;
+    if (! driver.opened)
+    {
+        state.SkipWithError ("the engine does not open");
+        return;
+    }
+    const std::function<void()> callback = [&] { driver(); };
+
+    for (auto _ : state)
+    {
+        state.counters["lanes"] = startFilled (engine, sections, callback, 20.0);
+        const auto cpuBefore = processCpuSeconds();
+        const auto began = Clock::now();
+        const auto took = pacedCallbacks (callback, (int) (seconds * deviceRate / block), block, 1.0);
+        const double wall = secondsSince (began);
+        const double cpu = 100.0 * (processCpuSeconds() - cpuBefore) / wall;
+        const double worst = 100.0 * percentile (took, 0.999) / (block / deviceRate);
+        const auto underruns = engine.takeAudioUnderrunCount();
+        const auto refused = engine.takeTooManyStretchedCount();
+        state.SetIterationTime (wall);
+        state.counters["underruns"] = underruns;
+        state.counters["refused"] = refused;
+        state.counters["p99.9%"] = worst;
+        state.counters["cpu%"] = cpu;
+        const std::string who = "32 stretched sections, a minute of play";
+        tonvik::bench::reportAtMost (who + ", underruns", underruns, 0, "");
+        tonvik::bench::reportAtMost (who + ", 99.9th percentile block", worst, 25.0, "%", "of its time");
+        tonvik::bench::reportFigure (who + ", CPU of one core", cpu, "%");
+        if (refused > 0)
+            state.SkipWithError ("a stretched section was refused");
+        else if (underruns > 0)
+            state.SkipWithError (failed ("the rings fell behind", underruns, "underruns").c_str());
+        else if (worst > 25.0)
+            state.SkipWithError (failed ("the 99.9th percentile block took more than 25 % of its time", worst, "%").c_str());
     }
     engine.detachCallback();
     rig().useBlockSize (512);
@@ -344,7 +438,7 @@ void BM_MixFill (benchmark::State& state)
                                       seconds / took, goal, "x", "real time");
         if (mix.takeAudioFailures() > 0)
             state.SkipWithError ("an audio file failed");
-        else if (tracks <= (stretched ? arrangementMaxStretchers : 16) && seconds / took < goal)
+        else if (seconds / took < goal)
             state.SkipWithError (failed (stretched ? "stretched sections filled slower than 1.5 times real time"
                                                    : "unstretched rings filled slower than ten times real time",
                                          seconds / took, "x").c_str());
@@ -402,7 +496,7 @@ void BM_OneStretcher (benchmark::State& state)
         state.SetIterationTime (took);
         state.counters["realTimes"] = seconds / took;
         state.counters["stretchersAt1.5x"] = seconds / took / 1.5;
-        tonvik::bench::reportFigure ("one stretcher from " + std::to_string (state.range (0)) + " Hz, stretchers at 1.5 x",
+        tonvik::bench::reportFigure ("one stretcher from " + std::to_string (state.range (0)) + " Hz, stretchers a lane runs at 1.5 x",
                                      seconds / took / 1.5, "");
     }
 }
@@ -620,6 +714,7 @@ BENCHMARK (BM_MixFill)
     ->UseManualTime()
     ->Unit (benchmark::kMillisecond)
     ->Iterations (2);
+BENCHMARK (BM_StretchedMinute)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (1);
 BENCHMARK (BM_OneStretcher)->ArgName ("fileRate")->Arg (44100)->Arg (48000)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_PlayToFirstSound)->ArgName ("generators")->Arg (4)->Arg (32)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_AudioPlayToFirstSound)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);

@@ -10,6 +10,10 @@
 //   - writeLogicProject of a plan without tracks, the templates already parsed: goal under 1 s;
 //   - writeLogicWav of 60 s of 44.1 kHz stereo to 48 kHz 24-bit: goal at least 20 times real
 //     time ("x_realtime"), beside copying the same WAV bytes ("copy_ms").
+//   - a REAPER export (plan and writer) of a Live set of 8,192 notes whose tempo is automated
+//     with 1,000 points, each a ramp REAPER gets as 32 steps: goal at most three times reading
+//     the set ("notes" counts what the writer wrote).
+#include "BenchGoals.h"
 #include "ProcessMemory.h"
 #include "WorkFolder.h"
 
@@ -21,6 +25,10 @@
 #include "Core/Encoders/Logic/LogicTemplates.h"
 #include "Export/Logic/LogicAudioConvert.h"
 #include "Export/Logic/LogicProjectWriter.h"
+#include "Export/Reaper/ReaperProjectWriter.h"
+#include "Core/Encoders/Plan/ArrangementPlan.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -40,6 +48,10 @@ constexpr int notesPerSection = 100;
 constexpr int audioClipsPerTrack = 8;
 constexpr int sampleFiles = 4;
 constexpr int zip64Entries = 60001;
+constexpr int tempoPoints = 1000;
+constexpr int liveTracks = 8;
+constexpr int clipsPerLiveTrack = 32;
+constexpr int notesPerLiveClip = 32;
 
 const juce::File& workFolder()
 {
@@ -339,6 +351,93 @@ void logicWavConversion (benchmark::State& state)
     state.counters["x_realtime"] = seconds * 1000.0 / convertMs;
     state.counters["copy_ms"] = copyMs;
 }
+/** A song as a Live set: eight MIDI tracks of 32 clips with 32 notes each, under a tempo that
+    moves through `tempoPoints` automation points, one every bar, between 90 and 150 BPM. */
+juce::File tempoMapSet()
+{
+    std::string tracks;
+    for (int t = 0; t < liveTracks; ++t)
+    {
+        std::string clips;
+        for (int c = 0; c < clipsPerLiveTrack; ++c)
+        {
+            const auto start = std::to_string (c * 16);
+            std::string notes;
+            for (int n = 0; n < notesPerLiveClip; ++n)
+                notes += "<MidiNoteEvent Time=\"" + std::to_string (n * 0.5) + "\" Duration=\"0.5\" Velocity=\"100\" "
+                         "IsEnabled=\"true\" Probability=\"1\" VelocityDeviation=\"0\"/>";
+            clips += "<MidiClip Time=\"" + start + "\"><CurrentStart Value=\"" + start + "\"/><CurrentEnd Value=\""
+                     + std::to_string (c * 16 + 16) + "\"/><Disabled Value=\"false\"/><Notes><KeyTracks><KeyTrack><MidiKey Value=\""
+                     + std::to_string (36 + (t * 7 + c) % 48) + "\"/><Notes>" + notes + "</Notes></KeyTrack></KeyTracks></Notes></MidiClip>";
+        }
+        tracks += "<MidiTrack Id=\"" + std::to_string (t + 1) + "\"><TrackGroupId Value=\"-1\"/><Name><EffectiveName Value=\"Keys "
+                  + std::to_string (t + 1) + "\"/></Name><DeviceChain><MainSequencer><ClipTimeable><ArrangerAutomation><Events>" + clips
+                  + "</Events></ArrangerAutomation></ClipTimeable></MainSequencer></DeviceChain></MidiTrack>";
+    }
+    std::string events = "<FloatEvent Id=\"0\" Time=\"-63072000\" Value=\"120\"/>";
+    for (int i = 0; i < tempoPoints; ++i)
+        events += "<FloatEvent Id=\"" + std::to_string (i + 1) + "\" Time=\"" + std::to_string (i * 4) + "\" Value=\""
+                  + std::to_string (90 + (i * 37) % 61) + "\"/>";
+    const auto text = R"(<?xml version="1.0" encoding="UTF-8"?><Ableton MajorVersion="5" MinorVersion="11.0_433" )"
+                      R"(Creator="Ableton Live 11.3.2"><LiveSet><Tracks>)"
+                      + tracks
+                      + R"(</Tracks><MasterTrack><AutomationEnvelopes><Envelopes><AutomationEnvelope><EnvelopeTarget>)"
+                        R"(<PointeeId Value="8"/></EnvelopeTarget><Automation><Events>)"
+                      + events
+                      + R"(</Events></Automation></AutomationEnvelope></Envelopes></AutomationEnvelopes><DeviceChain><Mixer>)"
+                        R"(<Tempo><Manual Value="120"/><AutomationTarget Id="8"/></Tempo><TimeSignature><Manual Value="201"/>)"
+                        R"(</TimeSignature></Mixer></DeviceChain></MasterTrack></LiveSet></Ableton>)";
+    const auto file = workFolder().getChildFile ("Tempo map.als");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::GZIPCompressorOutputStream packed (out, 6, juce::GZIPCompressorOutputStream::windowBitsGZIP);
+    packed.write (text.data(), text.size());
+    return file;
+}
+
+void reaperTempoMapAgainstReading (benchmark::State& state)
+{
+    const auto source = tempoMapSet();
+    const SampleChoiceTable noChoices;
+    const auto read = [&] { return ProjectScan::readAnyProjectFile (source, nullptr, &noChoices, {}); };
+    const auto probe = read();
+    if (! probe.error.empty() || probe.project.tempoChanges.size() < (std::size_t) tempoPoints
+        || probe.project.clips.size() != (std::size_t) (liveTracks * clipsPerLiveTrack))
+    {
+        state.SkipWithError ("the generated set does not read with its tempo points and clips");
+        return;
+    }
+    const auto target = workFolder().getChildFile ("Tempo map.rpp");
+    int notes = 0;
+    const auto exportOnce = [&]
+    {
+        const auto plan = tonvikExport::buildArrangementPlan (probe.project, tonvikExport::exportRunSwitches (true));
+        target.deleteFile();
+        notes = writeReaperProject (plan, target).notesWritten;
+    };
+
+    for (auto _ : state)
+        exportOnce();
+
+    // Read and export taken in turns, so that a busy machine weighs on both alike; each is
+    // timed the second time it runs in a turn, with its data in the caches.
+    std::vector<double> readings, writings;
+    for (int i = 0; i < 9; ++i)
+    {
+        benchmark::DoNotOptimize (read());
+        readings.push_back (millisecondsOf ([&] { benchmark::DoNotOptimize (read()); }, 1));
+        exportOnce();
+        writings.push_back (millisecondsOf (exportOnce, 1));
+    }
+    std::sort (readings.begin(), readings.end());
+    std::sort (writings.begin(), writings.end());
+    const auto reading = readings[readings.size() / 2];
+    const auto writing = writings[writings.size() / 2];
+    state.counters["read_ms"] = reading;
+    state.counters["export_ms"] = writing;
+    state.counters["notes"] = notes;
+    tonvik::bench::reportAtMost ("REAPER export of a 1,000-point tempo map", writing / reading, 3.0, "x", "reading the Live set");
+}
 } // namespace
 
 BENCHMARK (zip64OfManyEntries)->Unit (benchmark::kMillisecond)->Iterations (1);
@@ -346,3 +445,4 @@ BENCHMARK (liveSetAgainstGzip)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (dawProjectAgainstZip)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (logicEmptyPlan)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (logicWavConversion)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (reaperTempoMapAgainstReading)->Unit (benchmark::kMillisecond)->Iterations (3);

@@ -101,7 +101,7 @@ const fs::path& pluginTree()
 
 void BM_ScanGeneratedBundles (benchmark::State& state)
 {
-    const std::vector<std::string> roots { pluginTree().string() };
+    const std::vector<tonvik::PluginRoot> roots { { pluginTree().string() } };
     // One scan before timing, so that the listings and files come from the cache.
     auto scan = tonvik::scanInstalledPlugins (roots);
     for (auto _ : state)

@@ -8,6 +8,8 @@ pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
 pkg_check_modules(RUBBERBAND REQUIRED IMPORTED_TARGET rubberband)
 pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET libopenmpt)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
+# The Logic export decodes CAF files, which the framework does not read.
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 
 # A copied plugin picture is served on the X11 clipboard, which the framework offers for text only.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)

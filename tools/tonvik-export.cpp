@@ -9,11 +9,10 @@
 //       one stored project (or, with --batch, UID and the projects that follow it one after the
 //       other into a dated folder) exported as FORMAT (ableton, reaper, dawproject, logic,
 //       flstudio) into TARGET, as the export window does. Prints one JSON line of the result.
-//       Exit code 0 when the run ended (a failed export is a result), 1 when it could not run.
-// For --bulk the exit code is 0 when the export was published with every project, 3 when it
-// was published without some (gone from the library, skipped or failed; the misses name them),
-// 1 when it was not;
-// 2 for wrong arguments in every mode.
+// The exit code is 0 when everything asked for was published; 3 when a bulk or batch export
+// was published without some of its projects (gone from the library, skipped, failed or not
+// reached; the misses or rows name them); 1 when nothing was published (a failed single
+// export, whose error says why, among others); 2 for wrong arguments in every mode.
 #include "Core/Data/JsonValue.h"
 #include "Export/Bulk/BulkExportRun.h"
 #include "Export/Bulk/DawBatchRun.h"
@@ -242,16 +241,22 @@ int runDaw (const Arguments& arguments)
         tonvikExportRun::BatchRun run (database, projects, target, database.getParentDirectory(), *format, copySamples, {});
         run.start();
         run.waitForThreadToExit (-1);
-        std::cout << batchJson (run.progress()) << '\n';
-        return exitPublished;
+        const auto progress = run.progress();
+        std::cout << batchJson (progress) << '\n';
+        using tonvikExportRun::BatchStatus;
+        const auto published = progress.count (BatchStatus::Complete) + progress.count (BatchStatus::WithGaps);
+        if (published == 0 || progress.reportFile.isEmpty())
+            return exitNotPublished;
+        return published == (int) progress.rows.size() ? exitPublished : exitProjectsMissing;
     }
     const auto& project = projects.front();
     tonvikExportRun::Run run (database, project.projectId, project.name, target, database.getParentDirectory(), *format,
                               copySamples, startTempo, {});
     run.start();
     run.waitForThreadToExit (-1);
-    std::cout << resultJson (run.result()) << '\n';
-    return exitPublished;
+    const auto result = run.result();
+    std::cout << resultJson (result) << '\n';
+    return result.error.isEmpty() && result.reportFile.isNotEmpty() ? exitPublished : exitNotPublished;
 }
 
 /** One export mode of the tool: its flag, what follows it, and what runs it. */

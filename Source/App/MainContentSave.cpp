@@ -7,6 +7,7 @@
 #include "App/FileOpening.h"
 #include "Export/Stems/ClipMidiFile.h"
 #include "Library/Database/QueryHelpers.h"
+#include "Library/Places/UpperCase.h"
 #include "Scan/Samples/SampleExport.h"
 #include "UI/Widgets/SaveResultBox.h"
 #include "UI/Widgets/TonvikDialog.h"
@@ -208,7 +209,7 @@ void MainContentCommands::showSaveResult (const tonvikSaveCopies::Result& result
         if (single && ! result.failures.empty())
         {
             const auto& reason = result.failures.front().reason;
-            options.message = reason.substring (0, 1).toUpperCase() + reason.substring (1);
+            options.message = TonvikLocalisation::upperCase (reason.substring (0, 1)) + reason.substring (1);
         }
         else
         {

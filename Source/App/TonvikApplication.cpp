@@ -5,6 +5,7 @@
 #include "App/QuitSignals.h"
 #include "App/VisibleTextDump.h"
 #include "Scan/Walk/ScanLeftBehind.h"
+#include "UI/WindowNames.h"
 
 #include <cstdlib>
 
@@ -56,6 +57,7 @@ void TonvikApplication::initialise (const juce::String&)
         juce::Logger::writeToLog ("Start | last run did not end cleanly");
 
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    windowNames = std::make_unique<WindowNames>();
     QuitSignals::install ([this] { systemRequestedQuit(); });
 
     startMs = juce::Time::getMillisecondCounterHiRes();
@@ -126,6 +128,7 @@ void TonvikApplication::shutdown()
     stopTimer();
     QuitSignals::remove();
     textDump.reset();
+    windowNames.reset();
 
     window.reset();
     libraryStart.reset();

@@ -14,6 +14,7 @@
 
 class LibraryStartWait;
 class VisibleTextDump;
+class WindowNames;
 
 /** The windowed program. It opens the log, carries out a pending factory reset, writes the
     run marker, installs the look-and-feel, opens the library on a thread of its own behind
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<LibraryStart> libraryStart;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<VisibleTextDump> textDump;
+    std::unique_ptr<WindowNames> windowNames;
     bool quitWhenOpened = false;
     bool quitWhenWritten = false;
     double startMs = 0;

@@ -1,12 +1,16 @@
 #include "App/VisibleTextDump.h"
 
+#include "UI/Look/FallbackTypeface.h"
+
 #include <map>
 #include <vector>
 
 namespace
 {
-/** The characters a glyph number stands for, per typeface. Typefaces map characters to glyphs
-    only, so the way back is built from the characters the program's texts use. */
+/** The characters a glyph number stands for, per typeface. The interface's typefaces number
+    their glyphs by character; for any other the way back is built from the characters the
+    program's texts use. A character drawn without a face that has it, as a box, is written as
+    U+FFFD, as is a glyph whose character is not known. */
 class GlyphCharacters
 {
 public:
@@ -15,6 +19,8 @@ public:
         auto typeface = font.getTypefacePtr();
         if (typeface == nullptr)
             return '?';
+        if (dynamic_cast<FallbackTypeface*> (typeface.get()) != nullptr)
+            return FallbackTypeface::drawnWithoutAFace (glyph) ? (juce::juce_wchar) 0xfffd : FallbackTypeface::characterOf (glyph);
         auto& known = tables[typeface.get()];
         if (known.typeface == nullptr)
             build (known, typeface);

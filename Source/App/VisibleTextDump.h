@@ -6,7 +6,8 @@
     `TONVIK_VISIBLE_TEXTS`, every window on screen is painted now and then into a context that
     only notes where each text is drawn, and the texts are written to that file, a line each:
     window name, x and y on the screen, text, separated by tabs. What is clipped away or hidden
-    is not painted, so the file holds what a user could read. Without the variable nothing runs. */
+    is not painted, so the file holds what a user could read; a character drawn without a face
+    that has it, as a box, is written as U+FFFD. Without the variable nothing runs. */
 class VisibleTextDump final : private juce::Timer
 {
 public:

@@ -1,5 +1,6 @@
 #include "FilterStudio/StudioWordSearch.h"
 
+#include "Library/Places/UpperCase.h"
 #include "Library/Queries/Queries.h"
 
 #include <algorithm>
@@ -155,7 +156,7 @@ std::vector<StudioWordPart> studioWordParts (const std::vector<tonvik::search::T
     { return juce::String::fromUTF8 (term.text.data(), (int) term.text.size()); };
     for (const auto& term : terms)
         if (term.kind == Kind::must)
-            parts.push_back ({ TRANS ("Must").toUpperCase(), text (term) });
+            parts.push_back ({ TonvikLocalisation::upperCase (TRANS ("Must")), text (term) });
     bool first = true;
     for (const auto& term : terms)
     {
@@ -163,15 +164,15 @@ std::vector<StudioWordPart> studioWordParts (const std::vector<tonvik::search::T
             continue;
         juce::String label;
         if (! first)
-            label = TRANS ("Or").toUpperCase();
+            label = TonvikLocalisation::upperCase (TRANS ("Or"));
         else if (musts > 0)
-            label = optionals == 1 ? TRANS ("Must").toUpperCase() : TRANS ("One of").toUpperCase();
+            label = optionals == 1 ? TonvikLocalisation::upperCase (TRANS ("Must")) : TonvikLocalisation::upperCase (TRANS ("One of"));
         parts.push_back ({ label, text (term) });
         first = false;
     }
     for (const auto& term : terms)
         if (term.kind == Kind::excluded)
-            parts.push_back ({ TRANS ("Not").toUpperCase(), text (term) });
+            parts.push_back ({ TonvikLocalisation::upperCase (TRANS ("Not")), text (term) });
     return parts;
 }
 

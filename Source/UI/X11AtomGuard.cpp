@@ -5,6 +5,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <initializer_list>
+#include <unistd.h>
 
 namespace
 {
@@ -76,5 +77,11 @@ void nameWindowForWindowManager (void* nativeWindow, const juce::String& title)
     own.changeProperty (own.display, window, own.internAtom (own.display, "_NET_WM_NAME", 0),
                         own.internAtom (own.display, "UTF8_STRING", 0), 8, replace,
                         reinterpret_cast<const unsigned char*> (text), (int) std::strlen (text));
+    // Window lists name the machine a window runs on beside its title, "N/A" without it.
+    char host[256] = {};
+    if (gethostname (host, sizeof (host) - 1) == 0 && host[0] != 0)
+        own.changeProperty (own.display, window, own.internAtom (own.display, "WM_CLIENT_MACHINE", 0),
+                            own.internAtom (own.display, "STRING", 0), 8, replace, reinterpret_cast<const unsigned char*> (host),
+                            (int) std::strlen (host));
     own.flush (own.display);
 }

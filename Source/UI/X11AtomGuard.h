@@ -10,5 +10,6 @@
 void ensureWindowManagerAtoms();
 
 /** Gives a window its UTF-8 title for the window manager (_NET_WM_NAME), which task lists and
-    window pickers show. Does nothing without a display or without libX11. */
+    window pickers show, and the name of the machine it runs on (WM_CLIENT_MACHINE), which
+    window lists show beside it. Does nothing without a display or without libX11. */
 void nameWindowForWindowManager (void* nativeWindow, const juce::String& title);

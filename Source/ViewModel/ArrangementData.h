@@ -139,6 +139,9 @@ struct ArrangementData
     juce::String gridReason;
     /** Why there can be no sections; empty otherwise. */
     juce::String sectionsReason;
+    /** Why there is no timeline when the project's content was not read, as its import notes
+        say; empty otherwise. */
+    juce::String emptyReason;
 };
 
 /** One track in display order. */

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-/** Telling equally named projects apart by the folders they lie in. */
+/** Telling equally named projects apart by the folders they lie in, or by their file names where
+    the folders say the same. */
 namespace FolderHints
 {
 struct Entry
@@ -20,8 +21,11 @@ struct Entry
     like the project. */
 juce::StringArray folderChain (const juce::String& path, const juce::String& shownName);
 
-/** One hint per entry: empty for a name no other entry has and for a file in the root;
-    otherwise the shortest run of the nearest folders (joined by "/", outermost first) that no
-    other entry of the group shares, or the whole chain when even that is shared. */
+/** One hint per entry, empty for a name no other entry has. Within a group of equal names:
+    the shortest run of the nearest folders (joined by "/", outermost first) that no other
+    entry of the group shares, the whole chain when even that is shared, empty for a file in
+    the root. Entries left with the same hint as another of their group get their file name
+    instead, first so that a cut hint keeps it, followed by " · " and the folders (none
+    skipped) that tell those of one file name apart. */
 std::vector<juce::String> hintsFor (const std::vector<Entry>& entries);
 } // namespace FolderHints

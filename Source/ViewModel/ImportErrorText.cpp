@@ -59,6 +59,11 @@ size_t characterCount (Text text)
     return count;
 }
 
+juce::String byteAmount (const juce::String& number)
+{
+    return number == "1" ? TRANS ("1 byte") : withPlaceholders (TRANS ("COUNT bytes"), { { "COUNT", number } });
+}
+
 std::optional<juce::String> knownInnerDetailText (Text detail);
 juce::String detailText (Text detail);
 juce::String innerDetailText (Text detail);
@@ -72,6 +77,7 @@ struct ShownText
 // Looked up only for the text that matched, so words that no reason uses cost nothing.
 const ShownText shownDetails[] = {
     { "file is cut off", [] { return TRANS ("the file is cut off"); } },
+    { "blocks are missing", [] { return TRANS ("blocks of the file are missing"); } },
     { "reference without marker", [] { return TRANS ("reference without a marker"); } },
     { "Tempo or time signature track not found exactly once", [] { return TRANS ("tempo or time signature track not found exactly once"); } },
     { "RSID C64 BASIC files are not supported", [] { return TRANS ("RSID files using C64 BASIC are not supported"); } },
@@ -145,6 +151,7 @@ const ShownText shownDetails[] = {
     { "corrupt Sonar block tree", [] { return TRANS ("corrupt Sonar block tree"); } },
     { "corrupt Mixcraft block tree", [] { return TRANS ("corrupt Mixcraft block tree"); } },
     { "not a Mixcraft project", [] { return TRANS ("not a Mixcraft project"); } },
+    { "Mixcraft file is cut off", [] { return TRANS ("Mixcraft file is cut off"); } },
     { "not a Studio One song", [] { return TRANS ("not a Studio One song"); } },
     { "not a Renoise song file", [] { return TRANS ("not a Renoise song file"); } },
     { "not a Maschine project", [] { return TRANS ("not a Maschine project"); } },
@@ -426,16 +433,16 @@ std::optional<juce::String> logicBlockText (Text detail)
 // Details with numbers in them. A pattern's upper-case words stand for the numbers (ID for two
 // hexadecimal digits) and are the words of the translated text.
 const ShownText shownPatterns[] = {
-    { "zu kurz fuer den Kopf: SIZE Byte", [] { return TRANS ("too short for the header: SIZE bytes"); } },
+    { "zu kurz fuer den Kopf: SIZE Byte", [] { return TRANS ("too short for the header: SIZE"); } },
     { "kein FLhd am Anfang", [] { return TRANS ("no FLhd at the start"); } },
     { "kein FLdt hinter dem Kopf (Byte BYTE, Ereignis EVENT)", [] { return TRANS ("no FLdt after the header (byte BYTE, event EVENT)"); } },
-    { "FLdt nennt SIZE Byte, die Datei hat nur noch LEFT Byte", [] { return TRANS ("FLdt gives SIZE bytes, but only LEFT bytes are left in the file"); } },
+    { "FLdt nennt SIZE Byte, die Datei hat nur noch LEFT Byte", [] { return TRANS ("FLdt gives SIZE, but the file has only LEFT left"); } },
     { "die Laengenzahl laeuft ueber das Stromende hinaus (Byte BYTE, Ereignis EVENT)",
       [] { return TRANS ("a length runs past the end of the events (byte BYTE, event EVENT)"); } },
     { "die Laengenzahl ist unplausibel lang (Byte BYTE, Ereignis EVENT)",
       [] { return TRANS ("a length is implausibly large (byte BYTE, event EVENT)"); } },
     { "Ereignis 0xID will SIZE Byte, es sind nur noch LEFT Byte (Byte BYTE, Ereignis EVENT)",
-      [] { return TRANS ("event 0xID needs SIZE bytes, but only LEFT are left (byte BYTE, event EVENT)"); } },
+      [] { return TRANS ("event 0xID needs SIZE, but the data has only LEFT left (byte BYTE, event EVENT)"); } },
     { "die FL-Fassung steht nicht in der Datei; ohne sie sind die Satzgroessen unbekannt",
       [] { return TRANS ("the file does not name its FL Studio version, without which the sizes of its records are unknown"); } },
     { "Ereignis 0xID zeigt hinter die uebergebenen Bytes", [] { return TRANS ("event 0xID points past the end of its data"); } },
@@ -478,7 +485,7 @@ const ShownText shownPatterns[] = {
 
     { "Gzip-Verfahren NUMBER wird nicht unterstuetzt", [] { return TRANS ("gzip method NUMBER is not supported"); } },
     { "Gzip-Kopf-CRC ist NAME, erwartet KIND", [] { return TRANS ("the gzip header's CRC is NAME instead of KIND"); } },
-    { "Gzip entpackt mehr als die Grenze von SIZE Bytes", [] { return TRANS ("the gzip data unpacks to more than the limit of SIZE bytes"); } },
+    { "Gzip entpackt mehr als die Grenze von SIZE Bytes", [] { return TRANS ("the gzip data unpacks to more than the limit of SIZE"); } },
     { "CRC-32 ist NAME, erwartet KIND", [] { return TRANS ("the CRC-32 is NAME instead of KIND"); } },
     { "Archiv nicht lesbar (DETAIL)", [] { return TRANS ("the archive could not be read (DETAIL)"); } },
     { "Name doppelt im Archiv: NAME", [] { return TRANS ("the name NAME appears twice in the archive"); } },
@@ -526,7 +533,7 @@ const ShownText shownPatterns[] = {
     { "der Dateikopf nennt NUMBER Ticks je Viertelnote; damit ist keine Zeit zu rechnen", [] { return TRANS ("the header gives NUMBER ticks per quarter note, with which no time can be computed"); } },
     { "Maschine archive not readable: DETAIL", [] { return TRANS ("the Maschine archive could not be read: DETAIL"); } },
     { "more than NUMBER blocks in the session", [] { return TRANS ("more than NUMBER blocks in the session"); } },
-    { "session file too short (SIZE bytes)", [] { return TRANS ("the session file is too short (SIZE bytes)"); } },
+    { "session file too short (SIZE bytes)", [] { return TRANS ("the session file is too short (SIZE)"); } },
     { "unknown obfuscation NUMBER", [] { return TRANS ("unknown obfuscation NUMBER"); } },
     { "keine Zahl: NAME", [] { return TRANS ("not a number: NAME"); } },
     { "note file not readable: NAME (DETAIL)", [] { return TRANS ("the note file NAME could not be read (DETAIL)"); } },
@@ -629,6 +636,15 @@ std::optional<std::array<Text, std::size (patternWords)>> numbersOf (Text detail
     return numbers;
 }
 
+// A number the stored text counts in bytes, with the unit in the singular or the plural.
+bool countsBytes (Text pattern, const char* word)
+{
+    for (const char* unit : { " Byte", " byte" })
+        if (pattern.find (std::string (word) + unit) != Text::npos)
+            return true;
+    return false;
+}
+
 std::optional<juce::String> patternText (Text detail)
 {
     for (const auto& entry : shownPatterns)
@@ -636,8 +652,10 @@ std::optional<juce::String> patternText (Text detail)
         {
             // A word the pattern does not use stands for itself, so "MIDI" in a text keeps its "ID".
             const auto word = [&] (size_t i) { return (*numbers)[i].empty() ? juce::String (patternWords[i]) : stringOf ((*numbers)[i]); };
+            const auto amount = [&] (size_t i)
+            { return ! (*numbers)[i].empty() && countsBytes (entry.stored, patternWords[i]) ? byteAmount (word (i)) : word (i); };
             const auto nested = (*numbers)[8].empty() ? juce::String ("DETAIL") : detailText ((*numbers)[8]);
-            return withPlaceholders (entry.shown(), { { "BYTE", word (0) }, { "EVENT", word (1) }, { "SIZE", word (2) }, { "LEFT", word (3) },
+            return withPlaceholders (entry.shown(), { { "BYTE", word (0) }, { "EVENT", word (1) }, { "SIZE", amount (2) }, { "LEFT", amount (3) },
                                                        { "NUMBER", word (4) }, { "ID", word (5) }, { "NAME", word (6) }, { "KIND", word (7) },
                                                        { "DETAIL", nested } });
         }
@@ -727,8 +745,9 @@ std::optional<juce::String> wordedInnerDetailText (Text detail)
     {
         const auto comma = rest.find (", erwartet ");
         if (comma != Text::npos && tonvik::allDigits (rest.substr (0, comma)) && tonvik::allDigits (rest.substr (comma + 11)))
-            return withPlaceholders (TRANS ("the header is LENGTH bytes long instead of EXPECTED"),
-                                     { { "LENGTH", stringOf (rest.substr (0, comma)) }, { "EXPECTED", stringOf (rest.substr (comma + 11)) } });
+            return withPlaceholders (TRANS ("the header is LENGTH long instead of EXPECTED"),
+                                     { { "LENGTH", byteAmount (stringOf (rest.substr (0, comma))) },
+                                       { "EXPECTED", stringOf (rest.substr (comma + 11)) } });
     }
     if (startsWithThenRest (detail, "altes Binaerformat: ", rest))
         return withPlaceholders (TRANS ("old binary format: DETAIL"), { { "DETAIL", innerDetailText (rest) } });
@@ -987,6 +1006,8 @@ std::optional<juce::String> knownImportErrorText (const juce::String& storedErro
         return TRANS ("This is a Finale or MakeMusic notation file; Finale files are not imported");
     if (text == "Pro Tools sessions before version 10 are not read")
         return TRANS ("Pro Tools sessions before version 10 are not read");
+    if (text == "Mixcraft 7 projects are not read")
+        return TRANS ("Mixcraft 7 projects are not read");
     if (text == "Maschine project without notes and audio")
         return TRANS ("the Maschine project contains no notes and no audio clips, so there is nothing to import");
 

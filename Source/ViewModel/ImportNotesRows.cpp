@@ -1,6 +1,7 @@
 #include "ViewModel/Project/ProjectPageModel.h"
 
 #include "Core/Data/JsonReader.h"
+#include "Core/Music/ContentNotRead.h"
 #include "ViewModel/FindingDetailText.h"
 #include "ViewModel/FindingTexts.h"
 #include "ViewModel/StoredText.h"
@@ -85,6 +86,7 @@ void ProjectViewModel::setFindings (const std::string& findingsJson, const std::
                          : juce::translate (juce::String (juce::CharPointer_UTF8 (known->text)));
             row.named = true;
             row.loss = known->loss;
+            row.contentNotRead = tonvik::saysContentNotRead (code);
         }
         else
             row.text = storedText (code);

@@ -13,4 +13,6 @@ struct FindingRowView
     bool named = false;
     /** Something was actually left out. */
     bool loss = false;
+    /** The finding says the project's tracks and clips were not read at all. */
+    bool contentNotRead = false;
 };

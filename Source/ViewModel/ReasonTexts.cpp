@@ -74,6 +74,44 @@ const KnownReason knownReasons[] = {
     { "a tempo point is invalid", [] { return TRANS ("a tempo point is invalid"); } },
     { "Unbekannte oder verbotene Ersetzung", [] { return TRANS ("unknown or forbidden substitution"); } },
 };
+
+/** The reader's German words for what it does not support, as the checks write them after the
+    element's name; element names and ids in them stay as they stand. */
+juce::String unsupportedDetail (std::string_view detail)
+{
+    struct Detail
+    {
+        std::string_view german;
+        bool prefix;
+        juce::String (*shown)();
+    };
+    static const Detail details[] = {
+        { "Clip verweist auf anderen Inhalt (reference)", false, [] { return TRANS ("the clip refers to other content (reference)"); } },
+        { "Tempo-Automation", false, [] { return TRANS ("tempo automation"); } },
+        { "Taktart-Automation", false, [] { return TRANS ("time signature automation"); } },
+        { "Automation pitchBend", false, [] { return TRANS ("pitch bend automation"); } },
+        { "Inhalt ", true, [] { return TRANS ("content ELEMENT"); } },
+        { "Zeiteinheit ", true, [] { return TRANS ("time unit ELEMENT"); } },
+        { "Ausdruck mit ", true, [] { return TRANS ("expression with ELEMENT"); } },
+        { "Transponierung mit ", true, [] { return TRANS ("transposition with ELEMENT"); } },
+        { "<ClipSlot> in ", true, [] { return TRANS ("<ClipSlot> in ELEMENT"); } },
+        { "Szene nicht nach Schema, id=", true, [] { return TRANS ("a scene not laid out as the format describes, id ELEMENT"); } },
+    };
+    constexpr std::string_view warps = "Dehnungsmarken in ", content = ", Inhalt in ";
+    if (const auto at = detail.find (content); detail.starts_with (warps) && at != std::string_view::npos)
+        return withPlaceholders (TRANS ("warp markers in UNIT, content in OTHER"),
+                                 { { "UNIT", storedText (detail.substr (warps.size(), at - warps.size())) },
+                                   { "OTHER", storedText (detail.substr (at + content.size())) } });
+    constexpr std::string_view transposition = "Transponierung in ", outside = " ausserhalb des Clips";
+    if (detail.starts_with (transposition) && detail.ends_with (outside) && detail.size() >= transposition.size() + outside.size())
+        return withPlaceholders (TRANS ("transposition in ELEMENT outside the clip"),
+                                 { { "ELEMENT", storedText (detail.substr (transposition.size(),
+                                                                           detail.size() - transposition.size() - outside.size())) } });
+    for (const auto& known : details)
+        if (known.prefix ? detail.starts_with (known.german) : detail == known.german)
+            return withPlaceholders (known.shown(), { { "ELEMENT", storedText (detail.substr (known.german.size())) } });
+    return storedText (detail);
+}
 } // namespace
 
 std::optional<juce::String> knownReasonText (std::string_view code)
@@ -87,6 +125,19 @@ std::optional<juce::String> knownReasonText (std::string_view code)
 
     if (code.starts_with ("fehler: "))
         return TRANS ("the calculation failed");
+
+    // "nicht_unterstuetzt: ELEMENT: DETAIL", as the note and use analyses refuse an element.
+    constexpr std::string_view unsupported = "nicht_unterstuetzt: ";
+    if (code.starts_with (unsupported))
+    {
+        const auto rest = code.substr (unsupported.size());
+        const auto colon = rest.find (": ");
+        if (colon != std::string_view::npos)
+            return withPlaceholders (TRANS ("not supported: ELEMENT: DETAIL"),
+                                     { { "ELEMENT", storedText (rest.substr (0, colon)) },
+                                       { "DETAIL", unsupportedDetail (rest.substr (colon + 2)) } });
+        return withPlaceholders (TRANS ("not supported: DETAIL"), { { "DETAIL", unsupportedDetail (rest) } });
+    }
 
     constexpr std::string_view unreadable = "Datei nicht lesbar: ";
     if (code.starts_with (unreadable))

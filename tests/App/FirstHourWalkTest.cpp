@@ -18,9 +18,11 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 namespace tonvik::test
 {
@@ -88,12 +90,22 @@ struct Walk
     }
 
     /** Opens the folder in the framework's folder chooser of that title: its path box runs
-        along the chooser's top, a typed path goes to that folder, and Return opens it. */
-    bool chooseFolder (const juce::String& title, const juce::File& folder)
+        along the chooser's top, a typed path goes to that folder, and Return opens it. The
+        chooser must open in `startsIn` when one is given, and carry its title for the window
+        manager. */
+    bool chooseFolder (const juce::String& title, const juce::File& folder, const juce::File& startsIn = {})
     {
         const auto chooser = screen.window (title);
         if (! chooser)
             return false;
+        if (startsIn != juce::File())
+        {
+            EXPECT_TRUE (waitForText ([&] (const Shown& shown)
+                                      { return shown.window == title && shown.text == startsIn.getFullPathName(); }))
+                << "\"" << title << "\" does not open in " << startsIn.getFullPathName() << screenTexts();
+        }
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return screen.windowsWithoutTitle().isEmpty(); }, 5000))
+            << "windows without a title: " << screen.windowsWithoutTitle().joinIntoString (", ");
         pumpMessagesFor (500);
         shot ("chooser");
         screen.click ({ chooser->getCentreX() - 40, chooser->getY() + 61 });
@@ -104,6 +116,19 @@ struct Walk
         shot ("chooser-in-folder");
         screen.key ("Return");
         return true;
+    }
+
+    /** Puts the text into the search field of the tab shown (Ctrl+F) in place of what it held,
+        and searches; an empty text clears the search. */
+    void search (const juce::String& text)
+    {
+        screen.key ("ctrl+f");
+        screen.key ("ctrl+a");
+        if (text.isEmpty())
+            screen.key ("BackSpace");
+        else
+            screen.type (text);
+        screen.key ("Return");
     }
 
     juce::String where() const { return " (screenshots in " + shots.getFullPathName() + ")"; }
@@ -270,6 +295,86 @@ std::optional<juce::Rectangle<int>> rightmostOf (const std::vector<juce::Rectang
                               [] (const auto& a, const auto& b) { return a.getRight() < b.getRight(); });
 }
 
+/** A DAWproject archive of the project text, with a metadata text when one is given. */
+bool writeDawProject (const juce::File& file, const char* projectXml, const char* metadataXml = nullptr)
+{
+    juce::ZipFile::Builder builder;
+    builder.addEntry (new juce::MemoryInputStream (projectXml, std::strlen (projectXml), false), 6, "project.xml", {});
+    if (metadataXml != nullptr)
+        builder.addEntry (new juce::MemoryInputStream (metadataXml, std::strlen (metadataXml), false), 6, "metadata.xml", {});
+    juce::FileOutputStream out (file);
+    return out.openedOk() && builder.writeToStream (out, nullptr);
+}
+
+/** Two songs of one title whose folders say the same, as the folder named like the song is
+    passed over: only their file names tell them apart. */
+bool writeTwins (const juce::File& folder)
+{
+    static const char* const projectXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Project version="1.0">
+  <Application name="Walk" version="1.0"/>
+  <Transport><Tempo unit="bpm" value="96"/><TimeSignature numerator="4" denominator="4"/></Transport>
+  <Structure><Track contentType="notes" id="t1" name="Lead"><Channel id="c1" role="regular"/></Track></Structure>
+  <Arrangement id="a1"><Lanes timeUnit="beats"><Lanes track="t1"><Clips><Clip time="0" duration="4"><Notes><Note time="0" duration="1" key="60" vel="0.8" channel="0"/></Notes></Clip></Clips></Lanes></Lanes></Arrangement>
+</Project>
+)";
+    static const char* const metadataXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<MetaData><Title>Twin Song</Title></MetaData>
+)";
+    return folder.getChildFile ("Twin Song").createDirectory()
+           && writeDawProject (folder.getChildFile ("Twin Song/twin-song-take1.dawproject"), projectXml, metadataXml)
+           && writeDawProject (folder.getChildFile ("twin-song-take2.dawproject"), projectXml, metadataXml);
+}
+
+/** Every core of the machine kept busy while it stands, as a build or a render would. */
+class BusyMachine
+{
+public:
+    BusyMachine()
+    {
+        for (unsigned i = 0; i < std::max (2u, std::thread::hardware_concurrency()); ++i)
+            spinners.emplace_back ([this]
+                                   {
+                                       volatile unsigned long long sum = 0;
+                                       while (! stop.load (std::memory_order_relaxed))
+                                           sum = sum + 1;
+                                   });
+    }
+    ~BusyMachine()
+    {
+        stop = true;
+        for (auto& spinner : spinners)
+            spinner.join();
+    }
+
+private:
+    std::atomic<bool> stop { false };
+    std::vector<std::thread> spinners;
+};
+
+/** The shown texts that hold a character drawn without a face that has it (the dump writes it
+    as U+FFFD), and those cut short ("書き...") of a text of the language that would not end so. */
+juce::StringArray textsNotDrawnWhole (const std::vector<Walk::Shown>& shown, const juce::LocalisedStrings& language)
+{
+    const auto& values = language.getMappings().getAllValues();
+    juce::StringArray faults;
+    for (const auto& text : shown)
+    {
+        if (text.text.containsChar (0xfffd))
+            faults.addIfNotAlreadyThere ("no face: " + text.text);
+        const auto stem = text.text.endsWith ("...") ? text.text.dropLastCharacters (3) : juce::String();
+        if (stem.isEmpty() || values.contains (text.text))
+            continue;
+        for (const auto& value : values)
+            if (value.startsWith (stem) && ! value.endsWith ("..."))
+            {
+                faults.addIfNotAlreadyThere ("cut: " + text.text + " (of " + value + ")");
+                break;
+            }
+    }
+    return faults;
+}
+
 /** A small project whose scenes hold clips and whose track holds a plugin: the shared files have
     scenes with empty slots only and no plugins. */
 bool writeSessionProject (const juce::File& file)
@@ -294,10 +399,7 @@ bool writeSessionProject (const juce::File& file)
   </Scenes>
 </Project>
 )";
-    juce::ZipFile::Builder builder;
-    builder.addEntry (new juce::MemoryInputStream (projectXml, std::strlen (projectXml), false), 6, "project.xml", {});
-    juce::FileOutputStream out (file);
-    return out.openedOk() && builder.writeToStream (out, nullptr);
+    return writeDawProject (file, projectXml);
 }
 
 TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
@@ -319,6 +421,12 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     for (const auto& file : sharedProjects.findChildFiles (juce::File::findFiles, false, "*.dawproject"))
         ASSERT_TRUE (file.copyFileTo (projects.getChildFile (file.getFileName())));
     ASSERT_TRUE (writeSessionProject (projects.getChildFile ("session-clips.dawproject")));
+    ASSERT_TRUE (writeTwins (projects));
+    // A song of Reason 11, whose content is stored encrypted: only its properties are read.
+    const auto reasonSong = juce::File (sharedFixtures ("reason-song").string()).getChildFile ("Vidaliar-Document 1.reason");
+    if (! reasonSong.existsAsFile())
+        GTEST_SKIP() << "shared fixture reason-song/" << reasonSong.getFileName() << " is not on this machine";
+    ASSERT_TRUE (reasonSong.copyFileTo (projects.getChildFile (reasonSong.getFileName())));
     // Beside them, real files of other formats, with the longest names of the shared files.
     const struct
     {
@@ -338,7 +446,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
             GTEST_SKIP() << "shared fixture " << other.folder << "/" << other.file << " is not on this machine";
         ASSERT_TRUE (from.copyFileTo (projects.getChildFile (other.file)));
     }
-    const int projectFiles = projects.getNumberOfChildFiles (juce::File::findFiles);
+    const int projectFiles = projects.findChildFiles (juce::File::findFiles, true).size();
     const auto dataHome = home.getChildFile (".local/share");
     const auto data = dataHome.getChildFile ("Tonvik");
     const auto database = data.getChildFile ("tonvik.db");
@@ -412,7 +520,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
                                             });
     ASSERT_TRUE (chooseFolders.has_value()) << walk.where();
     walk.screen.click (chooseFolders->getCentre());
-    ASSERT_TRUE (walk.chooseFolder ("Choose folder", projects)) << "\"Choose folders...\" opened no folder chooser" << walk.where();
+    ASSERT_TRUE (walk.chooseFolder ("Choose folder", projects, home)) << "\"Choose folders...\" opened no folder chooser" << walk.where();
 
     const auto stored = [&] { return libraryValue (database, "SELECT COUNT(*) FROM projects").getIntValue(); };
     ASSERT_TRUE (waitForLog (data, "Scan | found ", 60000)) << logText (data) << walk.where();
@@ -452,6 +560,18 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
         const auto name = juce::File (other.file).getFileNameWithoutExtension();
         EXPECT_TRUE (walk.waitForText (name)) << "no row for " << name << walk.screenTexts();
     }
+    // Two songs of one title whose folders say the same are told apart by their file names (the
+    // dump writes the two blanks between name and hint as one): the newer leads the versions of
+    // the song, and the older shows once the arrow beside it opens them.
+    const auto namedRow = [&] (const char* take)
+    { return walk.waitForText ([take] (const auto& shown) { return shown.text.startsWith (juce::String ("Twin Song ") + take); }); };
+    const auto newer = namedRow ("twin-song-take2.dawproject");
+    EXPECT_TRUE (newer.has_value()) << "no row names the newer file" << walk.screenTexts();
+    if (newer)
+    {
+        walk.screen.click (newer->at.translated (-10, -4));
+        EXPECT_TRUE (namedRow ("twin-song-take1.dawproject").has_value()) << "no row names the older file" << walk.screenTexts();
+    }
     // The DAW column shows the tracker's long application name whole beside its badge.
     EXPECT_TRUE (walk.waitForText ([] (const auto& shown) { return shown.text.endsWith ("Generic MOD-compatible Tracker"); }))
         << "the DAW column cuts the tracker's name" << walk.screenTexts();
@@ -486,6 +606,8 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     // window that lists the shortcuts, which Escape closes again.
     walk.screen.key ("ctrl+k");
     EXPECT_TRUE (walk.screen.window ("Keyboard shortcuts", 5000).has_value()) << "Ctrl+K opened no shortcut list" << walk.where();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return walk.screen.windowsWithoutTitle().isEmpty(); }, 5000))
+        << "windows without a title: " << walk.screen.windowsWithoutTitle().joinIntoString (", ");
     EXPECT_TRUE (walk.waitForText ([] (const auto& shown)
                                    { return shown.window == "Keyboard shortcuts" && shown.text == "Play / stop"; }))
         << "the shortcut list lists no command" << walk.screenTexts();
@@ -558,7 +680,8 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     const auto target = home.getChildFile ("Exports");
     ASSERT_TRUE (target.createDirectory());
     walk.screen.click ({ runExport->getCentreX(), runExport->getCentreY() - 92 });
-    ASSERT_TRUE (walk.chooseFolder ("Choose target folder", target)) << "no chooser for the storage location" << walk.where();
+    // With no folder chosen yet and no Downloads folder, the chooser opens in the home folder.
+    ASSERT_TRUE (walk.chooseFolder ("Choose target folder", target, home)) << "no chooser for the storage location" << walk.where();
     pumpMessagesFor (500);
     walk.screen.click (runExport->getCentre());
     EXPECT_TRUE (pumpMessagesUntil ([&]
@@ -594,6 +717,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     } dawTargets[] = {
         { "Ableton Live", "*.als" }, { "REAPER", "*.rpp" }, { "Logic Pro", "*.logicx" }, { "FL Studio", "*.flp" }, { "DAWproject", "*.dawproject" },
     };
+    auto lastFolder = target;
     for (const auto& daw : dawTargets)
     {
         SCOPED_TRACE (daw.target);
@@ -603,7 +727,9 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
         ASSERT_TRUE (folder.createDirectory());
         walk.shot ("export-" + folder.getFileName());
         ASSERT_TRUE (walk.clickText ("Choose...")) << walk.screenTexts();
-        ASSERT_TRUE (walk.chooseFolder ("Choose target folder", folder)) << walk.where() << walk.screenTexts();
+        // It opens in the folder chosen last.
+        ASSERT_TRUE (walk.chooseFolder ("Choose target folder", folder, lastFolder)) << walk.where() << walk.screenTexts();
+        lastFolder = folder;
         ASSERT_TRUE (walk.waitForText ([&] (const auto& shown) { return shown.text.endsWith ("/Exports/" + folder.getFileName()); }))
             << "the chosen folder is not shown" << walk.screenTexts();
         const auto run = walk.button ("export-" + folder.getFileName(), belowBars, lowest);
@@ -636,6 +762,16 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.key ("ctrl+3");
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (view, walk.shot ("studio"), belowBars) > 5000; }, 10000))
         << "the Filter studio did not show" << walk.where();
+    // Typed fast on a busy machine, every key reaches the studio's search, which searches the
+    // whole text: the parsed word shows beside "Search:".
+    walk.screen.key ("ctrl+f");
+    {
+        const BusyMachine busy;
+        walk.screen.type ("starpaws", 4);
+    }
+    EXPECT_TRUE (walk.waitForText ("Search: starpaws")) << "the studio did not search the whole text" << walk.screenTexts();
+    walk.screen.key ("ctrl+a");
+    walk.screen.key ("BackSpace");
     view = walk.shot ("studio");
     walk.screen.key ("ctrl+2");
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (view, walk.shot ("plugins"), belowBars) > 5000; }, 10000))
@@ -643,13 +779,6 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.key ("ctrl+1");
     pumpMessagesFor (500);
 
-    // The project with a sample: its Samples tab's header says what the Used column counts.
-    walk.screen.key ("ctrl+f");
-    walk.screen.key ("ctrl+a");
-    walk.screen.type ("audio-regions");
-    walk.screen.key ("Return");
-    pumpMessagesFor (700);
-    walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 2);
     const auto pagesLoaded = [&]
     {
         int count = 0;
@@ -657,7 +786,18 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
             count += line.contains ("Project view | loaded | ") ? 1 : 0;
         return count;
     };
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return pagesLoaded() >= 2; }, 10000)) << logText (data) << walk.where();
+    // Searches the library for the one project the text names and opens its page, the page
+    // opened that many times in this run.
+    const auto openPageOf = [&] (const juce::String& text, int pagesOpened)
+    {
+        walk.search (text);
+        pumpMessagesFor (700);
+        walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 2);
+        return pumpMessagesUntil ([&] { return pagesLoaded() >= pagesOpened; }, 10000);
+    };
+
+    // The project with a sample: its Samples tab's header says what the Used column counts.
+    ASSERT_TRUE (openPageOf ("audio-regions", 2)) << logText (data) << walk.where();
     pumpMessagesFor (800);
     walk.screen.key ("Tab");
     pumpMessagesFor (800);
@@ -728,13 +868,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
 
     // The project whose scenes hold clips: a click on a cell of its Sessions tab selects the
     // clip, a click on the grid beside the cells lets it go.
-    walk.screen.key ("ctrl+f");
-    walk.screen.key ("ctrl+a");
-    walk.screen.type ("session-clips");
-    walk.screen.key ("Return");
-    pumpMessagesFor (700);
-    walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 2);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return pagesLoaded() >= 3; }, 10000)) << logText (data) << walk.where();
+    ASSERT_TRUE (openPageOf ("session-clips", 3)) << logText (data) << walk.where();
     pumpMessagesFor (800);
     // The page opens on the tab shown last (Samples), so the Sessions tab is clicked; the tabs
     // stand a line lower here, under the page's "1 plugin missing".
@@ -748,6 +882,15 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.click ({ window->getX() + 1001, window->getY() + 541 });
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (unselected, walk.shot ("selection-cleared"), cells) < 20; }, 5000))
         << "a click beside the cells left the clip selected" << walk.where();
+
+    // The encrypted Reason song's page says why its arrangement is empty, as its import notes do.
+    ASSERT_TRUE (openPageOf ("Vidaliar", 4)) << logText (data) << walk.where();
+    ASSERT_TRUE (walk.clickShown ([] (const auto& shown) { return shown.window == "Tonvik" && shown.text == "Arrangement"; }))
+        << walk.screenTexts();
+    EXPECT_TRUE (walk.waitForText ([] (const auto& shown) { return shown.text.startsWith ("This Reason song is stored encrypted"); }))
+        << "the encrypted song's page does not say why it is empty" << walk.screenTexts();
+    walk.shot ("encrypted-song");
+    EXPECT_TRUE (walk.showsNoLonger ("No arrangement to show: no clip with a known position and length")) << walk.screenTexts();
 
     // The Plugins tab lists the project's plugin; its sheet's list of projects opens in a dialog.
     walk.screen.key ("ctrl+2");
@@ -774,6 +917,8 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     // The settings open from the gear at the top bar's right end.
     walk.screen.click ({ window->getRight() - 29, window->getY() + 22 });
     EXPECT_TRUE (walk.screen.window ("Settings").has_value()) << "no settings window" << walk.where();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return walk.screen.windowsWithoutTitle().isEmpty(); }, 5000))
+        << "windows without a title: " << walk.screen.windowsWithoutTitle().joinIntoString (", ");
     walk.shot ("settings");
 
     // The language is chosen on the Look and Feel page and used from the next start on.
@@ -812,10 +957,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     ASSERT_TRUE (walk.waitForText ("Walk Synth")) << walk.screenTexts();
     EXPECT_TRUE (untranslated().isEmpty()) << "English on the German Plugins tab:\n" << untranslated().joinIntoString ("\n") << walk.screenTexts();
     walk.screen.key ("ctrl+1");
-    walk.screen.key ("ctrl+f");
-    walk.screen.key ("ctrl+a");
-    walk.screen.key ("BackSpace");
-    walk.screen.key ("Return");
+    walk.search ({});
     ASSERT_TRUE (walk.waitForText ("seq66-longhair")) << walk.screenTexts();
     EXPECT_TRUE (untranslated().isEmpty()) << "English in the German library:\n" << untranslated().joinIntoString ("\n") << walk.screenTexts();
     const auto module = walk.waitForText ("freedroid-starpaws");
@@ -825,8 +967,64 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     pumpMessagesFor (1000);
     EXPECT_TRUE (untranslated().isEmpty()) << "English on the German project page:\n" << untranslated().joinIntoString ("\n") << walk.screenTexts();
 
+    // The settings' headings are in capitals with their umlauts.
+    const juce::LocalisedStrings germanTexts (sourceRoot().getSiblingFile ("Localization").getChildFile ("de.txt").loadFileAsString(), false);
+    const auto settingsTitle = germanTexts.translate ("Settings");
+    walk.screen.click ({ window->getRight() - 29, window->getY() + 22 });
+    ASSERT_TRUE (walk.screen.window (settingsTitle).has_value()) << "no settings window" << walk.where();
+    const auto inGermanSettings = [&] (const juce::String& text)
+    { return [&, text] (const Walk::Shown& shown) { return shown.window == settingsTitle && shown.text == text; }; };
+    ASSERT_TRUE (walk.clickShown (inGermanSettings (germanTexts.translate ("General")))) << walk.screenTexts();
+    EXPECT_TRUE (walk.waitForText (inGermanSettings (juce::String::fromUTF8 ("EMPFOHLEN F\xc3\x9cR FEHLERBERICHTE")))) << walk.screenTexts();
+    walk.shot ("german-settings-general");
+    ASSERT_TRUE (walk.clickShown (inGermanSettings (germanTexts.translate ("Audio")))) << walk.screenTexts();
+    for (const char* heading : { "GER\xc3\x84T", "LAUTST\xc3\x84RKE UND TEST" })
+        EXPECT_TRUE (walk.waitForText (inGermanSettings (juce::String::fromUTF8 (heading)))) << heading << walk.screenTexts();
+    walk.shot ("german-settings-audio");
+    EXPECT_TRUE (textsNotDrawnWhole (walk.shownTexts(), germanTexts).isEmpty())
+        << textsNotDrawnWhole (walk.shownTexts(), germanTexts).joinIntoString ("\n");
+
     german.sendSignal (SIGTERM);
     EXPECT_TRUE (german.waitForExit (20000));
+
+    // In Japanese the export window draws every character of its texts, its title and its
+    // report among them, and cuts none of them short.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ (sqlite3_open (database.getFullPathName().toRawUTF8(), &db), SQLITE_OK);
+        EXPECT_EQ (sqlite3_exec (db, "UPDATE app_config SET value = 'ja' WHERE key = 'language'", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close (db);
+    }
+    const juce::LocalisedStrings japanese (sourceRoot().getSiblingFile ("Localization").getChildFile ("ja.txt").loadFileAsString(), false);
+    SpawnedProgram inJapanese ({ tonvikExecutable().getFullPathName().toStdString() }, environment);
+    ASSERT_TRUE (inJapanese.started());
+    ASSERT_TRUE (waitForLog (data, "Start | window | ms ", 30000, 3)) << logText (data);
+    ASSERT_TRUE (walk.waitForText (japanese.translate ("Project library"), 20000)) << "the third start is not Japanese" << walk.screenTexts();
+    walk.screen.key ("ctrl+1");
+    walk.search ("note-regions");
+    ASSERT_TRUE (walk.showsNoLonger ("seq66-longhair")) << walk.screenTexts();
+    // The row chosen is what the window exports.
+    walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 });
+    pumpMessagesFor (500);
+    const auto japaneseExport = walk.button ("library-japanese", libraryBar, rightmostOf);
+    ASSERT_TRUE (japaneseExport.has_value()) << walk.where();
+    walk.screen.click (japaneseExport->getCentre());
+    ASSERT_TRUE (walk.waitForText (japanese.translate ("Export to DAW formats"))) << "no export window" << walk.screenTexts();
+    // The window slides in before its buttons stand still.
+    pumpMessagesFor (1500);
+    const auto runJapanese = walk.button ("export-japanese", belowBars, lowest);
+    ASSERT_TRUE (runJapanese.has_value()) << walk.where();
+    EXPECT_TRUE (textsNotDrawnWhole (walk.shownTexts(), japanese).isEmpty())
+        << textsNotDrawnWhole (walk.shownTexts(), japanese).joinIntoString ("\n") << walk.screenTexts();
+    walk.screen.click (runJapanese->getCentre());
+    ASSERT_TRUE (walk.waitForText (japanese.translate ("Done"), 30000)) << "the export did not finish" << walk.screenTexts();
+    pumpMessagesFor (1000);
+    walk.shot ("japanese-export-report");
+    EXPECT_TRUE (textsNotDrawnWhole (walk.shownTexts(), japanese).isEmpty())
+        << textsNotDrawnWhole (walk.shownTexts(), japanese).joinIntoString ("\n") << walk.screenTexts();
+
+    inJapanese.sendSignal (SIGTERM);
+    EXPECT_TRUE (inJapanese.waitForExit (20000));
 }
 } // namespace
 } // namespace tonvik::test

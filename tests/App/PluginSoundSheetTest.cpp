@@ -182,7 +182,7 @@ TEST_F (PluginSoundSheet, TheTestSynthFoundByAPluginScanCanBeHeard)
     store ("Delta.als", { madeBy ("t1", "vst3", "TonvikTestSynth", "vst3:0123456789ABCDEF0123456789ABCDEF") });
     auto& made = started (false);
     const auto folder = juce::File (TONVIK_TEST_SYNTH_VST3).getParentDirectory().getFullPathName().toStdString();
-    made.pluginsForTest().pluginScanForJob = [folder] { return scanInstalledPlugins ({ folder }); };
+    made.pluginsForTest().pluginScanForJob = [folder] { return scanInstalledPlugins ({ { folder } }); };
     made.requestPluginScan (true);
     ASSERT_TRUE (pumpMessagesUntil ([&]
     {

@@ -63,9 +63,9 @@ void ScreenDriver::scroll (juce::Point<int> point, int steps, const juce::String
     run (std::move (arguments));
 }
 
-void ScreenDriver::type (const juce::String& text)
+void ScreenDriver::type (const juce::String& text, int delayMs)
 {
-    run ({ "type", "--delay", "25", text.toStdString() });
+    run ({ "type", "--delay", std::to_string (delayMs), text.toStdString() });
 }
 
 void ScreenDriver::key (const juce::String& name)
@@ -97,6 +97,33 @@ std::optional<juce::Rectangle<int>> ScreenDriver::window (const juce::String& ti
         pumpMessagesFor (200);
     } while (juce::Time::getMillisecondCounter() < until);
     return std::nullopt;
+}
+
+juce::String ScreenDriver::tool (std::vector<std::string> arguments) const
+{
+    arguments.insert (arguments.begin() + 1, { "-display", display.toStdString() });
+    SpawnedProgram program (arguments);
+    return program.waitForExit (20000) && program.exitCode() == 0 ? juce::String::fromUTF8 (program.standardOutput().c_str())
+                                                                   : juce::String();
+}
+
+juce::StringArray ScreenDriver::windowsWithoutTitle() const
+{
+    juce::StringArray untitled;
+    for (const auto& line : juce::StringArray::fromLines (tool ({ "xwininfo", "-root", "-children" })))
+    {
+        // "     0x400005 "Settings": ("Tonvik" "Tonvik")  640x480+0+0  +0+0"
+        const auto id = line.trim().upToFirstOccurrenceOf (" ", false, false);
+        if (! id.startsWith ("0x"))
+            continue;
+        const auto facts = tool ({ "xwininfo", "-id", id.toStdString() });
+        if (! facts.contains ("IsViewable") || facts.contains ("Override Redirect State: yes"))
+            continue;
+        const auto name = tool ({ "xprop", "-id", id.toStdString(), "_NET_WM_NAME" });
+        if (! name.contains ("="))
+            untitled.add (line.fromFirstOccurrenceOf ("\"", false, false).upToFirstOccurrenceOf ("\"", false, false) + " (" + id + ")");
+    }
+    return untitled;
 }
 
 std::vector<juce::Rectangle<int>> accentButtons (const juce::Image& shot, juce::Rectangle<int> area)

@@ -25,7 +25,8 @@ public:
     /** Turns the mouse wheel over the point: positive steps scroll down, negative up; with an
         xdotool modifier name ("shift", "ctrl") held while it turns. */
     void scroll (juce::Point<int> point, int steps, const juce::String& modifier = {});
-    void type (const juce::String& text);
+    /** Types the text with that many milliseconds from one key to the next. */
+    void type (const juce::String& text, int delayMs = 25);
     /** An xdotool key name, such as "Return", "Escape" or "ctrl+e". */
     void key (const juce::String& name);
 
@@ -33,8 +34,14 @@ public:
         within the time given. */
     std::optional<juce::Rectangle<int>> window (const juce::String& title, int timeoutMs = 10000) const;
 
+    /** The old titles (WM_NAME) of the mapped top-level windows, menus and tooltips aside, that
+        have no UTF-8 title for the window manager (_NET_WM_NAME), which task lists show. */
+    juce::StringArray windowsWithoutTitle() const;
+
 private:
     bool run (std::vector<std::string> arguments, std::string* output = nullptr) const;
+    /** Runs one of the X tools on this display and gives its output, empty when it failed. */
+    juce::String tool (std::vector<std::string> arguments) const;
 
     juce::String display;
 };

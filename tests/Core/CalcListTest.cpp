@@ -16,7 +16,7 @@ const std::set<std::string> restricted {
     "sonar-audio-stuecke", "spur-pegel", "fl-testfassung", "fl-taktart-nenner", "spur-ausgang",
     "cubase16-panorama", "taktversatz", "sonar-plugin-art", "protools-plugins", "protools-pegel",
     "acid-plugins", "mixcraft-pegel-alt", "reason-plugins", "reason-audio", "logic-panorama",
-    "acid-oneshot", "digitalperformer-audio-plugins",
+    "acid-oneshot", "digitalperformer-audio-plugins", "tempo-stufen",
 };
 
 std::vector<std::string> names (const std::vector<CalcRun>& calcs)
@@ -45,14 +45,14 @@ std::vector<CalcRun> everyFormatCalcs()
 TEST (CalcList, TheListInCode)
 {
     const auto& calcs = calcsInCode();
-    ASSERT_EQ (calcs.size(), 76u);
+    ASSERT_EQ (calcs.size(), 77u);
     EXPECT_EQ (calcs.front(), (CalcRun { "notenzahl", 1 }));
     EXPECT_EQ (calcs[2], (CalcRun { "tonart-c", 2 }));
     EXPECT_EQ (calcs[14], (CalcRun { "audio-header", 4 }));
     EXPECT_EQ (calcs[41], (CalcRun { "project-devices", 14 }));
     EXPECT_EQ (calcs[59], (CalcRun { "spur-pegel", 1 }));
     EXPECT_EQ (calcs[63], (CalcRun { "spur-ausgang", 2 }));
-    EXPECT_EQ (calcs.back(), (CalcRun { "digitalperformer-audio-plugins", 2 }));
+    EXPECT_EQ (calcs.back(), (CalcRun { "tempo-stufen", 1 }));
     EXPECT_EQ (&calcsInCode(), &calcs);
 
     std::set<std::string> distinct;
@@ -107,7 +107,9 @@ TEST (CalcList, CalcsForFormat)
     EXPECT_TRUE (holds (maschine, "spur-pegel"));
     EXPECT_FALSE (holds (maschine, "spur-ausgang"));
 
-    EXPECT_EQ (calcsForFormat ("tracker"), everyFormatCalcs());
+    auto trackerCalcs = everyFormatCalcs();
+    trackerCalcs.push_back ({ "tempo-stufen", 1 });
+    EXPECT_EQ (calcsForFormat ("tracker"), trackerCalcs) << "the tempo steps of modules are read again";
     EXPECT_EQ (calcsForFormat (""), everyFormatCalcs());
     EXPECT_EQ (calcsForFormat ("Ableton"), everyFormatCalcs());
 
@@ -145,6 +147,7 @@ TEST (CalcList, WhichFormatsACalculationConcerns)
         { "acid-plugins", { "acid" } },
         { "acid-oneshot", { "acid" } },
         { "digitalperformer-audio-plugins", { "digitalperformer" } },
+        { "tempo-stufen", { "tracker" } },
         { "mixcraft-pegel-alt", { "mixcraft" } },
         { "reason-plugins", { "reason" } },
         { "reason-audio", { "reason" } },

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -192,6 +193,23 @@ TEST (NumberText, ShortestNumberTextReadsBackExactly)
             const auto text = shortestNumberText (value, true);
             ASSERT_TRUE (text) << value;
             EXPECT_EQ (readFiniteDouble (*text), value) << *text;
+
+            // The library's shortest digits, in the same order, with the point or zeros where
+            // the exponent puts them.
+            char scientific[40] {};
+            std::to_chars (scientific, scientific + sizeof (scientific), std::fabs (value), std::chars_format::scientific);
+            const std::string library (scientific);
+            std::string digits, written;
+            for (const auto c : library.substr (0, library.find ('e')))
+                if (c != '.')
+                    digits += c;
+            for (const auto c : text->substr (0, text->find ('e')))
+                if (c >= '0' && c <= '9')
+                    written += c;
+            const auto exponent = std::stoi (library.substr (library.find ('e') + 1));
+            const auto significant = written.substr (std::min (written.find_first_not_of ('0'), written.size()));
+            EXPECT_EQ (significant.substr (0, digits.size()), digits) << *text;
+            EXPECT_EQ (text->find ('e') == std::string::npos, exponent >= -6 && exponent <= 20) << *text;
         }
     }
 }
@@ -205,6 +223,32 @@ TEST (NumberText, PlainNumberText)
     EXPECT_EQ (plainNumberText (5e-324), "0." + std::string (323, '0') + "5");
     EXPECT_EQ (plainNumberText (std::numeric_limits<double>::quiet_NaN()), absent);
     EXPECT_EQ (plainNumberText (std::numeric_limits<double>::infinity()), absent);
+}
+
+TEST (NumberText, AShortPlainTextIsWhatItsValueGivesBack)
+{
+    for (const auto* text : { "120", "91.90625", "0.5", "0.000001", "0.0000001", "123456789012345", "1.23456789012345" })
+    {
+        EXPECT_TRUE (isShortPlainNumberText (text)) << text;
+        EXPECT_EQ (plainNumberText (*readFiniteDouble (text)), text);
+    }
+    // Not in the written form, or too long to be sure of: the value is written again.
+    for (const auto* text : { "", "0", "00.5", "120.0", "120.", ".5", "-2.5", "+1", "1e3", "1234567890123456", "0.30000000000000004",
+                              "1.5 ", "0.000" })
+        EXPECT_FALSE (isShortPlainNumberText (text)) << text;
+
+    // Any short decimal that passes reads back to a value whose text it is.
+    std::mt19937 random (7);
+    for (int i = 0; i < 20000; ++i)
+    {
+        const auto digits = std::to_string (random() % 1000000000000000ULL);
+        const auto point = random() % (digits.size() + 1);
+        auto text = point == digits.size() ? digits : digits.substr (0, point) + "." + digits.substr (point);
+        if (text.front() == '.')
+            text = "0" + text;
+        if (isShortPlainNumberText (text))
+            EXPECT_EQ (plainNumberText (*readFiniteDouble (text)), text);
+    }
 }
 
 TEST (NumberText, WithoutTrailingZeros)

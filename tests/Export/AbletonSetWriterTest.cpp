@@ -64,7 +64,7 @@ TEST (AbletonSetWriter, TempoAndSignatureEnvelopes)
         std::vector<tonvik::TempoChange> changes;
         std::vector<std::string> tempo;
         std::vector<std::string> signature;
-        std::vector<std::string> notes;
+        std::vector<std::string> leftOut;
     };
     auto notShown = signaturePoint ("8", 7, 12);
     auto skippedTempo = tempoPoint ("4", "0");
@@ -79,7 +79,9 @@ TEST (AbletonSetWriter, TempoAndSignatureEnvelopes)
           { "0:120", "8:120", "8:140" }, { "0:201" }, {} },
         { "signatures, one reduced and two Live cannot show",
           { signaturePoint ("0", 3, 4), signaturePoint ("4", 6, 32), notShown, signaturePoint ("12", 100, 4) },
-          { "0:120" }, { "0:200", "4:398" }, { "A time signature change that Live cannot show was left out" } },
+          { "0:120" }, { "0:200", "4:398" },
+          { "Time signature change 7/12 | A time signature change that Live cannot show was left out | timeline, beat 8",
+            "Time signature change 100/4 | A time signature change that Live cannot show was left out | timeline, beat 12" } },
     };
 
     for (const auto& c : cases)
@@ -91,7 +93,11 @@ TEST (AbletonSetWriter, TempoAndSignatureEnvelopes)
         ASSERT_EQ (w.result.error, "") << c.what;
         EXPECT_EQ (eventsOf (masterEnvelopeEvents (*w.set, 0)), c.tempo) << c.what;
         EXPECT_EQ (eventsOf (masterEnvelopeEvents (*w.set, 1)), c.signature) << c.what;
-        EXPECT_EQ (w.result.notes, c.notes) << c.what;
+        EXPECT_TRUE (w.result.notes.empty()) << c.what;
+        std::vector<std::string> leftOut;
+        for (const auto& entry : w.result.omitted)
+            leftOut.push_back (entry.item + " | " + entry.reason + " | " + entry.where);
+        EXPECT_EQ (leftOut, c.leftOut) << c.what << ": each change Live cannot show is named";
         EXPECT_EQ (masterEnvelopeEvents (*w.set, 0).getChildElement (0)->getStringAttribute ("Id"), "0") << c.what;
     }
 }
@@ -166,7 +172,7 @@ TEST (AbletonSetWriter, StopsWithoutAFileWhenThePlanOrTheTemplateCannotCarryTheS
 
     auto p = plan();
     const auto unwritable = writeAbletonSet (p, freshFolder ("live").getChildFile ("gone/Song.als"), set);
-    EXPECT_EQ (unwritable.error, "The Ableton Set file could not be written safely");
+    EXPECT_EQ (unwritable.error, "Song.als could not be written");
 }
 
 TEST (AbletonSetWriter, AccountsForDroppedPluginsApartFromTheOtherEntries)

@@ -478,6 +478,12 @@ TEST (BulkExportReport, CountsThenTheMissesUnderTheirProjects)
     const auto none = juce::StringArray::fromLines (tonvik::bulkExportReportText ({}, false));
     EXPECT_FALSE (none.contains ("Export stopped"));
     EXPECT_EQ (none[none.size() - 2], "Not exported:") << "the heading stands also without misses";
+
+    // A clip's stored reason is a code of the library, shown in the user's words.
+    tonvik::BulkExportTally coded;
+    coded.misses = { { "u1", "One", "/p/one.als", "Riff.mid", "nicht_unterstuetzt: Clip: Clip verweist auf anderen Inhalt (reference)" } };
+    EXPECT_TRUE (juce::StringArray::fromLines (tonvik::bulkExportReportText (coded, false))
+                     .contains ("  Riff.mid | not supported: Clip: the clip refers to other content (reference)"));
 }
 
 TEST_F (BulkExport, TracksOfAProjectWithoutATimeSignatureAreWrittenInFourFour)

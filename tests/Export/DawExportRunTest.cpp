@@ -4,11 +4,13 @@
 #include "Core/Analysis/Notes/KeyNames.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Bytes/SafeFileName.h"
+#include "Core/Bytes/Sha256.h"
 #include "Core/Data/BinaryPlist.h"
 #include "Core/Formats/Cubase/CubaseDevices.h"
 #include "Export/Bulk/DawBatchRun.h"
 #include "Export/Run/DawExportOne.h"
 #include "Export/Run/DawExportRun.h"
+#include "Library/Places/ExportFile.h"
 #include "Library/Writing/ProjectWriter.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "Scan/Road/ProjectFile.h"
@@ -18,6 +20,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -108,6 +111,16 @@ tonvik::Project smallProject (const juce::File& folder, const std::string& forma
     a3.usedNotes = tonvik::Value<std::vector<tonvik::UsedNote>>::of ({}, tonvik::Origin::computed);
     p.clipAnalyses = { a1, a2, a3 };
     return p;
+}
+
+/** Calls `change` on every as-used note of the project's clips. */
+template <typename Change>
+void eachUsedNote (tonvik::Project& project, Change change)
+{
+    for (auto& analysis : project.clipAnalyses)
+        if (analysis.usedNotes.known)
+            for (auto& note : analysis.usedNotes.value)
+                change (note);
 }
 
 juce::StringArray linesOf (const juce::File& file)
@@ -247,27 +260,28 @@ TEST_F (DawExport, EachFormatPublishesOneFolderWithProjectReportAndSamples)
     EXPECT_TRUE (target.getChildFile ("Song - Logic Pro project(2)").isDirectory()) << "bracket numbering without a blank";
 }
 
-TEST_F (DawExport, OnlyPluginsLeftOutCountAsPluginsOmitted)
+TEST_F (DawExport, EveryDeviceLeftOutCountsAsAPluginOmitted)
 {
     TONVIK_REQUIRE_FIXTURES (reaper, "reaper-rpp");
-    // Two VST2 plugins with their programs and a JS effect, REAPER's own kind of device.
+    // Two VST2 plugins with their programs and a JS effect, REAPER's own kind of device: the
+    // summary counts the device the list names.
     const juce::File source ((reaper / "perlence-vst.RPP").string());
     auto read = ProjectScan::readAnyProjectFile (source, nullptr, nullptr, {});
     ASSERT_EQ (read.error, "") << read.diagnosis;
     const auto result = exportOne (request (store (read.project), Format::dawProject));
     ASSERT_EQ (result.error, "");
     EXPECT_EQ (result.pluginsIncluded, 2);
-    EXPECT_EQ (result.pluginsOmitted, 0);
+    EXPECT_EQ (result.pluginsOmitted, 1);
 
     const auto report = linesOf (juce::File (result.reportFile));
     EXPECT_TRUE (report.contains ("Plugins included: 2")) << report.joinIntoString ("\n");
-    EXPECT_TRUE (report.contains ("Plugins omitted: 0")) << report.joinIntoString ("\n");
+    EXPECT_TRUE (report.contains ("Plugins omitted: 1")) << report.joinIntoString ("\n");
     EXPECT_EQ (report.joinIntoString ("\n").indexOf ("3BandEQ"), report.joinIntoString ("\n").lastIndexOf ("3BandEQ"))
         << "the JS effect is listed once, as left out";
     EXPECT_NE (report.joinIntoString ("\n").indexOf ("3BandEQ"), -1);
 }
 
-TEST_F (DawExport, LiveDevicesLeftOutOfALiveExportCountAsPluginsOmitted)
+TEST_F (DawExport, LiveDevicesLeftOutCountAsPluginsOmittedInEveryTarget)
 {
     TONVIK_REQUIRE_FIXTURES (ableton, "ableton-als");
     // Every device of this set is one of Live's own.
@@ -278,17 +292,88 @@ TEST_F (DawExport, LiveDevicesLeftOutOfALiveExportCountAsPluginsOmitted)
     ASSERT_GT (devices, 0);
     const auto id = store (read.project);
 
-    // Back into Live they are devices the target could have held; elsewhere they are no plugins.
-    const std::pair<Format, int> cases[] = { { Format::abletonLiveSet, devices }, { Format::reaper, 0 } };
-    for (const auto& [format, omitted] : cases)
+    // Listed and counted alike in every target.
+    for (const auto format : { Format::abletonLiveSet, Format::reaper, Format::dawProject, Format::logicPro, Format::flStudio })
     {
         SCOPED_TRACE ((int) format);
+        const auto omitted = devices;
         const auto result = exportOne (request (id, format));
         ASSERT_EQ (result.error, "");
         EXPECT_EQ (result.pluginsOmitted, omitted);
         const auto report = linesOf (juce::File (result.reportFile));
         EXPECT_TRUE (report.contains ("Plugins omitted: " + juce::String (omitted))) << report.joinIntoString ("\n");
         EXPECT_TRUE (report.joinIntoString ("\n").contains ("Built-in device of the source DAW cannot be written"));
+    }
+}
+
+TEST_F (DawExport, EveryCountInAReportEqualsItsList)
+{
+    // Notes without a channel give a notice each; a plugin without its settings and a device of
+    // the source DAW are left out.
+    auto project = smallProject (root.getChildFile ("music"));
+    eachUsedNote (project, [] (tonvik::UsedNote& note) { note.channel.reset(); });
+    for (const auto* kind : { "vst3", "builtin" })
+    {
+        tonvik::ProjectDevice device;
+        device.trackDawId = "t1";
+        device.format = kind;
+        device.name = std::string (kind) + " device";
+        project.devices.push_back (device);
+    }
+    const auto id = store (project);
+
+    for (const auto format : { Format::reaper, Format::dawProject, Format::abletonLiveSet, Format::logicPro, Format::flStudio })
+    {
+        SCOPED_TRACE ((int) format);
+        target.deleteRecursively();
+        target.createDirectory();
+        const auto result = exportOne (request (id, format));
+        ASSERT_EQ (result.error, "");
+        const auto lines = linesOf (juce::File (result.reportFile));
+        const auto report = lines.joinIntoString ("\n");
+        const auto countAfter = [&] (const juce::String& label)
+        {
+            for (const auto& line : lines)
+                if (line.startsWith (label))
+                    return line.fromFirstOccurrenceOf (label, false, false).getIntValue();
+            return -1;
+        };
+        const auto section = [&] (const juce::String& heading)
+        {
+            juce::StringArray out;
+            for (int i = lines.indexOf (heading) + 1; i > 0 && i < lines.size() && lines[i].isNotEmpty(); ++i)
+                out.add (lines[i]);
+            return out;
+        };
+
+        // Each reason's count is its lines below, each counted beat of a grouped line one item.
+        int byReason = 0;
+        for (const auto& line : section ("Left out by reason"))
+        {
+            const auto count = line.trim().upToFirstOccurrenceOf (" ", false, false).getIntValue();
+            const auto reason = line.trim().fromFirstOccurrenceOf ("  ", false, false);
+            int listed = 0;
+            for (const auto& item : section ("Left out, one line each"))
+                if (item.fromFirstOccurrenceOf (" | ", false, false).upToFirstOccurrenceOf (" @ ", false, false) == reason)
+                    listed += item.contains (", beats ") ? juce::StringArray::fromTokens (item.fromLastOccurrenceOf (", beats ", false, false), ",", "").size()
+                                                        : 1;
+            EXPECT_EQ (count, listed) << reason << "\n" << report;
+            byReason += count;
+        }
+        EXPECT_EQ (countAfter ("Items omitted: "), byReason) << report;
+
+        int deviceRows = 0;
+        for (const auto& item : section ("Left out, one line each"))
+            deviceRows += item.startsWith ("vst3 device | ") || item.startsWith ("builtin device | ") ? 1 : 0;
+        EXPECT_EQ (deviceRows, 2) << report;
+        EXPECT_EQ (countAfter ("Plugins omitted: "), deviceRows) << report;
+
+        // The notice of the eight notes without a channel stands once, with its count.
+        const auto notices = section ("Notices");
+        const auto channel = std::count_if (notices.begin(), notices.end(),
+                                            [] (const juce::String& n) { return n.contains ("MIDI channel was missing"); });
+        EXPECT_EQ (channel, 1) << report;
+        EXPECT_TRUE (notices.contains ("MIDI channel was missing; export uses channel 0 (8 times, in Riff)")) << report;
     }
 }
 
@@ -537,12 +622,64 @@ TEST_F (DawExport, AREAPERFileThatCannotBeWrittenFailsTheExportAsIfNothingFollow
             // A folder in the way of the text's temporary file.
             target.getChildFile (tonvikExportRun::partialFolderName).getChildFile ("Song - REAPER project.rpp.tmp/in the way").create();
         });
-    EXPECT_EQ (result.error, "The REAPER project file could not be written");
+    EXPECT_EQ (result.error, "Song - REAPER project.rpp could not be written");
     EXPECT_FALSE (result.stopped);
     EXPECT_EQ (result.reportFile, "");
     EXPECT_EQ (result.omittedItems, written.omittedItems - 1) << "the device's row is taken back";
     EXPECT_EQ (result.pluginsOmitted, written.pluginsOmitted - 1);
     EXPECT_EQ (childNames (target), juce::StringArray()) << "no temporary folder and no report remain";
+}
+
+TEST_F (DawExport, AFullDiskFailsEveryTargetNamingTheFileAndLeavesNothing)
+{
+    // The disk fills at every size from nothing up to what the whole export needs: each export
+    // then fails, names the file the disk could not take, and leaves the target as it was.
+    const auto id = store (smallProject (root.getChildFile ("music")));
+    const std::pair<Format, const char*> targets[] = { { Format::reaper, "Song - REAPER project.rpp" },
+                                                       { Format::abletonLiveSet, "Song - Ableton Live Set.als" },
+                                                       { Format::flStudio, "Song - FL Studio project.flp" },
+                                                       { Format::dawProject, "Song - DAWproject.dawproject" },
+                                                       { Format::logicPro, "Song - Logic Pro project.logicx/" } };
+    for (const auto& [format, projectFile] : targets)
+    {
+        SCOPED_TRACE (projectFile);
+        juce::StringArray named;
+        bool published = false;
+        for (std::int64_t space = 0; space < (std::int64_t) 1 << 26 && ! published; space = space * 2 + 997)
+        {
+            // Without copied samples the project file is among the first the disk refuses.
+            auto r = request (id, format);
+            r.copySamples = false;
+            Result result;
+            {
+                const ExportFile::DiskSpaceForTest disk (space);
+                result = exportOne (r);
+            }
+            EXPECT_TRUE (result.finished);
+            published = result.error.isEmpty();
+            if (published)
+                break;
+            const juce::String suffix (" could not be written: the disk is full");
+            ASSERT_TRUE (result.error.endsWith (suffix)) << space << " bytes: " << result.error;
+            named.addIfNotAlreadyThere (result.error.dropLastCharacters (suffix.length()));
+            EXPECT_EQ (result.reportFile, "");
+            EXPECT_EQ (childNames (target), juce::StringArray()) << space << " bytes: nothing is left";
+        }
+        EXPECT_TRUE (published) << "the export fits once the disk is large enough";
+        EXPECT_TRUE (std::any_of (named.begin(), named.end(), [&] (const juce::String& file) { return file.startsWith (projectFile); }))
+            << named.joinIntoString (", ");
+        target.deleteRecursively();
+        target.createDirectory();
+    }
+
+    // A sample copied first fills the disk first.
+    Result result;
+    {
+        const ExportFile::DiskSpaceForTest disk (1000);
+        result = exportOne (request (id, Format::reaper));
+    }
+    EXPECT_EQ (result.error, "Samples/kick.wav could not be written: the disk is full");
+    EXPECT_EQ (childNames (target), juce::StringArray());
 }
 
 TEST_F (DawExport, NoTitleLeavesTheTargetAndLongTitlesAreShortened)
@@ -934,6 +1071,51 @@ TEST_F (DawExport, TempoChangesExportedFromTheProjectReadBackInEveryTarget)
                "Tempo changes are not known. Choose the starting tempo to export a partial arrangement.");
 }
 
+TEST_F (DawExport, AREAPERTempoEnvelopeOfManyRampsIsWrittenByteForByteAsBefore)
+{
+    // A Live set whose tempo ramps through 300 points: REAPER gets each ramp as 32 steps. The
+    // envelope's hash is that of the writer that asked the whole tempo map for every point, so
+    // reading the map faster changes not a byte.
+    std::string events = "<FloatEvent Id=\"0\" Time=\"-63072000\" Value=\"120\"/>";
+    for (int i = 0; i < 300; ++i)
+        events += "<FloatEvent Id=\"" + std::to_string (i + 1) + "\" Time=\"" + std::to_string (i * 2) + "\" Value=\""
+                  + std::to_string (80 + (i * 37) % 101) + "\"/>";
+    const auto text = R"(<?xml version="1.0" encoding="UTF-8"?><Ableton MajorVersion="5" MinorVersion="11.0_433" )"
+                      R"(Creator="Ableton Live 11.3.2"><LiveSet><Tracks><MidiTrack Id="1"><Name><EffectiveName Value="Keys"/>)"
+                      R"(</Name><TrackGroupId Value="-1"/></MidiTrack></Tracks><MasterTrack><AutomationEnvelopes><Envelopes>)"
+                      R"(<AutomationEnvelope><EnvelopeTarget><PointeeId Value="8"/></EnvelopeTarget><Automation><Events>)"
+                      + events
+                      + R"(</Events></Automation></AutomationEnvelope></Envelopes></AutomationEnvelopes><DeviceChain><Mixer>)"
+                        R"(<Tempo><Manual Value="120"/><AutomationTarget Id="8"/></Tempo><TimeSignature><Manual Value="201"/>)"
+                        R"(</TimeSignature></Mixer></DeviceChain></MasterTrack></LiveSet></Ableton>)";
+    const auto set = root.getChildFile ("music/Ramps.als");
+    set.getParentDirectory().createDirectory();
+    {
+        juce::FileOutputStream out (set);
+        juce::GZIPCompressorOutputStream packed (out, 6, juce::GZIPCompressorOutputStream::windowBitsGZIP);
+        packed.write (text.data(), text.size());
+    }
+    auto read = ProjectScan::readAnyProjectFile (set, nullptr, nullptr, {});
+    ASSERT_EQ (read.error, "") << read.diagnosis;
+    const auto result = exportOne (request (store (read.project), Format::reaper, "Ramps"));
+    ASSERT_EQ (result.error, "");
+    const auto folder = juce::File (result.reportFile).getParentDirectory();
+
+    std::string envelope;
+    bool inside = false;
+    for (const auto& line : linesOf (folder.getChildFile ("Ramps - REAPER project.rpp")))
+    {
+        inside = inside || line == "  <TEMPOENVEX";
+        if (! inside)
+            continue;
+        envelope += line.toStdString() + "\n";
+        if (line == "  >")
+            break;
+    }
+    EXPECT_EQ (std::count (envelope.begin(), envelope.end(), '\n'), 9572);
+    EXPECT_EQ (tonvik::sha256Hex (envelope.data(), envelope.size()), "bdc27b5067eea4916ff444503b706d646ce6e40243ffa6b972a2d9b8cac6e4d5");
+}
+
 TEST_F (DawExport, LogicExportsOfRealProjectsStateTheirTempoAndTracks)
 {
     TONVIK_REQUIRE_FIXTURES (fixtures, "");
@@ -985,10 +1167,7 @@ TEST_F (DawExport, LogicExportsOfRealProjectsStateTheirTempoAndTracks)
 TEST_F (DawExport, StoredNotesWithoutAVelocityExportWithTheDefaultOne)
 {
     auto p = smallProject (root.getChildFile ("music"));
-    for (auto& analysis : p.clipAnalyses)
-        if (analysis.usedNotes.known)
-            for (auto& used : analysis.usedNotes.value)
-                used.vel.reset();
+    eachUsedNote (p, [] (tonvik::UsedNote& used) { used.vel.reset(); });
     const auto id = store (p);
     for (const auto format : { Format::reaper, Format::dawProject, Format::abletonLiveSet, Format::flStudio })
     {

@@ -121,7 +121,7 @@ TEST (DawProjectPlugins, WhatIsWrittenAndWhyTheRestIsLeftOut)
         }
     }
 
-    // A device of the source DAW is left out and listed, but is no plugin.
+    // A device of the source DAW is left out, listed and counted as any plugin is.
     {
         auto p = plan();
         p.tracks = { track ("Keys", "k") };
@@ -129,8 +129,8 @@ TEST (DawProjectPlugins, WhatIsWrittenAndWhyTheRestIsLeftOut)
         js.reason = "REAPER plugin format is not supported";
         p.pluginStates = { js };
         const auto w = writtenDawProject (p);
-        EXPECT_EQ (w.result.pluginsOmitted, 0);
-        EXPECT_EQ (w.result.otherOmitted, 1);
+        EXPECT_EQ (w.result.pluginsOmitted, 1);
+        EXPECT_EQ (w.result.otherOmitted, 0);
         EXPECT_EQ (texts (w.result.omitted), std::vector<std::string> { "3BandEQ | REAPER plugin format is not supported | track Keys" });
     }
 

@@ -71,7 +71,6 @@ TEST (DawProjectWriter, AnEmptyPlanGivesTheHeadAnEmptyStructureAndOneLane)
 TEST (DawProjectWriter, FailuresLeaveNoFileAndSayWhy)
 {
     const std::string invalid = "The export plan or target path is invalid";
-    const std::string unsafe = "The DAWproject file could not be written safely";
     struct Case
     {
         const char* what;
@@ -89,7 +88,7 @@ TEST (DawProjectWriter, FailuresLeaveNoFileAndSayWhy)
         { "numerator 0", [] (auto& p) { p.numerator = 0; }, false, false, invalid },
         { "denominator 0", [] (auto& p) { p.denominator = 0; }, false, false, invalid },
         { "empty target", [] (auto&) {}, true, false, invalid },
-        { "target folder missing", [] (auto&) {}, false, true, unsafe },
+        { "target folder missing", [] (auto&) {}, false, true, "Song.dawproject could not be written" },
     };
 
     for (const auto& c : cases)

@@ -365,6 +365,50 @@ TEST (ExportReport, NoticesKeepTheirPrefixAndCountedNoticesTheirNumber)
     EXPECT_EQ (translated[5], "Hinweis");
 }
 
+TEST (ExportReport, ANoticeGivenPerNoteStandsOnceWithItsCountAndFirstPlaces)
+{
+    // As an edit of 17,501 notes without channels gives them: a run per clip, broken by others.
+    const std::string channel = ": MIDI channel was missing; export uses channel 0";
+    tonvikExport::Plan plan;
+    plan.notices.append ("Lead" + channel, 17000);
+    plan.notices.push_back ("Lead: velocity was missing; export uses 100");
+    for (const auto* clip : { "Lead", "Bass", "Pad", "Bass", "Arp", "Keys" })
+        plan.notices.append (clip + channel, 100);
+    plan.notices.append ("Bass: velocity was missing; export uses 100", 2);
+    plan.notices.append ("Tempo ramps were split", 3);
+    plan.notices.push_back ("Plain notice");
+
+    EXPECT_EQ (section (withHeader ({}, plan), "Notices"),
+               (juce::StringArray { "MIDI channel was missing; export uses channel 0 (17600 times, in Lead, Bass, Pad and 2 other places)",
+                                    "velocity was missing; export uses 100 (3 times, in Lead, Bass)",
+                                    "Tempo ramps were split (3 times)", "Plain notice" }))
+        << "one line per kind, in the order met, its count equal to the notices given";
+
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (
+        "language: Test\n\"NOTICE (COUNT times, in PLACES)\" = \"NOTICE (COUNT-mal, in PLACES)\"\n"
+        "\"velocity was missing; export uses 100\" = \"Anschlag fehlte; 100 verwendet\"\n",
+        false));
+    const auto translated = section (withHeader ({}, plan), "Notices");
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+    EXPECT_EQ (translated[1], "Anschlag fehlte; 100 verwendet (3-mal, in Lead, Bass)");
+}
+
+TEST (ExportReport, StoredReasonCodesAreShownInTheUsersWords)
+{
+    const std::vector<tonvikExport::Omitted> omitted { { "Riff", "nicht_unterstuetzt: Clip: Clip verweist auf anderen Inhalt (reference)", {} },
+                                                       { "Pad", "nicht_unterstuetzt: Tempo automatisiert", {} },
+                                                       { "Arp", "nicht_unterstuetzt: Transponierung in <Clip> ausserhalb des Clips", {} },
+                                                       { "Lead", "fehler: Notenausdruck-Zeit fehlt", {} } };
+    const auto lines = withHeader (omitted);
+    EXPECT_EQ (section (lines, "Left out, one line each"),
+               (juce::StringArray { "Riff | not supported: Clip: the clip refers to other content (reference)",
+                                    "Pad | not supported: the tempo is automated",
+                                    "Arp | not supported: transposition in <Clip> outside the clip",
+                                    "Lead | the calculation failed" }));
+    for (const auto& line : lines)
+        EXPECT_FALSE (line.contains ("nicht_") || line.contains ("fehler")) << line;
+}
+
 TEST (ExportReport, LineBreaksInValuesCannotStartALineOfTheirOwn)
 {
     tonvik::ExportReportHeaderInfo header;

@@ -2,6 +2,7 @@
 
 #include "Core/Formats/FlStudio/FlCreatedDate.h"
 #include "Export/FlStudio/FlStudioProjectWriter.h"
+#include "Library/Places/ExportFile.h"
 
 #include <gtest/gtest.h>
 
@@ -132,10 +133,20 @@ TEST (FlStudioProjectWriter, TheDateIsDaysSince1899AndFailuresSayWhy)
     const auto notAFolder = root.getChildFile ("file");
     notAFolder.replaceWithText ("x");
     auto result = writeFlStudioProject (p, notAFolder.getChildFile ("Song.flp"), root);
-    EXPECT_EQ (result.error, "The FL Studio project could not be written");
+    EXPECT_EQ (result.error, "Song.flp could not be written");
 
     p.baseTempo = 0;
     result = writeFlStudioProject (p, root.getChildFile ("Song.flp"), root);
     EXPECT_NE (result.error, "");
     EXPECT_FALSE (root.getChildFile ("Song.flp").exists());
+
+    // A disk that takes 12,288 bytes of the project cuts the write short: the cut file is no
+    // project, and none stays behind under any name.
+    const auto full = freshFolder ("fl-full");
+    {
+        const ExportFile::DiskSpaceForTest disk (12288);
+        result = writeFlStudioProject (plan(), full.getChildFile ("Song.flp"), full);
+    }
+    EXPECT_EQ (result.error, "Song.flp could not be written: the disk is full");
+    EXPECT_TRUE (full.findChildFiles (juce::File::findFilesAndDirectories, true).isEmpty());
 }

@@ -28,6 +28,8 @@ TEST (LogicAudioFiles, FilesAreCopiedOnlyAsWavAiffOrCafAtTheProjectRateAndNamedA
         { audioFile (folder.getChildFile ("a/kick.wav"), 44100), 48000, "kick.wav", false },
         { audioFile (folder.getChildFile ("b/kick.wav"), 48000), 48000, "kick 2.wav", true },
         { audioFile (folder.getChildFile ("a/loop.flac"), 44100), 44100, "loop.wav", false },
+        { audioFile (folder.getChildFile ("a/take.caf"), 44100, 0.5, 1), 44100, "take.caf", true },
+        { audioFile (folder.getChildFile ("b/take.caf"), 48000), 44100, "take.wav", false },
     };
 
     for (const auto& c : cases)
@@ -38,7 +40,8 @@ TEST (LogicAudioFiles, FilesAreCopiedOnlyAsWavAiffOrCafAtTheProjectRateAndNamedA
         const auto written = info (audio.getChildFile (c.name));
         EXPECT_EQ (written.sampleRate, c.projectRate) << c.name;
         EXPECT_EQ (written.bitsPerSample, c.copied ? 16u : 24u) << c.name;
-        EXPECT_EQ (written.type, juce::String (c.copied && c.source.hasFileExtension ("aif") ? "AIFF" : "WAV")) << c.name;
+        const auto type = ! c.copied ? "WAV" : c.source.hasFileExtension ("aif") ? "AIFF" : c.source.hasFileExtension ("caf") ? "CAF" : "WAV";
+        EXPECT_EQ (written.type, juce::String (type)) << c.name;
         EXPECT_EQ (result.sampleRate, c.projectRate);
         EXPECT_EQ (result.size, audio.getChildFile (c.name).getSize());
         if (c.copied)
@@ -77,14 +80,43 @@ TEST (LogicAudioFiles, UnreadableFilesHaveNoHeader)
     empty.create();
     const auto text = folder.getChildFile ("notes.wav");
     text.replaceWithText ("not audio");
+    const auto notCaf = folder.getChildFile ("notes.caf");
+    notCaf.replaceWithText ("caff but not audio");
+    // A CAF file cut off in its header.
+    const auto cut = folder.getChildFile ("cut.caf");
+    juce::MemoryBlock whole;
+    audioFile (folder.getChildFile ("whole.caf"), 44100).loadFileAsData (whole);
+    cut.replaceWithData (whole.getData(), 20);
     LogicAudioFileInfo read;
 
-    for (const auto& file : { empty, text, folder.getChildFile ("missing.wav") })
+    for (const auto& file : { empty, text, notCaf, cut, folder.getChildFile ("missing.wav") })
     {
         EXPECT_FALSE (readLogicAudioFileInfo (file, formats(), read)) << file.getFileName();
-        EXPECT_FALSE (writeLogicWav (file, 48000, folder.getChildFile ("out.wav"), formats())) << file.getFileName();
+        EXPECT_EQ (writeLogicWav (file, 48000, folder.getChildFile ("out.wav"), formats()), ExportFile::Failure::other) << file.getFileName();
     }
 
     EXPECT_FALSE (folder.getChildFile ("out.wav").exists());
-    EXPECT_FALSE (writeLogicWav (audioFile (folder.getChildFile ("ok.wav"), 44100), 0, folder.getChildFile ("out.wav"), formats()));
+    EXPECT_EQ (writeLogicWav (audioFile (folder.getChildFile ("ok.wav"), 44100), 0, folder.getChildFile ("out.wav"), formats()),
+               ExportFile::Failure::other);
+}
+
+TEST (LogicAudioFiles, Mp3SourcesAreConvertedAtTheProjectRate)
+{
+    TONVIK_REQUIRE_FIXTURES (mp3s, "audio-mp3");
+    const juce::File source ((mp3s / "mutagen-97-unknown-23-update.mp3").string());
+    const auto header = info (source);
+    EXPECT_EQ (header.type, ".mp3");
+    EXPECT_EQ (header.sampleRate, 44100);
+    EXPECT_EQ (header.numChannels, 2u);
+    ASSERT_GT (header.lengthInSamples, 3 * 44100);
+
+    const auto audio = freshFolder ("logic-mp3").getChildFile ("Audio Files");
+    audio.createDirectory();
+    std::vector<LogicAudioFileInfo> placed;
+    const auto result = placeLogicAudioFile (header, audio, 48000, formats(), placed);
+    ASSERT_EQ (result.fileName, "mutagen-97-unknown-23-update.wav");
+    const auto written = info (audio.getChildFile (result.fileName));
+    EXPECT_EQ (written.sampleRate, 48000);
+    EXPECT_EQ (written.bitsPerSample, 24u);
+    EXPECT_EQ (written.lengthInSamples, std::llround ((double) header.lengthInSamples * 48000 / 44100));
 }

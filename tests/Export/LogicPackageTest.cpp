@@ -95,7 +95,7 @@ TEST (LogicPackage, APlanWithoutTracksWritesTheLayoutAndNothingElse)
 TEST (LogicPackage, TheShellWrittenTwiceLeavesTheSameFiles)
 {
     const auto package = freshFolder ("logic-shell").getChildFile ("Twice.logicx");
-    ASSERT_TRUE (writeLogicPackageShell (package));
+    ASSERT_EQ (writeLogicPackageShell (package), "");
     std::vector<juce::MemoryBlock> first;
     for (const auto* name : { "Alternatives/000/DisplayState.plist", "Alternatives/000/DisplayStateArchive", "Resources/ProjectInformation.plist" })
     {
@@ -104,7 +104,7 @@ TEST (LogicPackage, TheShellWrittenTwiceLeavesTheSameFiles)
         EXPECT_GT (first.back().getSize(), 0u) << name;
     }
 
-    ASSERT_TRUE (writeLogicPackageShell (package));
+    ASSERT_EQ (writeLogicPackageShell (package), "");
     std::size_t i = 0;
     for (const auto* name : { "Alternatives/000/DisplayState.plist", "Alternatives/000/DisplayStateArchive", "Resources/ProjectInformation.plist" })
     {
@@ -213,28 +213,19 @@ TEST (LogicPackage, TheSummaryStatesWhatThePackageHolds)
 
 TEST (LogicPackage, AFullDiskFailsTheExportAndLeavesNoEmptyFile)
 {
-    // Each file that fills the disk in turn: the shell's first, then the project data's.
-    struct Case
+    // Each file that fills the disk in turn: the shell's first, then the project data's. The
+    // error names the file inside the package.
+    for (const auto* file : { "Alternatives/000/DisplayState.plist", "Resources/ProjectInformation.plist",
+                              "Alternatives/000/ProjectData", "Alternatives/000/MetaData.plist" })
     {
-        const char* file;
-        const char* error;
-    };
-    const Case cases[] = {
-        { "Alternatives/000/DisplayState.plist", "The Logic project package could not be written" },
-        { "Resources/ProjectInformation.plist", "The Logic project package could not be written" },
-        { "Alternatives/000/ProjectData", "The Logic project data could not be written" },
-        { "Alternatives/000/MetaData.plist", "The Logic project data could not be written" },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.file);
+        SCOPED_TRACE (file);
         const auto package = freshFolder ("logic-full").getChildFile ("Song.logicx");
-        const auto full = package.getChildFile (c.file);
+        const auto full = package.getChildFile (file);
         full.getParentDirectory().createDirectory();
         ASSERT_TRUE (juce::File ("/dev/full").createSymbolicLink (full, true));
 
         const auto result = writeLogicProject (plan(), "Song", package);
-        EXPECT_EQ (result.error, c.error);
+        EXPECT_EQ (result.error, "Song.logicx/" + std::string (file) + " could not be written: the disk is full");
         EXPECT_FALSE (full.existsAsFile()) << "the file the disk could not take is gone";
         for (const auto& entry : juce::RangedDirectoryIterator (package, true, "*", juce::File::findFiles))
             EXPECT_GT (entry.getFileSize(), 0) << entry.getFile().getFullPathName();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace writerTest;
@@ -163,6 +164,38 @@ TEST (LogicReadBack, AnExportedPackageReadsBackWithItsTracksNotesTimelineAndAudi
     EXPECT_EQ (read.tempo, (std::vector<std::pair<double, double>> { { 0, 96 }, { 8, 140 } }));
     EXPECT_EQ (read.signatures, (std::vector<std::tuple<double, int, int>> { { 0, 4, 4 }, { 16, 3, 4 } }));
     EXPECT_EQ (read.summary["tempo"].toString(), "96");
+}
+
+TEST (LogicReadBack, CafAndMp3ClipsReachThePackage)
+{
+    TONVIK_REQUIRE_FIXTURES (mp3s, "audio-mp3");
+    const auto folder = freshFolder ("logic-readback-caf-mp3");
+    const auto take = audioFile (folder.getChildFile ("src/take.caf"), 44100, 1.0, 1);
+    const auto song = folder.getChildFile ("src/song.mp3");
+    ASSERT_TRUE (juce::File ((mp3s / "mutagen-97-unknown-23-update.mp3").string()).copyFileTo (song));
+
+    auto p = plan();
+    p.tracks = { audioTrack ("Take", "take", take), audioTrack ("Song", "song", song, 2) };
+    const auto package = folder.getChildFile ("Song.logicx");
+    const auto written = writeLogicProject (p, "Song", package);
+    ASSERT_EQ (written.error, "");
+    ASSERT_TRUE (written.omitted.empty()) << texts (written.omitted).front();
+
+    const auto read = readBack (package);
+    EXPECT_EQ (static_cast<int> (read.summary["audioClips"]), 2) << juce::JSON::toString (read.summary);
+    std::vector<std::string> files;
+    for (const auto& track : read.tracks)
+        for (const auto& path : track.audioFiles)
+        {
+            const juce::File file (path);
+            EXPECT_TRUE (file.existsAsFile()) << path;
+            EXPECT_TRUE (file.isAChildOf (package.getChildFile ("Media/Audio Files"))) << path;
+            files.push_back (file.getFileName().toStdString());
+        }
+    // The CAF file at the project rate is copied as it is; the MP3 file becomes a WAV file.
+    std::sort (files.begin(), files.end());
+    EXPECT_EQ (files, (std::vector<std::string> { "song.wav", "take.caf" }));
+    EXPECT_TRUE (package.getChildFile ("Media/Audio Files/take.caf").hasIdenticalContentTo (take));
 }
 
 TEST (LogicReadBack, TheAudioUnitsOfAnExportComeBackAsDevicesAndStates)

@@ -3,10 +3,12 @@
 #include "ExportWriterFixtures.h"
 
 #include "Core/Formats/Logic/LogicBlockFile.h"
+#include "Export/Logic/CafAudioFormat.h"
 #include "Export/Logic/LogicAudioFiles.h"
 #include "Export/Logic/LogicProjectWriter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <memory>
@@ -15,13 +17,32 @@
 /** Audio files of any basic format and written Logic packages for the Logic writer tests. */
 namespace logicTest
 {
-/** A file of silence in the format its extension names (.wav, .aif, .flac). */
+/** A CAF file of 16-bit silence, written by libsndfile as the framework writes no CAF. */
+inline juce::File cafFile (const juce::File& file, double rate, double seconds, int channels)
+{
+    SF_INFO info {};
+    info.samplerate = static_cast<int> (rate);
+    info.channels = channels;
+    info.format = SF_FORMAT_CAF | SF_FORMAT_PCM_16;
+    SNDFILE* out = sf_open (file.getFullPathName().toRawUTF8(), SFM_WRITE, &info);
+    EXPECT_NE (out, nullptr) << sf_strerror (nullptr);
+    if (out == nullptr)
+        return file;
+    std::vector<short> silence (static_cast<std::size_t> (std::round (rate * seconds)) * static_cast<std::size_t> (channels), 0);
+    sf_writef_short (out, silence.data(), static_cast<sf_count_t> (silence.size()) / channels);
+    sf_close (out);
+    return file;
+}
+
+/** A file of silence in the format its extension names (.wav, .aif, .flac, .caf). */
 inline juce::File audioFile (const juce::File& file, double rate, double seconds = 0.5, int channels = 2)
 {
     file.getParentDirectory().createDirectory();
     file.deleteFile();
     std::unique_ptr<juce::AudioFormat> format;
     const auto extension = file.getFileExtension().toLowerCase();
+    if (extension == ".caf")
+        return cafFile (file, rate, seconds, channels);
 
     if (extension == ".aif" || extension == ".aiff")
         format = std::make_unique<juce::AiffAudioFormat>();
@@ -42,7 +63,10 @@ inline juce::AudioFormatManager& formats()
 {
     static juce::AudioFormatManager manager;
     if (manager.getNumKnownFormats() == 0)
+    {
         manager.registerBasicFormats();
+        manager.registerFormat (new CafAudioFormat(), false);
+    }
     return manager;
 }
 

@@ -51,7 +51,7 @@ TEST (ReaperProjectWriter, AnInvalidPlanOrAFailedWriteOrMoveLeavesNoProject)
     // A folder with a file in it where the temporary file or the project should go.
     const auto folder = freshFolder ("reaper-blocked");
     folder.getChildFile ("Taken.rpp.tmp/keep").create();
-    EXPECT_EQ (writeReaperProject (plan(), folder.getChildFile ("Taken.rpp")).error, "The REAPER project file could not be written");
+    EXPECT_EQ (writeReaperProject (plan(), folder.getChildFile ("Taken.rpp")).error, "Taken.rpp could not be written");
     EXPECT_FALSE (folder.getChildFile ("Taken.rpp").exists());
 
     folder.getChildFile ("Song.rpp/keep").create();

@@ -54,10 +54,6 @@ TEST (ExportUnlistedPlugins, DevicesWithoutAStateAreListedWithWhy)
     const std::vector<ProjectDevice> devices { deviceOf ("Verb"), deviceOf ("Verb"), deviceOf (""), deviceOf ("Organ", "t2", "builtin"),
                                                deviceOf ("Comp", std::nullopt), deviceOf ("Delay", "gone") };
     const auto rows = unlistedDeviceRows (projectOf ("reaper", devices), planWith ({ "Verb" }));
-    std::vector<bool> builtIn;
-    for (const auto& row : rows)
-        builtIn.push_back (isBuiltInDeviceRow (row));
-    EXPECT_EQ (builtIn, (std::vector<bool> { false, false, true, false, false })) << "the DAW's own device is no plugin";
     EXPECT_EQ (shown (rows),
                (std::vector<std::string> {
                    "Verb | Plugin settings are missing | track Bass",

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace tonvik
@@ -86,7 +87,7 @@ TEST (InstalledPlugins, ListsEveryBundleByItsEndingWithoutEnteringIt)
     writeBytes (root / "Bin.component" / "Contents" / "Info.plist", componentBinary (0x61756D75, "Maker:Prod"));
     writeFile (root / "Fx.component" / "Contents" / "Info.plist", componentXml ("<string>aufx</string>", "Maker: Delay"));
 
-    const auto scan = scanPluginFolders ({ root.string() });
+    const auto scan = scanPluginFolders ({ { root.string() } });
     EXPECT_TRUE (scan.pluginsChecked);
     EXPECT_TRUE (scan.audioUnitsChecked);
     EXPECT_TRUE (scan.versionNames.empty());
@@ -126,7 +127,7 @@ TEST (InstalledPlugins, Vst3IdsComeFromTheVendorCacheWhenTheBundleTellsNone)
     writeText (cacheFile, line ("Known", "44444444444444444444444444444444") + line ("Unreadable", "?")
                               + line ("Own", "55555555555555555555555555555555"));
 
-    auto scan = scanPluginFolders ({ root.string() });
+    auto scan = scanPluginFolders ({ { root.string() } });
     const auto before = scan;
     addCachedVst3ClassIds (scan, juce::File (cacheFile.string()));
     ASSERT_EQ (scan.plugins.size(), 4u);
@@ -153,14 +154,14 @@ TEST (InstalledPlugins, EachRealFolderIsWalkedOnce)
     const auto alias = freshFolder ("alias") / "link";
     fs::create_directory_symlink (root, alias);
 
-    const auto scan = scanPluginFolders ({ root.string(), root.string() + "/", alias.string(), (root / "A").string(),
-                                           (root / "missing").string() });
+    const auto scan = scanPluginFolders ({ { root.string() }, { root.string() + "/" }, { alias.string() }, { (root / "A").string() },
+                                           { (root / "missing").string() } });
     EXPECT_EQ (scan.folders, std::vector<std::string> { root.string() });
     ASSERT_EQ (scan.plugins.size(), 1u);
     EXPECT_EQ (scan.plugins[0].name, "Syn.clap");
 
     // With nothing to walk, the scan still says that it looked.
-    const auto empty = scanPluginFolders ({ (root / "missing").string() });
+    const auto empty = scanPluginFolders ({ { (root / "missing").string() } });
     EXPECT_TRUE (empty.folders.empty());
     EXPECT_TRUE (empty.pluginsChecked && empty.audioUnitsChecked);
 }
@@ -174,7 +175,7 @@ TEST (InstalledPlugins, FoldersDeeperThanTheLimitAreNotEntered)
         folder /= "d";
         writeFile (folder / ("At" + std::to_string (depth) + ".clap"), "");
     }
-    const auto scan = scanPluginFolders ({ root.string() });
+    const auto scan = scanPluginFolders ({ { root.string() } });
     ASSERT_EQ (scan.plugins.size(), (std::size_t) maxPluginFolderDepth);
     EXPECT_EQ (scan.plugins.back().name, "At" + std::to_string (maxPluginFolderDepth) + ".clap");
 }
@@ -193,16 +194,59 @@ TEST (InstalledPlugins, ModuleInformationPastItsLimitIsNotRead)
     EXPECT_EQ (readVst3ModuleInfo (juce::File (root.string())), Vst3ModuleInfo {});
 }
 
-TEST (InstalledPlugins, DefaultRootsAndTheVersionIndex)
+TEST (InstalledPlugins, DefaultRootsAddLinuxFoldersAndTheClapSearchPath)
 {
-    const auto home = homeFolder().string();
-    EXPECT_EQ (defaultPluginRoots(), (std::vector<std::string> { "/Library/Audio/Plug-Ins", home + "/Library/Audio/Plug-Ins",
-                                                                 home + "/.vst3", "/usr/lib/vst3", "/usr/local/lib/vst3",
-                                                                 home + "/.clap", "/usr/lib/clap", home + "/.vst", "/usr/lib/vst" }));
+    const auto roots = [] (std::string_view clapPath) {
+        std::string text;
+        for (const auto& root : pluginRootsFor ("/home/m", clapPath))
+            text += root.path + (root.sharedObjectsAreVst2 ? " (vst2)" : "") + "\n";
+        return text;
+    };
+    const std::string before = "/Library/Audio/Plug-Ins\n/home/m/Library/Audio/Plug-Ins\n/home/m/.vst3\n/usr/lib/vst3\n"
+                               "/usr/local/lib/vst3\n/home/m/.clap\n/usr/lib/clap\n";
+    const std::string vst2 = "/home/m/.vst (vst2)\n/usr/lib/vst (vst2)\n/usr/local/lib/vst (vst2)\n";
+    EXPECT_EQ (roots (""), before + vst2);
+    // Empty and relative entries of the search path are passed over.
+    EXPECT_EQ (roots ("/opt/clap:::relative/clap:/srv/plugins/:"), before + "/opt/clap\n/srv/plugins/\n" + vst2);
 
+    ASSERT_EQ (::setenv ("CLAP_PATH", "/from/env", 1), 0);
+    EXPECT_EQ (defaultPluginRoots(), pluginRootsFor (homeFolder().string(), "/from/env"));
+    ::unsetenv ("CLAP_PATH");
+    EXPECT_EQ (defaultPluginRoots(), pluginRootsFor (homeFolder().string(), ""));
+}
+
+TEST (InstalledPlugins, SharedObjectsAreVst2PluginsInVst2FoldersOnly)
+{
+    const auto vst2 = freshFolder ("linux-vst");
+    writeFile (vst2 / "Dexed.so", "code");
+    writeFile (vst2 / "Maker" / "Surge XT.SO", "code");
+    writeFile (vst2 / "Maker" / "readme.txt", "");
+    fs::create_directories (vst2 / "Folder.so");
+    writeFile (vst2 / ".so", "no name");
+    const auto clap = freshFolder ("clap-path");
+    writeFile (clap / "Vital.clap", "code");
+    writeFile (clap / "helper.so", "a library beside a CLAP plugin");
+
+    const auto scan = scanPluginFolders ({ { clap.string() }, { vst2.string(), true } });
+    EXPECT_EQ (scan.folders, (std::vector<std::string> { clap.string(), vst2.string() }));
+    std::string text;
+    for (const auto& p : scan.plugins)
+        text += p.format + "|" + p.nameKey + "|" + p.name + "|" + fs::path (p.path).lexically_relative (p.format == "clap" ? clap : vst2).string() + "\n";
+    EXPECT_EQ (text, "clap|vital|Vital.clap|Vital.clap\n"
+                     "vst2|dexed|Dexed.so|Dexed.so\n"
+                     "vst2|surge xt|Surge XT.SO|Maker/Surge XT.SO\n");
+
+    // Shown names leave the ending out, as for bundles.
+    const auto withIndex = scanInstalledPlugins ({ { vst2.string(), true } });
+    ASSERT_EQ (withIndex.versionNames.count ("dexed"), 1u);
+    EXPECT_EQ (withIndex.versionNames.at ("dexed").front().name, "Dexed");
+}
+
+TEST (InstalledPlugins, TheVersionIndexIsBuilt)
+{
     const auto root = freshFolder ("versions");
     writeFile (root / "Zebra 2.clap", "");
-    const auto scan = scanInstalledPlugins ({ root.string() });
+    const auto scan = scanInstalledPlugins ({ { root.string() } });
     ASSERT_EQ (scan.versionNames.count ("zebra"), 1u);
     EXPECT_EQ (scan.versionNames.at ("zebra").front().name, "Zebra 2");
 }

@@ -79,6 +79,39 @@ TEST (PluginCatalogue, LooksUpExactNameKeys)
     EXPECT_EQ (&findCatalogEntry ("serum")->get(), &serum->get());
 }
 
+TEST (PluginCatalogue, KnowsTheWellKnownPluginsWithTheirMakersAndKinds)
+{
+    struct Known
+    {
+        const char* name;
+        const char* vendor;
+        const char* category;
+    };
+    const Known known[] = {
+        { "serum", "Xfer Records", "synthesizer" },
+        { "serum 2", "Xfer Records", "synthesizer" },
+        { "serumfx", "Xfer Records", "multi-effect" },
+        { "ott", "Xfer Records", "compressor" },
+        { "kontakt 7", "Native Instruments", "sampler" },
+        { "battery 4", "Native Instruments", "drum-sampler" },
+        { "pro-q 4", "FabFilter", "equalizer" },
+        { "fruity limiter", "Image-Line", "limiter" },
+        { "superior drummer 3", "Toontrack", "drums" },
+        { "tr-808", "Roland", "drum-machine" },
+        { "scaler", "Plugin Boutique", "chord-tool" },
+        { "loopcloud", "Loopmasters", "sample-browser" },
+        { "atmosphere", "Spectrasonics", "" },
+        { "arrangerking", "Barking Audio", "other" },
+    };
+    for (const auto& k : known)
+    {
+        const auto entry = findCatalogEntry (k.name);
+        ASSERT_TRUE (entry.has_value()) << k.name;
+        EXPECT_EQ (entry->get().vendor, k.vendor) << k.name;
+        EXPECT_EQ (entry->get().category, k.category) << k.name;
+    }
+}
+
 TEST (PluginCatalogue, RowsAreNameKeysInOneAscendingOrder)
 {
     std::vector<CatalogRow> rows;

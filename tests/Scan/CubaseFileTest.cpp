@@ -203,8 +203,38 @@ TEST (CubaseFile, AudioComesFromTheAudioFolderTheChoicesTheStoredFolderAndTheSam
     const auto linkedProject = root / "Linked";
     fs::create_directories (linkedProject);
     fs::create_directory_symlink (project / "Audio", linkedProject / "Audio");
-    EXPECT_TRUE (ProjectScan::cubaseAudioFolderFiles (fileOf (linkedProject)).empty());
-    EXPECT_EQ (ProjectScan::cubaseAudioFolderFiles (fileOf (project)).size(), 2u);
+    EXPECT_TRUE (ProjectScan::cubaseFolderFiles (fileOf (linkedProject), "Audio").empty());
+    EXPECT_EQ (ProjectScan::cubaseFolderFiles (fileOf (project), "Audio").size(), 2u);
+}
+
+TEST (CubaseFile, TheOtherFilesOfAClipAreLookedForInTheEditsFolderFirst)
+{
+    const auto root = freshFolder ("cubase-edits");
+    const auto project = root / "Song";
+    const auto stored = root / "Stored";
+    writtenFile (project / "Audio" / "own.wav", sineWav (1, 100));
+    writtenFile (project / "Edits" / "own-fade.wav", sineWav (1, 100));
+    writtenFile (stored / "own-gain.wav", sineWav (1, 100));
+
+    auto document = playing ({ { "own.wav", "" }, { "own.wav", "" } });
+    document.tracks.front().audioClips[1].start = 1920;
+    for (auto& clip : document.tracks.front().audioClips)
+        clip.otherFiles = { { "own-fade.wav", "C:\\Song\\Edits\\" }, { "own-gain.wav", stored.string() + "/" },
+                            { "own-gone.wav", "C:\\Song\\Edits\\" } };
+    auto conversion = tonvik::convertCubase (document);
+    ProjectScan::CubaseAudioSearch search (fileOf (project / "Song.cpr"), nullptr, nullptr, "");
+    ASSERT_EQ (search.apply (conversion), "");
+    // The other files stay out of the tree, which plays each clip's own file.
+    const auto own = (project / "Audio" / "own.wav").string();
+    EXPECT_EQ (filePaths (*conversion.project), (std::vector<std::string> { own, own }));
+
+    const auto checked = tonvik::readDawProject (*conversion.project);
+    ASSERT_TRUE (checked.errors.empty()) << checked.errors.front();
+    auto model = tonvik::toProjectModel (*checked.project, nullptr, { (project / "Song.cpr").string(), "cubase", "", 0, 0 });
+    search.finish (model);
+    ASSERT_EQ (model.missingSamples.size(), 1u);
+    EXPECT_EQ (model.missingSamples[0].expectedPath, (project / "Edits" / "own-gone.wav").string());
+    EXPECT_EQ (model.missingSamples[0].clipIndexes, (std::vector<std::uint64_t> { 0, 1 }));
 }
 
 TEST (CubaseFile, AnAudioErrorFailsTheFile)
@@ -239,6 +269,7 @@ TEST (CubaseFile, TheSharedProjects)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");
     TONVIK_REQUIRE_FIXTURES (songs, "cubase-songs");
+    TONVIK_REQUIRE_FIXTURES (more, "cubase-more");
 
     struct Expected
     {
@@ -248,8 +279,20 @@ TEST (CubaseFile, TheSharedProjects)
         std::size_t devices;
         std::optional<std::int32_t> barOffset;
         std::vector<std::string> tracks;
+        std::string tempo = "120";
+
+        /** The missing samples by file name, and the clips that need each. */
+        std::vector<std::string> missing = {};
+        std::vector<std::string> audioTracks = {};
     };
     const std::vector<Expected> cases {
+        // Both its audio files are gone: the one the two clips play, and the one a fade on the
+        // second clip was written into.
+        { more / "omeriko9-2audiotracksw2audioparts.cpr", "Cubase SX", "2.0.2", 0, std::nullopt,
+          { "Audio 01: 1 clips, 0 notes", "Audio 02: 1 clips, 0 notes" }, "120",
+          { "cd1track222 .wav: clips 0, 1", "cd1track2.wav: clips 1" }, { "Audio 01", "Audio 02" } },
+        { more / "fgimian-Example Project (Cubase 4.5 32-bit).cpr", "Cubase", "4.5.2", 9, std::nullopt,
+          { "Acid Bass: 0 clips, 0 notes", "Solo Vocalist: 0 clips, 0 notes", "Crazy Rebel: 0 clips, 0 notes" } },
         { folder / "fgimian-Example Project (Cubase SX3).cpr", "Cubase SX", "3.1.1", 7, std::nullopt,
           { "Acid Bass: 0 clips, 0 notes", "Classic Strings: 0 clips, 0 notes", "Crazy Rebel: 0 clips, 0 notes" } },
         { folder / "fgimian-Example Project (Cubase 5 64-bit).cpr", "Cubase", "5.5.3", 9, std::nullopt,
@@ -264,13 +307,18 @@ TEST (CubaseFile, TheSharedProjects)
           { "Acid Bass: 0 clips, 0 notes", "Solo Vocalist: 0 clips, 0 notes", "Crazy Rebel: 0 clips, 0 notes" } },
         { songs / "NutstoneOrg-Flow.cpr", "Cubase", "13.0.10", 10, 0,
           { "Audio 01: 0 clips, 0 notes", "Drum Midi: 6 clips, 517 notes", "Keys: 0 clips, 0 notes", "Keys Midi: 1 clips, 85 notes",
-            "Keys 2: 1 clips, 62 notes", "Drim Agent: 0 clips, 0 notes" } },
+            "Keys 2: 1 clips, 62 notes", "Drim Agent: 0 clips, 0 notes" },
+          "120", {}, { "Audio 01" } },
+        // The tempo track is switched on and plays 108 (the project's own tempo attribute says
+        // so too); the fixed tempo of 120 is not used.
         { songs / "mikeb55-5x-Greezy_Multitrack.cpr", "Cubase", "15.0.6", 3, 0,
           { "Guitar: 1 clips, 282 notes", "Bass: 1 clips, 172 notes", "Drums: 1 clips, 958 notes", "Ample Guitar SH 01: 0 clips, 0 notes",
-            "Ample Bass J 01: 0 clips, 0 notes", "Superior Drummer 3 01: 0 clips, 0 notes" } },
+            "Ample Bass J 01: 0 clips, 0 notes", "Superior Drummer 3 01: 0 clips, 0 notes" },
+          "108" },
         { songs / "mikeb55-Gtr Trio Template.cpr", "Cubase", "15.0.6", 3, 0,
           { "Guitar: 0 clips, 0 notes", "Bass: 0 clips, 0 notes", "Drums: 0 clips, 0 notes", "Ample Guitar SH 01: 0 clips, 0 notes",
-            "Ample Bass J 01: 0 clips, 0 notes", "Superior Drummer 3 01: 0 clips, 0 notes" } },
+            "Ample Bass J 01: 0 clips, 0 notes", "Superior Drummer 3 01: 0 clips, 0 notes" },
+          "108" },
         { songs / "m4kur4-template.cpr", "Cubase", "11.0.41", 3, std::nullopt,
           { "MIDI: 0 clips, 0 notes", "01_01: 0 clips, 0 notes", "01_02: 0 clips, 0 notes", "01_03: 0 clips, 0 notes", "01_10: 0 clips, 0 notes",
             "\xE9\x9F\xB3\xE6\xBA\x90: 0 clips, 0 notes", "HALion Sonic SE 01: 0 clips, 0 notes", "Groove Agent SE 01: 0 clips, 0 notes" } },
@@ -291,6 +339,24 @@ TEST (CubaseFile, TheSharedProjects)
         else
             EXPECT_EQ (project.barOffset.reason, "Taktversatz nicht gelesen");
         EXPECT_EQ (trackContents (project), c.tracks);
+        EXPECT_EQ (project.tempo, c.tempo);
+        EXPECT_FALSE (project.tempoAutomated);
+
+        std::vector<std::string> missing;
+        for (const auto& sample : project.missingSamples)
+        {
+            auto line = sample.fileName + ": clips";
+            for (std::size_t i = 0; i < sample.clipIndexes.size(); ++i)
+                line += (i == 0 ? " " : ", ") + std::to_string (sample.clipIndexes[i]);
+            missing.push_back (line);
+        }
+        EXPECT_EQ (missing, c.missing);
+
+        std::vector<std::string> audioTracks;
+        for (const auto& track : project.tracks)
+            if (track.contentType == "audio")
+                audioTracks.push_back (track.name.value_or (""));
+        EXPECT_EQ (audioTracks, c.audioTracks);
     }
 
     const std::pair<const char*, const char*> truncated[] {
@@ -307,7 +373,7 @@ TEST (CubaseFile, TheSharedProjects)
     }
 
     // The dispatch sends them to the same reader.
-    for (const auto& dir : { folder, songs })
+    for (const auto& dir : { folder, songs, more })
         for (const auto& entry : fs::directory_iterator (dir))
             if (entry.path().extension() == ".cpr")
             {

@@ -247,13 +247,14 @@ TEST_F (ScanLibrary, AnEmptyFolderMarksItsVanishedProjectsAndCountsItselfAsTheOn
 TEST_F (ScanLibrary, ACorruptFileIsAFailedEntryWithTheReadersErrorAndAnUnreadableRecord)
 {
     writeDawProject (music.getChildFile ("good.dawproject"));
-    const auto bad = music.getChildFile ("bad.dawproject");
+    // The name holds letters a hex fingerprint never does, so finding it there means the name leaked.
+    const auto bad = music.getChildFile ("broken.dawproject");
     ASSERT_TRUE (bad.replaceWithText ("this is no zip archive"));
 
     const auto progress = scan (music);
     EXPECT_EQ (progress.written, 1);
     EXPECT_EQ (progress.failedFiles, 1);
-    const auto* entry = entryNamed (progress, "bad.dawproject");
+    const auto* entry = entryNamed (progress, "broken.dawproject");
     ASSERT_NE (entry, nullptr);
     EXPECT_EQ (entry->state, State::failed);
     EXPECT_TRUE (entry->detail.isNotEmpty());
@@ -263,7 +264,7 @@ TEST_F (ScanLibrary, ACorruptFileIsAFailedEntryWithTheReadersErrorAndAnUnreadabl
     EXPECT_EQ (progress.unreadable[0].fingerprint, UsageFingerprint::of (bad, TonvikVersion::number()));
     EXPECT_EQ (progress.unreadable[0].extension, ".dawproject");
     EXPECT_TRUE (progress.unreadable[0].reason.isNotEmpty());
-    EXPECT_FALSE (progress.unreadable[0].fingerprint.containsIgnoreCase ("bad"));
+    EXPECT_FALSE (progress.unreadable[0].fingerprint.containsIgnoreCase ("broken"));
     EXPECT_EQ (logCount ("| failed 1 |"), 1);
 
     // Its stamp was never stored, so the next scan tries it again.

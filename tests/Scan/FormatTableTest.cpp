@@ -75,8 +75,10 @@ TEST (FormatTable, TheListsOfTheWalkFollowFromTheReads)
         { "luna", true, false, true, "luna" },
         // Old and demo Reason songs are read but do not claim a folder's mix files.
         { "rsndemo", true, false, true, "reason" },
-        // Older Pro Tools sessions are named as not read, and claim no mix files either.
+        // Older Pro Tools sessions and Mixcraft 7 projects are named as not read, and claim no
+        // mix files either.
         { "ptf", true, false, true, "protools" },
+        { "mx7", true, false, true, "mixcraft" },
         // C64 tunes are read when a walk finds them, never as a scan's one file.
         { "sid", true, true, false, "c64" },
         { "mus", true, true, false, "c64" },

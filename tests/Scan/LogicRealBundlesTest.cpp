@@ -2,7 +2,7 @@
 // values are those the bundles' own metadata states (see the folder's SOURCES.md).
 #include "Scan/Logic/LogicFile.h"
 
-#include "Core/Music/Content.h"
+#include "LogicBundleReads.h"
 #include "Scan/Road/ProjectStamp.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
@@ -28,6 +28,10 @@ struct RealBundle
 
     /** Whether the data names MIDI regions, whose notes must come in. */
     bool midiRegions = true;
+
+    /** Rows of open take folders, which Logic counts among its tracks; their takes are the
+        regions of the track above them. */
+    int takeLanes = 0;
 };
 
 const RealBundle currentLayout[] = {
@@ -50,66 +54,97 @@ const RealBundle currentLayout[] = {
     { "jingguo127-Project.band", 20, 120, "4/4", "C major" },
 };
 
+const RealBundle moreBundles[] = {
+    // Audio takes on most tracks.
+    { "sven-gravitatsiooni_vonked.band", 91, 99, "4/4", "C major", false, 64 },
+    { "logicers-sekaowa.logicx", 37, 120, "4/4", "C major" },
+    // Apple Loops only.
+    { "matthewmatze-My Song.band", 14, 120, "4/4", "C major", false },
+    { "cyborgcassowary-Safety from the Cut-throats.band", 11, 116, "4/4", "C major" },
+    { "acarabott-test.logicx", 16, 76, "4/4", "C major" },
+};
+
+using tonvik::test::logicbundle::holdsNotes;
+using tonvik::test::logicbundle::notesOf;
+using tonvik::test::logicbundle::playsAFile;
+
 ProjectScan::FileResult readBundle (const fs::path& bundle)
 {
-    const SampleChoiceTable noChoices;
-    return ProjectScan::readLogicFile (juce::File (bundle.string()), nullptr, &noChoices, {});
+    return tonvik::test::logicbundle::read (bundle);
 }
 
-std::size_t notesOf (const tonvik::Clip& clip)
+/** Tracks as Logic counts them, every region on its track, MIDI regions with notes (where the
+    bundle has any) and none on an audio track, audio regions with their file or listed as
+    missing, and the timeline. */
+void expectAsLogicStates (const fs::path& folder, const RealBundle& expected)
 {
-    std::size_t notes = 0;
-    for (const auto& content : clip.contents)
-        if (content.kind == tonvik::ContentKind::notes)
-            notes += content.notes.size();
-    for (const auto& inner : clip.innerClips)
-        notes += notesOf (inner);
-    return notes;
+    SCOPED_TRACE (expected.folder);
+    const auto read = readBundle (folder / expected.folder);
+    ASSERT_EQ (read.error, "");
+    const auto& project = read.project;
+    if (expected.tracks >= 0)
+        EXPECT_EQ (static_cast<int> (project.tracks.size()), expected.tracks - expected.takeLanes);
+    else
+        EXPECT_FALSE (project.tracks.empty());
+
+    std::set<std::string> trackIds, audioTracks;
+    for (const auto& track : project.tracks)
+    {
+        trackIds.insert (track.dawId);
+        if (track.contentType == "audio")
+            audioTracks.insert (track.dawId);
+        EXPECT_TRUE (track.name && ! track.name->empty());
+    }
+    std::set<std::uint64_t> missing;
+    for (const auto& sample : project.missingSamples)
+        missing.insert (sample.clipIndexes.begin(), sample.clipIndexes.end());
+    std::size_t onTracks = 0, notes = 0;
+    for (std::size_t i = 0; i < project.clips.size(); ++i)
+    {
+        const auto& clip = project.clips[i];
+        onTracks += trackIds.count (clip.trackDawId);
+        notes += notesOf (clip);
+        if (audioTracks.count (clip.trackDawId) != 0)
+        {
+            EXPECT_FALSE (holdsNotes (clip)) << "MIDI region on an audio track: " << clip.name.value_or ("");
+            EXPECT_TRUE (playsAFile (clip) || missing.count (i) != 0) << "audio region without its file: " << clip.name.value_or ("");
+        }
+        else
+        {
+            EXPECT_TRUE (holdsNotes (clip)) << clip.name.value_or ("");
+        }
+    }
+    EXPECT_EQ (onTracks, project.clips.size()) << "every region on its track";
+    if (std::string (expected.folder) != "HCHogan-Project.logicx")
+    {
+        EXPECT_GT (onTracks, 0u);
+    }
+    if (expected.midiRegions)
+    {
+        EXPECT_GT (notes, 0u);
+    }
+    EXPECT_EQ (project.importFindings.find ("clip_ohne_spur"), std::string::npos);
+    EXPECT_EQ (project.importFindings.find ("spurart_unbekannt"), std::string::npos);
+
+    ASSERT_TRUE (project.tempo.has_value());
+    EXPECT_DOUBLE_EQ (std::stod (*project.tempo), expected.tempo);
+    EXPECT_EQ (project.timeSigNum.value_or ("") + "/" + project.timeSigDen.value_or (""), expected.signature);
+    ASSERT_TRUE (project.declaredKey.known);
+    EXPECT_EQ (project.declaredKey.value, expected.key);
 }
 
 TEST (LogicRealBundles, ComeInWithTracksRegionsOnThemNotesAndTimeline)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "logic-bundles");
     for (const auto& expected : currentLayout)
-    {
-        SCOPED_TRACE (expected.folder);
-        const auto read = readBundle (folder / expected.folder);
-        ASSERT_EQ (read.error, "");
-        const auto& project = read.project;
-        if (expected.tracks >= 0)
-            EXPECT_EQ (static_cast<int> (project.tracks.size()), expected.tracks);
-        else
-            EXPECT_FALSE (project.tracks.empty());
+        expectAsLogicStates (folder, expected);
+}
 
-        std::set<std::string> trackIds;
-        for (const auto& track : project.tracks)
-        {
-            trackIds.insert (track.dawId);
-            EXPECT_TRUE (track.name && ! track.name->empty());
-        }
-        std::size_t onTracks = 0, notes = 0;
-        for (const auto& clip : project.clips)
-        {
-            onTracks += trackIds.count (clip.trackDawId);
-            notes += notesOf (clip);
-        }
-        EXPECT_EQ (onTracks, project.clips.size()) << "every region on its track";
-        if (std::string (expected.folder) != "HCHogan-Project.logicx")
-        {
-            EXPECT_GT (onTracks, 0u);
-        }
-        if (expected.midiRegions)
-        {
-            EXPECT_GT (notes, 0u);
-        }
-        EXPECT_EQ (project.importFindings.find ("clip_ohne_spur"), std::string::npos);
-
-        ASSERT_TRUE (project.tempo.has_value());
-        EXPECT_DOUBLE_EQ (std::stod (*project.tempo), expected.tempo);
-        EXPECT_EQ (project.timeSigNum.value_or ("") + "/" + project.timeSigDen.value_or (""), expected.signature);
-        ASSERT_TRUE (project.declaredKey.known);
-        EXPECT_EQ (project.declaredKey.value, expected.key);
-    }
+TEST (LogicRealBundles, TakesMultiInstrumentsAndLargerOlderSongsComeInAsLogicStatesThem)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "logic-bundles-more");
+    for (const auto& expected : moreBundles)
+        expectAsLogicStates (folder, expected);
 }
 
 TEST (LogicRealBundles, ChannelStripPluginsAreTheTracksDevices)
@@ -144,20 +179,28 @@ TEST (LogicRealBundles, GarageBand10TracksTakeTheStripsOfTheirPatches)
     TONVIK_REQUIRE_FIXTURES (folder, "logic-bundles");
     const struct
     {
+        const char* set;
         const char* folder;
         const char* track;
         const char* instrument;
     } cases[] = {
-        { "cyborgcassowary-Laura - Bats for Lashes.band", "Tonewheel Organ", "Vintage B3" },
-        { "cyborgcassowary-Laura - Bats for Lashes.band", "Retro Rock Kit", "Drum Kit" },
-        { "cyborgcassowary-Blood Magic Victim.band", "Rhythm Organ", "Vintage B3" },
-        { "cyborgcassowary-Endless Loop.band", "Buzzy String Space", "Sculpture" },
-        { "cyborgcassowary-trifonic.band", "SoCal Kit", "Drum Kit" },
+        { "logic-bundles", "cyborgcassowary-Laura - Bats for Lashes.band", "Tonewheel Organ", "Vintage B3" },
+        { "logic-bundles", "cyborgcassowary-Laura - Bats for Lashes.band", "Retro Rock Kit", "Drum Kit" },
+        { "logic-bundles", "cyborgcassowary-Blood Magic Victim.band", "Rhythm Organ", "Vintage B3" },
+        { "logic-bundles", "cyborgcassowary-Endless Loop.band", "Buzzy String Space", "Sculpture" },
+        { "logic-bundles", "cyborgcassowary-trifonic.band", "SoCal Kit", "Drum Kit" },
+        // A strip in use that no track shows lies between those of its tracks.
+        { "logic-bundles-more", "cyborgcassowary-Safety from the Cut-throats.band", "SoCal Kit", "Drum Kit" },
+        { "logic-bundles-more", "cyborgcassowary-Safety from the Cut-throats.band", "Meteor Shower", "ES2" },
+        { "logic-bundles-more", "cyborgcassowary-Safety from the Cut-throats.band", "Buzzy String Space", "Sculpture" },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (std::string (c.folder) + ": " + c.track);
-        const auto read = readBundle (folder / c.folder);
+        const auto set = tonvik::test::sharedFixtures (c.set);
+        if (set.empty())
+            continue;
+        const auto read = readBundle (set / c.folder);
         ASSERT_EQ (read.error, "");
         const auto& project = read.project;
         const auto track = std::find_if (project.tracks.begin(), project.tracks.end(), [&] (const tonvik::Track& t) { return t.name == c.track; });
@@ -273,7 +316,7 @@ TEST (LogicRealBundles, OlderGarageBandSongsComeInWithTracksRegionsNotesAndPlugi
     // GarageBand for iOS archives a song of the current layout.
     const auto ios = readBundle (folder / "rsumner31-My Song.band");
     ASSERT_EQ (ios.error, "");
-    ASSERT_FALSE (ios.project.tracks.empty());
+    ASSERT_EQ (ios.project.tracks.size(), 1u) << "its aux is no track, as Logic counts";
     EXPECT_EQ (ios.project.tracks.front().name, "Inst 1");
     EXPECT_EQ (ios.project.importFindings.find ("spurart_unbekannt"), std::string::npos) << "its output row is no track";
     EXPECT_EQ (ios.project.tempo, "110");

@@ -53,6 +53,18 @@ TEST (ProToolsFile, SessionsAndTheirAudioFiles)
         EXPECT_EQ (result.project.importFindings.find ("inhalt_nicht_gelesen"), std::string::npos);
     }
 
+    // Cut in its MIDI playlists the session has lost its timeline; cut in its index, which comes
+    // last, it still has it and says what happened.
+    const auto whole = kickSession();
+    for (const auto& [end, error] : { std::pair { whole.size() - 150, std::string ("Pro Tools file not readable: Pro Tools reader: file is cut off") },
+                                      std::pair { whole.size() - 5, std::string() } })
+    {
+        tonvik::test::writeBytes (folder / "Cut.ptx", std::vector<unsigned char> (whole.begin(), whole.begin() + static_cast<std::ptrdiff_t> (end)));
+        const auto cut = ProjectScan::readAnyProjectFile (fileAt (folder / "Cut.ptx"), nullptr, &noChoices, {});
+        EXPECT_EQ (cut.error, error) << end;
+        EXPECT_EQ (cut.project.importFindings.find ("protools_datei_beschaedigt") != std::string::npos, error.empty()) << end;
+    }
+
     tonvik::test::writeText (folder / "Text.ptx", "session bytes");
     EXPECT_EQ (ProjectScan::readAnyProjectFile (fileAt (folder / "Text.ptx"), nullptr, &noChoices, {}).error,
                "Pro Tools file not readable: Pro Tools reader: session file too short (13 bytes)");

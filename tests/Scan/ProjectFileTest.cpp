@@ -46,6 +46,7 @@ TEST (ProjectFileDispatch, ExtensionsChooseTheirReader)
         { "a.pat", "Notator-Datei nicht lesbar: kein Notator-Kopf" },
         { "a.son", "Notator-Datei nicht lesbar: kein Notator-Kopf" },
         { "a.mx10", "Mixcraft file not readable: not a Mixcraft project" },
+        { "a.mx7", "Mixcraft 7 projects are not read" },
         { "a.trkedit", "Tracktion file not readable: The Tracktion edit could not be read" },
         { "a.ses", "not an Audition session" },
         { "a.sesx", "Audition session not readable" },

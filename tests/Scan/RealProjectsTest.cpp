@@ -241,4 +241,29 @@ TEST (RealProjects, CutAndDamagedCopiesGiveAResult)
             }
         }
 }
+
+TEST (RealProjects, CutOrZeroedMixcraftProjectsAreRefusedWithWhy)
+{
+    // A cut project keeps Mixcraft's header, whose size then runs past the end; zeros in the
+    // middle stand where blocks must.
+    TONVIK_REQUIRE_FIXTURES (folder, "mixcraft");
+    const auto copies = tonvik::test::freshFolder ("damagedMixcraft");
+    for (const auto& entry : fs::directory_iterator (folder))
+    {
+        if (entry.path().extension() != ".mx8")
+            continue;
+        const auto bytes = tonvik::test::readBytes (entry.path());
+        auto zeroed = bytes;
+        std::fill (zeroed.begin() + static_cast<std::ptrdiff_t> (bytes.size() / 3), zeroed.begin() + static_cast<std::ptrdiff_t> (bytes.size() * 2 / 3), 0);
+        std::vector<std::pair<std::vector<unsigned char>, std::string>> variants { { zeroed, "corrupt Mixcraft block tree" } };
+        for (const int percent : { 1, 10, 50, 99 })
+            variants.emplace_back (std::vector<unsigned char> (bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t> (bytes.size() * percent / 100)),
+                                   "Mixcraft file is cut off");
+        for (const auto& [variant, reason] : variants)
+        {
+            tonvik::test::writeBytes (copies / "copy.mx8", variant);
+            EXPECT_EQ (readPath (copies / "copy.mx8").result.error, "Mixcraft file not readable: " + reason) << entry.path().filename() << " " << variant.size();
+        }
+    }
+}
 } // namespace

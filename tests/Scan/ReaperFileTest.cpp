@@ -165,6 +165,13 @@ TEST (ReaperFile, TheTempoCourseComesFromTheDocumentInBeats)
     EXPECT_EQ (changesOf ("TEMPO 120\n<TEMPOENVEX\nPT 0 120 0\nPT 10 180 1\n>\n"),
                (std::vector<Change> { { "0", "tempo", "120", "ramp", 0, 0, "reaper" }, { "25", "tempo", "180", "jump", 0, 0, "reaper" } }));
     EXPECT_EQ (changesOf ("TEMPO 120 4 4\n<TEMPOENVEX\nPT 10 90 1\n>\n")[2], (Change { "20", "tempo", "90", "jump", 0, 0, "reaper" }));
+
+    // A meter is a change only where a point states it, a repeated one included: it starts a bar there.
+    std::vector<std::pair<std::string, std::int32_t>> meters;
+    for (const auto& change : changesOf ("TEMPO 120 4 4\n<TEMPOENVEX\nPT 1 100 1 0\nPT 2 90 1 262147\nPT 3 90 1\nPT 4 80 1 262147\n>\n"))
+        if (change.kind == "signature")
+            meters.emplace_back (*change.time, change.numerator);
+    EXPECT_EQ (meters, (std::vector<std::pair<std::string, std::int32_t>> { { "0", 4 }, { "3.666666666666667", 3 }, { "6.666666666666667", 3 } }));
 }
 
 TEST (ReaperFile, TheSaveDateMayLieUpToADayAfterTheFileWasChanged)

@@ -128,7 +128,7 @@ TEST (ExportTool, ExportsOneProjectOrABatchIntoADawFormat)
 
     const auto [batch, batchCode] = runTool (TONVIK_EXPORT, { database.getFullPathName(), uid, "reaper", target.getFullPathName(),
                                                               "--batch", "gone-uid" });
-    EXPECT_EQ (batchCode, 0) << batch;
+    EXPECT_EQ (batchCode, 3) << "published without the project that is gone: " << batch;
     read = tonvik::readJson (batch.data(), batch.size());
     ASSERT_TRUE (read.value) << read.error << ": " << batch;
     const auto& rows = read.value->member ("rows")->items;
@@ -142,4 +142,47 @@ TEST (ExportTool, ExportsOneProjectOrABatchIntoADawFormat)
     EXPECT_EQ (runTool (TONVIK_EXPORT, { database.getFullPathName(), uid, "reaper", target.getFullPathName(), "--loud" }).second, 2);
     EXPECT_EQ (runTool (TONVIK_EXPORT, { folder.getChildFile ("none.db").getFullPathName(), uid, "reaper",
                                          target.getFullPathName() }).second, 1);
+}
+
+TEST (ExportTool, AnExportOntoAFullDiskEndsNonZeroAndSaysSo)
+{
+    // A small file system of its own, mounted where only this run sees it; without the right to
+    // mount one there is nothing to test here.
+    const auto folder = juce::File (freshFolder ("export-tool-full").string());
+    const auto [database, uid] = oneProjectLibrary (folder);
+    const auto target = folder.getChildFile ("small disk");
+    const auto listing = folder.getChildFile ("left behind.txt");
+    const auto quoted = [] (const juce::String& text) { return "'" + text.replace ("'", "'\\''") + "'"; };
+    const auto onFullDisk = [&] (const juce::StringArray& arguments)
+    {
+        target.createDirectory();
+        juce::String command = "mount -t tmpfs -o size=4k tmpfs " + quoted (target.getFullPathName()) + " || exit 100; "
+                             + quoted (TONVIK_EXPORT);
+        for (const auto& argument : arguments)
+            command << " " << quoted (argument);
+        command << "; code=$?; ls -A " << quoted (target.getFullPathName()) << " >&2; exit $code";
+        return runTool ("unshare", { "--map-root-user", "--mount", "sh", "-c", command }, listing);
+    };
+
+    const auto probe = onFullDisk ({ "--nonsense" });
+    if (probe.second == 100 || probe.second == -1 || (probe.second != 2 && probe.first.empty()))
+        GTEST_SKIP() << "no file system of its own can be mounted here (unshare exit " << probe.second << ")";
+
+    for (const auto* format : { "ableton", "reaper", "dawproject", "logic", "flstudio" })
+    {
+        SCOPED_TRACE (format);
+        const auto [output, code] = onFullDisk ({ database.getFullPathName(), uid, format, target.getFullPathName() });
+        EXPECT_EQ (code, 1) << output;
+        auto read = tonvik::readJson (output.data(), output.size());
+        ASSERT_TRUE (read.value) << read.error << ": " << output;
+        const auto error = juce::String (*tonvik::jsonString (read.value->member ("error")));
+        EXPECT_TRUE (error.startsWith ("Tune - ") || error.startsWith ("Export report.txt")) << error;
+        EXPECT_TRUE (error.endsWith (" could not be written: the disk is full")) << error;
+        EXPECT_EQ (listing.loadFileAsString().trim(), "") << "nothing is left on the disk";
+    }
+
+    // A batch stops before a project when the disk is that small, and so publishes nothing.
+    const auto [batch, batchCode] = onFullDisk ({ database.getFullPathName(), uid, "reaper", target.getFullPathName(), "--batch" });
+    EXPECT_EQ (batchCode, 1) << batch;
+    EXPECT_EQ (listing.loadFileAsString().trim(), "");
 }

@@ -96,12 +96,15 @@ TEST (InspectCubaseProjects, TheSongsAreScannedIntoTheLibrary)
     EXPECT_EQ (tonvik::jsonInteger (summary.value->member ("failed")), 0) << scanned;
 }
 
-/** From Cubase 5 on, every plugin the export would carry sits on its track or mixer channel;
+/** From Cubase 4.5 on, every plugin the export would carry sits on its track or mixer channel;
     the rack's instrument and SX 3's plugins on none. Both listings give each plugin one format. */
 TEST (InspectCubaseProjects, DevicesSitOnTheTracksAndChannelsTheirStatesName)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");
-    for (const auto& file : cubaseFiles (folder))
+    TONVIK_REQUIRE_FIXTURES (more, "cubase-more");
+    auto files = cubaseFiles (folder);
+    files.addArray (cubaseFiles (more));
+    for (const auto& file : files)
     {
         if (! file.contains ("Example"))
             continue;

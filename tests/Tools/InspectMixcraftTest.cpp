@@ -127,7 +127,11 @@ TEST (InspectMixcraft, BadFilesEndWithTheirReason)
     sizeOff[4] += 1;
     const auto [riff, riffExit] = run ("size.mx8", sizeOff);
     EXPECT_EQ (riffExit, 1);
-    EXPECT_NE (riff.find ("Mixcraft file not readable: not a Mixcraft project"), std::string::npos) << riff;
+    EXPECT_NE (riff.find ("Mixcraft file not readable: Mixcraft file is cut off"), std::string::npos) << riff;
+
+    const auto [older, olderExit] = run ("older.mx7", w::file (w::voxAndKeys()));
+    EXPECT_EQ (olderExit, 1);
+    EXPECT_NE (older.find ("Mixcraft 7 projects are not read"), std::string::npos) << older;
 
     auto noPad = w::file ({ w::version (2.0), w::block ("ABCD", w::Bytes (3, 1)) });
     noPad.pop_back();

@@ -255,6 +255,13 @@ TEST (ArrangementView, PaintsGridRulerSectionsLanesAndBoxes)
                             "No arrangement to show: no clip with a known position and length", juce::Justification::centred,
                             2));
     EXPECT_TRUE (showsText (empty, { 184, 0, 1082, 30 }, Palette::raised, Palette::textMuted, plain, none.gridReason));
+
+    // A song whose content was not read says why instead.
+    none.emptyReason = "This Reason song is stored encrypted, as Reason 11 and earlier save songs: only its version, tempo, "
+                       "time signature and length were read, not its tracks, clips and devices";
+    view.setData (none);
+    EXPECT_TRUE (showsText (paintOf (view), view.timelineAreaForTest().reduced (24, 0), Palette::inset, Palette::textMuted,
+                            TonvikLookAndFeel::font (11.0f, false), none.emptyReason, juce::Justification::centred, 3));
 }
 
 TEST (ArrangementView, GroundFillsAroundBetweenAndThroughBoxes)

@@ -32,7 +32,7 @@ TEST (ImportDawCatalog, HoldsTheTwentySixDawsInTheirFixedOrder)
         for (const auto& version : entries[i].versions)
             EXPECT_LE (version.level, 3u) << keys[i];
     }
-    EXPECT_EQ (versions, 83u);
+    EXPECT_EQ (versions, 77u);
 
     juce::StringArray withoutLimits;
     for (const auto& entry : entries)
@@ -40,12 +40,10 @@ TEST (ImportDawCatalog, HoldsTheTwentySixDawsInTheirFixedOrder)
             withoutLimits.add (entry.key);
     EXPECT_EQ (withoutLimits, juce::StringArray ({ "flstudio", "maschine" }));
 
-    // Digital Performer's rows keep their stated order, Not tested between two Partly rows.
+    // Digital Performer documents are stored without their content, and the rows say so.
     const auto& dp = entries[6].versions;
-    ASSERT_EQ (dp.size(), 7u);
-    EXPECT_EQ (dp[2].level, 1u);
-    EXPECT_EQ (dp[3].level, 2u);
-    EXPECT_EQ (dp[4].level, 1u);
+    ASSERT_EQ (dp.size(), 1u);
+    EXPECT_EQ (dp[0].level, 3u);
 }
 
 TEST (ImportDawCatalog, DisplayNamesAndLevelWords)

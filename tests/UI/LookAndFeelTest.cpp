@@ -77,6 +77,7 @@ TEST (LookAndFeel, FamilyFollowsLanguageAndWhatIsInstalled)
         { "en", { "DejaVu Sans", "Inter", "IPAGothic" }, "Inter" },
         { "de", { "DejaVu Sans" }, "DejaVu Sans" },
         { "ja", { "Inter", "IPAGothic" }, "IPAGothic" },
+        { "ja", { "Inter", "IPAGothic", "IPAPGothic" }, "IPAPGothic" }, // proportional before monospaced
         { "ja", { "Inter", "IPAGothic", "Noto Sans CJK JP" }, "Noto Sans CJK JP" },
         { "ja", { "Inter" }, defaultSans },
         { "en", {}, defaultSans },

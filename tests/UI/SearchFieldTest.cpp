@@ -75,6 +75,38 @@ TEST (SearchField, TypingModeSearchesEveryChangeAndRemembersOnce)
     EXPECT_EQ (r.commits.size(), 1) << "blanks are never remembered";
 }
 
+TEST (SearchField, ASettledFieldSearchesOnceOnTheWholeTextWhenTypingPauses)
+{
+    SearchField field ("Search");
+    Recorder r (field);
+    // Long enough that a busy machine never pauses that long between two keys of the test.
+    field.setSettleTime (1500);
+    for (const char* typed : { "s", "st", "sta", "star" })
+        r.type (typed);
+    EXPECT_TRUE (r.searches.isEmpty()) << "keys came faster than the pause";
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! r.searches.isEmpty(); }, 10000));
+    EXPECT_EQ (r.searches, juce::StringArray { "star" });
+
+    // Return, leaving the field and emptying it search at once, on the whole text.
+    r.type ("starpaws");
+    r.pressReturn();
+    EXPECT_EQ (r.searches, (juce::StringArray { "star", "starpaws" }));
+    EXPECT_EQ (r.commits, juce::StringArray { "starpaws" });
+    r.type ("starp");
+    r.leave();
+    EXPECT_EQ (r.searches.size(), 3);
+    EXPECT_EQ (r.searches[2], "starp");
+    r.type ({});
+    EXPECT_EQ (r.searches.size(), 4);
+    EXPECT_EQ (r.searches[3], "");
+
+    // A text put in without a change report searches nothing later.
+    r.type ("pad");
+    field.setTextSilently ("pads");
+    pumpMessagesFor (1700);
+    EXPECT_EQ (r.searches.size(), 4);
+}
+
 TEST (SearchField, HistoryMenu)
 {
     SearchField field ("Search");

@@ -3,6 +3,7 @@
 
 #include "Core/Bytes/NumberText.h"
 #include "ViewModel/ColourText.h"
+#include "ViewModel/FindingTexts.h"
 #include "ViewModel/Project/ProjectPageModel.h"
 
 #include <gtest/gtest.h>
@@ -300,4 +301,35 @@ TEST (ArrangementData, ColoursAndTheirFallback)
     EXPECT_EQ (data.bars[2].colour.getAlpha(), 0x80);
     EXPECT_EQ (log.count ("Project view | unreadable colour, neutral fallback | Song"), 1);
     EXPECT_EQ (log.count ("unreadable colour"), 1);
+}
+
+TEST (ArrangementData, AnEmptyArrangementOfASongNotReadSaysWhyAsItsImportNotesDo)
+{
+    const auto encrypted = juce::String (findingText ("reason_inhalt_verschluesselt")->text);
+    const auto notDecoded = juce::String (findingText ("inhalt_nicht_gelesen")->text);
+    const struct
+    {
+        const char* what;
+        std::string findings;
+        bool withClip;
+        juce::String reason;
+    } cases[] = {
+        { "an encrypted Reason song", R"([{"code":"reason_inhalt_verschluesselt","detail":"6:01"}])", false, encrypted },
+        { "a format whose content is not read", R"([{"code":"tempo_mehrfach","count":1},{"code":"inhalt_nicht_gelesen","count":1}])", false,
+          notDecoded },
+        { "a song read whole that has no clips", R"([{"code":"tempo_mehrfach","count":1}])", false, {} },
+        { "a timeline shows despite the note", R"([{"code":"inhalt_nicht_gelesen","count":1}])", true, {} },
+    };
+    for (const auto& c : cases)
+    {
+        auto rows = pageRows();
+        rows.meta.sourceFormat = "reason";
+        rows.meta.importFindings = c.findings;
+        if (c.withClip)
+        {
+            rows.tracks = { track (1, "Keys") };
+            rows.arrClips = { midiClip (1, 1, "0", 3840) };
+        }
+        EXPECT_EQ (arrangementOf (rows).emptyReason, c.reason) << c.what;
+    }
 }

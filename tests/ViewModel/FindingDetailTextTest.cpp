@@ -45,6 +45,9 @@ TEST (FindingDetailText, StoredDetailsAreShownInTheInterfacesLanguage)
         { "the tempo line is missing", "the tempo line is missing", "die Tempozeile fehlt" },
         // A metadata file's XML reader gives its own reasons.
         { "Mehr als ein Wurzelelement", "more than one root element", "mehr als ein Wurzelelement" },
+        // How a damaged Pro Tools session that still read was damaged.
+        { "file is cut off", "the file is cut off", "die Datei ist abgeschnitten" },
+        { "blocks are missing", "blocks of the file are missing", "Bl\xc3\xb6" "cke der Datei fehlen" },
         // Numbers and times stay; a text of no known form stays as the importer wrote it.
         { "6, 7, 8", "6, 7, 8", "6, 7, 8" },
         { "8:12.954", "8:12.954", "8:12.954" },

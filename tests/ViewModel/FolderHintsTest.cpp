@@ -17,6 +17,18 @@ TonvikQueries::ProjectRow at (std::int64_t id, const juce::String& path, bool av
     return row;
 }
 
+juce::String utf8 (const char* text)
+{
+    return juce::String::fromUTF8 (text);
+}
+
+TonvikQueries::ProjectRow titled (std::int64_t id, const juce::String& path, const juce::String& title)
+{
+    auto row = at (id, path);
+    row.title = title;
+    return row;
+}
+
 std::vector<juce::String> hintsOf (const std::vector<TonvikQueries::ProjectRow>& rows)
 {
     ProjectListModel model;
@@ -38,9 +50,9 @@ TEST (FolderHints, EqualNamesAreToldApartByTheirNearestDifferingFolders)
         { "nearest differ only further out",
           { at (1, "/x/A/Mix/Song.dawproject"), at (2, "/x/B/Mix/Song.dawproject"), at (3, "/x/Song.dawproject") },
           { "A/Mix", "B/Mix", "x" } },
-        { "identical chains give the whole chain",
+        { "identical chains and file names give the file name and the whole chain",
           { at (1, "/a/b/Song.dawproject"), at (2, "/a/b/Song.dawproject") },
-          { "a/b", "a/b" } },
+          { utf8 ("Song.dawproject \u00b7 a/b"), utf8 ("Song.dawproject \u00b7 a/b") } },
         { "a file in the root has no chain",
           { at (1, "/Song.dawproject"), at (2, "/other/Song.dawproject") },
           { "", "other" } },
@@ -61,6 +73,30 @@ TEST (FolderHints, EqualNamesAreToldApartByTheirNearestDifferingFolders)
         << "a bundle's trailing slash";
 }
 
+TEST (FolderHints, EqualTitlesInOneFolderAreToldApartByTheirFileNamesFirst)
+{
+    using Hints = std::vector<juce::String>;
+    const struct { const char* what; std::vector<TonvikQueries::ProjectRow> rows; Hints hints; } cases[] = {
+        { "side by side in one folder",
+          { titled (1, "/home/u/Music/Projects/Song.als", "Song"), titled (2, "/home/u/Music/Projects/Song v2.als", "Song") },
+          { "Song.als", "Song v2.als" } },
+        { "only the pair that shares a folder needs the file name",
+          { titled (1, "/x/P/Song.als", "Song"), titled (2, "/x/P/Song v2.als", "Song"), titled (3, "/y/P/Song.als", "Song") },
+          { "Song.als", "Song v2.als", "y/P" } },
+        { "side by side in the root",
+          { titled (1, "/Song.als", "Song"), titled (2, "/Song 2.als", "Song") },
+          { "Song.als", "Song 2.als" } },
+        { "one file name: the folder named like the project tells them apart",
+          { titled (1, "/a/Song/Song.als", "Song"), titled (2, "/a/Song.als", "Song") },
+          { utf8 ("Song.als \u00b7 Song"), utf8 ("Song.als \u00b7 a") } },
+        { "a bundle's trailing slash",
+          { titled (1, "/m/Song.logicx/", "Song"), titled (2, "/m/Song 2.logicx/", "Song") },
+          { "Song.logicx", "Song 2.logicx" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (hintsOf (c.rows), c.hints) << c.what;
+}
+
 TEST (FolderHints, ThousandsOfEqualNamesStayFast)
 {
     // "Untitled" in two thirds as many folders, the shape that stalled comparing every pair.
@@ -74,7 +110,8 @@ TEST (FolderHints, ThousandsOfEqualNamesStayFast)
     };
     const auto entries = entriesOf (3000);
     const auto hints = FolderHints::hintsFor (entries);
-    EXPECT_EQ (hints[0], "home/u/Projects/0/Session") << "folders 0 to 999 hold two: they share every suffix";
+    EXPECT_EQ (hints[0], utf8 ("Untitled.dawproject \u00b7 home/u/Projects/0/Session"))
+        << "folders 0 to 999 hold two of one file name: they share every suffix";
     EXPECT_EQ (hints[1500], "1500/Session") << "folders 1000 to 1999 hold one each";
 
     const decltype (entries) sizes[] = { entriesOf (375), entries };

@@ -102,7 +102,10 @@ void ExportFeature::refreshPreparedExport()
 
 void ExportFeature::chooseExportTarget()
 {
-    targetChooser = std::make_unique<juce::FileChooser> (TRANS ("Choose target folder"), exportTarget, juce::String(), true);
+    // Without a folder the chooser would open where the program was started, which says nothing
+    // about where exports go.
+    const auto start = exportTarget.isDirectory() ? exportTarget : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    targetChooser = std::make_unique<juce::FileChooser> (TRANS ("Choose target folder"), start, juce::String(), true);
     const juce::WeakReference<ExportFeature> self (this);
     targetChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
                                 [self] (const juce::FileChooser& chooser)

@@ -4,6 +4,7 @@
 #include "App/Settings/FactoryReset.h"
 #include "App/FileOpening.h"
 #include "App/Settings/SettingsLayout.h"
+#include "Library/Places/UpperCase.h"
 #include "Library/Web/TonvikWeb.h"
 #include "Plugins/Hosting/PluginLook.h"
 #include "Scan/Samples/WaveCache.h"
@@ -278,7 +279,7 @@ void GeneralPage::paint (juce::Graphics& g)
     g.fillRoundedRectangle (badge.toFloat(), 3.0f);
     g.setColour (Palette::onAccent);
     g.setFont (TonvikLookAndFeel::font (9.0f, true));
-    g.drawText (TRANS ("Recommended for bug reports").toUpperCase(), badge, juce::Justification::centred, false);
+    g.drawText (TonvikLocalisation::upperCase (TRANS ("Recommended for bug reports")), badge, juce::Justification::centred, false);
 
     SettingsLayout::drawSectionHeader (g, filesBand, TRANS ("Files"));
     SettingsLayout::drawSectionHeader (g, privacyBand, TRANS ("Privacy"));
@@ -305,7 +306,7 @@ void GeneralPage::resized()
 
     card = take (area, 90);
     const int badgeWidth = juce::jmin (juce::jmax (0, card.getWidth() - 28),
-                                       TextMeasure::width (TRANS ("Recommended for bug reports").toUpperCase(),
+                                       TextMeasure::width (TonvikLocalisation::upperCase (TRANS ("Recommended for bug reports")),
                                                            TonvikLookAndFeel::font (9.0f, true))
                                            + 12);
     badge = { card.getX() + 14, card.getY() + 10, badgeWidth, juce::jmin (16, juce::jmax (0, card.getHeight() - 10)) };

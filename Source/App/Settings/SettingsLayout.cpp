@@ -1,5 +1,6 @@
 #include "App/Settings/SettingsLayout.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
@@ -41,7 +42,7 @@ void drawSectionHeader (juce::Graphics& g, juce::Rectangle<int> area, const juce
 {
     g.setColour (Palette::textMuted);
     g.setFont (TonvikLookAndFeel::font (11.0f, true));
-    g.drawText (text.toUpperCase(), area.withTrimmedBottom (juce::jmin (6, area.getHeight())), juce::Justification::bottomLeft,
+    g.drawText (TonvikLocalisation::upperCase (text), area.withTrimmedBottom (juce::jmin (6, area.getHeight())), juce::Justification::bottomLeft,
                 false);
     g.setColour (Palette::outline);
     g.fillRect (area.getX(), area.getBottom() - 1, area.getWidth(), 1);

@@ -25,17 +25,16 @@ ArrangementStretcher::ArrangementStretcher (double sourceRate, double outputRate
     framesRate = ratio * sourceRate / outputRate;
     if (! std::isfinite (framesRate) || framesRate <= 0.0)
         framesRate = 1.0;
+    toOutputRate = std::isfinite (sourceRate / outputRate) && sourceRate > 0.0 ? sourceRate / outputRate : 1.0;
 
-    // The pitch scale turns the file's rate into the device's, so the output comes out at the
-    // device rate with the file's pitch.
-    const double pitch = std::isfinite (sourceRate / outputRate) && sourceRate > 0.0 ? sourceRate / outputRate : 1.0;
     engine = std::make_unique<RB> (engineRate (sourceRate), 2,
                                    RB::OptionProcessRealTime | RB::OptionEngineFaster | RB::OptionThreadingNever,
-                                   1.0 / framesRate, pitch);
+                                   toOutputRate / framesRate, 1.0);
     engine->setMaxProcessSize (maxProcessFrames);
     startPad = static_cast<int> (engine->getPreferredStartPad());
     startDelay = static_cast<int> (engine->getStartDelay());
     dropped.setSize (2, 1024);
+    stretched.setSize (2, maxProcessFrames);
 }
 
 ArrangementStretcher::~ArrangementStretcher() = default;
@@ -45,7 +44,12 @@ void ArrangementStretcher::begin (const juce::AudioBuffer<float>& input, int fra
     engine->reset();
     consumed = 0;
     produced = 0;
-    dropLeft = startDelay;
+    // The interpolators answer two frames late; starting two frames on makes up for it, as
+    // for repitched audio.
+    dropLeft = startDelay + (toOutputRate != 1.0 ? 2 : 0);
+    stretchedFrames = 0;
+    for (auto& interpolator : interpolators)
+        interpolator.reset();
 
     frames = std::min (frames, input.getNumSamples());
     for (int done = 0; done < frames;)
@@ -64,11 +68,8 @@ int ArrangementStretcher::inputFramesFor (int outputFrames) const noexcept
                                                         - consumed));
 }
 
-bool ArrangementStretcher::render (Input& input, float* const* out, int outputFrames)
+bool ArrangementStretcher::pull (Input& input, float* const* out, int offset, int frames)
 {
-    if (outputFrames < 1)
-        return true;
-
     // Rubber Band asks for input as it needs it; the guard only stops a stretcher that
     // would never give output.
     for (int rounds = 0;; ++rounds)
@@ -79,7 +80,7 @@ bool ArrangementStretcher::render (Input& input, float* const* out, int outputFr
             engine->retrieve (dropped.getArrayOfWritePointers(), static_cast<std::size_t> (piece));
             dropLeft -= piece;
         }
-        if (dropLeft == 0 && engine->available() >= outputFrames)
+        if (dropLeft == 0 && engine->available() >= frames)
             break;
         if (rounds > 4096)
             return false;
@@ -93,9 +94,44 @@ bool ArrangementStretcher::render (Input& input, float* const* out, int outputFr
         consumed += wanted;
     }
 
-    const auto got = static_cast<int> (engine->retrieve (out, static_cast<std::size_t> (outputFrames)));
+    float* at[2] = { out[0] + offset, out[1] + offset };
+    const auto got = static_cast<int> (engine->retrieve (at, static_cast<std::size_t> (frames)));
     for (int c = 0; c < 2; ++c)
-        std::fill (out[c] + got, out[c] + outputFrames, 0.0f);
+        std::fill (at[c] + got, at[c] + frames, 0.0f);
+    return true;
+}
+
+bool ArrangementStretcher::render (Input& input, float* const* out, int outputFrames)
+{
+    if (outputFrames < 1)
+        return true;
+
+    if (toOutputRate == 1.0)
+    {
+        if (! pull (input, out, 0, outputFrames))
+            return false;
+        produced += outputFrames;
+        return true;
+    }
+
+    // A frame more than the interpolators can take, so they never run short.
+    const int needed = static_cast<int> (std::ceil (outputFrames * toOutputRate)) + 2;
+    if (needed > stretched.getNumSamples())
+        stretched.setSize (2, needed, true, false, true);
+    if (stretchedFrames < needed && ! pull (input, stretched.getArrayOfWritePointers(), stretchedFrames, needed - stretchedFrames))
+        return false;
+    stretchedFrames = std::max (stretchedFrames, needed);
+
+    int used = 0;
+    for (int c = 0; c < 2; ++c)
+        used = interpolators[(std::size_t) c].process (toOutputRate, stretched.getReadPointer (c), out[c], outputFrames,
+                                                       stretchedFrames, 0);
+    for (int c = 0; c < 2; ++c)
+    {
+        auto* kept = stretched.getWritePointer (c);
+        std::copy (kept + used, kept + stretchedFrames, kept);
+    }
+    stretchedFrames -= used;
     produced += outputFrames;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -13,8 +14,10 @@ class RubberBandStretcher;
 namespace tonvikAudio
 {
 /** Time-stretches stereo audio of one source rate to the output rate, keeping the source's
-    pitch: Rubber Band in its real-time mode, fed on request, whose output is exactly aligned
-    with the wanted source position. Owned and used by one thread. */
+    pitch: Rubber Band in its real-time mode stretches at the source rate, fed on request, and
+    a Lagrange interpolator brings its output to the output rate (half the cost of letting the
+    stretcher change the pitch); the output is aligned with the wanted source position. Owned
+    and used by one thread. */
 class ArrangementStretcher
 {
 public:
@@ -60,14 +63,24 @@ public:
     std::int64_t outputProduced() const noexcept { return produced; }
 
 private:
+    /** The stretcher's next `frames` frames (at the source rate) into `out` from `offset`. */
+    bool pull (Input& input, float* const* out, int offset, int frames);
+
     std::unique_ptr<RubberBand::RubberBandStretcher> engine;
     double framesRate = 1.0;
+    /** Stretched frames per output frame: the source rate over the output rate. */
+    double toOutputRate = 1.0;
     int startPad = 0;
     int startDelay = 0;
     int dropLeft = 0;
     std::int64_t consumed = 0;
     std::int64_t produced = 0;
     juce::AudioBuffer<float> dropped;
+
+    /** Stretched frames the interpolators have not taken yet. */
+    juce::AudioBuffer<float> stretched;
+    int stretchedFrames = 0;
+    std::array<juce::LagrangeInterpolator, 2> interpolators;
 
     JUCE_DECLARE_NON_COPYABLE (ArrangementStretcher)
 };

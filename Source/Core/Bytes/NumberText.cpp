@@ -69,21 +69,97 @@ namespace
         return mantissaText (d.digits).append ("e").append (std::to_string (d.exponent));
     }
 
-    // Digits D with the first digit at decimal exponent E, without exponent notation.
-    std::string positional (const std::string& digits, int exponent)
+    // Digits D with the first digit at decimal exponent E, without exponent notation, after `text`.
+    void appendPositional (std::string& text, std::string_view digits, int exponent)
     {
         const auto n = static_cast<int> (digits.size());
-        std::string text;
-        text.reserve (static_cast<std::size_t> (std::max (n, exponent + 1) + std::max (0, -exponent) + 2));
+        text.reserve (text.size() + static_cast<std::size_t> (std::max (n, exponent + 1) + std::max (0, -exponent) + 2));
         if (exponent < 0)
             text.append ("0.").append (static_cast<std::size_t> (-exponent - 1), '0').append (digits);
         else if (exponent < n - 1)
-            text.append (digits, 0, static_cast<std::size_t> (exponent + 1))
+            text.append (digits.substr (0, static_cast<std::size_t> (exponent + 1)))
                 .append (".")
-                .append (digits, static_cast<std::size_t> (exponent + 1));
+                .append (digits.substr (static_cast<std::size_t> (exponent + 1)));
         else
             text.append (digits).append (static_cast<std::size_t> (exponent - n + 1), '0');
+    }
+
+    std::string positional (const std::string& digits, int exponent)
+    {
+        std::string text;
+        appendPositional (text, digits, exponent);
         return text;
+    }
+
+    // Where the values next to x lie equally far on both sides, the shortest digits that read
+    // back are the correctly rounded ones. Only at a power of two, whose lower neighbour is
+    // nearer, may the two part.
+    bool evenlySpaced (double a) noexcept
+    {
+        const auto bits = std::bit_cast<std::uint64_t> (a);
+        return (bits & 0xFFFFFFFFFFFFFu) != 0 || (bits >> 52) <= 1;
+    }
+
+    // The positional text of x (finite, not 0, evenly spaced) straight from the library's shortest
+    // digits, made in place without the search: writers give tens of thousands of numbers.
+    std::optional<std::string> quickPositional (double x)
+    {
+        std::array<char, 32> scientific {};
+        const auto end = std::to_chars (scientific.data(), scientific.data() + scientific.size(), std::fabs (x),
+                                        std::chars_format::scientific).ptr;
+        std::array<char, 20> digits {};
+        std::size_t n = 0;
+        const char* c = scientific.data();
+        for (; c != end && *c != 'e'; ++c)
+            if (isDigit (*c) && n < digits.size())
+                digits[n++] = *c;
+        if (c == end || n == 0)
+            return std::nullopt;
+        ++c;
+        const bool negativeExponent = c != end && *c == '-';
+        if (c != end && (*c == '-' || *c == '+'))
+            ++c;
+        int exponent = 0;
+        for (; c != end && isDigit (*c); ++c)
+            exponent = exponent * 10 + (*c - '0');
+        if (negativeExponent)
+            exponent = -exponent;
+        if (exponent < -6 || exponent > 20)
+            return std::nullopt;
+
+        // At most a sign, "0." and five zeros, or 21 places and a point: the layout of appendPositional.
+        std::array<char, 48> text {};
+        std::size_t length = 0;
+        const auto put = [&] (char ch) { text[length++] = ch; };
+        const auto count = static_cast<int> (n);
+        if (x < 0)
+            put ('-');
+        if (exponent < 0)
+        {
+            put ('0');
+            put ('.');
+            for (int i = 0; i < -exponent - 1; ++i)
+                put ('0');
+            for (std::size_t i = 0; i < n; ++i)
+                put (digits[i]);
+        }
+        else if (exponent < count - 1)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                put (digits[static_cast<std::size_t> (i)]);
+                if (i == exponent)
+                    put ('.');
+            }
+        }
+        else
+        {
+            for (std::size_t i = 0; i < n; ++i)
+                put (digits[i]);
+            for (int i = 0; i < exponent - count + 1; ++i)
+                put ('0');
+        }
+        return std::string (text.data(), length);
     }
 
     double readBackSlowly (const std::string& text);
@@ -110,12 +186,8 @@ namespace
         const auto roundTrip = digitsOf ({ buffer.data(), static_cast<std::size_t> (shortest.ptr - buffer.data()) });
         const int firstPrecision = static_cast<int> (roundTrip.digits.size());
 
-        // Where the values next to x lie equally far on both sides, the shortest digits that read
-        // back are the correctly rounded ones, which the search below would find first. Only at a
-        // power of two, whose lower neighbour is nearer, may the two part.
-        const auto bits = std::bit_cast<std::uint64_t> (a);
-        const bool evenlySpaced = (bits & 0xFFFFFFFFFFFFFu) != 0 || (bits >> 52) <= 1;
-        if (evenlySpaced)
+        // Evenly spaced, the search below would find the round-trip digits first.
+        if (evenlySpaced (a))
             return roundTrip;
 
         for (int p = std::max (1, firstPrecision); p <= 17; ++p)
@@ -298,13 +370,20 @@ std::optional<std::string> shortestNumberText (double x, bool allowExponent)
         return std::nullopt;
     if (x == 0.0)
         return "0";
+    if (evenlySpaced (std::fabs (x)))
+        if (auto quick = quickPositional (x))
+            return quick;
 
     const auto d = shortestDigits (std::fabs (x));
     if (! d)
         return std::nullopt;
 
     if (d->exponent >= -6 && d->exponent <= 20)
-        return x < 0 ? "-" + positional (d->digits, d->exponent) : positional (d->digits, d->exponent);
+    {
+        std::string text (x < 0 ? "-" : "");
+        appendPositional (text, d->digits, d->exponent);
+        return text;
+    }
 
     if (! allowExponent)
         return std::nullopt;
@@ -345,6 +424,25 @@ std::optional<std::string> plainNumberText (double x)
 
     const int exponent = std::atoi (s->c_str() + e + 1);
     return text.append (positional (digits, exponent));
+}
+
+bool isShortPlainNumberText (std::string_view text) noexcept
+{
+    // A decimal of 15 significant digits or fewer comes back from the double nearest to it, so
+    // the double's shortest digits are its own; far below 1 the doubles thin out and it may not.
+    constexpr std::size_t digitsThatComeBack = 15;
+    constexpr std::size_t mostLeadingZeros = 300;
+    const auto point = text.find ('.');
+    const auto whole = text.substr (0, point);
+    const auto fraction = point == std::string_view::npos ? std::string_view() : text.substr (point + 1);
+    if (whole.empty() || ! allDigits (whole) || (whole.size() > 1 && whole.front() == '0'))
+        return false;
+    if (point != std::string_view::npos && (fraction.empty() || ! allDigits (fraction) || fraction.back() == '0'))
+        return false;
+    if (whole != "0")
+        return whole.size() + fraction.size() <= digitsThatComeBack;
+    const auto zeros = fraction.find_first_not_of ('0');
+    return zeros != std::string_view::npos && zeros <= mostLeadingZeros && fraction.size() - zeros <= digitsThatComeBack;
 }
 
 std::string withoutTrailingZeros (std::string_view text)

@@ -39,6 +39,12 @@ std::string numberAttributeText (double x);
     absent for infinities and NaN. */
 std::optional<std::string> plainNumberText (double x);
 
+/** Whether plainNumberText gives this very text for the value it reads as, known from the text
+    alone: a plain decimal of at most 15 significant digits, without sign, leading zeros,
+    trailing fraction zeros or a bare point, such as "91.90625". A writer that would read a
+    number and write it again can keep such a text. False may still be such a text. */
+bool isShortPlainNumberText (std::string_view text) noexcept;
+
 /** A decimal number text with trailing fraction zeros (and a bare point) removed:
     "120.500" gives "120.5", "120.000" gives "120". Other texts come back unchanged. */
 std::string withoutTrailingZeros (std::string_view text);

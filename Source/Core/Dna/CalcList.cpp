@@ -98,6 +98,7 @@ const std::vector<CalcRun>& calcsInCode()
         { "logic-panorama", 1 },
         { "acid-oneshot", 1 },
         { "digitalperformer-audio-plugins", 2 },
+        { "tempo-stufen", 1 },
     };
     return list;
 }
@@ -135,6 +136,9 @@ bool calcConcernsFormat (const CalcRun& calc, std::string_view format)
         return format == "acid";
     if (name == "digitalperformer-audio-plugins")
         return format == "digitalperformer";
+    // Their tempo and signature steps came in as changes without a place before.
+    if (name == "tempo-stufen")
+        return isOneOf (format, { "tracker", "tracktion" });
     if (name == "mixcraft-pegel-alt")
         return format == "mixcraft";
     if (isOneOf (name, { "reason-plugins", "reason-audio" }))

@@ -540,6 +540,8 @@ inline constexpr FindingCode findingCodeRows[] = {
     { "luna_midi_off_without_on", "LUNA note ends without a start were ignored", false },
     { "luna_midi_on_without_off", "LUNA notes without an end were left out", true },
     { "luna_midi_invalid_note", "Invalid LUNA notes were left out", true },
+    { "protools_datei_beschaedigt", "The Pro Tools session file is damaged. What it still holds was imported", true },
+    { "tracker_datei_abgeschnitten", "The tracker module is cut off. What it still holds was imported", true },
 };
 
 /** The code of its row, looked up while compiling, so that a code without its text does not

@@ -108,6 +108,13 @@ TempoMap::TempoMap (double baseBpm, const std::vector<TempoChange>& changes)
         i = j + 1;
     }
 
+    // Summed from the start in point order, so that every answer is the sum a walk over the
+    // points gives, to the last bit.
+    secondsAtPoint.reserve (tempoPoints.size());
+    secondsAtPoint.push_back (0.0);
+    for (std::size_t i = 0; i + 1 < tempoPoints.size(); ++i)
+        secondsAtPoint.push_back (secondsAtPoint[i] + secondsInto (tempoPoints[i], tempoPoints[i + 1], tempoPoints[i + 1].beat));
+
     isValid = true;
 }
 
@@ -116,25 +123,16 @@ double TempoMap::secondsAtBeat (double x) const noexcept
     if (! isValid || ! std::isfinite (x) || x < 0.0)
         return nan;
 
-    double seconds = 0.0;
-    for (std::size_t i = 0; i < tempoPoints.size(); ++i)
-    {
-        const auto& p = tempoPoints[i];
-        if (i + 1 == tempoPoints.size())
-        {
-            if (x > p.beat)
-                seconds += (x - p.beat) * 60.0 / p.bpm;
-            break;
-        }
-
-        const auto& q = tempoPoints[i + 1];
-        const double c = std::min (q.beat, x);
-        if (p.beat < c)
-            seconds += secondsInto (p, q, c);
-        if (c >= x)
-            break;
-    }
-    return seconds;
+    // The first point at or after x closes the segment x lies in.
+    const auto after = std::lower_bound (tempoPoints.begin(), tempoPoints.end(), x,
+                                         [] (const Point& p, double beat) { return p.beat < beat; });
+    if (after == tempoPoints.begin())
+        return 0.0;
+    const auto i = (std::size_t) (after - tempoPoints.begin()) - 1;
+    const auto& p = tempoPoints[i];
+    if (after == tempoPoints.end())
+        return secondsAtPoint[i] + (x - p.beat) * 60.0 / p.bpm;
+    return secondsAtPoint[i] + secondsInto (p, *after, x);
 }
 
 double TempoMap::beatAtSeconds (double s) const noexcept

@@ -46,7 +46,8 @@ public:
     /** Sorted by beat, beats distinct; empty when invalid. */
     const std::vector<Point>& points() const noexcept { return tempoPoints; }
 
-    /** Seconds from the start to the beat; NaN when invalid or the beat is negative or not finite. */
+    /** Seconds from the start to the beat, in a time that grows with the logarithm of the
+        points; NaN when invalid or the beat is negative or not finite. */
     double secondsAtBeat (double beat) const noexcept;
 
     /** The beat reached after the seconds; NaN when invalid or the time is negative or not finite. */
@@ -58,6 +59,8 @@ public:
 
 private:
     std::vector<Point> tempoPoints;
+    /** Seconds at each point, one per point. */
+    std::vector<double> secondsAtPoint;
     bool isValid = false;
 };
 } // namespace tonvik

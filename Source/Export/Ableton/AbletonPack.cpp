@@ -1,6 +1,7 @@
 #include "Export/Ableton/AbletonPack.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Library/Places/ExportFile.h"
 
 #include <array>
 #include <condition_variable>
@@ -470,43 +471,48 @@ std::string abletonDocumentText (const juce::XmlElement& document, const Ableton
     return std::move (sink.text);
 }
 
-bool writeAbletonPack (std::unique_ptr<juce::XmlElement> document, const AbletonNoteEvents& notes, const juce::File& file)
+juce::String writeAbletonPack (std::unique_ptr<juce::XmlElement> document, const AbletonNoteEvents& notes, const juce::File& file)
 {
     const auto temporary = file.getSiblingFile (file.getFileName() + ".tmp");
+    const auto unsafe = TRANS ("The Ableton Set file could not be written safely");
 
     if (document == nullptr || (temporary.exists() && ! temporary.deleteFile()))
-        return false;
+        return unsafe;
 
     bool written = false;
+    auto failure = ExportFile::Failure::other;
     {
-        juce::FileOutputStream out (temporary);
+        ExportFileStream out (temporary);
 
-        if (! out.openedOk())
-            return false;
-
+        if (out.openedOk())
         {
-            juce::GZIPCompressorOutputStream packed (out, packLevel, juce::GZIPCompressorOutputStream::windowBitsGZIP);
-            PackingThread packing (packed);
-            TextOut sink;
-            sink.notes = &notes;
-            sink.packer = &packing;
-            sink.text.reserve (TextOut::spillSize * 2);
-            appendDocument (sink, *document);
-            sink.spill();
+            {
+                juce::GZIPCompressorOutputStream packed (out, packLevel, juce::GZIPCompressorOutputStream::windowBitsGZIP);
+                PackingThread packing (packed);
+                TextOut sink;
+                sink.notes = &notes;
+                sink.packer = &packing;
+                sink.text.reserve (TextOut::spillSize * 2);
+                appendDocument (sink, *document);
+                sink.spill();
 
-            // Freed while the last pieces are packed.
-            document.reset();
-            written = packing.finish();
-            packed.flush();
+                // Freed while the last pieces are packed.
+                document.reset();
+                written = packing.finish();
+                packed.flush();
+            }
+
+            written = out.close() && written;
         }
 
-        out.flush();
-        written = written && out.getStatus().wasOk();
+        if (out.failure() != ExportFile::Failure::none)
+            failure = out.failure();
     }
 
     if (written && temporary.moveFileTo (file))
-        return true;
+        return {};
 
     temporary.deleteFile();
-    return false;
+    // Written whole but not moved: the name beside it was not ours to take.
+    return written ? unsafe : exportWriteError (file, file.getParentDirectory(), failure);
 }

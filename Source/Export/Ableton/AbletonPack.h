@@ -43,5 +43,6 @@ std::string abletonDocumentText (const juce::XmlElement& document, const Ableton
 /** Writes the document's text (as abletonDocumentText gives it) gzip-packed to "<file>.tmp"
     beside `file` and moves it over `file`. A leftover temporary file is replaced; on any
     failure it is deleted again and `file` is untouched. The document is freed as soon as its
-    text is written, while the packing still runs. */
-bool writeAbletonPack (std::unique_ptr<juce::XmlElement> document, const AbletonNoteEvents& notes, const juce::File& file);
+    text is written, while the packing still runs. Returns the error, which names the file when
+    it could not be written; empty on success. */
+juce::String writeAbletonPack (std::unique_ptr<juce::XmlElement> document, const AbletonNoteEvents& notes, const juce::File& file);

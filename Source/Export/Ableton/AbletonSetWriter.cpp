@@ -1,5 +1,6 @@
 #include "Export/Ableton/AbletonSetWriter.h"
 
+#include "Core/Encoders/Plan/PlaceText.h"
 #include "Core/Encoders/Plan/TempoPoints.h"
 #include "Core/Bytes/NumberText.h"
 #include "Export/Ableton/AbletonPack.h"
@@ -80,7 +81,6 @@ void writeSignatureEvents (juce::XmlElement& events, const tonvikExport::TempoRa
                            AbletonSetWriteResult& result)
 {
     int id = 0;
-    bool noted = false;
 
     for (const auto& point : points.points)
     {
@@ -96,10 +96,9 @@ void writeSignatureEvents (juce::XmlElement& events, const tonvikExport::TempoRa
 
         if (! signature.accepted)
         {
-            if (! noted)
-                result.notes.push_back (TRANS ("A time signature change that Live cannot show was left out").toStdString());
-
-            noted = true;
+            result.omitted.push_back ({ tonvikExport::signatureChangeItem (point),
+                                        TRANS ("A time signature change that Live cannot show was left out").toStdString(),
+                                        tonvikExport::signatureChangeWhere (point) });
             continue;
         }
 
@@ -249,8 +248,8 @@ AbletonSetWriteResult writeAbletonSet (const tonvikExport::Plan& plan, const juc
     if (! writeLocators (*liveSet, plan))
         return stopped (std::move (result), TRANS ("The Live 10 template has no locator structure"));
 
-    if (! writeAbletonPack (std::move (root), noteEvents, file))
-        result.error = TRANS ("The Ableton Set file could not be written safely").toStdString();
+    if (const auto error = writeAbletonPack (std::move (root), noteEvents, file); error.isNotEmpty())
+        result.error = error.toStdString();
 
     finishProjectWriteResult (plan, result);
     return result;

@@ -274,7 +274,7 @@ bool writeAbletonTracks (juce::XmlElement& liveSet, const tonvikExport::Plan& pl
         if (writing.keysWithDevices.count (state.trackKey) > 0)
             continue;
 
-        countOmittedPluginState (result, state);
+        ++result.pluginsOmitted;
         result.omitted.push_back ({ state.deviceName.empty() ? "Plugin" : state.deviceName,
                                     state.reason.empty() ? TRANS ("Track was not exported").toStdString() : state.reason, {} });
     }

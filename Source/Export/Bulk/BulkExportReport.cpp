@@ -37,7 +37,7 @@ juce::String bulkExportReportText (const BulkExportTally& tally, bool stopped)
         {
             if (previous == nullptr || entry.projectUid != previous->projectUid)
                 lines.add (oneLine (entry.projectName) + " | " + oneLine (entry.projectUid) + " | " + oneLine (entry.projectPath));
-            lines.add ("  " + oneLine (entry.item) + " | " + oneLine (entry.reason));
+            lines.add ("  " + oneLine (entry.item) + " | " + oneLine (reportReason (entry.reason)));
             previous = &entry;
         }
     };

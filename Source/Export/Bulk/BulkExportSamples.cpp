@@ -1,6 +1,7 @@
 #include "Export/Bulk/BulkExportSamples.h"
 
 #include "Core/Bytes/SafeFileName.h"
+#include "Library/Places/ExportFile.h"
 
 #include <map>
 #include <optional>
@@ -17,6 +18,9 @@ struct Staging
     const std::function<void (std::int32_t, std::int32_t)>& progress;
     std::int32_t done = 0;
     std::int32_t total = 0;
+
+    /** The copy a full disk cut short; staging ends there. */
+    juce::File diskFullAt {};
 
     /** Source path to the full path of its copy, for the files copied in this call. */
     std::map<juce::String, std::string> copies;
@@ -73,8 +77,14 @@ Outcome stageOne (std::string& path, Staging& staging, tonvikExport::Plan& plan,
     const auto name = juce::String::fromUTF8 (safeFileName (source.getFileNameWithoutExtension().toStdString(), "sample").c_str());
     const auto target = staging.samplesFolder.getNonexistentChildFile (name, source.getFileExtension(), true);
 
-    if (! source.copyFileTo (target))
+    if (const auto failure = copyToExportFile (source, target); failure != ExportFile::Failure::none)
     {
+        if (failure == ExportFile::Failure::diskFull)
+        {
+            staging.diskFullAt = target;
+            return Outcome::stopped;
+        }
+
         plan.omitted.push_back ({ path, TRANS ("The sample could not be copied").toStdString(), {} });
         staging.countOne();
         return Outcome::dropped;
@@ -134,9 +144,18 @@ void removeSampleStamps (const juce::File& folder)
 
 bool stageBulkExportSamples (tonvikExport::Plan& plan, const juce::File& exportFolder, bool forFlStudio,
                              const std::function<bool()>& shouldStop, const std::function<void()>& afterSampleCopy,
-                             const std::function<void (std::int32_t done, std::int32_t total)>& progress)
+                             const std::function<void (std::int32_t done, std::int32_t total)>& progress,
+                             juce::File* diskFullAt)
 {
-    Staging staging { exportFolder.getChildFile ("Samples"), shouldStop, afterSampleCopy, progress, 0, 0, {} };
+    Staging staging { exportFolder.getChildFile ("Samples"), shouldStop, afterSampleCopy, progress, 0, 0, {}, {} };
+    const auto ended = [&]
+    {
+        if (staging.diskFullAt == juce::File())
+            return true;
+        if (diskFullAt != nullptr)
+            *diskFullAt = staging.diskFullAt;
+        return false;
+    };
 
     for (const auto& track : plan.tracks)
         staging.total += static_cast<std::int32_t> (track.audioSections.size() + (forFlStudio ? track.instrumentSamples.size() : 0));
@@ -163,12 +182,12 @@ bool stageBulkExportSamples (tonvikExport::Plan& plan, const juce::File& exportF
     {
         if (! stageList (track.audioSections, staging, plan, "The sample file is missing or its path is not absolute", true,
                          [] (tonvikExport::AudioSection& s) -> std::string& { return s.samplePath; }))
-            return true;
+            return ended();
 
         if (forFlStudio
             && ! stageList (track.instrumentSamples, staging, plan, "Instrument sample file is missing", false,
                             [] (tonvikExport::InstrumentSampleRef& s) -> std::string& { return s.path; }))
-            return true;
+            return ended();
     }
 
     return false;

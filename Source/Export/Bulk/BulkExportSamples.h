@@ -19,8 +19,10 @@ void removeSampleStamps (const juce::File& folder);
     files already in that folder stay where they are. A missing or uncopyable file loses its
     section with an omitted entry; a folder that cannot be made loses every section. Returns
     true when `shouldStop` (required) said yes: the current track and all later ones keep their
-    sections as they were. */
+    sections as they were. A full disk ends the staging as a stop does, without the stop: false,
+    and `diskFullAt` (when given) names the copy the disk could not take, which is removed. */
 bool stageBulkExportSamples (tonvikExport::Plan& plan, const juce::File& exportFolder, bool forFlStudio,
                              const std::function<bool()>& shouldStop, const std::function<void()>& afterSampleCopy,
-                             const std::function<void (std::int32_t done, std::int32_t total)>& progress);
+                             const std::function<void (std::int32_t done, std::int32_t total)>& progress,
+                             juce::File* diskFullAt = nullptr);
 } // namespace tonvik

@@ -4,6 +4,7 @@
 #include "Export/Run/PlainChild.h"
 
 #include "Core/Bytes/SafeFileName.h"
+#include "Library/Places/ExportFile.h"
 
 namespace tonvik
 {
@@ -49,7 +50,10 @@ BulkFileWriter copyOf (const juce::File& source)
 {
     return [source] (const juce::File& temporary) -> juce::String
     {
-        return source.copyFileTo (temporary) ? juce::String() : juce::String ("The file could not be copied");
+        const auto failure = copyToExportFile (source, temporary);
+        if (failure == ExportFile::Failure::diskFull)
+            return exportWriteError (temporary.getSiblingFile (source.getFileName()), temporary.getParentDirectory(), failure);
+        return failure == ExportFile::Failure::none ? juce::String() : juce::String ("The file could not be copied");
     };
 }
 } // namespace tonvik

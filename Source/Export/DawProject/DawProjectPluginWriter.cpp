@@ -126,7 +126,7 @@ void writeDawProjectPlugins (juce::XmlElement& channel, const tonvikExport::Trac
             continue;
         }
 
-        countOmittedPluginState (result, *state);
+        ++result.pluginsOmitted;
         result.omitted.push_back ({ state->deviceName.empty() ? track.name : state->deviceName, reasonNotWritten (*state, format),
                                     track.name.empty() ? std::string() : "track " + track.name });
     }

@@ -2,6 +2,7 @@
 
 #include "Export/DawProject/DawProjectArchive.h"
 #include "Export/DawProject/DawProjectStructure.h"
+#include "Library/Places/ExportFile.h"
 
 #include <cmath>
 
@@ -10,7 +11,6 @@ namespace
 // The fastest level: the project text of many notes runs to megabytes, which level 9 packs
 // about a third smaller in eight times the time.
 constexpr int documentCompression = 1;
-constexpr int archiveBufferBytes = 16384;
 
 bool isWritablePlan (const tonvikExport::Plan& plan, const juce::File& file)
 {
@@ -55,7 +55,7 @@ void accountUnplacedPlugins (const tonvikExport::Plan& plan, DawProjectWriteResu
                                                                              : std::string ("Plugin");
         }
 
-        countOmittedPluginState (result, state);
+        ++result.pluginsOmitted;
         addOmitted (result, std::move (item), std::move (reason));
     }
 }
@@ -67,27 +67,29 @@ std::unique_ptr<juce::InputStream> documentStream (const juce::XmlElement& docum
     return std::make_unique<juce::MemoryInputStream> (text.getMemoryBlock(), true);
 }
 
-/** Writes the archive under a temporary name beside the target and moves it into place. */
-bool publish (DawProjectArchive& archive, const juce::File& file)
+/** Writes the archive under a temporary name beside the target and moves it into place; the
+    error names the file, empty on success. */
+juce::String publish (DawProjectArchive& archive, const juce::File& file)
 {
     const auto temporary = file.getSiblingFile (file.getFileName() + "." + juce::Uuid().toString() + ".tmp");
-    bool written = false;
+    auto failure = ExportFile::Failure::other;
     {
-        juce::FileOutputStream out (temporary, archiveBufferBytes);
+        ExportFileStream out (temporary);
 
-        if (out.openedOk() && archive.writeToStream (out))
-        {
-            out.flush();
-            written = out.getStatus().wasOk();
-        }
+        if (out.openedOk() && archive.writeToStream (out) && out.close())
+            failure = ExportFile::Failure::none;
+        else if (out.failure() != ExportFile::Failure::none)
+            failure = out.failure();
     }
 
     // The target was free when the archive was started; it may have been taken since.
-    if (written && ! file.exists() && temporary.moveFileTo (file))
-        return true;
+    if (failure == ExportFile::Failure::none && ! file.exists() && temporary.moveFileTo (file))
+        return {};
 
     temporary.deleteFile();
-    return false;
+    if (failure == ExportFile::Failure::none)
+        return TRANS ("The DAWproject file could not be written safely");
+    return exportWriteError (file, file.getParentDirectory(), failure);
 }
 } // namespace
 
@@ -121,8 +123,8 @@ DawProjectWriteResult writeDawProject (const tonvikExport::Plan& plan, const juc
         return result;
     }
 
-    if (! publish (archive, file))
-        result.error = TRANS ("The DAWproject file could not be written safely").toStdString();
+    if (const auto error = publish (archive, file); error.isNotEmpty())
+        result.error = error.toStdString();
 
     finishProjectWriteResult (plan, result);
     return result;

@@ -1,6 +1,7 @@
 #include "Export/FlStudio/FlStudioProjectWriter.h"
 
 #include "Core/Encoders/FlStudio/FlStudioProject.h"
+#include "Library/Places/ExportFile.h"
 
 #include "FlStudioTemplateData.h"
 
@@ -113,8 +114,11 @@ FlStudioProjectWriteResult writeFlStudioProject (const ex::Plan& plan, const juc
 
     if (! encoded.error.empty())
         result.error = TRANS (juce::String (encoded.error)).toStdString();
-    else if (encoded.bytes.empty() || ! projectFile.replaceWithData (encoded.bytes.data(), encoded.bytes.size()))
+    else if (encoded.bytes.empty())
         result.error = TRANS ("The FL Studio project could not be written").toStdString();
+    else if (const auto failure = replaceWithExportFile (projectFile, encoded.bytes.data(), encoded.bytes.size());
+             failure != ExportFile::Failure::none)
+        result.error = exportWriteError (projectFile, exportFolder, failure).toStdString();
 
     return result;
 }

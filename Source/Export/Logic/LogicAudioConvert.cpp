@@ -4,17 +4,16 @@
 
 #include <cmath>
 
-bool writeLogicWav (const juce::File& source, double sampleRate, const juce::File& destination, juce::AudioFormatManager& formats)
+ExportFile::Failure writeLogicWav (const juce::File& source, double sampleRate, const juce::File& destination, juce::AudioFormatManager& formats)
 {
     constexpr int blockFrames = 8192;
-    constexpr int outputBufferBytes = 16384;
     constexpr int outputBits = 24;
 
     std::unique_ptr<juce::AudioFormatReader> owned (formats.createReaderFor (source));
 
     if (owned == nullptr || ! (owned->sampleRate > 0) || owned->numChannels == 0 || owned->lengthInSamples <= 0
         || ! (sampleRate > 0))
-        return false;
+        return ExportFile::Failure::other;
 
     auto* reader = owned.get();
     juce::AudioFormatReaderSource readerSource (owned.release(), true);
@@ -23,10 +22,15 @@ bool writeLogicWav (const juce::File& source, double sampleRate, const juce::Fil
     const auto outputLength = static_cast<std::int64_t> (std::round (static_cast<double> (reader->lengthInSamples) * sampleRate / reader->sampleRate));
 
     destination.deleteFile();
-    auto stream = std::make_unique<juce::FileOutputStream> (destination, outputBufferBytes);
+    auto closedWith = ExportFile::Failure::other;
+    auto stream = std::make_unique<ExportFileStream> (destination, &closedWith);
 
-    if (stream->failedToOpen())
-        return false;
+    if (! stream->openedOk())
+    {
+        const auto failure = stream->failure();
+        stream.reset();
+        return failure;
+    }
 
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (
@@ -36,7 +40,7 @@ bool writeLogicWav (const juce::File& source, double sampleRate, const juce::Fil
     {
         stream.reset();
         destination.deleteFile();
-        return false;
+        return ExportFile::Failure::other;
     }
 
     stream.release(); // the writer owns it now
@@ -58,10 +62,14 @@ bool writeLogicWav (const juce::File& source, double sampleRate, const juce::Fil
     }
 
     resampler.releaseResources();
+    // Closing the writer writes the header and closes the stream, which says how that went.
     writer.reset();
 
-    if (! written)
+    if (! written || closedWith != ExportFile::Failure::none)
+    {
         destination.deleteFile();
+        return closedWith != ExportFile::Failure::none ? closedWith : ExportFile::Failure::other;
+    }
 
-    return written;
+    return ExportFile::Failure::none;
 }

@@ -65,7 +65,8 @@ double logicProjectRate (const std::vector<LogicAudioFileInfo>& infos)
 }
 
 LogicAudioFileInfo placeLogicAudioFile (const LogicAudioFileInfo& info, const juce::File& audioFolder, double projectRate,
-                                        juce::AudioFormatManager& formats, std::vector<LogicAudioFileInfo>& placed)
+                                        juce::AudioFormatManager& formats, std::vector<LogicAudioFileInfo>& placed,
+                                        LogicAudioWriteFailure* failure)
 {
     for (const auto& earlier : placed)
         if (earlier.file == info.file)
@@ -75,19 +76,21 @@ LogicAudioFileInfo placeLogicAudioFile (const LogicAudioFileInfo& info, const ju
     const auto destination = freeName (audioFolder, info.file.getFileNameWithoutExtension(),
                                        copy ? info.file.getFileExtension() : juce::String (".wav"));
     LogicAudioFileInfo result;
+    const auto written = copy ? copyToExportFile (info.file, destination) : writeLogicWav (info.file, projectRate, destination, formats);
+
+    if (written != ExportFile::Failure::none)
+    {
+        if (failure != nullptr)
+            *failure = { destination, written };
+        return {};
+    }
 
     if (copy)
     {
-        if (! info.file.copyFileTo (destination))
-            return {};
-
         result = info;
     }
     else
     {
-        if (! writeLogicWav (info.file, projectRate, destination, formats))
-            return {};
-
         if (! readLogicAudioFileInfo (destination, formats, result))
         {
             destination.deleteFile();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Library/Places/ExportFile.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_core/juce_core.h>
 
@@ -25,6 +27,13 @@ struct LogicAudioFileInfo
     std::uint32_t bitsPerSample = 0;
 };
 
+/** The file placeLogicAudioFile could not write, and why. */
+struct LogicAudioWriteFailure
+{
+    juce::File file;
+    ExportFile::Failure failure = ExportFile::Failure::none;
+};
+
 /** Reads the header of an existing, non-empty audio file the format manager can open. */
 bool readLogicAudioFileInfo (const juce::File& path, juce::AudioFormatManager& formats, LogicAudioFileInfo& info);
 
@@ -34,6 +43,8 @@ double logicProjectRate (const std::vector<LogicAudioFileInfo>& infos);
 /** Puts the source file into the audio folder once: copied when it is a WAV, AIFF or CAF file at
     the project rate, else converted to a 24-bit WAV file at that rate. A taken name gets " 2",
     " 3", ... before its extension. A source already in `placed` gives that placement again.
-    Returns the placed file's info (source `file`, new `fileName`), or an empty one on failure. */
+    Returns the placed file's info (source `file`, new `fileName`), or an empty one on failure;
+    a file that could not be written is named in `failure` when given, and no part of it stays. */
 LogicAudioFileInfo placeLogicAudioFile (const LogicAudioFileInfo& info, const juce::File& audioFolder, double projectRate,
-                                        juce::AudioFormatManager& formats, std::vector<LogicAudioFileInfo>& placed);
+                                        juce::AudioFormatManager& formats, std::vector<LogicAudioFileInfo>& placed,
+                                        LogicAudioWriteFailure* failure = nullptr);

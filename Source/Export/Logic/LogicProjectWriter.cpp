@@ -8,7 +8,9 @@
 #include "Core/Encoders/Logic/LogicTemplates.h"
 #include "Core/Encoders/Logic/LogicTimeline.h"
 #include "Core/Encoders/Logic/LogicTrackNames.h"
+#include "Core/Encoders/Plan/PlaceText.h"
 #include "Core/Bytes/NumberText.h"
+#include "Export/Logic/CafAudioFormat.h"
 #include "Export/Logic/LogicEffectChoice.h"
 #include "Export/Logic/LogicInstrumentChoice.h"
 #include "Export/Logic/LogicOutputReport.h"
@@ -29,24 +31,34 @@ namespace
 {
 constexpr double ticksPerBeat = 960.0;
 
-LogicProjectWriteResult& stop (LogicProjectWriteResult& result, const char* error)
+LogicProjectWriteResult& stopWith (LogicProjectWriteResult& result, const juce::String& error)
 {
-    result.error = TRANS (error).toStdString();
+    result.error = error.toStdString();
     return result;
 }
 
+LogicProjectWriteResult& stop (LogicProjectWriteResult& result, const char* error)
+{
+    return stopWith (result, TRANS (error));
+}
+
 /** Places every region's source file once at the project rate; regions whose file cannot be
-    placed are dropped. */
-void placeAudio (LogicExportData& data, double rate, const juce::File& audioFolder, juce::AudioFormatManager& formats,
-                 LogicProjectWriteResult& result)
+    placed are dropped. A full disk ends the placing with the error naming the file. */
+juce::String placeAudio (LogicExportData& data, double rate, const juce::File& package, juce::AudioFormatManager& formats,
+                         LogicProjectWriteResult& result)
 {
     std::vector<LogicAudioFileInfo> placed;
     std::vector<tonvik::LogicAudioRegionInput> regions;
     std::vector<LogicAudioFileInfo> files;
+    const auto audioFolder = logicPackage::audioFolder (package);
 
     for (std::size_t i = 0; i < data.audioRegions.size(); ++i)
     {
-        const auto file = placeLogicAudioFile (data.audioFiles[i], audioFolder, rate, formats, placed);
+        LogicAudioWriteFailure failure;
+        const auto file = placeLogicAudioFile (data.audioFiles[i], audioFolder, rate, formats, placed, &failure);
+
+        if (failure.failure == ExportFile::Failure::diskFull)
+            return exportWriteError (failure.file, package.getParentDirectory(), failure.failure);
 
         if (file.fileName.isEmpty())
         {
@@ -68,6 +80,7 @@ void placeAudio (LogicExportData& data, double rate, const juce::File& audioFold
 
     data.audioRegions = std::move (regions);
     data.audioFiles = std::move (files);
+    return {};
 }
 
 const char* audioRegionReason (const std::string& encoderText)
@@ -212,8 +225,9 @@ bool setTimeline (tonvik::LogicFile& project, const ex::Plan& plan, LogicProject
 
     if (timeline.refusedTempoPoints + dropped > 0)
         omitForLogic (result.omitted, "Tempo changes", "Logic export: tempo changes follow later");
-    if (timeline.refusedSignatures > 0)
-        omitForLogic (result.omitted, "Time signature changes", "Logic export: time signature changes follow later");
+    for (const auto& change : timeline.refusedSignatureChanges)
+        omitForLogic (result.omitted, ex::signatureChangeItem (change), "Logic export: time signature changes follow later",
+                      ex::signatureChangeWhere (change));
     if (timeline.refusedMarkers > 0)
         omitForLogic (result.omitted, "Markers", "Logic export: markers follow later");
 
@@ -252,6 +266,8 @@ LogicProjectWriteResult writeLogicProjectFrom (const ex::Plan& plan, const juce:
     auto project = templates.base;
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
+    // Logic's own recordings are CAF files, which the basic formats do not read.
+    formats.registerFormat (new CafAudioFormat(), false);
     LogicExportData data;
     data.audioTrackLimit = tonvik::logicAudioTrackLimit (project);
     data.instrumentTrackLimit = tonvik::logicInstrumentTrackLimit (project);
@@ -263,11 +279,14 @@ LogicProjectWriteResult writeLogicProjectFrom (const ex::Plan& plan, const juce:
     walkLogicTracks (plan, groups, formats, data, result);
     reportUnwrittenLogicOutputs (plan, groups, result.omitted);
 
-    if (! target.createDirectory().wasOk() || ! target.isDirectory() || ! writeLogicPackageShell (target))
+    if (! target.createDirectory().wasOk() || ! target.isDirectory())
         return stop (result, "The Logic project package could not be written");
+    if (const auto error = writeLogicPackageShell (target); error.isNotEmpty())
+        return stopWith (result, error);
 
     const auto rate = logicProjectRate (data.audioFiles);
-    placeAudio (data, rate, logicPackage::audioFolder (target), formats, result);
+    if (const auto error = placeAudio (data, rate, target, formats, result); error.isNotEmpty())
+        return stopWith (result, error);
 
     std::string error;
     const auto audioTracks = static_cast<int> (data.audioTracks.size());
@@ -313,9 +332,14 @@ LogicProjectWriteResult writeLogicProjectFrom (const ex::Plan& plan, const juce:
     const auto metaData = ex::logicMetaData (metaFactsOf (plan, data, rate, stacks));
     const auto alternative = logicPackage::alternativeFolder (target);
 
-    if (bytes.empty() || ! replaceFileWith (alternative.getChildFile ("ProjectData"), bytes.data(), bytes.size())
-        || ! replaceFileWith (alternative.getChildFile ("MetaData.plist"), metaData.data(), metaData.size()))
+    if (bytes.empty())
         stop (result, "The Logic project data could not be written");
+    else if (auto error = replaceFileWith (alternative.getChildFile ("ProjectData"), bytes.data(), bytes.size(), target);
+             error.isNotEmpty())
+        stopWith (result, error);
+    else if (error = replaceFileWith (alternative.getChildFile ("MetaData.plist"), metaData.data(), metaData.size(), target);
+             error.isNotEmpty())
+        stopWith (result, error);
 
     reportUnhandledPlugins (plan, handled, result);
     return result;

@@ -10,7 +10,7 @@ namespace
 {
 void omit (const tonvik::ExportPluginState& state, const tonvikExport::Track& track, const std::string& reason, ProjectWriteResult& result)
 {
-    countOmittedPluginState (result, state);
+    ++result.pluginsOmitted;
     result.omitted.push_back ({ state.deviceName.empty() ? track.name : state.deviceName, reason,
                                 track.name.empty() ? std::string() : "track " + track.name });
 }

@@ -4,11 +4,13 @@
 #include "Core/Encoders/Plan/TrackGroups.h"
 #include "Core/Bytes/NumberText.h"
 #include "Export/Reaper/ReaperTrackBlock.h"
-#include "Export/Run/ExportFile.h"
+#include "Library/Places/ExportFile.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <string_view>
+#include <utility>
+#include <vector>
 #include <optional>
 
 namespace
@@ -25,11 +27,12 @@ std::optional<double> numberOf (const std::optional<std::string>& text)
     return text ? tonvik::readFiniteDouble (*text) : std::nullopt;
 }
 
-/** What one beat of the tempo envelope carries; later points at the same beat override. */
+/** What one beat of the tempo envelope carries; later points at the same beat override. The
+    texts are those of the points, which outlive the events. */
 struct TempoEvent
 {
-    std::optional<std::string> tempo;
-    std::optional<std::string> form;
+    const std::optional<std::string>* tempo = nullptr;
+    const std::optional<std::string>* form = nullptr;
     std::int32_t numerator = 0;
     std::int32_t denominator = 0;
 };
@@ -40,13 +43,15 @@ std::int64_t signatureCode (const TempoEvent& event)
     return fits (event.numerator) && fits (event.denominator) ? std::int64_t (event.denominator) * 65536 + event.numerator : 0;
 }
 
-void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, ProjectWriteResult& result)
+void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, const tonvik::TempoMap& clock, ProjectWriteResult& result)
 {
     text += "  <TEMPOENVEX\n    ACT 1\n";
     const auto points = tonvikExport::tempoPointsForTarget (plan.tempoChanges, plan.baseTempo, tonvikExport::TempoRampTarget::linearInTime);
     addTempoRampRemarks (points, result);
 
-    std::map<double, TempoEvent> events;
+    // The points come sorted by beat, so the points of one beat stand together.
+    std::vector<std::pair<double, TempoEvent>> events;
+    events.reserve (points.points.size());
 
     for (const auto& point : points.points)
     {
@@ -55,12 +60,15 @@ void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, Proj
         if (! beat || *beat < 0)
             continue;
 
-        auto& event = events[*beat];
+        if (events.empty() || events.back().first != *beat)
+            events.emplace_back (*beat, TempoEvent {});
+
+        auto& event = events.back().second;
 
         if (point.kind == "tempo")
         {
-            event.tempo = point.tempo;
-            event.form = point.form;
+            event.tempo = &point.tempo;
+            event.form = &point.form;
         }
         else if (point.kind == "signature")
         {
@@ -74,23 +82,38 @@ void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, Proj
     for (const auto& [beat, event] : events)
     {
         auto tempo = running;
+        // The tempo's own text where writing its value again would give the same text: most
+        // points are steps of split ramps, whose texts are already written so.
+        std::string_view tempoText;
 
-        if (event.tempo)
+        if (event.tempo != nullptr && event.tempo->has_value())
         {
-            const auto read = tonvik::readFiniteDouble (*event.tempo);
+            const auto read = tonvik::readFiniteDouble (**event.tempo);
 
             // An unusable tempo writes nothing and leaves the running tempo for later signatures.
             if (! read || *read <= 0)
                 continue;
 
             tempo = *read;
+            if (tonvik::isShortPlainNumberText (**event.tempo))
+                tempoText = **event.tempo;
         }
 
-        const auto seconds = tonvikExport::tempoSecondsAtBeat (plan, beat);
+        const auto seconds = clock.secondsAtBeat (beat);
 
         if (std::isfinite (seconds))
-            text += "    PT " + numberText (seconds) + " " + numberText (tempo) + (event.form == "ramp" ? " 0 " : " 1 ")
-                  + std::to_string (signatureCode (event)) + " 0\n";
+        {
+            text += "    PT ";
+            text += numberText (seconds);
+            text += ' ';
+            if (tempoText.empty())
+                text += numberText (tempo);
+            else
+                text += tempoText;
+            text += event.form != nullptr && *event.form == "ramp" ? " 0 " : " 1 ";
+            text += std::to_string (signatureCode (event));
+            text += " 0\n";
+        }
 
         running = tempo;
     }
@@ -98,12 +121,12 @@ void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, Proj
     text += "  >\n";
 }
 
-void writeMarkers (std::string& text, const tonvikExport::Plan& plan, ProjectWriteResult& result)
+void writeMarkers (std::string& text, const tonvikExport::Plan& plan, const tonvik::TempoMap& clock, ProjectWriteResult& result)
 {
     int number = 1;
 
     for (const auto& marker : plan.markers)
-        text += "  MARKER " + std::to_string (number++) + " " + numberText (tonvikExport::tempoSecondsAtBeat (plan, marker.beat)) + " "
+        text += "  MARKER " + std::to_string (number++) + " " + numberText (clock.secondsAtBeat (marker.beat)) + " "
               + quote (exportName (marker.name, result.notes, "Marker")) + " 0\n";
 }
 
@@ -185,7 +208,7 @@ void accountTracklessPlugins (const tonvikExport::Plan& plan, const std::vector<
         if (placed)
             continue;
 
-        countOmittedPluginState (result, state);
+        ++result.pluginsOmitted;
         addOmitted (result, state.deviceName.empty() ? std::string ("Plugin") : state.deviceName,
                     state.reason.empty() ? TRANS ("Track was not exported").toStdString() : state.reason);
     }
@@ -200,7 +223,8 @@ ReaperProjectWriteResult failed (ReaperProjectWriteResult result, const juce::St
 /** Room for the whole text up front: a MIDI note takes two event lines of about twenty bytes. */
 std::size_t estimatedBytes (const tonvikExport::Plan& plan)
 {
-    std::size_t bytes = 4096;
+    // A tempo line is about forty bytes, and a ramp becomes 32 of them.
+    std::size_t bytes = 4096 + plan.tempoChanges.size() * tonvikExport::tempoRampSteps * 40;
 
     for (const auto& track : plan.tracks)
         bytes += 512 + track.notes.size() * 44 + track.midiSections.size() * 160 + track.audioSections.size() * 320;
@@ -209,15 +233,15 @@ std::size_t estimatedBytes (const tonvikExport::Plan& plan)
 }
 
 /** The text with every line feed written as CR LF, into the temporary file. */
-bool writeWithCrLf (const std::string& text, const juce::File& temporary)
+ExportFile::Failure writeWithCrLf (const std::string& text, const juce::File& temporary)
 {
     if (temporary.exists() && ! temporary.deleteFile())
-        return false;
+        return ExportFile::Failure::other;
 
     ExportFile out (temporary);
 
     if (! out.openedOk())
-        return false;
+        return out.failure();
 
     std::string buffer;
     buffer.reserve (outputBufferBytes + 4096);
@@ -242,7 +266,7 @@ bool writeWithCrLf (const std::string& text, const juce::File& temporary)
     }
 
     ok = ok && out.write (buffer.data(), buffer.size());
-    return out.close() && ok;
+    return out.close() && ok ? ExportFile::Failure::none : out.failure();
 }
 } // namespace
 
@@ -263,10 +287,13 @@ ReaperProjectText composeReaperProject (const tonvikExport::Plan& plan, const ju
     text += "<REAPER_PROJECT 0.1 \"7.0\" 0\n  TEMPO " + numberText (plan.baseTempo) + " " + std::to_string (plan.numerator) + " "
                      + std::to_string (plan.denominator) + "\n";
 
-    if (plan.tempoAutomated || plan.signatureAutomated)
-        writeTempoEnvelope (text, plan, result);
+    // One map for every position of the project: building it reads all the tempo changes.
+    const auto clock = tonvikExport::planTempoMap (plan);
 
-    writeMarkers (text, plan, result);
+    if (plan.tempoAutomated || plan.signatureAutomated)
+        writeTempoEnvelope (text, plan, clock, result);
+
+    writeMarkers (text, plan, clock, result);
     const auto groups = tonvikExport::groupTracks (plan.tracks);
     const auto folders = folderLines (plan, groups, result);
 
@@ -289,7 +316,8 @@ ReaperProjectText composeReaperProject (const tonvikExport::Plan& plan, const ju
     const auto projectFolder = file.getParentDirectory();
 
     for (std::size_t i = 0; i < tracks.size(); ++i)
-        appendTrack (text, *tracks[i], plan, projectFolder, result, i < folders.size() ? folders[i] : std::string(), routingLines (routing, i));
+        appendTrack (text, *tracks[i], plan, clock, projectFolder, result, i < folders.size() ? folders[i] : std::string(),
+                     routingLines (routing, i));
 
     accountTracklessPlugins (plan, tracks, result);
     finishProjectWriteResult (plan, result);
@@ -301,10 +329,10 @@ juce::String saveReaperProject (const std::string& text, const juce::File& file)
 {
     const auto temporary = file.getSiblingFile (file.getFileName() + ".tmp");
 
-    if (! writeWithCrLf (text, temporary))
+    if (const auto failure = writeWithCrLf (text, temporary); failure != ExportFile::Failure::none)
     {
         temporary.deleteFile();
-        return TRANS ("The REAPER project file could not be written");
+        return exportWriteError (file, file.getParentDirectory(), failure);
     }
 
     if (! temporary.moveFileTo (file))

@@ -79,8 +79,8 @@ struct MidiItem
 
 using NoteList = std::vector<const tonvikExport::Note*>;
 
-void writeMidiItem (std::string& text, const NoteList& notes, const MidiItem& item,
-                    const tonvikExport::Plan& plan, ProjectWriteResult& result)
+void writeMidiItem (std::string& text, const NoteList& notes, const MidiItem& item, const tonvik::TempoMap& clock,
+                    ProjectWriteResult& result)
 {
     auto end = item.start;
 
@@ -90,8 +90,8 @@ void writeMidiItem (std::string& text, const NoteList& notes, const MidiItem& it
         for (const auto* note : notes)
             end = std::max (end, note->start + note->length);
 
-    const auto startSeconds = tonvikExport::tempoSecondsAtBeat (plan, item.start);
-    const auto length = tonvikExport::tempoSecondsAtBeat (plan, end) - startSeconds;
+    const auto startSeconds = clock.secondsAtBeat (item.start);
+    const auto length = clock.secondsAtBeat (end) - startSeconds;
 
     if (! isFiniteAtLeastZero (item.start) || ! isFiniteAtLeastZero (startSeconds) || ! std::isfinite (length) || length <= 0)
     {
@@ -113,7 +113,7 @@ void writeMidiItem (std::string& text, const NoteList& notes, const MidiItem& it
     text += "    >\n";
 }
 
-void writeMidiItems (std::string& text, const tonvikExport::Track& track, const tonvikExport::Plan& plan, ProjectWriteResult& result)
+void writeMidiItems (std::string& text, const tonvikExport::Track& track, const tonvik::TempoMap& clock, ProjectWriteResult& result)
 {
     if (track.midiSections.empty())
     {
@@ -129,7 +129,7 @@ void writeMidiItems (std::string& text, const tonvikExport::Track& track, const 
 
         std::string source;
         appendMidiSource (source, all, result.notesWritten, &endBeat, 0, false);
-        text += "    <ITEM\n      POSITION 0\n      LENGTH " + numberText (tonvikExport::tempoSecondsAtBeat (plan, endBeat)) + "\n";
+        text += "    <ITEM\n      POSITION 0\n      LENGTH " + numberText (clock.secondsAtBeat (endBeat)) + "\n";
         text += source;
         text += "    >\n";
         return;
@@ -147,7 +147,7 @@ void writeMidiItems (std::string& text, const tonvikExport::Track& track, const 
 
         // A negative end means the clip had no usable length: it ends after its last note.
         const auto end = section.end < 0 ? std::nullopt : std::optional<double> (section.end);
-        writeMidiItem (text, bySection[i], { section.start, end, section.name, section.color, section.muted }, plan, result);
+        writeMidiItem (text, bySection[i], { section.start, end, section.name, section.color, section.muted }, clock, result);
     }
 
     const auto& loose = bySection.back();
@@ -160,10 +160,10 @@ void writeMidiItems (std::string& text, const tonvikExport::Track& track, const 
     for (const auto* note : loose)
         start = std::min (start, note->start);
 
-    writeMidiItem (text, loose, { start, std::nullopt, track.name, {}, false }, plan, result);
+    writeMidiItem (text, loose, { start, std::nullopt, track.name, {}, false }, clock, result);
 }
 
-void writeAudioItem (std::string& text, const tonvikExport::AudioSection& section, const tonvikExport::Plan& plan,
+void writeAudioItem (std::string& text, const tonvikExport::AudioSection& section, const tonvik::TempoMap& clock,
                      const juce::File& projectFolder, ProjectWriteResult& result)
 {
     const auto& path = section.samplePath;
@@ -197,8 +197,8 @@ void writeAudioItem (std::string& text, const tonvikExport::AudioSection& sectio
         return;
     }
 
-    const auto startSeconds = tonvikExport::tempoSecondsAtBeat (plan, section.start);
-    const auto endSeconds = tonvikExport::tempoSecondsAtBeat (plan, section.end);
+    const auto startSeconds = clock.secondsAtBeat (section.start);
+    const auto endSeconds = clock.secondsAtBeat (section.end);
     auto offset = section.sampleStart;
 
     if (type == "MP3")
@@ -305,12 +305,13 @@ std::string makeTrack (const tonvikExport::Track& track, const tonvikExport::Pla
                        ProjectWriteResult& result, const std::string& folderLine, const std::string& routingText)
 {
     std::string text;
-    appendTrack (text, track, plan, projectFolder, result, folderLine, routingText);
+    appendTrack (text, track, plan, tonvikExport::planTempoMap (plan), projectFolder, result, folderLine, routingText);
     return text;
 }
 
-void appendTrack (std::string& text, const tonvikExport::Track& track, const tonvikExport::Plan& plan, const juce::File& projectFolder,
-                  ProjectWriteResult& result, const std::string& folderLine, const std::string& routingText)
+void appendTrack (std::string& text, const tonvikExport::Track& track, const tonvikExport::Plan& plan, const tonvik::TempoMap& clock,
+                  const juce::File& projectFolder, ProjectWriteResult& result, const std::string& folderLine,
+                  const std::string& routingText)
 {
     text += "  <TRACK\n    NAME " + quote (exportName (track.name, result.notes, "Track")) + "\n    PEAKCOL 16576\n";
     text += folderLine;
@@ -323,11 +324,11 @@ void appendTrack (std::string& text, const tonvikExport::Track& track, const ton
         text += "    MUTESOLO 1 0\n";
 
     text += routingText;
-    writeMidiItems (text, track, plan, result);
+    writeMidiItems (text, track, clock, result);
     text += writeReaperPlugins (track, plan, result);
 
     for (const auto& section : track.audioSections)
-        writeAudioItem (text, section, plan, projectFolder, result);
+        writeAudioItem (text, section, clock, projectFolder, result);
 
     text += "  >\n";
 }

@@ -2,6 +2,7 @@
 
 #include "Core/Encoders/Plan/ExportPlan.h"
 #include "Core/Encoders/Plan/ReaperMp3Start.h"
+#include "Core/Encoders/Plan/TempoPoints.h"
 #include "Core/Encoders/Plan/TrackGroups.h"
 #include "Export/Run/ProjectWriteResult.h"
 
@@ -30,6 +31,8 @@ tonvikExport::ReaperMp3Start readReaperMp3Start (const juce::File& file);
 std::string makeTrack (const tonvikExport::Track& track, const tonvikExport::Plan& plan, const juce::File& projectFolder,
                        ProjectWriteResult& result, const std::string& folderLine, const std::string& routingText);
 
-/** makeTrack appended to `text`, for the project writer's one long text. */
-void appendTrack (std::string& text, const tonvikExport::Track& track, const tonvikExport::Plan& plan, const juce::File& projectFolder,
-                  ProjectWriteResult& result, const std::string& folderLine, const std::string& routingText);
+/** makeTrack appended to `text`, for the project writer's one long text; `clock` is the plan's
+    tempo map (tonvikExport::planTempoMap), built once for all tracks. */
+void appendTrack (std::string& text, const tonvikExport::Track& track, const tonvikExport::Plan& plan, const tonvik::TempoMap& clock,
+                  const juce::File& projectFolder, ProjectWriteResult& result, const std::string& folderLine,
+                  const std::string& routingText);

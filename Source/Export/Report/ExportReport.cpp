@@ -3,10 +3,12 @@
 #include "Export/Report/ReportText.h"
 #include "Export/Run/VersionLines.h"
 #include "Library/Database/QueryHelpers.h"
+#include "ViewModel/PlaceholderText.h"
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -78,7 +80,7 @@ std::vector<OmittedReportLine> omittedLines (const std::vector<tonvikExport::Omi
 juce::String omittedLineText (const OmittedReportLine& line)
 {
     auto text = (line.item.empty() ? TRANS ("Unnamed track") : oneLine (QueryHelpers::utf8 (line.item))) + " | "
-              + oneLine (juce::translate (QueryHelpers::utf8 (line.reason)));
+              + oneLine (reportReason (QueryHelpers::utf8 (line.reason)));
     auto place = QueryHelpers::utf8 (line.place);
     if (line.grouped)
     {
@@ -98,7 +100,7 @@ juce::StringArray reasonLines (const std::vector<tonvikExport::Omitted>& omitted
     std::map<juce::String, std::size_t> indexOf;
     for (const auto& entry : omitted)
     {
-        const auto reason = oneLine (juce::translate (QueryHelpers::utf8 (entry.reason)));
+        const auto reason = oneLine (reportReason (QueryHelpers::utf8 (entry.reason)));
         const auto [found, added] = indexOf.emplace (reason, counts.size());
         if (added)
             counts.emplace_back (reason, 0);
@@ -132,6 +134,75 @@ juce::String noticeText (const juce::String& notice)
         if (const auto at = notice.indexOf (phrase); at >= 0)
             return translated.replace ("COUNT", notice.substring (0, at));
     return juce::translate (notice);
+}
+
+/** Notices of one kind: the same text, or the same text after the place it names ("Bass: MIDI
+    channel was missing..."). A kind can stand once per note, so it is one line with its count. */
+struct NoticeKind
+{
+    std::string_view text;
+    /** The notice as given, for a kind that stands once. */
+    std::string_view first;
+    std::size_t count = 0;
+    std::vector<std::string_view> places;
+    std::size_t placeCount = 0;
+};
+
+constexpr std::size_t placesNamed = 3;
+
+juce::StringArray noticeLines (const tonvikExport::Notices& notices)
+{
+    std::vector<NoticeKind> kinds;
+    std::unordered_map<std::string_view, std::size_t> kindOf;
+    std::set<std::pair<std::string_view, std::string_view>> placesSeen;
+    for (const auto& run : notices.runs())
+    {
+        const std::string_view notice = run.text;
+        const auto colon = notice.find (": ");
+        const auto text = colon == std::string_view::npos ? notice : notice.substr (colon + 2);
+        const auto [found, added] = kindOf.emplace (text, kinds.size());
+        if (added)
+            kinds.push_back ({ text, notice });
+        auto& kind = kinds[found->second];
+        kind.count += run.count;
+        if (colon == std::string_view::npos)
+            continue;
+        const auto place = notice.substr (0, colon);
+        if (! placesSeen.emplace (text, place).second)
+            continue;
+        ++kind.placeCount;
+        if (kind.places.size() < placesNamed)
+            kind.places.push_back (place);
+    }
+
+    juce::StringArray lines;
+    for (const auto& kind : kinds)
+    {
+        if (kind.count == 1)
+        {
+            lines.add (oneLine (noticeText (QueryHelpers::utf8 (std::string (kind.first)))));
+            continue;
+        }
+        const auto count = juce::String ((std::int64_t) kind.count);
+        if (kind.places.empty())
+        {
+            lines.add (oneLine (withPlaceholders (TRANS ("NOTICE (COUNT times)"),
+                                                  { { "NOTICE", noticeText (QueryHelpers::utf8 (std::string (kind.text))) },
+                                                    { "COUNT", count } })));
+            continue;
+        }
+        juce::StringArray places;
+        for (const auto place : kind.places)
+            places.add (QueryHelpers::utf8 (std::string (place)));
+        const auto more = kind.placeCount - kind.places.size();
+        const auto pattern = more > 0 ? TRANS ("NOTICE (COUNT times, in PLACES and MORE other places)")
+                                      : TRANS ("NOTICE (COUNT times, in PLACES)");
+        lines.add (oneLine (withPlaceholders (pattern, { { "NOTICE", juce::translate (QueryHelpers::utf8 (std::string (kind.text))) },
+                                                         { "COUNT", count },
+                                                         { "PLACES", places.joinIntoString (", ") },
+                                                         { "MORE", juce::String ((std::int64_t) more) } })));
+    }
+    return lines;
 }
 
 /** The plugins carried over, "NAME (track TRACK)" each; empty when any of them cannot be
@@ -288,16 +359,8 @@ void eachReportLine (Format format, bool pluginSource, const tonvikExportRun::Re
         line ({});
         line (TRANS ("Notices"));
     }
-    // A notice can stand once per note, so each text is worded once and each run of it is
-    // handed on whole.
-    std::unordered_map<std::string_view, std::string> worded;
-    for (const auto& run : plan.notices.runs())
-    {
-        auto found = worded.find (run.text);
-        if (found == worded.end())
-            found = worded.emplace (run.text, oneLine (noticeText (QueryHelpers::utf8 (run.text))).toStdString()).first;
-        add (found->second, run.count);
-    }
+    for (const auto& notice : noticeLines (plan.notices))
+        line (notice);
 
     if (header.has_value() && ! omitted.empty())
     {
@@ -330,18 +393,16 @@ juce::String buildDawExportReport (Format format, bool pluginSource, const tonvi
 bool writeDawExportReport (const juce::File& file, Format format, bool pluginSource, const tonvikExportRun::Result& result,
                            std::int32_t pluginsIncluded, std::int32_t pluginsOmitted, const tonvikExport::Plan& plan,
                            const std::vector<tonvikExport::Omitted>& omitted,
-                           const std::optional<ExportReportHeaderInfo>& header)
+                           const std::optional<ExportReportHeaderInfo>& header, ExportFile::Failure* failure)
 {
     // Made straight into the file's bytes: a report of a line per note is megabytes, and joining
     // its lines into one text first, then converting that, cost more than the writer of the
     // project itself.
     ReportFileBytes bytes;
-    // Room for a notice line per note at the length of the first, so the text is not copied on
-    // its way to megabytes.
-    if (! plan.notices.empty())
-        bytes.reserve (plan.notices.size() * (plan.notices.front().size() + 2) + 64 * (omitted.size() + 64));
+    // Room for a line per omitted item, so the text is not copied on its way to megabytes.
+    bytes.reserve (64 * (omitted.size() + 64));
     eachReportLine (format, pluginSource, result, pluginsIncluded, pluginsOmitted, plan, omitted, header,
                     [&bytes] (std::string_view line, std::size_t times) { bytes.addLine (line, times); });
-    return bytes.writeTo (file);
+    return bytes.writeTo (file, failure);
 }
 } // namespace tonvik

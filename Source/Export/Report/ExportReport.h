@@ -2,6 +2,7 @@
 
 #include "Core/Encoders/Plan/ExportPlan.h"
 #include "Export/Run/ExportRunResult.h"
+#include "Library/Places/ExportFile.h"
 
 #include <juce_core/juce_core.h>
 
@@ -55,11 +56,11 @@ juce::String buildDawExportReport (tonvikExportRun::Format format, bool pluginSo
                                    const std::optional<ExportReportHeaderInfo>& header);
 
 /** Writes that report over `file` as UTF-8 without a byte-order mark, every line ended by a
-    carriage return and line feed. False when the file could not be written. Reads only its
-    arguments and the translation lookup; any thread. */
+    carriage return and line feed. False when the file could not be written, and then why in
+    `failure` when given. Reads only its arguments and the translation lookup; any thread. */
 bool writeDawExportReport (const juce::File& file, tonvikExportRun::Format format, bool pluginSource,
                            const tonvikExportRun::Result& result, std::int32_t pluginsIncluded,
                            std::int32_t pluginsOmitted, const tonvikExport::Plan& plan,
                            const std::vector<tonvikExport::Omitted>& omitted,
-                           const std::optional<ExportReportHeaderInfo>& header);
+                           const std::optional<ExportReportHeaderInfo>& header, ExportFile::Failure* failure = nullptr);
 } // namespace tonvik

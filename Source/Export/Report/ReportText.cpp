@@ -1,6 +1,6 @@
 #include "Export/Report/ReportText.h"
 
-#include "Export/Run/ExportFile.h"
+#include "ViewModel/ReasonTexts.h"
 
 #include <string>
 #include <string_view>
@@ -10,6 +10,11 @@ namespace tonvik
 juce::String oneLine (const juce::String& value)
 {
     return value.replaceCharacters ("\r\n", "  ");
+}
+
+juce::String reportReason (const juce::String& reason)
+{
+    return knownReasonText (reason.toStdString()).value_or (juce::translate (reason));
 }
 
 void ReportFileBytes::append (std::string_view utf8)
@@ -55,10 +60,14 @@ void ReportFileBytes::reserve (std::size_t bytes)
     text.reserve (bytes);
 }
 
-bool ReportFileBytes::writeTo (const juce::File& file) const
+bool ReportFileBytes::writeTo (const juce::File& file, ExportFile::Failure* failure) const
 {
     ExportFile out (file);
-    return out.openedOk() && out.write (text.data(), text.size()) && out.close();
+    out.write (text.data(), text.size());
+    const bool written = out.close();
+    if (failure != nullptr)
+        *failure = written ? ExportFile::Failure::none : out.failure();
+    return written;
 }
 
 namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Library/Places/ExportFile.h"
+
 #include <juce_core/juce_core.h>
 
 #include <string>
@@ -12,6 +14,10 @@ namespace tonvik
 /** `value` with every carriage return and line feed made a blank: the reports are read back
     line by line, so a name must not be able to start a line of its own. */
 juce::String oneLine (const juce::String& value);
+
+/** A reason as a report shows it: a reason code the library stores (many are German) in the
+    user's words, any other text through the translation lookup. */
+juce::String reportReason (const juce::String& reason);
 
 /** The text as the file holds it: every line feed written as carriage return and line feed (one
     that already follows a carriage return stays as it is). */
@@ -36,8 +42,9 @@ public:
 
     const std::string& bytes() const noexcept { return text; }
 
-    /** Writes the bytes over whatever the file held; false when it could not. */
-    bool writeTo (const juce::File& file) const;
+    /** Writes the bytes over whatever the file held; false when it could not, and then why in
+        `failure` when given. */
+    bool writeTo (const juce::File& file, ExportFile::Failure* failure = nullptr) const;
 
 private:
     std::string text;

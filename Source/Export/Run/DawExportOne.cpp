@@ -18,6 +18,7 @@
 #include "Library/Queries/Arrangement/ArrangementExportQuery.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Database/TonvikDatabase.h"
+#include "Library/Places/ExportFile.h"
 #include "Plugins/ExportSounds/ExportInstrumentState.h"
 #include "Plugins/ExportSounds/ExportPluginSources.h"
 #include "Plugins/ExportSounds/ExportSoundState.h"
@@ -25,7 +26,6 @@
 #include "Scan/Samples/SampleExport.h"
 #include "UI/Import/ImportDawCatalog.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace tonvikExportRun
@@ -264,21 +264,6 @@ tonvik::ExportReportHeaderInfo reportHeader (const DawProjectRequest& request, c
     return header;
 }
 
-/** Whether the export goes back into the DAW its project comes from, which knows the DAW's own
-    devices: those left out are plugins the target could have held. */
-bool backIntoItsDaw (const std::string& sourceFormat, Format format)
-{
-    switch (format)
-    {
-        case Format::abletonLiveSet: return sourceFormat == "ableton";
-        case Format::reaper: return sourceFormat == "reaper";
-        case Format::flStudio: return sourceFormat == "flstudio";
-        case Format::logicPro: return sourceFormat == "logic" || sourceFormat == "garageband";
-        case Format::dawProject: break;
-    }
-    return false;
-}
-
 bool hasGaps (const Result& result, const std::vector<tonvikExport::Omitted>& omitted, bool tempoAssumed,
               const tonvikExport::Plan& plan)
 {
@@ -377,13 +362,17 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
                                && (format == Format::abletonLiveSet || format == Format::reaper || format == Format::flStudio);
     if (ok() && stagesSamples)
     {
+        juce::File diskFullAt;
         result.stopped = tonvik::stageBulkExportSamples (plan, temporary, format == Format::flStudio, shouldStop, afterSampleCopy,
                                                          [&] (std::int32_t done, std::int32_t total)
                                                          {
                                                              state.samplesDone = done;
                                                              state.samplesTotal = total;
                                                              report (1);
-                                                         });
+                                                         },
+                                                         &diskFullAt);
+        if (diskFullAt != juce::File())
+            result.error = exportWriteError (diskFullAt, temporary, ExportFile::Failure::diskFull);
     }
     else
     {
@@ -495,9 +484,9 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
         const auto unlisted = tonvik::unlistedDeviceRows (project, plan);
         omitted.insert (omitted.end(), unlisted.begin(), unlisted.end());
         result.omittedItems += (std::int32_t) unlisted.size();
-        const bool ownDevicesCount = backIntoItsDaw (project.sourceFormat, format);
-        result.pluginsOmitted += (std::int32_t) std::count_if (unlisted.begin(), unlisted.end(), [ownDevicesCount] (const auto& row)
-                                                               { return ownDevicesCount || ! tonvik::isBuiltInDeviceRow (row); });
+        // Every device left out is one the report lists under the plugins omitted, the source
+        // DAW's own among them.
+        result.pluginsOmitted += (std::int32_t) unlisted.size();
     }
 
     if (result.error.isEmpty() && shouldStop())
@@ -506,10 +495,12 @@ Result exportDawProject (TonvikDatabase& database, const DawProjectRequest& requ
     tonvik::ExportReportHeaderInfo header;
     const auto writeReport = [&]
     {
-        const bool written = tonvik::writeDawExportReport (temporary.getChildFile ("Export report.txt"), format,
-                                                           tonvik::isPluginExportSource (project.sourceFormat), result,
-                                                           result.pluginsIncluded, result.pluginsOmitted, plan, omitted, header);
-        return written ? juce::String() : TRANS ("The export report could not be written");
+        const auto reportFile = temporary.getChildFile ("Export report.txt");
+        auto failure = ExportFile::Failure::none;
+        const bool written = tonvik::writeDawExportReport (reportFile, format, tonvik::isPluginExportSource (project.sourceFormat),
+                                                           result, result.pluginsIncluded, result.pluginsOmitted, plan, omitted,
+                                                           header, &failure);
+        return written ? juce::String() : exportWriteError (reportFile, temporary, failure);
     };
     juce::String reportError;
     SideTask reportTask;

@@ -52,12 +52,6 @@ void addTempoRampRemarks (const tonvikExport::TempoRampSplitResult& points, Proj
         addOmitted (result, "Tempo ramp", problem);
 }
 
-void countOmittedPluginState (ProjectWriteResult& result, const tonvik::ExportPluginState& state)
-{
-    if (state.format != "builtin")
-        ++result.pluginsOmitted;
-}
-
 void addOmitted (ProjectWriteResult& result, std::string item, std::string reason)
 {
     result.omitted.push_back ({ std::move (item), std::move (reason), {} });

@@ -45,9 +45,5 @@ void finishProjectWriteResult (const tonvikExport::Plan& plan, ProjectWriteResul
     ramps treated as linear in beats, and one "Tempo ramp" entry per ramp that was dropped. */
 void addTempoRampRemarks (const tonvikExport::TempoRampSplitResult& points, ProjectWriteResult& result);
 
-/** Counts a plugin state that was left out, unless it is a device of the source DAW: that is
-    listed among the omitted items, but is no plugin. */
-void countOmittedPluginState (ProjectWriteResult& result, const tonvik::ExportPluginState& state);
-
 /** An omitted entry with an empty place. */
 void addOmitted (ProjectWriteResult& result, std::string item, std::string reason);

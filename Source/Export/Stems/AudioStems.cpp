@@ -5,6 +5,7 @@
 #include "Core/Bytes/SafeFileName.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Scan/Samples/SampleStream.h"
+#include "Library/Places/ExportFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,6 @@ namespace tonvik
 {
 namespace
 {
-constexpr int fileBufferBytes = 16384;
 
 /** 2^63, the frame counts and positions no render may reach. */
 constexpr double frameLimit = 9223372036854775808.0;
@@ -150,7 +150,8 @@ private:
 
         const auto target = audioFolder.getNonexistentChildFile (QueryHelpers::utf8 (safeFileName (track.name, "Track")), ".wav", false);
         const auto temporary = target.getSiblingFile (target.getFileName() + "." + juce::Uuid().toDashedString() + ".teil");
-        auto stream = std::make_unique<juce::FileOutputStream> (temporary, fileBufferBytes);
+        auto closedWith = ExportFile::Failure::other;
+        auto stream = std::make_unique<ExportFileStream> (temporary, &closedWith);
         if (! stream->openedOk())
         {
             stream.reset();
@@ -227,7 +228,14 @@ private:
                 return abandon (TRANS ("The WAV file could not be written"));
         }
 
+        // Closing the writer writes the header and closes the file, which says how that went.
         writer.reset();
+        if (closedWith != ExportFile::Failure::none)
+        {
+            temporary.deleteFile();
+            result.error = exportWriteError (target, audioFolder.getParentDirectory(), closedWith);
+            return false;
+        }
         if (! sounding)
         {
             temporary.deleteFile();

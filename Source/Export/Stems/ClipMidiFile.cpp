@@ -4,6 +4,7 @@
 #include "Core/Music/MidiValues.h"
 #include "Core/Bytes/SafeFileName.h"
 #include "Export/Stems/MidiMetaEvents.h"
+#include "Library/Places/ExportFile.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -150,15 +151,11 @@ ClipMidiResult exportClipMidi (const juce::File& folder, const juce::String& tit
     midi.setTicksPerQuarterNote (clipMidiTicksPerQuarter);
     midi.addTrack (track);
 
-    juce::FileOutputStream stream (file, 16384);
-    if (! stream.openedOk() || ! midi.writeTo (stream, 1))
+    ExportFileStream stream (file);
+    if (! stream.openedOk() || ! midi.writeTo (stream, 1) || ! stream.close())
     {
-        result.error = "The MIDI file could not be written";
-        return result;
-    }
-    stream.flush();
-    if (stream.getStatus().failed())
-    {
+        stream.close();
+        file.deleteFile();
         result.error = "The MIDI file could not be written";
         return result;
     }

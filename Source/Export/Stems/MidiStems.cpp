@@ -4,6 +4,7 @@
 #include "Core/Bytes/SafeFileName.h"
 #include "Export/Stems/MidiMetaEvents.h"
 #include "Library/Database/QueryHelpers.h"
+#include "Library/Places/ExportFile.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -24,7 +25,6 @@ struct Event
     juce::MidiMessage message;
 };
 
-constexpr int fileBufferBytes = 16384;
 
 std::optional<std::int64_t> ticksOf (double beats)
 {
@@ -121,12 +121,8 @@ juce::String writeFile (const tonvikExport::Plan& plan, const juce::File& file,
     temporary.deleteFile();
     bool written = false;
     {
-        juce::FileOutputStream stream (temporary, fileBufferBytes);
-        if (stream.openedOk() && midi.writeTo (stream, 1))
-        {
-            stream.flush();
-            written = ! stream.getStatus().failed();
-        }
+        ExportFileStream stream (temporary);
+        written = stream.openedOk() && midi.writeTo (stream, 1) && stream.close();
     }
     if (! written)
     {

@@ -8,6 +8,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -27,10 +28,26 @@ enum class BundleKind
     audioUnit
 };
 
+std::string lowerCase (std::string text)
+{
+    std::transform (text.begin(), text.end(), text.begin(), [] (char c) { return c >= 'A' && c <= 'Z' ? char (c - 'A' + 'a') : c; });
+    return text;
+}
+
+/** The ending Linux gives a VST2 plugin: a shared object, not a bundle. */
+constexpr std::string_view sharedObjectEnding = ".so";
+
+bool isSharedObject (const fs::path& entry)
+{
+    std::error_code error;
+    const auto name = entry.filename().string();
+    return name.size() > sharedObjectEnding.size() && lowerCase (name).ends_with (sharedObjectEnding)
+        && fs::is_regular_file (entry, error);
+}
+
 BundleKind bundleKindOf (const std::string& fileName)
 {
-    std::string lower (fileName);
-    std::transform (lower.begin(), lower.end(), lower.begin(), [] (char c) { return c >= 'A' && c <= 'Z' ? char (c - 'A' + 'a') : c; });
+    const auto lower = lowerCase (fileName);
     const std::pair<std::string_view, BundleKind> endings[] = {
         { ".vst3", BundleKind::vst3 }, { ".vst", BundleKind::vst2 }, { ".clap", BundleKind::clap }, { ".component", BundleKind::audioUnit }
     };
@@ -73,7 +90,10 @@ void addBundleFile (InstalledPluginScan& scan, const fs::path& bundle, BundleKin
     InstalledPlugin plugin;
     plugin.format = kind == BundleKind::vst2 ? "vst2" : kind == BundleKind::vst3 ? "vst3" : "clap";
     plugin.name = bundle.filename().string();
-    plugin.nameKey = pluginNameKey (plugin.name);
+    // The name key knows the bundle endings only, not a shared object's.
+    plugin.nameKey = pluginNameKey (kind == BundleKind::vst2 && lowerCase (plugin.name).ends_with (sharedObjectEnding)
+                                        ? std::string_view (plugin.name).substr (0, plugin.name.size() - sharedObjectEnding.size())
+                                        : std::string_view (plugin.name));
     plugin.path = bundle.string();
     if (kind != BundleKind::vst3)
     {
@@ -134,10 +154,10 @@ class FolderWalk
 public:
     explicit FolderWalk (InstalledPluginScan& s) : scan (s) {}
 
-    void walkRoot (const std::string& root)
+    void walkRoot (const PluginRoot& root)
     {
         std::error_code error;
-        const auto folder = fs::absolute (fs::path (root), error).lexically_normal();
+        const auto folder = fs::absolute (fs::path (root.path), error).lexically_normal();
         if (error || ! fs::is_directory (folder, error) || ! enter (folder))
             return;
         auto shown = folder.string();
@@ -157,6 +177,8 @@ public:
                     addAudioUnits (scan, entry);
                 else if (kind != BundleKind::none)
                     addBundleFile (scan, entry, kind);
+                else if (root.sharedObjectsAreVst2 && isSharedObject (entry))
+                    addBundleFile (scan, entry, BundleKind::vst2);
                 else if (depth < maxPluginFolderDepth && fs::is_directory (entry, error) && enter (entry))
                     stack.emplace_back (entry, depth + 1);
             }
@@ -181,21 +203,39 @@ fs::path homeFolder()
 }
 } // namespace
 
-std::vector<std::string> defaultPluginRoots()
+std::vector<PluginRoot> pluginRootsFor (const std::string& home, std::string_view clapPath)
 {
-    const auto home = homeFolder();
-    return { "/Library/Audio/Plug-Ins",
-             (home / "Library" / "Audio" / "Plug-Ins").string(),
-             (home / ".vst3").string(),
-             "/usr/lib/vst3",
-             "/usr/local/lib/vst3",
-             (home / ".clap").string(),
-             "/usr/lib/clap",
-             (home / ".vst").string(),
-             "/usr/lib/vst" };
+    const fs::path homePath (home);
+    std::vector<PluginRoot> roots { { "/Library/Audio/Plug-Ins" },
+                                    { (homePath / "Library" / "Audio" / "Plug-Ins").string() },
+                                    { (homePath / ".vst3").string() },
+                                    { "/usr/lib/vst3" },
+                                    { "/usr/local/lib/vst3" },
+                                    { (homePath / ".clap").string() },
+                                    { "/usr/lib/clap" } };
+
+    // A relative entry would depend on where the program was started.
+    for (std::size_t from = 0; from <= clapPath.size();)
+    {
+        const auto to = std::min (clapPath.find (':', from), clapPath.size());
+        const auto folder = clapPath.substr (from, to - from);
+        if (! folder.empty() && folder.front() == '/')
+            roots.push_back ({ std::string (folder) });
+        from = to + 1;
+    }
+
+    for (auto folder : { (homePath / ".vst").string(), std::string ("/usr/lib/vst"), std::string ("/usr/local/lib/vst") })
+        roots.push_back ({ std::move (folder), true });
+    return roots;
 }
 
-InstalledPluginScan scanPluginFolders (const std::vector<std::string>& roots)
+std::vector<PluginRoot> defaultPluginRoots()
+{
+    const auto* clapPath = std::getenv ("CLAP_PATH");
+    return pluginRootsFor (homeFolder().string(), clapPath != nullptr ? clapPath : "");
+}
+
+InstalledPluginScan scanPluginFolders (const std::vector<PluginRoot>& roots)
 {
     InstalledPluginScan scan;
     scan.pluginsChecked = true;
@@ -206,7 +246,7 @@ InstalledPluginScan scanPluginFolders (const std::vector<std::string>& roots)
     return scan;
 }
 
-InstalledPluginScan scanInstalledPlugins (const std::vector<std::string>& roots)
+InstalledPluginScan scanInstalledPlugins (const std::vector<PluginRoot>& roots)
 {
     auto scan = scanPluginFolders (roots);
     buildVersionBases (scan);

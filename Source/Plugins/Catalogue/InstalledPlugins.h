@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace juce
@@ -17,12 +18,13 @@ namespace tonvik
 /** One plugin installed on this computer. */
 struct InstalledPlugin
 {
-    /** "vst2", "vst3", "clap" or "au". */
+    /** "vst2" (a ".vst" bundle, or a ".so" file in a Linux VST2 folder), "vst3", "clap" or "au". */
     std::string format;
     /** In the form stored for project devices ("vst3:…", "au:type:subtype:maker"); empty when
         not known, always for VST2 and CLAP. */
     std::string id;
-    /** pluginNameKey of the name (of an Audio Unit, of the part after its maker). */
+    /** pluginNameKey of the name (of an Audio Unit, of the part after its maker; of a ".so"
+        file, of the name without that ending). */
     std::string nameKey;
     /** The bundle's file name with its ending; an Audio Unit's full component name. */
     std::string name;
@@ -67,24 +69,39 @@ struct InstalledPluginScan
 /** Folder levels walked below a root; a folder deeper than this is not entered. */
 inline constexpr int maxPluginFolderDepth = 32;
 
+/** A folder the scan walks. */
+struct PluginRoot
+{
+    std::string path;
+    /** A folder of VST2 plugins as Linux keeps them: a ".so" file anywhere in it is one. */
+    bool sharedObjectsAreVst2 = false;
+
+    bool operator== (const PluginRoot&) const = default;
+};
+
 /** The plugin folders walked by default, in this order: "/Library/Audio/Plug-Ins" and
-    "Library/Audio/Plug-Ins" in the home folder, then ~/.vst3, /usr/lib/vst3,
-    /usr/local/lib/vst3, ~/.clap, /usr/lib/clap, ~/.vst and /usr/lib/vst. */
-std::vector<std::string> defaultPluginRoots();
+    "Library/Audio/Plug-Ins" in `home`, then the Linux folders ~/.vst3, /usr/lib/vst3,
+    /usr/local/lib/vst3, ~/.clap, /usr/lib/clap, the absolute folders of `clapPath` (CLAP's
+    search path, separated by ":"), and the VST2 folders ~/.vst, /usr/lib/vst and
+    /usr/local/lib/vst. */
+std::vector<PluginRoot> pluginRootsFor (const std::string& home, std::string_view clapPath);
+
+/** pluginRootsFor the user's home folder and $CLAP_PATH. */
+std::vector<PluginRoot> defaultPluginRoots();
 
 /** Lists the plugins in the given folders without loading any: a ".vst", ".vst3", ".clap" or
     ".component" entry (the ending in any case decides, files included) is read as a bundle and
-    never entered; other folders are walked depth-first, symbolic links followed, up to
-    maxPluginFolderDepth levels, each real folder entered once. A root that is no folder, or
-    was entered already, is skipped; the others go into `folders`. VST3 bundles give one plugin
-    per class of their module information (one without id when it lists none), Audio Unit
-    bundles one per component of their property list (none when it cannot be read), VST2 and
-    CLAP one each. Both flags are set; `versionNames` stays empty. Reads the file system only;
-    any thread; never fails. */
-InstalledPluginScan scanPluginFolders (const std::vector<std::string>& roots);
+    never entered, and so is a ".so" file below a root of VST2 plugins; other folders are
+    walked depth-first, symbolic links followed, up to maxPluginFolderDepth levels, each real
+    folder entered once. A root that is no folder, or was entered already, is skipped; the
+    others go into `folders`. VST3 bundles give one plugin per class of their module
+    information (one without id when it lists none), Audio Unit bundles one per component of
+    their property list (none when it cannot be read), VST2 and CLAP one each. Both flags are
+    set; `versionNames` stays empty. Reads the file system only; any thread; never fails. */
+InstalledPluginScan scanPluginFolders (const std::vector<PluginRoot>& roots);
 
 /** scanPluginFolders with the version index built (buildVersionBases). */
-InstalledPluginScan scanInstalledPlugins (const std::vector<std::string>& roots);
+InstalledPluginScan scanInstalledPlugins (const std::vector<PluginRoot>& roots);
 
 /** scanInstalledPlugins of defaultPluginRoots(). */
 InstalledPluginScan scanInstalledPlugins();

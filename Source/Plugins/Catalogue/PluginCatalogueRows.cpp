@@ -34,6 +34,7 @@ const CatalogRow rows1[] = {
     { "archetype nolly", "Neural DSP", "multi-effect" },
     { "archetype petrucci", "Neural DSP", "multi-effect" },
     { "arp 2600 v3", "Arturia", "synthesizer" },
+    { "arrangerking", "Barking Audio", "other" },
     { "atlas 2", "Algonaut", "drum-sampler" },
     { "atmosphere", "Spectrasonics", "" },
     { "aubandpass", "Apple", "filter" },
@@ -237,10 +238,10 @@ const CatalogRow rows1[] = {
     { "h910 harmonizer", "Eventide", "pitch" },
     { "halftime", "Cableguys", "rhythm-effect" },
     { "halion 7", "Steinberg", "sampler" },
-    { "halion sonic", "Steinberg", "synthesizer" },
 };
 
 const CatalogRow rows2[] = {
+    { "halion sonic", "Steinberg", "synthesizer" },
     { "halion sonic se", "Steinberg", "" },
     { "halo upmix", "Nugen Audio", "" },
     { "hammond b-3x", "IK Multimedia", "other" },
@@ -470,10 +471,10 @@ const CatalogRow rows2[] = {
     { "rift", "Minimal Audio", "distortion" },
     { "roomworks", "Steinberg", "reverb" },
     { "rough rider 3", "Audio Damage", "compressor" },
-    { "rp-delay", "Rob Papen", "delay" },
 };
 
 const CatalogRow rows3[] = {
+    { "rp-delay", "Rob Papen", "delay" },
     { "rp-verb 2", "Rob Papen", "reverb" },
     { "runciblespoon", "u-he", "other" },
     { "rverb", "Waves", "reverb" },
@@ -637,7 +638,6 @@ const CatalogRow rows3[] = {
     { "twin 2", "FabFilter", "synthesizer" },
     { "twin 3", "FabFilter", "synthesizer" },
     { "tyrell n6", "u-he", "synthesizer" },
-    { "u73b", "Audified", "other" },
     { "ubk-1", "Kush Audio", "compressor" },
     { "uhbik-a", "u-he", "reverb" },
     { "uhbik-d", "u-he", "delay" },

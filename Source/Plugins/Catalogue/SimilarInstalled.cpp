@@ -12,7 +12,7 @@ namespace
 // Shorter bases ("fx", "eq", or what is left of "A2") would tie unrelated plugins together.
 constexpr std::size_t minimumBaseBytes = 3;
 
-constexpr std::string_view bundleEndings[] = { ".vst3", ".vst", ".dll", ".clap", ".component" };
+constexpr std::string_view bundleEndings[] = { ".vst3", ".vst", ".dll", ".clap", ".component", ".so" };
 } // namespace
 
 std::string shownPluginName (std::string_view name)

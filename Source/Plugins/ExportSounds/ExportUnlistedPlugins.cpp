@@ -11,11 +11,6 @@ namespace tonvik
 {
 namespace
 {
-juce::String builtInReason()
-{
-    return TRANS ("Built-in device of the source DAW cannot be written");
-}
-
 std::string where (const ProjectDevice& device, const tonvikExport::Plan& plan)
 {
     if (! device.trackDawId || device.trackDawId->empty())
@@ -45,14 +40,9 @@ std::vector<tonvikExport::Omitted> unlistedDeviceRows (const Project& project, c
             --found->second;
             continue;
         }
-        const auto reason = device.format == "builtin" ? builtInReason() : missing;
+        const auto reason = device.format == "builtin" ? TRANS ("Built-in device of the source DAW cannot be written") : missing;
         rows.push_back ({ device.name.empty() ? "Plugin" : device.name, reason.toStdString(), where (device, plan) });
     }
     return rows;
-}
-
-bool isBuiltInDeviceRow (const tonvikExport::Omitted& row)
-{
-    return row.reason == builtInReason().toStdString();
 }
 } // namespace tonvik

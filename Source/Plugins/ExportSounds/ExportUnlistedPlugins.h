@@ -11,7 +11,4 @@ namespace tonvik
     stored order: each device is covered by one state of its name (states are matched by name
     only), the others are listed with why. No rows when the whole source could not be used. */
 std::vector<tonvikExport::Omitted> unlistedDeviceRows (const Project& project, const tonvikExport::Plan& plan);
-
-/** Whether a row of unlistedDeviceRows stands for a device of the source DAW, which is no plugin. */
-bool isBuiltInDeviceRow (const tonvikExport::Omitted& row);
 } // namespace tonvik

@@ -2,6 +2,7 @@
 
 #include "Scan/Samples/SampleHead.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -24,26 +25,26 @@ bool plainFileName (const std::string& name)
     return ! name.empty() && name != "." && name != ".." && name.find_first_of ("/\\") == std::string::npos;
 }
 
-SampleChoiceKey keyOf (const tonvik::CubaseAudioReference& reference)
+SampleChoiceKey keyOf (const std::string& name)
 {
-    return SampleChoiceKey::inProject (reference.key, "");
+    return SampleChoiceKey::inProject (name, "");
 }
 } // namespace
 
-std::vector<tonvik::CubaseAudioFile> cubaseAudioFolderFiles (const juce::File& projectFolder)
+std::vector<tonvik::CubaseAudioFile> cubaseFolderFiles (const juce::File& projectFolder, const char* folderName)
 {
-    const auto audioFolder = projectFolder.getChildFile ("Audio");
-    if (! audioFolder.isDirectory())
+    const auto folder = projectFolder.getChildFile (folderName);
+    if (! folder.isDirectory())
         return {};
 
-    const auto canonicalFolder = canonical (audioFolder);
+    const auto canonicalFolder = canonical (folder);
     const auto canonicalProject = canonical (projectFolder);
-    // An "Audio" that is a link to another place is not the project's own.
-    if (! canonicalFolder || ! canonicalProject || *canonicalFolder != *canonicalProject / "Audio")
+    // A folder that is a link to another place is not the project's own.
+    if (! canonicalFolder || ! canonicalProject || *canonicalFolder != *canonicalProject / folderName)
         return {};
 
     std::vector<tonvik::CubaseAudioFile> files;
-    for (const auto& entry : audioFolder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::yes))
+    for (const auto& entry : folder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::yes))
         if (const auto path = canonical (entry); path && path->parent_path() == *canonicalFolder)
             files.push_back ({ entry.getFileName().toStdString(), slashPath (entry) });
     return files;
@@ -57,36 +58,50 @@ CubaseAudioSearch::CubaseAudioSearch (const juce::File& projectFile, SampleFolde
 {
 }
 
+std::string CubaseAudioSearch::findElsewhere (const std::string& name, const std::string& storedFolder)
+{
+    const auto key = keyOf (name);
+    auto path = choiceSearch.ask (name, std::nullopt, key);
+    if (choiceSearch.choiceFor (key))
+        return path;
+
+    if (storedPathHere (storedFolder) && plainFileName (name))
+    {
+        const auto stored = juce::File (pathKey (storedFolder)).getChildFile (juce::String::fromUTF8 (name.c_str()));
+        tonvik::AudioHeader header;
+        if (stored.existsAsFile() && readHeadFromFile (stored, header).empty())
+        {
+            path = slashPath (stored);
+            headers.emplace (path, header);
+            return path;
+        }
+    }
+    return folderSearch.ask (name, std::nullopt, key);
+}
+
+MissingCandidate CubaseAudioSearch::missingFile (const std::string& name, const juce::File& expected,
+                                                 const std::optional<ClipPlace>& place) const
+{
+    const auto key = keyOf (name);
+    MissingCandidate candidate;
+    candidate.place = place;
+    candidate.file = expected;
+    const auto matches = folderSearch.matches (name, std::nullopt);
+    candidate.folderMatches = matches.count;
+    candidate.folderSearched = matches.searched;
+    candidate.lookup = choiceSearch.lookupFor (key);
+    candidate.goneChoice = choiceSearch.goneChoice (key);
+    return candidate;
+}
+
 std::string CubaseAudioSearch::apply (tonvik::CubaseConversion& conversion)
 {
     const auto& references = conversion.audioReferences;
-    auto resolutions = tonvik::resolveCubaseAudio (references, cubaseAudioFolderFiles (projectFolder));
+    auto resolutions = tonvik::resolveCubaseAudio (references, cubaseFolderFiles (projectFolder, "Audio"));
 
     for (std::size_t i = 0; i < references.size(); ++i)
-    {
-        const auto& reference = references[i];
-        auto& path = resolutions[i].path;
-        if (! path.empty())
-            continue;
-
-        const auto key = keyOf (reference);
-        path = choiceSearch.ask (reference.key, std::nullopt, key);
-        if (choiceSearch.choiceFor (key))
-            continue;
-
-        if (storedPathHere (reference.folder) && plainFileName (reference.key))
-        {
-            const auto stored = juce::File (pathKey (reference.folder)).getChildFile (juce::String::fromUTF8 (reference.key.c_str()));
-            tonvik::AudioHeader header;
-            if (stored.existsAsFile() && readHeadFromFile (stored, header).empty())
-            {
-                path = slashPath (stored);
-                headers.emplace (path, header);
-                continue;
-            }
-        }
-        path = folderSearch.ask (reference.key, std::nullopt, key);
-    }
+        if (auto& path = resolutions[i].path; path.empty())
+            path = findElsewhere (references[i].key, references[i].folder);
 
     for (auto& resolution : resolutions)
     {
@@ -105,23 +120,29 @@ std::string CubaseAudioSearch::apply (tonvik::CubaseConversion& conversion)
         }
     }
 
-    const auto audioFolder = projectFolder.getChildFile ("Audio");
-    for (std::size_t i = 0; i < references.size(); ++i)
+    const auto placeOf = [&] (const tonvik::CubaseAudioReference& reference) -> std::optional<ClipPlace>
     {
-        if (! resolutions[i].path.empty())
-            continue;
-        const auto& reference = references[i];
-        const auto key = keyOf (reference);
-        MissingCandidate candidate;
-        if (conversion.project)
-            candidate.place = clipPlace (*conversion.project, laneClipSteps (*conversion.project, reference.laneIndex, reference.clipIndex));
-        candidate.file = audioFolder.getChildFile (juce::String::fromUTF8 (reference.key.c_str()));
-        const auto matches = folderSearch.matches (reference.key, std::nullopt);
-        candidate.folderMatches = matches.count;
-        candidate.folderSearched = matches.searched;
-        candidate.lookup = choiceSearch.lookupFor (key);
-        candidate.goneChoice = choiceSearch.goneChoice (key);
-        missingCandidates.push_back (std::move (candidate));
+        if (! conversion.project)
+            return std::nullopt;
+        return clipPlace (*conversion.project, laneClipSteps (*conversion.project, reference.laneIndex, reference.clipIndex));
+    };
+    const auto inFolder = [&] (const char* folder, const std::string& name)
+    { return projectFolder.getChildFile (folder).getChildFile (juce::String::fromUTF8 (name.c_str())); };
+
+    for (std::size_t i = 0; i < references.size(); ++i)
+        if (resolutions[i].path.empty())
+            missingCandidates.push_back (missingFile (references[i].key, inFolder ("Audio", references[i].key), placeOf (references[i])));
+
+    // The files a clip plays beside its own only make it sound as saved; they stay out of the tree.
+    const auto edits = cubaseFolderFiles (projectFolder, "Edits");
+    for (const auto& reference : references)
+    {
+        for (const auto& other : reference.otherFiles)
+        {
+            const auto found = std::any_of (edits.begin(), edits.end(), [&] (const auto& file) { return file.name == other.name; });
+            if (! found && findElsewhere (other.name, other.folder).empty())
+                missingCandidates.push_back (missingFile (other.name, inFolder ("Edits", other.name), placeOf (reference)));
+        }
     }
 
     if (! conversion.project)

@@ -40,12 +40,12 @@ const FormatEntry& cubaseFormat()
         e.recordsPlugins = true;
         e.pluginStates = tonvik::readCubasePluginStates;
         e.catalogue = { "Cubase", ".cpr .all .arr .sng",
-              { { versionRead, "Cubase SX 3 and Cubase 5 to 14" },
-                { versionRead, "Cubase for Windows up to VST 5 (.all)" },
-                { versionRead, "Atari Cubase 2, Lite, 3, Score and Audio (.all, .arr)" },
+              { { versionRead, "Cubase SX 2 and 3, Cubase 4.5 to 15" },
+                { versionNotRead, "Cubase for Windows up to VST 5 (.all): listed only, their reader is still missing" },
+                { versionNotRead, "Atari Cubase 2, Lite, 3, Score and Audio (.all, .arr): listed only, their reader is still missing" },
                 { versionRead, "Steinberg Pro-24 III and an older Pro-24 version (.sng)" },
-                { versionNotTested, "Cubase SX 1 and 2, Cubase 4 and 15: contents not checked" } },
-              "Cubase projects: the notes of MIDI parts are not read. Atari songs: groups are not expanded. Pro-24: time signature, arrange chains and pattern settings are not read." };
+                { versionNotTested, "Cubase SX 1 and Cubase 4.0: contents not checked" } },
+              "Cubase projects: a MIDI part is read up to its first system exclusive event; the plugins of Cubase SX and of Cubase 15 come without their channel. Pro-24: time signature, arrange chains and pattern settings are not read." };
         return e;
     }();
     return entry;
@@ -67,7 +67,7 @@ const FormatEntry& nuendoFormat()
         e.catalogue = { "Nuendo", ".npr",
               { { versionRead, "Nuendo 1, 2, 5, 7, 8 and 10 to 15" },
                 { versionNotTested, "Nuendo 5.5 and 6" } },
-              "The notes of MIDI parts are not read." };
+              "A MIDI part is read up to its first system exclusive event; plugins come without their channel." };
         return e;
     }();
     return entry;

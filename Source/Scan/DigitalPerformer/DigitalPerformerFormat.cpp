@@ -28,14 +28,8 @@ const FormatEntry& digitalPerformerFormat()
         e.readsContent = false;
         e.pluginStates = tonvik::readDigitalPerformerPluginStates;
         e.catalogue = { "Digital Performer", ".perf .dpdoc .dp",
-              { { versionRead, "Digital Performer 4.6 to 8 (.perf, .dpdoc, .dp): MIDI tracks and notes" },
-                { versionRead, "Digital Performer 12 (.dpdoc): MIDI tracks, notes, audio clips, plugins, mixer, tempo, time signatures and markers" },
-                { versionPartly, "Digital Performer 4.6 to 8: tempo only from 7 and 8" },
-                { versionNotTested, "Digital Performer 9, 10 and 11" },
-                { versionPartly, "Digital Performer 7 to 9: audio clips and audio files (files without a header are not read)" },
-                { versionNotRead, "Digital Performer 4.6 to 6: audio clips and audio files" },
-                { versionNotRead, "Digital Performer 4.6 to 8: plugins, markers, time signatures and chunks (sequences)" } },
-              "Projects without a file extension (older Macs) are not found by the folder scan. If a project holds several sequences (chunks), all tracks with notes are shown." };
+              { { versionNotRead, "Digital Performer 4.6 to 12 (.perf, .dpdoc, .dp): tracks, notes, audio clips, plugins, mixer, tempo, time signatures and markers" } },
+              "Documents are stored with their name, folder, date and size only: no description of their layout is at hand. Projects without a file extension (older Macs) are not found by the folder scan." };
         return e;
     }();
     return entry;

@@ -62,4 +62,9 @@ FileResult readMixcraftFile (const juce::File& file, SampleFolders* sampleFolder
     MixcraftSteps steps { sampleFolders, sampleChoices, projectUid };
     return readOnRoad (file, mixcraftFormat().textsFor ("mx8"), steps, convertedTree);
 }
+
+FileResult readOlderMixcraftFile (const juce::File&, tonvik::XmlNode*)
+{
+    return FileResult::failure (olderMixcraftProjects);
+}
 } // namespace ProjectScan

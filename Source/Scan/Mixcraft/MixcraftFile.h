@@ -12,4 +12,11 @@ namespace ProjectScan
     readAnyProjectFile. */
 FileResult readMixcraftFile (const juce::File& file, SampleFolders* sampleFolders, const SampleChoiceTable* sampleChoices,
                              const std::string& projectUid, tonvik::XmlNode* convertedTree = nullptr);
+
+/** Why a Mixcraft 7 project (".mx7") gives no project. */
+inline constexpr const char* olderMixcraftProjects = "Mixcraft 7 projects are not read";
+
+/** Names such a project among the files not read, without looking into it: its layout is not
+    the one of the later projects. */
+FileResult readOlderMixcraftFile (const juce::File& file, tonvik::XmlNode* convertedTree);
 } // namespace ProjectScan

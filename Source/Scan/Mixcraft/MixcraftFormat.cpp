@@ -18,6 +18,10 @@ const FormatEntry& mixcraftFormat()
                                     .notRead = "Mixcraft file not readable: ",
                                     .notConverted = "Mixcraft cannot be converted: ",
                                     .notChecked = "Converted project not readable: " } },
+            FormatRead { .extensions = "mx7",
+                         .reader = readsFileOnly<readOlderMixcraftFile>,
+                         .namesMaster = false,
+                         .carriesPluginStates = false },
         };
         e.usageRank = 2;
         e.recordsPlugins = true;

@@ -27,7 +27,8 @@ void addTempoChanges (const tonvik::reaper::TempoMap& tempo, tonvik::Project& pr
         change.form = point.shape == 0 ? "ramp" : "jump";
         change.origin = "reaper";
         project.tempoChanges.push_back (std::move (change));
-        if (point.numerator > 0 && point.denominator > 0)
+        // The map carries the meter on to every point; only a point that states one changes it.
+        if (point.statesSignature && point.numerator > 0 && point.denominator > 0)
         {
             tonvik::TempoChange signature;
             signature.time = *time;

@@ -5,6 +5,7 @@
 #include "Core/Bytes/SafeEntryFileName.h"
 #include "Core/Bytes/Sha256.h"
 #include "Core/Bytes/SafeFileName.h"
+#include "Library/Places/ExportFile.h"
 #include "Scan/Road/RegularFile.h"
 #include "Scan/Samples/SampleHead.h"
 #include "Scan/Samples/SampleStream.h"
@@ -18,7 +19,6 @@ namespace
 {
 constexpr const char* notUnpacked = "the file could not be unpacked";
 constexpr const char* tooLarge = "the file is too large for Tonvik to unpack";
-constexpr int copyBufferBytes = 16384;
 
 ExportedSample failed (std::string error)
 {
@@ -134,9 +134,10 @@ ExportedSample exportFileOnDisk (const juce::File& folder, const std::string& ke
 
     const auto temporary = temporarySibling (target);
     bool written = false;
+    auto closedWith = ExportFile::Failure::other;
     {
-        auto out = std::make_unique<juce::FileOutputStream> (temporary);
-        if (! out->openedOk() || ! out->setPosition (0) || ! out->truncate().wasOk())
+        auto out = std::make_unique<ExportFileStream> (temporary, &closedWith);
+        if (! out->openedOk())
             return failedStep (temporary);
         std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
             out.get(), reader->sampleRate, reader->numChannels, bits, {}, 0));
@@ -147,6 +148,8 @@ ExportedSample exportFileOnDisk (const juce::File& folder, const std::string& ke
             written = writer->flush() && written;
         }
     }
+    // The writer's header goes out as it closes, and the stream says how that went.
+    written = written && closedWith == ExportFile::Failure::none;
     if (! written || ! oldStampRemoved (target))
         return failedStep (temporary);
     return publish (temporary, target, *stamp, moveInto);
@@ -182,16 +185,15 @@ ExportedSample exportEntry (const juce::File& folder, const juce::File& project,
     const auto temporary = temporarySibling (target);
     bool copied = false;
     {
-        juce::FileOutputStream out (temporary, copyBufferBytes);
-        if (! out.openedOk() || ! out.setPosition (0) || ! out.truncate().wasOk())
+        ExportFileStream out (temporary);
+        if (! out.openedOk())
             return failedStep (temporary);
         // A stream that cannot tell its length is refused before anything unbounded is copied.
         if (length >= 0)
         {
             // One byte more than promised shows a stream that runs longer than it said.
             const auto written = out.writeFromInputStream (*entry.stream, length + 1);
-            out.flush();
-            copied = out.getStatus().wasOk() && written == length;
+            copied = out.close() && written == length;
         }
     }
     if (! copied || ! oldStampRemoved (target))

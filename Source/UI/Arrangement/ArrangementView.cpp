@@ -1,5 +1,6 @@
 #include "UI/Arrangement/ArrangementView.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Arrangement/ArrangementGeometry.h"
 #include "UI/Arrangement/ArrangementViewLayout.h"
 #include "UI/Arrangement/ArrangementZoomControl.h"
@@ -637,8 +638,10 @@ void ArrangementView::paintClips (juce::Graphics& g) const
     {
         g.setColour (Palette::textMuted);
         g.setFont (fontOf (11.0f));
-        g.drawFittedText (TRANS ("No arrangement to show: no clip with a known position and length"), timelineArea,
-                          juce::Justification::centred, 2);
+        // The import notes' reason reads longer than the usual text.
+        const bool why = data.emptyReason.isNotEmpty();
+        g.drawFittedText (why ? data.emptyReason : TRANS ("No arrangement to show: no clip with a known position and length"),
+                          timelineArea.reduced (why ? 24 : 0, 0), juce::Justification::centred, why ? 3 : 2);
         return;
     }
 
@@ -805,6 +808,6 @@ juce::StringArray ArrangementView::detailHeads()
     juce::StringArray heads { TRANS ("Clip"), TRANS ("Track"), TRANS ("Length"),
                               TRANS ("Notes"), TRANS ("Range"), TRANS ("Key") };
     for (auto& head : heads)
-        head = head.toUpperCase();
+        head = TonvikLocalisation::upperCase (head);
     return heads;
 }

@@ -1,5 +1,6 @@
 #include "UI/Export/ExportFeatureBand.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
@@ -19,7 +20,7 @@ int labelWidth()
     const auto font = TonvikLookAndFeel::font (10.0f, true);
     int widest = 0;
     for (auto* label : labels)
-        widest = juce::jmax (widest, TextMeasure::width (juce::translate (label).toUpperCase(), font));
+        widest = juce::jmax (widest, TextMeasure::width (TonvikLocalisation::upperCase (juce::translate (label)), font));
     return widest + 14;
 }
 } // namespace
@@ -125,7 +126,7 @@ void ExportFeatureBand::paint (juce::Graphics& g)
     for (int status = 0; status < 3; ++status)
     {
         g.setColour (juce::Colour (labelColours[status]));
-        g.drawText (juce::translate (labels[status]).toUpperCase(), status == 0 ? 26 : 12, layout.rows[(size_t) status].getY(),
+        g.drawText (TonvikLocalisation::upperCase (juce::translate (labels[status])), status == 0 ? 26 : 12, layout.rows[(size_t) status].getY(),
                     lw, line, juce::Justification::centredLeft, true);
     }
 

@@ -1,5 +1,6 @@
 #include "UI/Export/ExportFormatTiles.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
 namespace
@@ -100,9 +101,9 @@ void ExportFormatTiles::paint (juce::Graphics& g)
     const auto sx = separatorX();
     g.setFont (TonvikLookAndFeel::font (10.0f, true));
     g.setColour (juce::Colour (0xff6a7078));
-    g.drawText (juce::translate ("Project for another DAW").toUpperCase(), 0, 2, juce::jmax (0, sx - 12), 16,
+    g.drawText (TonvikLocalisation::upperCase (juce::translate ("Project for another DAW")), 0, 2, juce::jmax (0, sx - 12), 16,
                 juce::Justification::centredLeft, true);
-    g.drawText (juce::translate ("Single files").toUpperCase(), w - singleWidth, 2, singleWidth, 16, juce::Justification::centredLeft,
+    g.drawText (TonvikLocalisation::upperCase (juce::translate ("Single files")), w - singleWidth, 2, singleWidth, 16, juce::Justification::centredLeft,
                 true);
     g.setColour (juce::Colour (0xff333840));
     g.fillRect (sx, 0, 1, rowHeight);

@@ -1,5 +1,6 @@
 #include "UI/Export/ExportInstrumentList.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "UI/Sounds/FormatTag.h"
@@ -407,7 +408,7 @@ void ExportInstrumentList::Rows::paint (juce::Graphics& g)
                 g.fillRect (row);
                 g.setFont (TonvikLookAndFeel::font (10.0f, true));
                 g.setColour (Palette::textFaint);
-                g.drawText (juce::translate (code == stockHeading ? "Stock instruments" : "Installed plugins").toUpperCase(), 14, y,
+                g.drawText (TonvikLocalisation::upperCase (juce::translate (code == stockHeading ? "Stock instruments" : "Installed plugins")), 14, y,
                             w - 28, rowHeight, juce::Justification::centredLeft, true);
                 break;
             case defaultRow:

@@ -1,5 +1,6 @@
 #include "UI/Export/ExportOptionCard.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
 ExportOptionCard::ExportOptionCard()
@@ -96,5 +97,5 @@ void ExportBetaBadge::paint (juce::Graphics& g)
                             1.0f);
     g.setColour (juce::Colour (0xffffa12e));
     g.setFont (TonvikLookAndFeel::font (10.0f, true));
-    g.drawText (juce::translate ("Beta").toUpperCase(), getLocalBounds(), juce::Justification::centred, false);
+    g.drawText (TonvikLocalisation::upperCase (juce::translate ("Beta")), getLocalBounds(), juce::Justification::centred, false);
 }

@@ -1,5 +1,6 @@
 #include "UI/Export/ExportProjectList.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
 namespace
@@ -117,10 +118,10 @@ void ExportProjectList::paint (juce::Graphics& g)
     const auto w = view.getMaximumVisibleWidth();
     g.setFont (TonvikLookAndFeel::font (10.0f, true));
     g.setColour (juce::Colour (0xff8b9099));
-    g.drawText (juce::translate ("Project").toUpperCase(), 34, 0, cols[0], headerHeight, juce::Justification::centredLeft, true);
-    g.drawText (juce::translate ("Result").toUpperCase(), w - cols[1] - 78, 0, cols[1], headerHeight, juce::Justification::centredLeft,
+    g.drawText (TonvikLocalisation::upperCase (juce::translate ("Project")), 34, 0, cols[0], headerHeight, juce::Justification::centredLeft, true);
+    g.drawText (TonvikLocalisation::upperCase (juce::translate ("Result")), w - cols[1] - 78, 0, cols[1], headerHeight, juce::Justification::centredLeft,
                 true);
-    g.drawText (juce::translate ("Time").toUpperCase(), w - 78, 0, cols[2], headerHeight, juce::Justification::centredRight,
+    g.drawText (TonvikLocalisation::upperCase (juce::translate ("Time")), w - 78, 0, cols[2], headerHeight, juce::Justification::centredRight,
                 true);
 }
 

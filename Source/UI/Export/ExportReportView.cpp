@@ -1,5 +1,6 @@
 #include "UI/Export/ExportReportView.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
 namespace
@@ -246,7 +247,7 @@ void ExportReportView::paint (juce::Graphics& g)
     {
         g.setFont (TonvikLookAndFeel::font (10.0f, true));
         g.setColour (juce::Colour (0xff8b9099));
-        g.drawText (juce::translate ("Export report").toUpperCase(), caption, juce::Justification::centredLeft, true);
+        g.drawText (TonvikLocalisation::upperCase (juce::translate ("Export report")), caption, juce::Justification::centredLeft, true);
     }
 }
 

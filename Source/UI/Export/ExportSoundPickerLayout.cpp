@@ -1,5 +1,6 @@
 #include "UI/Export/ExportSoundPicker.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
@@ -248,7 +249,7 @@ std::vector<int> ExportSoundPicker::factWidths() const
     int total = 0;
     for (const auto& fact : factList)
     {
-        widths.push_back (juce::jmax (ceilWidth (fact.label.toUpperCase(), 10.0f, false), ceilWidth (fact.value, 12.0f, true)));
+        widths.push_back (juce::jmax (ceilWidth (TonvikLocalisation::upperCase (fact.label), 10.0f, false), ceilWidth (fact.value, 12.0f, true)));
         total += widths.back();
     }
     if (! widths.empty())
@@ -282,7 +283,7 @@ void ExportSoundPicker::paintFooter (juce::Graphics& g)
         const juce::Rectangle<int> column (x, facts.getY(), widths[i], facts.getHeight());
         g.setFont (TonvikLookAndFeel::font (10.0f, false));
         g.setColour (Palette::textFaint);
-        g.drawText (factList[i].label.toUpperCase(), column.withHeight (13), juce::Justification::centredLeft, true);
+        g.drawText (TonvikLocalisation::upperCase (factList[i].label), column.withHeight (13), juce::Justification::centredLeft, true);
         g.setFont (TonvikLookAndFeel::font (12.0f, true));
         g.setColour (Palette::text);
         g.drawText (factList[i].value, column.withTrimmedTop (13), juce::Justification::centredLeft, true);

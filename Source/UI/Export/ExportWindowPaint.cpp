@@ -2,6 +2,8 @@
 
 #include "UI/Look/TonvikLookAndFeel.h"
 
+#include <cmath>
+
 juce::String shorten (const juce::String& text, const juce::Font& font, int maxWidth)
 {
     auto candidate = text;
@@ -32,7 +34,10 @@ void ExportWindow::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xffe6e8ea));
     if (finished)
     {
-        g.drawText (titleText(), x0, card.getY() + 15, 70, 25, juce::Justification::centredLeft, true);
+        // "Export" takes more than 70 px in some languages.
+        const auto title = titleText();
+        const auto width = juce::jmax (70, juce::roundToInt (std::ceil (g.getCurrentFont().getStringWidthFloat (title))) + 1);
+        g.drawText (title, x0, card.getY() + 15, width, 25, juce::Justification::centredLeft, true);
         return;
     }
     g.drawText (titleText(), x0, card.getY() + 15, 400, 25, juce::Justification::centredLeft, true);

@@ -1,5 +1,6 @@
 #include "UI/Import/ImportDialog.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Import/ImportText.h"
 #include "ViewModel/PlaceholderText.h"
 #include "UI/Look/TextMeasure.h"
@@ -488,7 +489,7 @@ ImportDialog::ChooseLayout ImportDialog::computeChooseLayout() const
     int l2 = layoutHeight (L.line2Layout, 18);
 
     const auto headingFont = TonvikLookAndFeel::font (10.0f, true);
-    const int hw = TextMeasure::width (listHeading().toUpperCase(), headingFont);
+    const int hw = TextMeasure::width (TonvikLocalisation::upperCase (listHeading()), headingFont);
     const auto noteFont = TonvikLookAndFeel::font (11.0f, false);
     const auto hint = versionTooltips ? TRANS ("Point at a DAW to see which versions are read.")
                                       : TRANS ("Turn on tooltips in the settings to see which versions are read.");

@@ -1,5 +1,6 @@
 #include "UI/Import/ImportDialog.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Import/ImportDawCatalog.h"
 #include "UI/Import/ImportFolderRow.h"
 #include "UI/Import/ImportGlyphs.h"
@@ -100,7 +101,7 @@ void ImportDialog::paintChoose (juce::Graphics& g, const ChooseLayout& L) const
 
     g.setColour (juce::Colour (0xFF8B9099));
     g.setFont (fontOf (10.0f, true));
-    g.drawText (listHeading().toUpperCase(), L.heading, juce::Justification::centredLeft, true);
+    g.drawText (TonvikLocalisation::upperCase (listHeading()), L.heading, juce::Justification::centredLeft, true);
     if (! L.note.isEmpty())
         L.noteLayout.draw (g, L.note.toFloat());
 }

@@ -1,6 +1,8 @@
 #include "UI/Library/ProjectTree.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Library/MissingDrive.h"
+#include "UI/Library/ProjectRowPainter.h"
 #include "UI/Look/IconPaths.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TextMeasure.h"
@@ -250,7 +252,7 @@ void ProjectTree::setRoots (const juce::File& root, const std::vector<ProjectRow
         for (const auto& row : rows)
         {
             Entry entry;
-            entry.text = row.folderHint.isNotEmpty() ? row.nameText + "  " + row.folderHint : row.nameText;
+            entry.text = ProjectRowPainter::nameCellText (row);
             entry.value = row.tempoText;
             entry.uid = row.uid;
             entry.removed = removed || row.removed;
@@ -554,7 +556,7 @@ void ProjectTree::paintRow (juce::Graphics& g, int index, juce::Rectangle<int> r
         }
         g.setFont (headerFont());
         g.setColour (Palette::text);
-        g.drawFittedText (head.toUpperCase(), label, juce::Justification::centredLeft, 1, 0.9f);
+        g.drawFittedText (TonvikLocalisation::upperCase (head), label, juce::Justification::centredLeft, 1, 0.9f);
     }
     else if (entry.hint)
     {
@@ -686,6 +688,6 @@ void ProjectTree::paintDragOverlay (juce::Graphics& g)
     g.drawRect (floating, 1);
     g.setFont (headerFont());
     g.setColour (Palette::text);
-    g.drawFittedText (labelHead (entries[(size_t) dragged].text).toUpperCase(), floating.withTrimmedLeft (34),
+    g.drawFittedText (TonvikLocalisation::upperCase (labelHead (entries[(size_t) dragged].text)), floating.withTrimmedLeft (34),
                       juce::Justification::centredLeft, 1, 0.9f);
 }

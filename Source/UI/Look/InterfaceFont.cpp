@@ -1,10 +1,7 @@
 #include "UI/Look/InterfaceFont.h"
 
+#include "UI/Look/FamilyCharacters.h"
 #include "UI/Look/TonvikLookAndFeel.h"
-
-#include <fontconfig/fontconfig.h>
-
-#include <map>
 
 namespace InterfaceFont
 {
@@ -20,74 +17,6 @@ Choice& current()
 {
     static Choice choice;
     return choice;
-}
-
-// The framework draws a character a family lacks as its missing-glyph box and falls back to
-// nothing, so we ask fontconfig which characters each family holds. Read once per family.
-class FamilyCharacters
-{
-public:
-    ~FamilyCharacters()
-    {
-        for (auto& [name, set] : sets)
-            if (set != nullptr)
-                FcCharSetDestroy (set);
-    }
-
-    bool covers (const juce::String& family, const juce::String& text)
-    {
-        auto* set = charactersOf (family);
-        if (set == nullptr)
-            return false;
-        for (auto t = text.getCharPointer(); ! t.isEmpty();)
-        {
-            const auto c = t.getAndAdvance();
-            if (c != ' ' && c != '\n' && c != '\r' && c != '\t' && ! FcCharSetHasChar (set, (FcChar32) c))
-                return false;
-        }
-        return true;
-    }
-
-private:
-    FcCharSet* charactersOf (const juce::String& family)
-    {
-        const auto found = sets.find (family);
-        if (found != sets.end())
-            return found->second;
-
-        FcCharSet* merged = nullptr;
-        if (FcPattern* pattern = FcPatternCreate())
-        {
-            FcPatternAddString (pattern, FC_FAMILY, (const FcChar8*) family.toRawUTF8());
-            if (FcObjectSet* objects = FcObjectSetBuild (FC_CHARSET, nullptr))
-            {
-                if (FcFontSet* fonts = FcFontList (nullptr, pattern, objects))
-                {
-                    // The faces of one family may differ; a character counts when the family's
-                    // first face has it, which is the regular one in the families we name.
-                    for (int i = 0; i < fonts->nfont && merged == nullptr; ++i)
-                    {
-                        FcCharSet* faceSet = nullptr;
-                        if (FcPatternGetCharSet (fonts->fonts[i], FC_CHARSET, 0, &faceSet) == FcResultMatch)
-                            merged = FcCharSetCopy (faceSet);
-                    }
-                    FcFontSetDestroy (fonts);
-                }
-                FcObjectSetDestroy (objects);
-            }
-            FcPatternDestroy (pattern);
-        }
-        sets[family] = merged;
-        return merged;
-    }
-
-    std::map<juce::String, FcCharSet*> sets;
-};
-
-FamilyCharacters& familyCharacters()
-{
-    static FamilyCharacters characters;
-    return characters;
 }
 } // namespace
 
@@ -135,7 +64,7 @@ juce::Font make (float heightInPixels, bool bold)
 
 bool familyCovers (const juce::String& familyName, const juce::String& text)
 {
-    return familyCharacters().covers (familyName, text);
+    return FamilyCharacters::of (familyName)->hasAll (text);
 }
 
 juce::String familyFor (const juce::String& text)

@@ -11,8 +11,9 @@ namespace InterfaceFont
 /** Family for Latin-script languages, in order of preference. */
 inline const juce::StringArray latinFamilies { "Inter", "DejaVu Sans" };
 
-/** Families that carry Japanese glyphs as well as Latin, in order of preference. */
-inline const juce::StringArray japaneseFamilies { "Noto Sans CJK JP", "IPAGothic", "IPAPGothic" };
+/** Families that carry Japanese glyphs as well as Latin, in order of preference: proportional
+    ones first, as Latin names in a monospaced face look typed, not set. */
+inline const juce::StringArray japaneseFamilies { "Noto Sans CJK JP", "IPAPGothic", "IPAGothic" };
 
 /** The family for a language code ("en", "de", "ja", ...) among the installed families: the
     first preferred one that is installed, else the framework's default sans-serif name. */

@@ -1,5 +1,6 @@
 #include "UI/Look/TonvikLookAndFeel.h"
 
+#include "UI/Look/FallbackTypeface.h"
 #include "UI/Look/InterfaceFont.h"
 #include "UI/Look/Palette.h"
 
@@ -109,6 +110,11 @@ void TonvikLookAndFeel::applyPalette()
     setColour (juce::AlertWindow::backgroundColourId, raised);
     setColour (juce::AlertWindow::textColourId, text);
     setColour (juce::AlertWindow::outlineColourId, outline);
+}
+
+juce::Typeface::Ptr TonvikLookAndFeel::getTypefaceForFont (const juce::Font& font)
+{
+    return FallbackTypeface::around (juce::LookAndFeel_V4::getTypefaceForFont (font), InterfaceFont::fallbackFamilies);
 }
 
 juce::Font TonvikLookAndFeel::font (float size, bool bold)

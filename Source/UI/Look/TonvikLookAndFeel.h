@@ -17,6 +17,10 @@ public:
     /** The one text font of the interface: `size` is the height in pixels. */
     static juce::Font font (float size, bool bold);
 
+    /** The framework's typeface for the font, drawing the characters its family lacks from a
+        family that has them (FallbackTypeface). */
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
+
     /** 12 px regular for a button exactly 28 px high, else the framework's default. */
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
 

@@ -1,5 +1,6 @@
 #include "UI/MusicDna/MusicDnaCards.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Look/InterfaceFont.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
@@ -170,7 +171,7 @@ void MusicDnaCards::paint (juce::Graphics& g)
     {
         g.setColour (juce::Colour (0xFF8B9099));
         g.setFont (font (11.0f, true));
-        g.drawText (groupTitles[group].toUpperCase(), juce::Rectangle<int> (0, y, getWidth(), 18),
+        g.drawText (TonvikLocalisation::upperCase (groupTitles[group]), juce::Rectangle<int> (0, y, getWidth(), 18),
                     juce::Justification::bottomLeft, true);
         y += headingBand;
         for (const auto& place : places)

@@ -1,5 +1,6 @@
 #include "UI/MusicDna/MusicDnaDescribePanel.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Look/InterfaceFont.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
@@ -292,7 +293,7 @@ void MusicDnaDescribePanel::paintBody (juce::Graphics& g)
 
     g.setColour (secondaryText);
     g.setFont (font (10.0f, true));
-    const auto heading = TRANS ("What should the description be about?").toUpperCase();
+    const auto heading = TonvikLocalisation::upperCase (TRANS ("What should the description be about?"));
     if (scopeBox.isEmpty())
         g.drawText (heading, 0, 0, width, 16, juce::Justification::centredLeft, true);
     else

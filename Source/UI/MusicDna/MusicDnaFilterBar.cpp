@@ -1,5 +1,6 @@
 #include "UI/MusicDna/MusicDnaFilterBar.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Library/DawFilterBar.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 #include "ViewModel/PlaceholderText.h"
@@ -254,7 +255,7 @@ void MusicDnaFilterBar::paint (juce::Graphics& g)
     g.fillPath (TonvikLookAndFeel::filterIcon(), juce::AffineTransform::scale (1.1f).translated (12.0f, 14.0f));
 
     g.setFont (font (13.0f, true));
-    g.drawText (TRANS ("Filters").toUpperCase(), juce::Rectangle<int> (34, 0, w - 112, 44), juce::Justification::centredLeft, true);
+    g.drawText (TonvikLocalisation::upperCase (TRANS ("Filters")), juce::Rectangle<int> (34, 0, w - 112, 44), juce::Justification::centredLeft, true);
     g.setFont (font (11.0f));
     g.setColour (anyActive ? accent : muted);
     g.drawText (TRANS ("Clear"), clearArea, juce::Justification::centredRight, false);

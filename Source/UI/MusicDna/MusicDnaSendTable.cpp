@@ -1,5 +1,6 @@
 #include "UI/MusicDna/MusicDnaSendTable.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
 #include <cmath>
@@ -110,7 +111,7 @@ void MusicDnaSendTable::paint (juce::Graphics& g)
         {
             g.setColour (dimColour);
             g.setFont (TonvikLookAndFeel::font (10.0f, true));
-            g.drawText (row.text.toUpperCase(), 8, y + 6, w - 16, 18, juce::Justification::topLeft, true);
+            g.drawText (TonvikLocalisation::upperCase (row.text), 8, y + 6, w - 16, 18, juce::Justification::topLeft, true);
             g.setFont (rowFont());
             y += headingHeight;
             continue;

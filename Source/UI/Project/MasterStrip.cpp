@@ -1,5 +1,6 @@
 #include "UI/Project/MasterStrip.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
@@ -263,7 +264,7 @@ void MasterStrip::paintPlayheadAndHover (juce::Graphics& g) const
 
 void MasterStrip::paintTag (juce::Graphics& g) const
 {
-    const auto text = (master.state == ProjectMasterView::Found ? TRANS ("Master") : TRANS ("Preview")).toUpperCase();
+    const auto text = TonvikLocalisation::upperCase (master.state == ProjectMasterView::Found ? TRANS ("Master") : TRANS ("Preview"));
     const auto font = TonvikLookAndFeel::font (9.0f, false);
     const int tw = juce::jmin (TextMeasure::width (text, font) + 10, picture.getWidth() - 8);
     const juce::Rectangle<int> tag (picture.getX() + 4, picture.getY() + 3, tw, 13);

@@ -45,6 +45,8 @@ FilterStudioView::FilterStudioView()
     showButton.setMouseClickGrabsKeyboardFocus (false);
     addProjectsButton.setMouseClickGrabsKeyboardFocus (false);
 
+    // A search redraws every tile, so it waits for a pause in typing rather than hold the keys up.
+    search.setSettleTime (searchSettleMs);
     search.onSearch = [this] (const juce::String& text)
     {
         if (onSearch)

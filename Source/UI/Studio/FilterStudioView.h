@@ -88,6 +88,8 @@ public:
     std::function<void()> onDockClosed;
 
     SearchField& searchField() noexcept { return search; }
+    /** How long the search waits for typing to pause before it runs on the whole text. */
+    static constexpr int searchSettleMs = 150;
     StudioFilterPanel& filterPanel() noexcept { return panel; }
     StudioTiles& tileGrid() noexcept { return tiles; }
     StudioDock& detailDock() noexcept { return dock; }

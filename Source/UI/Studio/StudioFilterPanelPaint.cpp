@@ -1,5 +1,6 @@
 #include "UI/Studio/StudioFilterPanel.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
@@ -136,7 +137,7 @@ void StudioFilterPanel::paint (juce::Graphics& g)
     auto titleFont = TonvikLookAndFeel::font (13.0f, true);
     titleFont.setExtraKerningFactor (0.06f);
     g.setFont (titleFont);
-    g.drawText (TRANS ("Filters").toUpperCase(), titleRect, juce::Justification::centredLeft, true);
+    g.drawText (TonvikLocalisation::upperCase (TRANS ("Filters")), titleRect, juce::Justification::centredLeft, true);
     g.setFont (TonvikLookAndFeel::font (11.0f, false));
     g.setColour (Palette::accent);
     g.drawText (TRANS ("Clear"), clearRect, juce::Justification::centred, true);

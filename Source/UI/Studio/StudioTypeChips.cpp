@@ -1,5 +1,6 @@
 #include "UI/Studio/StudioTypeChips.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
@@ -120,7 +121,7 @@ void StudioTypeChips::paint (juce::Graphics& g, juce::Point<int> pointer) const
     g.setFont (countFont());
     g.setColour (Palette::textMuted);
     for (const auto& [text, area] : headers)
-        g.drawText (text.toUpperCase(), area, juce::Justification::centredLeft, true);
+        g.drawText (TonvikLocalisation::upperCase (text), area, juce::Justification::centredLeft, true);
 
     g.setColour (Palette::outline);
     g.fillRect (separator);

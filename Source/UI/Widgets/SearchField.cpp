@@ -105,8 +105,17 @@ SearchField::SearchField (const juce::String& placeholderText)
     editor.onTextChange = [this] { textChanged(); };
     editor.onReturnKey = [this] { returnPressed(); };
     editor.onEscapeKey = [this] { escapePressed(); };
-    editor.onFocusLost = [this] { commitSearch (false); };
+    editor.onFocusLost = [this]
+    {
+        searchSettledNow();
+        commitSearch (false);
+    };
     editor.addKeyListener (this);
+    settle.elapsed = [this]
+    {
+        if (onSearch)
+            onSearch (editor.getText());
+    };
 
     clearButton.onClick = [this]
     {
@@ -155,6 +164,15 @@ void SearchField::setTag (const juce::String& text)
 
 void SearchField::setRecentSearches (const juce::StringArray& list) { recent = list; }
 void SearchField::setSearchWhileTyping (bool on) { searchWhileTyping = on; }
+void SearchField::setSettleTime (int milliseconds) { settleMs = juce::jmax (0, milliseconds); }
+
+void SearchField::searchSettledNow()
+{
+    if (! settle.isTimerRunning())
+        return;
+    settle.stopTimer();
+    settle.elapsed();
+}
 
 void SearchField::setLeftInset (int pixels)
 {
@@ -166,6 +184,7 @@ void SearchField::setLeftInset (int pixels)
 void SearchField::setTextSilently (const juce::String& text)
 {
     editor.setText (text, false);
+    settle.stopTimer();
     pending = false;
     updateButtons();
 }
@@ -268,12 +287,19 @@ void SearchField::textChanged()
         return;
     }
     pending = false;
+    if (settleMs > 0 && text.isNotEmpty())
+    {
+        settle.startTimer (settleMs);
+        return;
+    }
+    settle.stopTimer();
     if (onSearch)
         onSearch (text);
 }
 
 void SearchField::returnPressed()
 {
+    searchSettledNow();
     if (! searchWhileTyping)
     {
         pending = false;

@@ -53,6 +53,11 @@ public:
     void setTag (const juce::String&);
     void setRecentSearches (const juce::StringArray&);
     void setSearchWhileTyping (bool);
+    /** While typing, the search waits until no key has come for this long and then runs once
+        on the whole text, so a search that takes long never holds the next keys up; Return,
+        leaving the field and emptying it search at once. 0 (the default) searches on every
+        change. */
+    void setSettleTime (int milliseconds);
     /** Room left of the text in pixels (8 by default), for a glyph the owner puts there. */
     void setLeftInset (int pixels);
     void setTextSilently (const juce::String&);
@@ -86,6 +91,8 @@ public:
 private:
     bool keyPressed (const juce::KeyPress&, juce::Component*) override;
     void textChanged();
+    /** Runs a search that waits for typing to settle, now. */
+    void searchSettledNow();
     void returnPressed();
     void escapePressed();
     void applyHistoryResult (int result, int count);
@@ -96,6 +103,16 @@ private:
     IconButton clearButton, historyButton, helpButton;
     juce::StringArray recent;
     bool searchWhileTyping = true, pending = false;
+    struct Settle final : juce::Timer
+    {
+        std::function<void()> elapsed;
+        void timerCallback() override
+        {
+            stopTimer();
+            elapsed();
+        }
+    } settle;
+    int settleMs = 0;
     static constexpr int defaultInset = 8;
     int leftIndent = defaultInset;
 

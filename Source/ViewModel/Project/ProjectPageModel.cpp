@@ -60,6 +60,14 @@ void ProjectViewModel::setRows (const TonvikQueries::ProjectViewRows& rows)
     bool unreadableColour = false;
     setArrangement (rows, bar.ticks, unreadableColour);
     fillRulerAndSections (arrangementData, rows, bar, headView.title, unreadableColour);
+    // An arrangement left empty because nothing of the song was read says so, not that it has no clips.
+    if (! arrangementData.endKnown || arrangementData.endTicks == 0)
+        for (const auto& finding : findingRows)
+            if (finding.contentNotRead)
+            {
+                arrangementData.emptyReason = finding.text;
+                break;
+            }
 
     if (unreadableColour)
         juce::Logger::writeToLog ("Project view | unreadable colour, neutral fallback | " + headView.title);

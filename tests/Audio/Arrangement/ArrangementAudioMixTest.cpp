@@ -2,7 +2,9 @@
 #include "Audio/SoundChecks.h"
 
 #include "Audio/Arrangement/ArrangementAudioMix.h"
+#include "Audio/Arrangement/ArrangementMixLanes.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace
@@ -403,4 +405,53 @@ TEST (ArrangementAudioMix, AFinishedStretchedSectionMakesRoomForTheNext)
     ASSERT_LT (frame, (std::int64_t) (9.0 * deviceRate));
     EXPECT_EQ (jumped->takeTooManyStretched(), 0);
     EXPECT_GT (one.getMagnitude (0, 0, block), 0.3f) << "the second ones sound";
+}
+
+TEST (ArrangementAudioMix, StretchedTracksShareOutAmongLanesByTheirWeight)
+{
+    const auto plain = [] (int track) { return sectionOf (track, 0.0, 1.0, 0.0, 1.0, {}); };
+    const auto slow = [] (int track) { return sectionOf (track, 0.0, 1.0, 0.0, 0.8, {}); };
+    struct Case
+    {
+        const char* what;
+        int plainTracks, stretchedTracks;
+        std::size_t lanes;
+    };
+    const Case cases[] = {
+        { "nothing stretched", 16, 0, 1 },
+        { "as many as one lane takes", 4, (int) arrangementStretchedTracksPerLane, 1 },
+        { "one more", 4, (int) arrangementStretchedTracksPerLane + 1, 2 },
+        { "every stretcher that may run", 0, arrangementMaxStretchers, 4 },
+        { "more than may run", 0, arrangementMaxStretchers + 8, arrangementMaxMixLanes },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<ArrangementAudioSourceSection> sections;
+        std::vector<std::size_t> sectionRing;
+        for (int t = 0; t < c.stretchedTracks + c.plainTracks; ++t)
+        {
+            // Stretched tracks come last, so the busiest are not simply the first.
+            sections.push_back (t < c.plainTracks ? plain (t) : slow (t));
+            sectionRing.push_back ((std::size_t) t);
+        }
+        const auto laneOf = mixLaneOfRings (sections, sectionRing, sections.size());
+        ASSERT_EQ (laneOf.size(), sections.size()) << c.what;
+        std::vector<int> stretchedPerLane (c.lanes, 0), tracksPerLane (c.lanes, 0);
+        for (std::size_t r = 0; r < laneOf.size(); ++r)
+        {
+            ASSERT_LT (laneOf[r], c.lanes) << c.what;
+            ++tracksPerLane[laneOf[r]];
+            stretchedPerLane[laneOf[r]] += playsStretched (sections[r]) ? 1 : 0;
+        }
+        const auto [fewest, most] = std::minmax_element (stretchedPerLane.begin(), stretchedPerLane.end());
+        EXPECT_LE (*most - *fewest, 1) << c.what << ": the stretchers are spread evenly";
+        EXPECT_GT (*std::min_element (tracksPerLane.begin(), tracksPerLane.end()), 0) << c.what << ": every lane renders";
+    }
+
+    // A repitched section is not stretched, nor one within the threshold.
+    auto repitched = slow (0);
+    repitched.repitch = true;
+    EXPECT_FALSE (playsStretched (repitched));
+    EXPECT_FALSE (playsStretched (sectionOf (0, 0.0, 1.0, 0.0, 1.004, {})));
+    EXPECT_TRUE (playsStretched (sectionOf (0, 0.0, 1.0, 0.0, 1.006, {})));
 }

@@ -431,6 +431,40 @@ TEST_F (ArrangementEngineTest, AudioClipsSoundFromTheirBeatOnTheDeviceRate)
     EXPECT_EQ (engine.takeAudioFailureCount(), 0);
 }
 
+TEST_F (ArrangementEngineTest, AsManyStretchedClipsAsMayRunAtOnceAllSound)
+{
+    // Each track a tone of its own at 44.1 kHz, slowed down without changing its pitch.
+    std::vector<ArrangementAudioSourceSection> sections;
+    std::vector<ArrangementAudioSection> programmeSections;
+    std::vector<ArrangementTrackProgramme> tracks;
+    for (int t = 0; t < arrangementMaxStretchers; ++t)
+    {
+        sections.push_back (tonvik::test::sectionOf (t, 0.0, 1.5, 0.0, 1.2, tonvik::test::sineWav (44100.0, 200.0 + 25.0 * t, 1.5)));
+        programmeSections.push_back (tonvik::test::programmeSectionOf (sections.back()));
+        tracks.push_back (trackOf ({}));
+    }
+    const auto programme = arrangementOf (std::move (tracks), std::move (programmeSections));
+    ArrangementEngine engine (*setup, 2.0, false);
+    ASSERT_TRUE (engine.open (programme, planOf (*programme)));
+    auto mix = std::make_unique<ArrangementAudioMix>();
+    mix->setSections (sections);
+    EXPECT_GT (mix->laneCount(), 1) << "more stretchers than one thread keeps up with";
+    engine.setAudioMix (std::move (mix));
+    device->record (2.0);
+    engine.start (0.0);
+    // Play begins once every ring holds its first two seconds.
+    ASSERT_TRUE (tonvik::test::pumpMessagesUntil ([&] {
+        device->pump (1);
+        return engine.playFrame() > 0;
+    }));
+    ASSERT_TRUE (tonvik::test::pumpPaced (*device, 1.4));
+
+    for (int t = 0; t < arrangementMaxStretchers; ++t)
+        EXPECT_GT (engine.takeTrackPeak ((std::size_t) t), 0.3f) << "track " << t;
+    EXPECT_EQ (engine.takeTooManyStretchedCount(), 0);
+    EXPECT_EQ (engine.takeAudioFailureCount(), 0);
+}
+
 TEST_F (ArrangementEngineTest, GeneratorsRenderedSideBySideSoundTheSameAsOnOneThread)
 {
     // Four generators, each with its own program, chords, a bend and volume moves; drums on the last.

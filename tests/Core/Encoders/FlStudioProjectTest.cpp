@@ -179,7 +179,7 @@ TEST (FlStudioProject, TimeSignature)
     EXPECT_EQ (valueOf (only (events, 18)), 4u);
     EXPECT_EQ (valueOf (only (events, 33)), 4u);
     EXPECT_EQ (valueOf (only (events, 34)), 4u);
-    EXPECT_TRUE (lists (result.omitted, "Time signature change", "Time signature change cannot be written to FL Studio"));
+    EXPECT_TRUE (lists (result.omitted, "Time signature change 5/32", "Time signature change cannot be written to FL Studio"));
     EXPECT_EQ (result.notices, (std::vector<std::string> { "Time signature changes were omitted; the base signature was written" }));
 }
 

@@ -243,17 +243,25 @@ TEST (FlStudioSignatureMarkers, ChangesAfterBeatZeroBecomeMarkers)
 
 TEST (FlStudioSignatureMarkers, ChangesThatCannotBeWrittenAreListed)
 {
-    for (const auto& change : { signatureChangeAt ("4", 7, 1), signatureChangeAt ("4", 5, 32), signatureChangeAt ("4", 0, 4), signatureChangeAt ("4", 256, 4),
-                                signatureChangeAt (std::nullopt, 3, 4), signatureChangeAt ("-4", 3, 4), signatureChangeAt ("four", 3, 4),
-                                signatureChangeAt ("174762.6666666667", 3, 4) })
+    // Each is named by its signature and, where its time reads, its beat.
+    const std::pair<tonvik::TempoChange, ex::Omitted> cases[] = {
+        { signatureChangeAt ("4", 7, 1), { "Time signature change 7/1", "", "timeline, beat 4" } },
+        { signatureChangeAt ("4", 5, 32), { "Time signature change 5/32", "", "timeline, beat 4" } },
+        { signatureChangeAt ("4", 0, 4), { "Time signature change 0/4", "", "timeline, beat 4" } },
+        { signatureChangeAt ("4", 256, 4), { "Time signature change 256/4", "", "timeline, beat 4" } },
+        { signatureChangeAt (std::nullopt, 3, 4), { "Time signature change 3/4", "", "" } },
+        { signatureChangeAt ("-4", 3, 4), { "Time signature change 3/4", "", "timeline, beat -4" } },
+        { signatureChangeAt ("four", 3, 4), { "Time signature change 3/4", "", "" } },
+        { signatureChangeAt ("174762.6666666667", 3, 4), { "Time signature change 3/4", "", "timeline, beat 174762.7" } },
+    };
+    for (auto [change, expected] : cases)
     {
         auto plan = flPlan();
         plan.tempoChanges = { change };
         std::vector<ex::Omitted> omitted;
         EXPECT_TRUE (ex::buildFlSignatureMarkers (plan, 96, omitted).empty()) << change.time.value_or ("none");
-        EXPECT_EQ (omitted, (std::vector<ex::Omitted> {
-                                { "Time signature change", "Time signature change cannot be written to FL Studio", "" } }))
-            << change.time.value_or ("none");
+        expected.reason = "Time signature change cannot be written to FL Studio";
+        EXPECT_EQ (omitted, (std::vector<ex::Omitted> { expected })) << change.time.value_or ("none");
     }
     // The last tick a marker can hold.
     auto plan = flPlan();

@@ -60,19 +60,52 @@ TEST (LogicSignatures, UnwritableChangesAreRefusedAndSortedStably)
     };
     int written = 0, refused = 0;
     ASSERT_TRUE (tonvik::setLogicSignatures (file, 4, 4, changes, written, refused));
-    EXPECT_EQ (written, 3);
+    EXPECT_EQ (written, 2);
     EXPECT_EQ (refused, 6);
     const auto& p = signatures (file);
-    ASSERT_EQ (p.size(), 80 + 3 * 48 + 16u);
-    EXPECT_EQ (u32 (p, 80 + 4), 38400u);
-    EXPECT_EQ (p[80 + 12], 2);
-    EXPECT_EQ (p[128 + 12], 7) << "equal positions keep their input order";
-    EXPECT_EQ (p[176 + 12], 9);
-    EXPECT_EQ (p[176 + 11], 4);
+    ASSERT_EQ (p.size(), 80 + 2 * 48 + 16u);
+    EXPECT_EQ (p[12], 2) << "the change at beat 0 is the base signature";
+    EXPECT_EQ (u32 (p, 80 + 4), 46080u);
+    EXPECT_EQ (p[80 + 12], 7) << "equal positions keep their input order";
+    EXPECT_EQ (p[128 + 12], 9);
+    EXPECT_EQ (p[128 + 11], 4);
+    EXPECT_EQ (u32 (p, 80 + 24), 1u);
     EXPECT_EQ (u32 (p, 128 + 24), 3u);
-    EXPECT_EQ (u32 (p, 176 + 24), 5u);
     EXPECT_EQ (p[80 + 15], 0);
-    EXPECT_EQ (p[176 + 15], 0x80);
+    EXPECT_EQ (p[128 + 15], 0x80);
+}
+
+TEST (LogicSignatures, TheOpeningMeterIsStatedOnceAsTheBaseSignature)
+{
+    // A course read from a library starts with its opening meter at beat 0, beside the plan's base.
+    struct Case
+    {
+        const char* what;
+        std::vector<TempoChange> changes;
+        std::uint8_t numerator, power;
+        std::size_t events;
+    };
+    const std::vector<Case> cases {
+        { "the base repeated at 0", { signatureChangeAt ("0", 4, 4), signatureChangeAt ("4", 2, 4) }, 4, 2, 1 },
+        { "another meter at 0", { signatureChangeAt ("0", 6, 8) }, 6, 3, 0 },
+        { "the last of several at 0, one within half a tick", { signatureChangeAt ("0", 3, 4), signatureChangeAt ("0.0005", 5, 8) }, 5, 3, 0 },
+        { "a refused change at 0 leaves the base", { signatureChangeAt ("0", 5, 6), signatureChangeAt ("8", 3, 4) }, 4, 2, 1 },
+        { "a change just past the start stays a change", { signatureChangeAt ("0.001", 3, 4) }, 4, 2, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        auto file = templates().base;
+        int written = -1, refused = -1;
+        ASSERT_TRUE (tonvik::setLogicSignatures (file, 4, 4, c.changes, written, refused)) << c.what;
+        const auto& p = signatures (file);
+        EXPECT_EQ (p[12], c.numerator) << c.what;
+        EXPECT_EQ (p[11], c.power) << c.what;
+        EXPECT_EQ (p[15], c.events == 0 ? 0x80 : 0) << c.what;
+        EXPECT_EQ (written, static_cast<int> (c.events)) << c.what;
+        ASSERT_EQ (p.size(), 80 + c.events * 48 + 16) << c.what;
+        for (std::size_t k = 0; k < c.events; ++k)
+            EXPECT_GT (u32 (p, 80 + k * 48 + 28), 38400u) << c.what;
+    }
 }
 
 TEST (LogicSignatures, AnUnwritableBaseOrAMissingSequenceLeavesTheFileAsItWas)

@@ -3,6 +3,7 @@
 #include "Core/Encoders/FlStudio/FlStudioLimits.h"
 #include "Core/Encoders/FlStudio/FlStudioWriteResult.h"
 #include "Core/Encoders/Plan/ModelReading.h"
+#include "Core/Encoders/Plan/PlaceText.h"
 
 namespace tonvikExport
 {
@@ -30,7 +31,8 @@ std::vector<FlEvent> buildFlSignatureMarkers (const Plan& plan, int ticksPerQuar
                               && ticks < flMarkerTickLimit;
         if (! writable)
         {
-            omit (omitted, "Time signature change", "Time signature change cannot be written to FL Studio");
+            omitted.push_back ({ signatureChangeItem (change), "Time signature change cannot be written to FL Studio",
+                                 signatureChangeWhere (change) });
             continue;
         }
         if (*time == 0)

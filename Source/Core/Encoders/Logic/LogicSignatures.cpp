@@ -40,7 +40,7 @@ namespace
 } // namespace
 
 bool setLogicSignatures (LogicFile& file, std::int32_t numerator, std::int32_t denominator, const std::vector<TempoChange>& changes,
-                         int& written, int& refused)
+                         int& written, int& refused, std::vector<TempoChange>* refusedChanges)
 {
     written = 0;
     refused = 0;
@@ -54,16 +54,30 @@ bool setLogicSignatures (LogicFile& file, std::int32_t numerator, std::int32_t d
             || ! validDenominator (change.denominator))
         {
             ++refused;
+            if (refusedChanges != nullptr)
+                refusedChanges->push_back (change);
             continue;
         }
         events.push_back ({ static_cast<std::uint32_t> (std::round (*time * logicTicksPerBeat)) + logicEventOrigin,
                             static_cast<std::uint32_t> (change.numerator), power (change.denominator) });
     }
     std::stable_sort (events.begin(), events.end(), [] (const SignatureEvent& a, const SignatureEvent& b) { return a.position < b.position; });
-    written = static_cast<int> (events.size());
 
     if (! validNumerator (numerator) || ! validDenominator (denominator))
+    {
+        written = static_cast<int> (events.size());
         return false;
+    }
+
+    // The base signature is the meter of the first bar: a change at the start becomes it rather
+    // than a second event at that position, which a reader would take as two meters in one bar.
+    auto base = SignatureEvent { logicEventOrigin, static_cast<std::uint32_t> (numerator), power (denominator) };
+    while (! events.empty() && events.front().position == logicEventOrigin)
+    {
+        base = events.front();
+        events.erase (events.begin());
+    }
+    written = static_cast<int> (events.size());
 
     LogicBlock* sequence = nullptr;
     for (auto& block : file.blocks)
@@ -78,8 +92,8 @@ bool setLogicSignatures (LogicFile& file, std::int32_t numerator, std::int32_t d
 
     auto& old = sequence->payload;
     logic::Bytes payload (old.begin(), old.begin() + baseSize);
-    payload[11] = static_cast<std::uint8_t> (power (denominator));
-    payload[12] = static_cast<std::uint8_t> (numerator);
+    payload[11] = static_cast<std::uint8_t> (base.denominatorPower);
+    payload[12] = static_cast<std::uint8_t> (base.numerator);
     payload[15] = events.empty() ? 0x80 : 0x00;
     for (std::size_t k = 0; k < events.size(); ++k)
     {

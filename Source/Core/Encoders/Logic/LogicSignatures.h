@@ -16,10 +16,12 @@
     23 = 0x88; 24 u32 2k + 1; 28 u32 the stored position again; 39 = 0x88. */
 namespace tonvik
 {
-/** Writes the base signature and the signature changes. `written` counts the change events,
+/** Writes the base signature and the signature changes; the last change at beat 0 is written as
+    the base signature, not as a change event. `written` counts the change events,
     `refused` the signature changes left out (time unreadable, negative or unstorable, numerator
     outside 1 to 255, denominator not a power of two from 1 to 2^30). False, with the file
-    unchanged, when the base signature cannot be written or the sequence is missing. */
+    unchanged, when the base signature cannot be written or the sequence is missing. The changes
+    left out are added to `refusedChanges` when given. */
 bool setLogicSignatures (LogicFile& file, std::int32_t numerator, std::int32_t denominator, const std::vector<TempoChange>& changes,
-                         int& written, int& refused);
+                         int& written, int& refused, std::vector<TempoChange>* refusedChanges = nullptr);
 } // namespace tonvik

@@ -108,7 +108,8 @@ LogicTimelineResult setLogicTimeline (LogicFile& file, const std::vector<LogicTe
     sequence->payload = std::move (events);
     logic::refreshLength (*sequence);
 
-    if (! setLogicSignatures (file, numerator, denominator, tempoChanges, result.signatureEvents, result.refusedSignatures))
+    if (! setLogicSignatures (file, numerator, denominator, tempoChanges, result.signatureEvents, result.refusedSignatures,
+                             &result.refusedSignatureChanges))
     {
         result.error = "time signature sequence is missing or unsupported";
         return result;

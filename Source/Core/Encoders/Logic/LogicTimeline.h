@@ -20,6 +20,8 @@ struct LogicTimelineResult
     std::int32_t refusedTempoPoints = 0;
     std::int32_t signatureEvents = 0;
     std::int32_t refusedSignatures = 0;
+    /** The signature changes refused, in plan order. */
+    std::vector<TempoChange> refusedSignatureChanges;
     std::int32_t writtenMarkers = 0;
     std::int32_t refusedMarkers = 0;
 

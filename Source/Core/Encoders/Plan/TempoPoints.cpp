@@ -1,11 +1,10 @@
 #include "Core/Encoders/Plan/TempoPoints.h"
 
 #include "Core/Encoders/Plan/ModelReading.h"
-#include "Core/Music/TempoMap.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <numeric>
 #include <optional>
 
 namespace tonvikExport
@@ -76,6 +75,10 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
 {
     TempoRampSplitResult result;
     auto& points = result.points;
+    // Room for every ramp split: points are large, and moving them as the list grows costs more
+    // than making them.
+    const auto ramps = (std::size_t) std::count_if (changes.begin(), changes.end(), isRamp);
+    points.reserve (changes.size() + ramps * (tempoRampSteps - 1));
     std::optional<tonvik::TempoMap> map;
 
     for (std::size_t p = 0; p < changes.size();)
@@ -162,16 +165,33 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
         p = e;
     }
 
-    std::stable_sort (points.begin(), points.end(),
-                      [] (const tonvik::TempoChange& a, const tonvik::TempoChange& b) { return timeOf (a) < timeOf (b); });
+    // Each time is read once, and the points move once: the comparisons of a sort that read
+    // the texts themselves cost more than the whole envelope of a long tempo map.
+    std::vector<double> times;
+    times.reserve (points.size());
+    for (const auto& point : points)
+        times.push_back (timeOf (point));
+    if (! std::is_sorted (times.begin(), times.end()))
+    {
+        std::vector<std::size_t> order (points.size());
+        std::iota (order.begin(), order.end(), std::size_t { 0 });
+        std::stable_sort (order.begin(), order.end(), [&times] (std::size_t a, std::size_t b) { return times[a] < times[b]; });
+        std::vector<tonvik::TempoChange> sorted;
+        sorted.reserve (points.size());
+        for (const auto i : order)
+            sorted.push_back (std::move (points[i]));
+        points = std::move (sorted);
+    }
     return result;
 }
 
 double tempoSecondsAtBeat (const Plan& plan, double beat)
 {
-    const tonvik::TempoMap map (plan.baseTempo, plan.tempoChanges);
-    if (! map.valid())
-        return std::numeric_limits<double>::quiet_NaN();
-    return map.secondsAtBeat (beat);
+    return planTempoMap (plan).secondsAtBeat (beat);
+}
+
+tonvik::TempoMap planTempoMap (const Plan& plan)
+{
+    return { plan.baseTempo, plan.tempoChanges };
 }
 } // namespace tonvikExport

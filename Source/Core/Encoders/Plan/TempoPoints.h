@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Encoders/Plan/ExportPlan.h"
+#include "Core/Music/TempoMap.h"
 
 #include <cstdint>
 #include <string>
@@ -52,4 +53,8 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
 /** Seconds at a beat through the tempo map of the plan's base tempo and tempo changes; not a
     number when the map cannot be built. */
 double tempoSecondsAtBeat (const Plan& plan, double beat);
+
+/** The map tempoSecondsAtBeat reads, for a writer that asks it about many beats: its
+    secondsAtBeat gives the same answers without reading the plan's changes each time. */
+tonvik::TempoMap planTempoMap (const Plan& plan);
 } // namespace tonvikExport

@@ -165,13 +165,12 @@ public:
 
     CubaseDocument& document;
 
-    // The audio cache: what a clip object read once gives later events that refer to it,
-    // keyed by the position of the clip object's length field.
-    std::map<std::uint64_t, std::optional<std::string>> fileNames;
-    std::map<std::uint64_t, std::string> folders;
-    std::map<std::uint64_t, std::string> clipNames;
-    std::map<std::uint64_t, CubaseAudioClip::Timebase> timebases;
-    std::map<std::uint64_t, std::vector<CubaseAudioClip::Warp>> warps;
+    /** The audio cache: what a clip object read once gives later events that refer to it (all
+        but the event head), keyed by the position of the clip object's length field. */
+    std::map<std::uint64_t, CubaseAudioClip> clipsRead;
+
+    /** The files of the audio clusters read, by the position of their length field. */
+    std::map<std::uint64_t, CubaseAudioClip::File> audioFilesRead;
 
     /** MIDI parts read, by the position of their length field; their head fields stay unset. */
     std::map<std::uint64_t, CubasePart> partsRead;
@@ -211,6 +210,22 @@ private:
     void signatureTrack (const Object& track);
     void markerTrackEvent (const Object& event);
     std::optional<std::string> declarationAt (std::uint64_t position, std::uint64_t before);
+
+    /** The bounds of the file path that stands at `position`: an FNPath object inside
+        [.., parentEnd), or a reference to one read before. Moves past it. None for a reference
+        to anything else; throws "FNPath is missing" for an object of another class. */
+    std::optional<Object> pathObject (std::uint64_t& position, std::uint64_t parentEnd);
+
+    /** The file name and, when it agrees with the name, the folder of an FNPath object. */
+    CubaseAudioClip::File storedPath (const Object& path);
+
+    /** The files of the first audio cluster that begins in [from, clipEnd), in cluster order;
+        empty when there is none or it does not read. */
+    std::vector<CubaseAudioClip::File> clusterFiles (std::uint64_t from, std::uint64_t clipEnd);
+
+    /** The class whose marker stands at `position`, when it is a declaration or a reference to
+        one; never throws. */
+    std::optional<std::string> classAt (std::uint64_t position, std::uint64_t before);
 
     /** Index of the folder whose track list is being read; negative at the top level. */
     std::int32_t currentFolder = -1;

@@ -43,6 +43,36 @@ XmlNode* childAt (XmlNode& node, std::uint64_t index) noexcept
     return index < node.children.size() ? &node.children[static_cast<std::size_t> (index)] : nullptr;
 }
 
+/** The header of a found file, when it has a rate to count its samples by. */
+const AudioHeader* usableHeader (const CubaseAudioResolution& resolution) noexcept
+{
+    return ! resolution.path.empty() && resolution.header && resolution.header->sampleRate >= 1 ? &*resolution.header : nullptr;
+}
+
+/** The duration in beats and the play start in seconds of a linear clip whose samples run at
+    `rate`; false when either cannot be written. Without a tempo the duration stays open. */
+bool addLinearTimes (XmlNode& clip, const CubaseAudioReference& reference, double rate, const std::optional<double>& tempo,
+                     std::array<std::int64_t, counterCount>& counts)
+{
+    const auto playStart = shortestNumberText (reference.offset / rate, true);
+    if (! playStart)
+        return false;
+    if (! tempo)
+    {
+        ++counts[lengthUncheckable];
+    }
+    else
+    {
+        const auto duration = shortestNumberText (reference.length / rate * *tempo / 60.0, true);
+        if (! duration)
+            return false;
+        clip.attributes.emplace_back ("duration", *duration);
+    }
+    if (reference.offset != 0.0)
+        clip.attributes.emplace_back ("playStart", *playStart);
+    return true;
+}
+
 XmlNode* childNamed (XmlNode& node, std::string_view name) noexcept
 {
     for (auto& child : node.children)
@@ -124,57 +154,43 @@ std::string applyCubaseAudio (const std::vector<CubaseAudioReference>& reference
             }
         }
 
+        const auto* header = usableHeader (resolution);
+        if (! musical)
+        {
+            // The clip's own rate counts its samples and is there when its file is not.
+            const auto rate = reference.sampleRate ? reference.sampleRate
+                            : header != nullptr   ? std::optional<double> (static_cast<double> (header->sampleRate))
+                                                  : std::nullopt;
+            if (rate && ! addLinearTimes (*clip, reference, *rate, tempoUsable ? tempo : std::nullopt, counts))
+            {
+                ++counts[headerUnreadable];
+                continue;
+            }
+        }
+
         if (resolution.path.empty())
         {
             ++counts[notFound];
             continue;
         }
-        if (! resolution.header || resolution.header->sampleRate < 1)
+        if (header == nullptr)
         {
             ++counts[headerUnreadable];
             continue;
         }
-        const auto& header = *resolution.header;
-        const auto rate = static_cast<double> (header.sampleRate);
+        const auto rate = static_cast<double> (header->sampleRate);
 
-        const auto audioDuration = shortestNumberText (static_cast<double> (header.frames) / rate, false);
+        const auto audioDuration = shortestNumberText (static_cast<double> (header->frames) / rate, false);
         if (! audioDuration)
         {
             ++counts[headerUnreadable];
             continue;
         }
 
-        if (! musical)
-        {
-            const auto playStart = shortestNumberText (reference.offset / rate, true);
-            if (! playStart)
-            {
-                ++counts[headerUnreadable];
-                continue;
-            }
-            if (! tempoUsable)
-            {
-                // The clip still sounds; only its length on the beat axis stays open.
-                ++counts[lengthUncheckable];
-            }
-            else
-            {
-                const auto duration = shortestNumberText (reference.length / rate * *tempo / 60.0, true);
-                if (! duration)
-                {
-                    ++counts[headerUnreadable];
-                    continue;
-                }
-                clip->attributes.emplace_back ("duration", *duration);
-            }
-            if (reference.offset != 0.0)
-                clip->attributes.emplace_back ("playStart", *playStart);
-        }
-
         XmlNode audio = xmlElement ("Audio",
                                     { { "duration", *audioDuration },
-                                      { "sampleRate", std::to_string (header.sampleRate) },
-                                      { "channels", std::to_string (header.channels) } },
+                                      { "sampleRate", std::to_string (header->sampleRate) },
+                                      { "channels", std::to_string (header->channels) } },
                                     { xmlElement ("File", { { "path", resolution.path }, { "external", "true" } }) });
 
         if (reference.warps.empty())

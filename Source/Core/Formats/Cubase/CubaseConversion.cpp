@@ -155,7 +155,8 @@ void convertAudioClip (const CubaseDocument& document, const CubaseTrack& track,
     else
     {
         conversion.audioReferences.push_back (
-            { *clip.fileName, laneIndex, clips.size(), clip.length, clip.offset, clip.timebase, clip.warps, clip.folder });
+            { *clip.fileName, laneIndex, clips.size(), clip.length, clip.offset, clip.timebase, clip.warps, clip.folder,
+              clip.sampleRate, clip.otherFiles });
     }
     clips.push_back (std::move (element));
 }

@@ -32,6 +32,12 @@ struct CubaseAudioReference
 
     /** The folder stored with the file, or empty. */
     std::string folder;
+
+    /** Hertz, when a linear clip keeps the rate its length and offset count. */
+    std::optional<double> sampleRate;
+
+    /** The other files the clip plays from (see CubaseAudioClip). */
+    std::vector<CubaseAudioClip::File> otherFiles;
 };
 
 struct CubaseConversion

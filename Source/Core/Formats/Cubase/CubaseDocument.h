@@ -103,6 +103,15 @@ struct CubaseAudioClip
         bool operator== (const Warp&) const = default;
     };
 
+    /** An audio file as the project stores it: its name and the folder it lay in. */
+    struct File
+    {
+        std::string name;
+        std::string folder;
+
+        bool operator== (const File&) const = default;
+    };
+
     std::string name;
     std::uint16_t flags = 0;
 
@@ -120,6 +129,13 @@ struct CubaseAudioClip
 
     /** Both values strictly increasing along the sequence. */
     std::vector<Warp> warps;
+
+    /** Hertz, kept by a linear clip: the rate its length and offset count samples of. */
+    std::optional<double> sampleRate;
+
+    /** The other files the clip plays from beside its own, such as the results of offline
+        processing that Cubase writes into the project's "Edits" folder; each name once. */
+    std::vector<File> otherFiles;
 };
 
 struct CubaseTrack

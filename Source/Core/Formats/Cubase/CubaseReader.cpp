@@ -34,14 +34,14 @@ void readVersion (cubase::Archive& archive, CubaseDocument& document)
     document.version = std::move (text);
 }
 
-/** The versions whose channel records were measured on real projects: Cubase 5 to 14 (of any
+/** The versions whose channel records were measured on real projects: Cubase 4 to 14 (of any
     edition). Cubase SX and SL, Nuendo and later versions keep their devices without channels. */
 bool knownChannelLayout (const CubaseDocument& document)
 {
     if (! document.application || ! document.version || ! document.application->starts_with ("Cubase"))
         return false;
     const auto major = std::atoi (document.version->c_str());
-    return major >= 5 && major <= 14;
+    return major >= 4 && major <= 14;
 }
 
 /** A device on a channel named like a track belongs to that track (the first of that name);

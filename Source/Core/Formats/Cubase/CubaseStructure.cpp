@@ -18,6 +18,13 @@ XmlNode level (const char* name, const char* unit, double value)
     return xmlElement (name, { { "unit", unit }, { "value", plainNumberText (value).value_or ("") } });
 }
 
+/** An audio track stays one while it holds no clip yet, as a template's or a project's being
+    set up does. */
+bool audioTrack (const CubaseTrack& track)
+{
+    return ! track.audioClips.empty() || track.kind == "MAudioTrackEvent";
+}
+
 /** The first child named "Channel", appended empty when there is none. */
 XmlNode& channelOf (XmlNode& track)
 {
@@ -48,7 +55,7 @@ void Structure::addTrack (std::size_t index, const CubaseTrack& track)
 {
     XmlNode element = xmlElement ("Track", { { "id", "cubase_track_" + std::to_string (index) },
                                              { "name", track.name },
-                                             { "contentType", track.audioClips.empty() ? "notes" : "audio" } });
+                                             { "contentType", audioTrack (track) ? "audio" : "notes" } });
     addMute (element, track.mute);
 
     std::vector<XmlNode> levels;

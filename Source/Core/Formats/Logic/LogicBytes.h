@@ -55,6 +55,17 @@ inline std::optional<std::uint32_t> read32 (const Bytes& bytes, std::size_t at)
          | (static_cast<std::uint32_t> (bytes[at + 2]) << 16) | (static_cast<std::uint32_t> (bytes[at + 3]) << 24);
 }
 
+/** The field where it is wholly inside, 0 otherwise. */
+inline std::uint32_t read32OrZero (const Bytes& bytes, std::size_t at)
+{
+    return read32 (bytes, at).value_or (0);
+}
+
+inline std::uint16_t read16OrZero (const Bytes& bytes, std::size_t at)
+{
+    return read16 (bytes, at).value_or (0);
+}
+
 inline bool writeByte (Bytes& bytes, std::size_t at, std::uint8_t value)
 {
     if (at >= bytes.size())

@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace tonvik::logic
 {
@@ -101,6 +102,12 @@ struct TrackClips
     std::vector<std::pair<std::size_t, AudioReference>> audio;
 };
 
+/** A take ends where its folder does. */
+std::int64_t clipEnd (std::int64_t position, std::int64_t length, const std::optional<std::int64_t>& folderEnd)
+{
+    return folderEnd ? std::min (position + length, *folderEnd) : position + length;
+}
+
 XmlNode midiClip (const MidiRegion& region)
 {
     std::vector<XmlNode> notes;
@@ -111,7 +118,8 @@ XmlNode midiClip (const MidiRegion& region)
                                                { "key", std::to_string (note.pitch) },
                                                { "vel", midi7NormalizedText (note.velocity) },
                                                { "channel", std::to_string (note.channel) } }));
-    AttributeList attributes { { "time", beats (static_cast<double> (region.position)) }, { "duration", beats (region.length) } };
+    const auto length = clipEnd (region.position, region.length, region.folderEnd) - region.position;
+    AttributeList attributes { { "time", beats (static_cast<double> (region.position)) }, { "duration", beats (static_cast<double> (length)) } };
     if (! region.name.empty())
         attributes.emplace_back ("name", region.name);
     // Moved in, as a braced list would copy every note.
@@ -125,7 +133,9 @@ std::optional<XmlNode> audioClip (const AudioRegion& region, const TempoMap& tem
     const double rate = region.file && region.file->sampleRate > 0 ? region.file->sampleRate : 44100.0;
     const double start = static_cast<double> (region.position) / ticksPerBeat;
     const double seconds = region.sourceLength / rate;
-    const double end = tempo.beatAtSeconds (tempo.secondsAtBeat (start) + seconds);
+    auto end = tempo.beatAtSeconds (tempo.secondsAtBeat (start) + seconds);
+    if (region.folderEnd)
+        end = std::min (end, static_cast<double> (*region.folderEnd) / ticksPerBeat);
     if (! std::isfinite (end) || end <= start)
         return std::nullopt;
     AttributeList attributes { { "time", numberAttributeText (start) }, { "duration", numberAttributeText (end - start) },
@@ -209,6 +219,25 @@ void addTimeline (const Document& document, std::vector<XmlNode>& arrangement)
     }
 }
 
+/** Tracks kept by what they hold although their strip's kind is unknown, with those kinds. */
+void addUnknownKinds (const Document& document, std::vector<ImportFinding>& findings)
+{
+    std::map<std::string, std::int64_t> kinds;
+    for (const auto& track : document.tracks)
+        if (! track.unknownKind.empty())
+            ++kinds[track.unknownKind];
+    if (kinds.empty())
+        return;
+    std::string detail;
+    std::int64_t count = 0;
+    for (const auto& [kind, n] : kinds)
+    {
+        detail += (detail.empty() ? "" : ", ") + kind + " " + std::to_string (n);
+        count += n;
+    }
+    findings.push_back ({ tonvik::finding ("spurart_unbekannt"), std::to_string (count) + " Spuren nach ihren Regionen übernommen: " + detail, count });
+}
+
 void addFindings (const Document& document, std::int64_t stacks, std::int64_t clipsWithoutTrack, std::int64_t clipsWithoutTime,
                   std::vector<ImportFinding>& findings)
 {
@@ -225,6 +254,9 @@ void addFindings (const Document& document, std::int64_t stacks, std::int64_t cl
     }
     countedFinding (findings, tonvik::finding ("logic_ordner_nicht_gelesen"), "Spurstapel", stacks);
     countedFinding (findings, tonvik::finding ("spurart_unbekannt"), "Spuren", document.tracksUnreadable);
+    addUnknownKinds (document, findings);
+    countedFinding (findings, tonvik::finding ("take_clips_ausgeschlossen"), "Takes", document.midiTakesSilent);
+    countedFinding (findings, tonvik::finding ("audio_take_clips_ausgeschlossen"), "Takes", document.audioTakesSilent);
     countedFinding (findings, tonvik::finding ("logic_midi_quelle_fehlt"), "Regionen", document.regionsWithoutData);
     countedFinding (findings, tonvik::finding ("logic_region_ohne_laenge"), "Regionen", document.regionsWithoutLength);
     countedFinding (findings, tonvik::finding ("note_ohne_pflichtangabe"), "Noten", document.notesUnreadable);
@@ -256,6 +288,7 @@ Conversion convert (const Document& document, const std::string& applicationName
     std::vector<XmlNode> structure;
     std::vector<TrackClips> tracks;
     std::map<std::uint32_t, std::size_t> trackOfObject;
+    std::set<std::uint32_t> audioTracks;
     std::int64_t stacks = 0, clipsWithoutTrack = 0, clipsWithoutTime = 0;
     for (const auto& track : document.tracks)
     {
@@ -266,6 +299,8 @@ Conversion convert (const Document& document, const std::string& applicationName
         }
         const auto id = trackPrefix + std::to_string (tracks.size());
         trackOfObject.try_emplace (track.object, tracks.size());
+        if (track.kind == TrackKind::audio)
+            audioTracks.insert (track.object);
         tracks.push_back ({ id, {}, {} });
 
         std::vector<XmlNode> levels;
@@ -289,6 +324,9 @@ Conversion convert (const Document& document, const std::string& applicationName
     for (const auto& region : document.midiRegions)
     {
         auto* track = trackFor (region.trackObject);
+        // What an audio track holds as a MIDI region without notes is no music of its own.
+        if (track != nullptr && region.notes.empty() && audioTracks.count (region.trackObject) != 0)
+            continue;
         if (track == nullptr)
             ++clipsWithoutTrack;
         else if (region.position < 0)

@@ -39,7 +39,11 @@ enum class TrackKind
 {
     instrument,
     audio,
-    stack
+    stack,
+
+    /** Notes played through an object without a channel strip, such as a multi-instrument's
+        channel: no instrument, no levels. */
+    midi
 };
 
 /** One row of the track list with the environment object and channel strip behind it. */
@@ -57,6 +61,13 @@ struct Track
     std::optional<double> volume, pan;
 
     std::vector<PluginSlot> plugins;
+
+    /** Whether the strip leaves the kind open, so that the track's regions decide it. */
+    bool kindByRegions = false;
+
+    /** The strip's kind, as its bytes give it, when the reader does not know it; empty
+        otherwise. */
+    std::string unknownKind;
 
     bool operator== (const Track&) const = default;
 };
@@ -86,6 +97,9 @@ struct MidiRegion
     std::uint32_t length = 0;
     std::vector<Note> notes;
 
+    /** Of a take: where its folder ends, from the project start. */
+    std::optional<std::int64_t> folderEnd;
+
     bool operator== (const MidiRegion&) const = default;
 };
 
@@ -97,7 +111,7 @@ struct AudioFile
     /** The folder the project keeps it in: "Audio Files" for a file inside the package. */
     std::string folder;
 
-    /** "wav", "aiff" or "caf". */
+    /** "wav", "aiff", "caf" or "m4a". */
     std::string container;
     std::uint32_t bytes = 0, frames = 0, sampleRate = 0;
     std::uint16_t channels = 0, bitsPerSample = 0;
@@ -117,6 +131,9 @@ struct AudioRegion
 
     /** Absent when the region's file block is missing. */
     std::optional<AudioFile> file;
+
+    /** Of a take or comp section: where its folder ends, from the project start, in ticks. */
+    std::optional<std::int64_t> folderEnd;
 
     bool operator== (const AudioRegion&) const = default;
 };
@@ -158,7 +175,7 @@ struct Marker
 /** The project data of a Logic Pro or GarageBand song as read. */
 struct Document
 {
-    /** In track list order, the output row left out. */
+    /** In track list order; the output, the mixer's channels and the take lanes left out. */
     std::vector<Track> tracks;
 
     /** In the order of the arrangement's region events. */
@@ -185,6 +202,14 @@ struct Document
     std::int64_t regionsWithoutLength = 0;
     std::int64_t notesUnreadable = 0;
     std::int64_t markersUnnamed = 0;
+
+    /** Rows of open take folders, which Logic counts among its tracks: their takes are the
+        folder's, on the track above. */
+    std::int64_t takeLanes = 0;
+
+    /** Takes of folders that do not play, and so are not among the regions. */
+    std::int64_t midiTakesSilent = 0;
+    std::int64_t audioTakesSilent = 0;
 
     bool operator== (const Document&) const = default;
 };

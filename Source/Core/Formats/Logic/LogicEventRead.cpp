@@ -3,6 +3,7 @@
 #include "Core/Formats/Logic/LogicBytes.h"
 #include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Core/Formats/Logic/LogicMetaData.h"
+#include "Core/Music/LastAtEachTime.h"
 #include "Core/Bytes/HexDigit.h"
 #include "Core/Bytes/Utf8Sequence.h"
 
@@ -23,11 +24,6 @@ bool isEndRecord (const EventBytes& bytes, std::size_t at)
 bool isContinuation (const EventBytes& bytes, std::size_t at)
 {
     return fits (bytes, at, unit) && (bytes[at + 7] & 0x80) != 0;
-}
-
-std::uint32_t u32 (const EventBytes& bytes, std::size_t at)
-{
-    return read32 (bytes, at).value_or (0);
 }
 
 template <typename Event>
@@ -66,6 +62,14 @@ void walkEvents (const EventBytes& bytes, std::int64_t& notRead, const std::func
     }
 }
 
+std::optional<std::size_t> firstEvent (const EventBytes& bytes)
+{
+    for (std::size_t at = 0; fits (bytes, at, unit) && ! isEndRecord (bytes, at); at += unit)
+        if (! isContinuation (bytes, at))
+            return at;
+    return std::nullopt;
+}
+
 std::vector<Note> readNoteEvents (const EventBytes& payload, std::int64_t& unreadable, std::int64_t& notRead)
 {
     std::vector<Note> notes;
@@ -73,9 +77,9 @@ std::vector<Note> readNoteEvents (const EventBytes& payload, std::int64_t& unrea
         // Logic keeps the channel in the low half of the first byte.
         if ((payload[at] & 0xF0) != 0x90 || ! fits (payload, at, 32) || (payload[at + 23] & 0x80) == 0)
             return 0;
-        const auto stored = u32 (payload, at + 4);
+        const auto stored = read32OrZero (payload, at + 4);
         const auto pitch = payload[at + 12], velocity = payload[at + 11];
-        const auto length = u32 (payload, at + 28);
+        const auto length = read32OrZero (payload, at + 28);
         if (stored < logicEventOrigin || pitch > 127 || velocity == 0 || velocity > 127 || length == 0)
             ++unreadable;
         else
@@ -91,8 +95,8 @@ std::vector<TempoPoint> readTempoEvents (const EventBytes& payload, std::int64_t
     walkEvents (payload, notRead, [&] (std::size_t at) -> std::size_t {
         if (payload[at] != 0x60 || ! fits (payload, at, 32) || payload[at + 12] != 0x7F)
             return 0;
-        const auto stored = u32 (payload, at + 4);
-        const auto tempo = u32 (payload, at + 16);
+        const auto stored = read32OrZero (payload, at + 4);
+        const auto tempo = read32OrZero (payload, at + 16);
         if (stored < logicEventOrigin || tempo == 0)
             ++notRead;
         else
@@ -120,7 +124,7 @@ std::vector<Signature> readSignatureEvents (const EventBytes& payload, std::opti
             return 0;
         // Logic counts the first unit's place from a bar before the start; the second unit holds
         // the stored position, in our export too.
-        auto stored = u32 (payload, at + 28);
+        auto stored = read32OrZero (payload, at + 28);
         // The base signature holds from the start; GarageBand for iOS leaves its position empty.
         if (signatures.empty() && stored < logicEventOrigin)
             stored = logicEventOrigin;
@@ -131,8 +135,9 @@ std::vector<Signature> readSignatureEvents (const EventBytes& payload, std::opti
             signatures.push_back ({ stored - logicEventOrigin, numerator, 1 << power });
         return 48;
     });
-    sortByPosition (signatures);
-    return signatures;
+    // One meter per position, the sequence's later event holding: a change at the start takes
+    // the base signature's place, and the model keeps no course with two meters at one time.
+    return lastAtEachTime (std::move (signatures), [] (const Signature& s) { return s.position; });
 }
 
 std::vector<MarkerEvent> readMarkerEvents (const EventBytes& payload, std::int64_t& notRead)
@@ -141,11 +146,11 @@ std::vector<MarkerEvent> readMarkerEvents (const EventBytes& payload, std::int64
     walkEvents (payload, notRead, [&] (std::size_t at) -> std::size_t {
         if (payload[at] != 0x12 || ! fits (payload, at, 48))
             return 0;
-        const auto stored = u32 (payload, at + 4);
+        const auto stored = read32OrZero (payload, at + 4);
         if (stored < logicEventOrigin)
             ++notRead;
         else
-            markers.push_back ({ stored - logicEventOrigin, u32 (payload, at + 16) & 0xFFFFFFu });
+            markers.push_back ({ stored - logicEventOrigin, read32OrZero (payload, at + 16) & 0xFFFFFFu });
         return 48;
     });
     return markers;

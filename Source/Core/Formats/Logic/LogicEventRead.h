@@ -23,6 +23,9 @@ using EventBytes = std::vector<std::uint8_t>;
     in `notRead`. */
 void walkEvents (const EventBytes& bytes, std::int64_t& notRead, const std::function<std::size_t (std::size_t)>& event);
 
+/** Where the first event's lead unit lies; nothing for a sequence that holds none. */
+std::optional<std::size_t> firstEvent (const EventBytes& bytes);
+
 /** The notes of a region's note sequence; `unreadable` counts notes whose pitch, velocity,
     length or position cannot be, `notRead` events of other kinds. */
 std::vector<Note> readNoteEvents (const EventBytes& payload, std::int64_t& unreadable, std::int64_t& notRead);
@@ -30,8 +33,9 @@ std::vector<Note> readNoteEvents (const EventBytes& payload, std::int64_t& unrea
 /** The tempo points of the tempo sequence, sorted stably by position. */
 std::vector<TempoPoint> readTempoEvents (const EventBytes& payload, std::int64_t& notRead);
 
-/** The base signature and the changes of the signature sequence, sorted stably by position;
-    `key` takes the sequence's first key event when it is still empty. */
+/** The base signature and the changes of the signature sequence, sorted by position, one per
+    position (the last the sequence holds there); `key` takes the sequence's first key event when
+    it is still empty. */
 std::vector<Signature> readSignatureEvents (const EventBytes& payload, std::optional<Key>& key, std::int64_t& notRead);
 
 /** A marker event: its position and the number of the text block that names it. */

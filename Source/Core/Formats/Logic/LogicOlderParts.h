@@ -49,4 +49,7 @@ void readOlderTracks (const OlderSong& song, const OlderRecord& arrangement, Doc
 /** The MIDI regions of the arrangement with their notes; of a folder of takes, the take that
     plays. */
 void readOlderRegions (const OlderSong& song, const OlderRecord& arrangement, Document& document);
+
+/** The audio regions of the arrangement with their files (LogicOlderAudio.cpp). */
+void readOlderAudioRegions (const OlderSong& song, const OlderRecord& arrangement, Document& document);
 } // namespace tonvik::logic

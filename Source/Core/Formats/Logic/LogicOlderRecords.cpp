@@ -40,7 +40,9 @@ std::optional<OlderRecord> recordAt (const std::uint8_t* bytes, std::size_t size
     OlderRecord record;
     record.at = at;
     record.size = *recordSize;
-    const bool sequence = record.size >= shortestSequence && bytes[at + sequenceMarkAt] == 0x06 && bytes[at + sequenceMarkAt + 1] == 0x8A;
+    // GarageBand writes 00 in place of 06 on some sequences, the arrangement among them.
+    const auto markFirst = bytes[at + sequenceMarkAt];
+    const bool sequence = record.size >= shortestSequence && (markFirst == 0x06 || markFirst == 0x00) && bytes[at + sequenceMarkAt + 1] == 0x8A;
     if (! sequence)
         return record;
     record.eventsAt = at + record.size;

@@ -11,7 +11,7 @@
       0   u16 the record's size; ED 99 instead when the size is the u32 at 4
 
     An event sequence's record (814 bytes or more) ends the way the current layout's sequence
-    payload does, shifted by 510 bytes: 06 8A at 698. Its events follow it, in the current
+    payload does, shifted by 510 bytes: 06 8A at 698 (00 8A on some). Its events follow it, in the current
     layout's 16-byte units, up to the end record (whose first byte may be 00 in place of F1).
     A group of editor definitions is one record whose size spans all its rows. */
 namespace tonvik::logic

@@ -19,6 +19,8 @@ constexpr std::size_t ownerAt = 752;
 // Region events as in the current layout (LogicEventLayout.h), their flags at 12.
 constexpr std::size_t flagsAt = 12;
 
+constexpr std::uint8_t audioRegionEvent = 36;
+
 // In a folder of takes, every take but the one that plays has this flag.
 constexpr std::uint8_t takeSilent = 0x10;
 
@@ -33,7 +35,12 @@ std::vector<RegionEvent> regionEvents (const EventBytes& events, std::int64_t& n
 {
     std::vector<RegionEvent> regions;
     walkEvents (events, notRead, [&] (std::size_t at) -> std::size_t {
-        if (! fits (events, at, logicRegionEventSize) || events[at] != logicMidiRegionEvent || events[at + 1] != 0)
+        if (! fits (events, at, logicRegionEventSize) || events[at + 1] != 0)
+            return 0;
+        // Audio regions are read with their files.
+        if (events[at] == audioRegionEvent)
+            return logicRegionEventSize;
+        if (events[at] != logicMidiRegionEvent)
             return 0;
         regions.push_back ({ std::int64_t { *read32 (events, at + 4) } - std::int64_t { logicRegionOrigin }, *read16 (events, at + 16), *read16 (events, at + 32),
                              events[at + flagsAt] });

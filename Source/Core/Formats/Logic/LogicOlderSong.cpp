@@ -96,6 +96,7 @@ ReadResult readOlderSong (const std::uint8_t* bytes, std::size_t size)
     {
         readOlderTracks (song, *arrangement, document);
         readOlderRegions (song, *arrangement, document);
+        readOlderAudioRegions (song, *arrangement, document);
     }
     result.document = std::move (document);
     return result;

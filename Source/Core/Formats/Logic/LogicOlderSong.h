@@ -12,7 +12,8 @@
 namespace tonvik::logic
 {
 /** The tempo, signature and key of such a song; the tracks of its arrangement with their kind,
-    levels and plug-ins; their MIDI regions with the notes.
+    levels and plug-ins; their MIDI regions with the notes and their audio regions with their
+    files.
     Errors: "older song: no event sequence after the song's settings" and
     "older song: no tempo sequence". Pure. */
 ReadResult readOlderSong (const std::uint8_t* bytes, std::size_t size);

@@ -143,6 +143,7 @@ ReadResult read (const std::uint8_t* bytes, std::size_t size)
     const BlockIndex index (file);
     readTracks (file, index, document);
     readRegions (file, index, document);
+    settleTracks (document);
     readTimeline (file, index, document);
     for (const auto& block : file.blocks)
         if (std::find (knownTags.begin(), knownTags.end(), block.tag) == knownTags.end())

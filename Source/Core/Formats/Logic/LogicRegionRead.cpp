@@ -1,12 +1,14 @@
 #include "Core/Formats/Logic/LogicProjectParts.h"
 
+#include "Core/Formats/Logic/LogicAudioFile.h"
 #include "Core/Formats/Logic/LogicBytes.h"
 #include "Core/Formats/Logic/LogicObjects.h"
 #include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Core/Formats/Logic/LogicEventRead.h"
-#include "Core/Bytes/Utf8Sequence.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace tonvik::logic
@@ -19,27 +21,26 @@ constexpr std::uint8_t midiRegionEvent = logicMidiRegionEvent;
 constexpr std::uint8_t audioRegionEvent = 36;
 constexpr std::uint32_t markerGroup = 22;
 
-// Region sequence ("qeSM"): the name at payload 16; the length 60 bytes behind its end.
+// Region event flags at byte 12: muted, and, among the regions of a take folder, a take that
+// does not play.
+constexpr std::size_t flagsAt = 12;
+constexpr std::uint8_t mutedFlag = 0x01, silentTakeFlag = 0x10;
+
+// A folder of takes may hold a comp whose sections are folders again; deeper nesting is not
+// Logic's. Each folder opens once in a read, so that no loop of sequences and no folder named
+// over and over makes the regions multiply.
+constexpr int deepestFolder = 4;
+
+// Region sequence ("qeSM"): the name at payload 16; behind its padded end the length (60 bytes
+// on) and, on an alias, the index of the region whose notes it plays (112 bytes on).
 constexpr std::size_t sequenceNameAt = 16;
 constexpr std::size_t lengthBehindName = 60;
+constexpr std::size_t originalBehindName = 112;
 
-// Audio region ("gRuA") and audio file ("lFuA") blocks, payload offsets.
+// Audio region ("gRuA"), payload offsets.
 constexpr std::size_t regionStartAt = 6;
 constexpr std::size_t regionLengthAt = 22;
 constexpr std::size_t regionNameAt = 74;
-constexpr std::size_t fileNameAt = 8;
-constexpr std::size_t folderBeforeType = 318;
-constexpr std::size_t folderRoom = 220;
-
-std::uint32_t u32 (const Bytes& bytes, std::size_t at)
-{
-    return read32 (bytes, at).value_or (0);
-}
-
-std::uint16_t u16 (const Bytes& bytes, std::size_t at)
-{
-    return read16 (bytes, at).value_or (0);
-}
 
 /** A u16 length and that many bytes, when wholly inside; the end is the padded end. */
 std::optional<std::string> paddedName (const Bytes& bytes, std::size_t at, std::size_t& end)
@@ -52,55 +53,6 @@ std::optional<std::string> paddedName (const Bytes& bytes, std::size_t at, std::
     return std::string (first, first + *length);
 }
 
-std::string utf16Text (const Bytes& bytes, std::size_t at, std::size_t units)
-{
-    std::string text;
-    for (std::size_t i = 0; i < units; ++i)
-    {
-        std::uint32_t c = u16 (bytes, at + 2 * i);
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units)
-        {
-            const std::uint32_t low = u16 (bytes, at + 2 * (i + 1));
-            if (low >= 0xDC00 && low < 0xE000)
-            {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
-        appendUtf8Sequence (text, c >= 0xD800 && c < 0xE000 ? 0xFFFD : c);
-    }
-    return text;
-}
-
-std::optional<AudioFile> readAudioFile (const LogicBlock& block)
-{
-    const auto& payload = block.payload;
-    const auto units = read16 (payload, fileNameAt);
-    if (! units || ! fits (payload, fileNameAt + 2, 2 * std::size_t { *units }))
-        return std::nullopt;
-    AudioFile file;
-    file.name = utf16Text (payload, fileNameAt + 2, *units);
-
-    // The file type follows the name somewhere; its fields sit at fixed places around it.
-    for (auto t = fileNameAt + 2 + 2 * std::size_t { *units }; fits (payload, t, 28); ++t)
-    {
-        const std::string_view type (reinterpret_cast<const char*> (payload.data() + t), 4);
-        const char* container = type == "EVAW" ? "wav" : type == "FFIA" ? "aiff" : type == "ffac" ? "caf" : nullptr;
-        if (container == nullptr || t < folderBeforeType)
-            continue;
-        file.container = container;
-        for (auto i = t - folderBeforeType; i < t - folderBeforeType + folderRoom && payload[i] != 0; ++i)
-            file.folder += static_cast<char> (payload[i]);
-        file.bytes = u32 (payload, t - 50);
-        file.frames = u32 (payload, t + 12);
-        file.sampleRate = u32 (payload, t + 20);
-        file.channels = u16 (payload, t + 24);
-        file.bitsPerSample = u16 (payload, t + 26);
-        return file;
-    }
-    return std::nullopt;
-}
-
 /** The arrangement: the last event sequence of the main sequence's object that is not the
     marker sequence, which shares its object number. */
 const LogicBlock* arrangementSequence (const LogicFile& file)
@@ -109,33 +61,6 @@ const LogicBlock* arrangementSequence (const LogicFile& file)
         if (b->tag == eventsTag && objectNumber (*b) == trackRowObject && blockGroup (*b) != markerGroup)
             return &*b;
     return nullptr;
-}
-
-void addMidiRegion (const Bytes& event, std::size_t at, const LogicFile& file, const BlockIndex& index, Document& document)
-{
-    const std::uint32_t object = std::uint32_t { u16 (event, at + 32) } << 16;
-    const auto sequence = index.object (sequenceTag, object);
-    const auto notes = index.object (eventsTag, object);
-    if (! sequence || ! notes)
-    {
-        ++document.regionsWithoutData;
-        return;
-    }
-    MidiRegion region;
-    region.trackObject = std::uint32_t { u16 (event, at + 16) } << 16;
-    region.position = std::int64_t { u32 (event, at + 4) } - regionOrigin;
-    std::size_t nameEnd = 0;
-    const auto& head = file.blocks[*sequence].payload;
-    if (auto name = paddedName (head, sequenceNameAt, nameEnd))
-        region.name = std::move (*name);
-    region.length = nameEnd > 0 ? u32 (head, nameEnd + lengthBehindName) : 0;
-    if (region.length == 0)
-    {
-        ++document.regionsWithoutLength;
-        return;
-    }
-    region.notes = readNoteEvents (file.blocks[*notes].payload, document.notesUnreadable, document.eventsNotRead);
-    document.midiRegions.push_back (std::move (region));
 }
 
 /** Logic keeps all regions of one audio file under the file's number, told apart by their
@@ -152,59 +77,165 @@ RegionsOfFiles regionsOfFiles (const LogicFile& file)
     return regions;
 }
 
-void addAudioRegion (const Bytes& event, std::size_t at, const LogicFile& file, const BlockIndex& index, const RegionsOfFiles& regions,
-                     Document& document)
+/** The kind of the region event at `at`, or 0 for another event. Logic keeps a fine offset of
+    an audio region in bytes 2 and 3; GarageBand writes other events of the same first byte with
+    byte 1 set, which belong to no track. */
+std::uint8_t regionEventKind (const Bytes& events, std::size_t at)
 {
-    const std::uint32_t object = u32 (event, at + 44) << 16;
-    const auto owned = regions.find ({ object, u32 (event, at + 40) });
-    // Our export gives each region a number of its own.
-    const auto regionBlock = owned != regions.end() ? std::optional<std::size_t> (owned->second) : index.object (audioRegionTag, object);
-    if (! regionBlock)
-    {
-        ++document.regionsWithoutData;
-        return;
-    }
-    const auto& payload = file.blocks[*regionBlock].payload;
-    AudioRegion region;
-    region.trackObject = std::uint32_t { u16 (event, at + 16) } << 16;
-    region.position = std::int64_t { u32 (event, at + 4) } - regionOrigin;
-    region.muted = (event[at + 12] & 1) != 0;
-    region.sourceStart = u32 (payload, regionStartAt);
-    region.sourceLength = u32 (payload, regionLengthAt);
-    std::size_t nameEnd = 0;
-    if (auto name = paddedName (payload, regionNameAt, nameEnd))
-        region.name = std::move (*name);
-    if (region.sourceLength == 0)
-    {
-        ++document.regionsWithoutLength;
-        return;
-    }
-    if (const auto fileBlock = index.object (audioFileTag, object))
-        region.file = readAudioFile (file.blocks[*fileBlock]);
-    document.audioRegions.push_back (std::move (region));
+    if (! fits (events, at, regionEventSize) || events[at + 1] != 0)
+        return 0;
+    return events[at] == midiRegionEvent || events[at] == audioRegionEvent ? events[at] : 0;
 }
+
+/** A folder's sequence holds regions, another region's its notes and other events. */
+bool holdsRegionEvents (const Bytes& events)
+{
+    const auto first = firstEvent (events);
+    return first && regionEventKind (events, *first) != 0;
+}
+
+/** Where the regions of one event sequence go: the arrangement's at their own places, those of
+    a folder of takes at the folder's place, on its track, up to its end. */
+struct Placement
+{
+    std::int64_t offset = 0;
+    std::optional<std::uint32_t> trackObject;
+    std::optional<std::int64_t> end;
+    bool muted = false;
+    int depth = 0;
+
+    bool inFolder() const { return depth > 0; }
+};
+
+class RegionReader
+{
+public:
+    RegionReader (const LogicFile& f, const BlockIndex& i, Document& d) : file (f), index (i), regions (regionsOfFiles (f)), document (d) {}
+
+    void readEvents (const Bytes& events, const Placement& place)
+    {
+        walkEvents (events, document.eventsNotRead, [&] (std::size_t at) -> std::size_t {
+            const auto kind = regionEventKind (events, at);
+            if (kind == 0)
+                return 0;
+            if (place.inFolder() && (events[at + flagsAt] & silentTakeFlag) != 0)
+                ++(kind == midiRegionEvent ? document.midiTakesSilent : document.audioTakesSilent);
+            else if (kind == midiRegionEvent)
+                addMidiRegion (events, at, place);
+            else
+                addAudioRegion (events, at, place);
+            return regionEventSize;
+        });
+    }
+
+private:
+    std::int64_t positionOf (const Bytes& event, std::size_t at, const Placement& place) const
+    {
+        return place.offset + std::int64_t { read32OrZero (event, at + 4) } - regionOrigin;
+    }
+
+    std::uint32_t trackOf (const Bytes& event, std::size_t at, const Placement& place) const
+    {
+        return place.trackObject.value_or (std::uint32_t { read16OrZero (event, at + 16) } << 16);
+    }
+
+    /** The events that a region's sequence plays: its own, or an alias's original's. */
+    const Bytes& eventsOf (std::size_t notes, const Bytes& sequence, std::size_t nameEnd) const
+    {
+        const auto& own = file.blocks[notes].payload;
+        if (firstEvent (own))
+            return own;
+        const auto original = nameEnd > 0 ? read32OrZero (sequence, nameEnd + originalBehindName) : 0;
+        if (original == 0 || original > 0xFFFF)
+            return own;
+        const auto played = index.object (eventsTag, original << 16);
+        return played ? file.blocks[*played].payload : own;
+    }
+
+    void addMidiRegion (const Bytes& event, std::size_t at, const Placement& place)
+    {
+        const std::uint32_t object = std::uint32_t { read16OrZero (event, at + 32) } << 16;
+        const auto sequence = index.object (sequenceTag, object);
+        const auto notes = index.object (eventsTag, object);
+        if (! sequence || ! notes)
+        {
+            ++document.regionsWithoutData;
+            return;
+        }
+        MidiRegion region;
+        region.trackObject = trackOf (event, at, place);
+        region.position = positionOf (event, at, place);
+        region.folderEnd = place.end;
+        std::size_t nameEnd = 0;
+        const auto& head = file.blocks[*sequence].payload;
+        if (auto name = paddedName (head, sequenceNameAt, nameEnd))
+            region.name = std::move (*name);
+        region.length = nameEnd > 0 ? read32OrZero (head, nameEnd + lengthBehindName) : 0;
+        if (region.length == 0)
+        {
+            ++document.regionsWithoutLength;
+            return;
+        }
+        const auto& events = eventsOf (*notes, head, nameEnd);
+        if (holdsRegionEvents (events))
+        {
+            if (place.depth >= deepestFolder || ! openedFolders.insert (object).second)
+            {
+                ++document.regionsWithoutData;
+                return;
+            }
+            const auto end = region.position + std::int64_t { region.length };
+            readEvents (events, { region.position, region.trackObject, place.end ? std::min (*place.end, end) : end,
+                                  place.muted || (event[at + flagsAt] & mutedFlag) != 0, place.depth + 1 });
+            return;
+        }
+        region.notes = readNoteEvents (events, document.notesUnreadable, document.eventsNotRead);
+        document.midiRegions.push_back (std::move (region));
+    }
+
+    void addAudioRegion (const Bytes& event, std::size_t at, const Placement& place)
+    {
+        const std::uint32_t object = read32OrZero (event, at + 44) << 16;
+        const auto owned = regions.find ({ object, read32OrZero (event, at + 40) });
+        // Our export gives each region a number of its own.
+        const auto regionBlock = owned != regions.end() ? std::optional<std::size_t> (owned->second) : index.object (audioRegionTag, object);
+        if (! regionBlock)
+        {
+            ++document.regionsWithoutData;
+            return;
+        }
+        const auto& payload = file.blocks[*regionBlock].payload;
+        AudioRegion region;
+        region.trackObject = trackOf (event, at, place);
+        region.position = positionOf (event, at, place);
+        region.muted = place.muted || (event[at + flagsAt] & mutedFlag) != 0;
+        region.folderEnd = place.end;
+        region.sourceStart = read32OrZero (payload, regionStartAt);
+        region.sourceLength = read32OrZero (payload, regionLengthAt);
+        std::size_t nameEnd = 0;
+        if (auto name = paddedName (payload, regionNameAt, nameEnd))
+            region.name = std::move (*name);
+        if (region.sourceLength == 0)
+        {
+            ++document.regionsWithoutLength;
+            return;
+        }
+        if (const auto fileBlock = index.object (audioFileTag, object))
+            region.file = readAudioFile (file.blocks[*fileBlock].payload);
+        document.audioRegions.push_back (std::move (region));
+    }
+
+    const LogicFile& file;
+    const BlockIndex& index;
+    const RegionsOfFiles regions;
+    Document& document;
+    std::set<std::uint32_t> openedFolders;
+};
 } // namespace
 
 void readRegions (const LogicFile& file, const BlockIndex& index, Document& document)
 {
-    const auto* arrangement = arrangementSequence (file);
-    if (arrangement == nullptr)
-        return;
-    const auto& events = arrangement->payload;
-    const auto regions = regionsOfFiles (file);
-    walkEvents (events, document.eventsNotRead, [&] (std::size_t at) -> std::size_t {
-        if (! fits (events, at, regionEventSize))
-            return 0;
-        // Logic keeps a fine offset of an audio region in bytes 2 and 3; GarageBand writes other
-        // events of the same first byte with byte 1 set, which belong to no track.
-        const auto kind = events[at + 1] == 0 ? events[at] : std::uint8_t { 0 };
-        if (kind == midiRegionEvent)
-            addMidiRegion (events, at, file, index, document);
-        else if (kind == audioRegionEvent)
-            addAudioRegion (events, at, file, index, regions, document);
-        else
-            return 0;
-        return regionEventSize;
-    });
+    if (const auto* arrangement = arrangementSequence (file))
+        RegionReader (file, index, document).readEvents (arrangement->payload, {});
 }
 } // namespace tonvik::logic

@@ -58,18 +58,24 @@ void chooseStripsInUse (const std::vector<LogicBlock>& blocks, std::vector<Strip
     for (auto& [kind, group] : byKind)
     {
         const auto places = used.find (kind);
-        if (missed.count (kind) == 0 || places == used.end() || places->second.size() != group.size())
+        if (missed.count (kind) == 0 || places == used.end() || places->second.size() < group.size())
             continue;
         std::sort (group.begin(), group.end(), [] (const StripChoice* a, const StripChoice* b) { return a->number < b->number; });
-        const int offset = int { group.front()->number } - int { places->second.begin()->first };
-        auto place = places->second.begin();
-        bool oneToOne = true;
+        const auto& byPlace = places->second;
+        const int offset = int { group.front()->number } - int { byPlace.begin()->first };
+        const bool sameSpan = int { group.back()->number } - int { byPlace.rbegin()->first } == offset;
+        std::set<std::uint16_t> taken;
+        bool oneToOne = sameSpan;
         for (const auto* choice : group)
-            oneToOne = oneToOne && int { choice->number } - int { (place++)->first } == offset;
+        {
+            const auto place = int { choice->number } - offset;
+            oneToOne = oneToOne && place >= 0 && byPlace.count (static_cast<std::uint16_t> (place)) != 0
+                    && taken.insert (static_cast<std::uint16_t> (place)).second;
+        }
         if (! oneToOne)
             continue;
         for (auto* choice : group)
-            choice->strip = places->second.at (static_cast<std::uint16_t> (choice->number - offset));
+            choice->strip = byPlace.at (static_cast<std::uint16_t> (choice->number - offset));
     }
 }
 } // namespace tonvik::logic

@@ -21,8 +21,9 @@ struct StripChoice
 };
 
 /** For each kind of strip of which a chosen strip is out of use, where the numbers map one to
-    one, by one offset, onto the places of the strips in use of that kind (the last place, which
-    the prelisten keeps, left aside), each choice takes the strip in use of its place instead;
-    otherwise the choices stay. */
+    one, by one offset, onto places of the strips in use of that kind (the last place, which the
+    prelisten keeps, left aside), the lowest number onto the first place and the highest onto
+    the last, each choice takes the strip in use of its place instead; otherwise the choices
+    stay. A place between them that no number names is a strip in use that no track shows. */
 void chooseStripsInUse (const std::vector<LogicBlock>& blocks, std::vector<StripChoice>& choices);
 } // namespace tonvik::logic

@@ -2,11 +2,13 @@
 
 #include "Core/Formats/Logic/LogicObjects.h"
 #include "Core/Formats/Logic/LogicPluginSlot.h"
+#include "Core/Formats/Logic/LogicStripClass.h"
 #include "Core/Formats/Logic/LogicStripLevels.h"
 #include "Core/Formats/Logic/LogicStripsInUse.h"
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace tonvik::logic
 {
@@ -15,14 +17,15 @@ namespace
 constexpr std::size_t nameLengthAt = 158;
 constexpr std::size_t depthAt = 14;
 
-// Logic writes its track rows with 48 bytes (10.0) or 56, our export with 57; Logic marks the
-// output row it lists last with 3 in the row's first byte.
+// Logic writes its track rows with 48 bytes (10.0) or 56, our export with 57. The row's first
+// byte marks the output row Logic lists last (3) and the lanes of an open take folder (7).
 constexpr std::size_t shortestRow = 48;
-constexpr std::uint8_t outputRowKind = 3;
+constexpr std::uint8_t outputRowKind = 3, takeLaneRowKind = 7;
 
-// The kind's first byte; its second holds flags that differ between Logic versions.
-constexpr std::size_t stripKindAt = 76;
-constexpr std::uint8_t instrumentStrip = 0x29, audioStrip = 0xAB, stackStrip = 0x89, outputStrip = 0x09;
+// Logic's channel strip objects carry 0x11 here; the number behind their name names their
+// strip. Other objects (a multi-instrument's channels among them) keep other values there.
+constexpr std::size_t objectClassAt = 81;
+constexpr std::uint8_t stripObjectClass = 0x11;
 
 std::string objectName (const LogicBlock& object)
 {
@@ -38,15 +41,9 @@ bool sameOwner (const LogicBlock& slot, const LogicBlock& strip)
     return fits (slot.head, 14, 4) && fits (strip.head, 14, 4) && read32 (slot.head, 14) == read32 (strip.head, 14);
 }
 
-std::optional<TrackKind> stripKind (const LogicBlock& strip)
+bool isStripObject (const LogicBlock& object)
 {
-    switch (byteAt (strip.payload, stripKindAt).value_or (0))
-    {
-        case instrumentStrip: return TrackKind::instrument;
-        case audioStrip: return TrackKind::audio;
-        case stackStrip: return TrackKind::stack;
-        default: return std::nullopt;
-    }
+    return byteAt (object.payload, objectClassAt) == stripObjectClass;
 }
 
 std::vector<std::size_t> listRows (const std::vector<LogicBlock>& blocks)
@@ -91,9 +88,10 @@ struct RowLinks
     std::optional<std::size_t> object, strip;
 };
 
-/** The rows other than the output's. Our export links object and strip by an id, Logic by the
-    strip number behind the object's name, which GarageBand 10.0 gives otherwise. */
-std::vector<RowLinks> rowLinks (const LogicFile& file, const BlockIndex& index)
+/** The rows other than the output's and the take lanes. Our export links object and strip by
+    an id, Logic by the strip number behind the object's name, which GarageBand 10.0 gives
+    otherwise. */
+std::vector<RowLinks> rowLinks (const LogicFile& file, const BlockIndex& index, Document& document)
 {
     const auto& blocks = file.blocks;
     const StripLinks links (blocks, StripLinks::Place::last);
@@ -106,10 +104,15 @@ std::vector<RowLinks> rowLinks (const LogicFile& file, const BlockIndex& index)
         const auto reference = rowReference (blocks[row]);
         if (! reference || isOutputRow (blocks[row], *reference))
             continue;
+        if (blocks[row].payload[0] == takeLaneRowKind)
+        {
+            ++document.takeLanes;
+            continue;
+        }
         RowLinks linked { row, *reference, index.object (objectTag, *reference), std::nullopt };
         if (linked.object)
             linked.strip = linkedStrip (blocks, links, *linked.object);
-        if (linked.object && ! linked.strip)
+        if (linked.object && ! linked.strip && isStripObject (blocks[*linked.object]))
             if (const auto number = stripNumberOf (blocks[*linked.object]))
                 if (const auto found = numbered.find (*number - 1u); found != numbered.end())
                 {
@@ -124,35 +127,104 @@ std::vector<RowLinks> rowLinks (const LogicFile& file, const BlockIndex& index)
         rows[chosenBy[i]].strip = choices[i].strip;
     return rows;
 }
+
+/** Logic's name for an object that takes its name from where it is used, such as the channels
+    of a multi-instrument: "@ (=Context Name)", in the language Logic ran in. */
+bool isContextName (const std::string& name)
+{
+    return name.starts_with ("@ (=") && name.ends_with (")");
+}
+
+std::optional<TrackKind> trackKindOf (StripClass strip)
+{
+    switch (strip)
+    {
+        case StripClass::instrument: return TrackKind::instrument;
+        case StripClass::audio: return TrackKind::audio;
+        case StripClass::stack: return TrackKind::stack;
+        case StripClass::mixerChannel:
+        case StripClass::output:
+        case StripClass::unknown: break;
+    }
+    return std::nullopt;
+}
 } // namespace
 
 void readTracks (const LogicFile& file, const BlockIndex& index, Document& document)
 {
     const auto& blocks = file.blocks;
-    for (const auto& [row, reference, object, strip] : rowLinks (file, index))
+    const auto rows = rowLinks (file, index, document);
+    for (std::size_t r = 0; r < rows.size(); ++r)
     {
-        // GarageBand for iOS lists its output as a plain row; its strip tells it apart.
-        if (strip && byteAt (blocks[*strip].payload, stripKindAt) == outputStrip)
-            continue;
-        const auto kind = strip ? stripKind (blocks[*strip]) : std::nullopt;
-        if (! kind)
+        const auto& [row, reference, object, strip] = rows[r];
+        if (! object)
         {
             ++document.tracksUnreadable;
             continue;
         }
         Track track;
         track.object = reference;
-        track.kind = *kind;
-        const auto& stripBlock = blocks[*strip];
         track.name = objectName (blocks[*object]);
         track.depth = blocks[row].payload[depthAt];
-        readStripLevels (stripBlock.payload, track);
-
-        // A strip's plug-ins are the slot blocks right behind it.
-        for (auto b = *strip + 1; b < blocks.size() && blocks[b].tag == slotTag && sameOwner (blocks[b], stripBlock); ++b)
-            if (blocks[b].head.size() >= logicHeadSize)
-                addPluginSlot (track.plugins, blocks[b].payload, blocks[b].head[18], track.kind == TrackKind::instrument);
+        const auto inStack = track.depth > 0 || (r + 1 < rows.size() && blocks[rows[r + 1].row].payload[depthAt] > track.depth);
+        const auto strips = strip ? stripClass (blocks[*strip]) : StripClass::unknown;
+        if (strips == StripClass::output)
+            continue;
+        // Logic counts an aux among its tracks where it sums a stack or plays inside one (as the
+        // outputs of a multi-output instrument do), not where it stands alone in the track list.
+        if (strips == StripClass::mixerChannel && ! inStack)
+            continue;
+        if (strips == StripClass::mixerChannel)
+        {
+            // The aux that sums a stack also passes on the notes of its regions to the stack's
+            // instruments.
+            track.kind = TrackKind::audio;
+            track.kindByRegions = true;
+        }
+        else if (const auto kind = trackKindOf (strips))
+            track.kind = *kind;
+        else
+        {
+            track.kind = TrackKind::midi;
+            track.kindByRegions = true;
+            if (strip)
+                track.unknownKind = "Kanalzug " + stripClassBytes (blocks[*strip]);
+            else if (isStripObject (blocks[*object]))
+                track.unknownKind = "Kanalzug fehlt";
+        }
+        if (strip)
+        {
+            const auto& stripBlock = blocks[*strip];
+            readStripLevels (stripBlock.payload, track);
+            // A strip's plug-ins are the slot blocks right behind it.
+            for (auto b = *strip + 1; b < blocks.size() && blocks[b].tag == slotTag && sameOwner (blocks[b], stripBlock); ++b)
+                if (blocks[b].head.size() >= logicHeadSize)
+                    addPluginSlot (track.plugins, blocks[b].payload, blocks[b].head[18], track.kind == TrackKind::instrument);
+        }
         document.tracks.push_back (std::move (track));
+    }
+}
+
+void settleTracks (Document& document)
+{
+    std::set<std::uint32_t> playsAudio, playsNotes;
+    std::map<std::uint32_t, const MidiRegion*> firstRegion;
+    for (const auto& region : document.audioRegions)
+        playsAudio.insert (region.trackObject);
+    for (const auto& region : document.midiRegions)
+    {
+        playsNotes.insert (region.trackObject);
+        if (auto& first = firstRegion[region.trackObject]; first == nullptr || region.position < first->position)
+            first = &region;
+    }
+    for (auto& track : document.tracks)
+    {
+        if (track.kindByRegions && playsNotes.count (track.object) != 0)
+            track.kind = TrackKind::midi;
+        else if (track.kindByRegions && playsAudio.count (track.object) != 0)
+            track.kind = TrackKind::audio;
+        if (const auto first = firstRegion.find (track.object); first != firstRegion.end() && isContextName (track.name) && ! first->second->name.empty())
+            track.name = first->second->name;
     }
 }
 } // namespace tonvik::logic

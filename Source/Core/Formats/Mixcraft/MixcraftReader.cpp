@@ -83,6 +83,13 @@ void readVersion (const std::uint8_t* payload, MixcraftDocument& document)
     document.versionKnown = known;
     document.versionNot2 = ! (version == 2.0);
 }
+/** Mixcraft names its blocks with four printable characters; other bytes there are damage,
+    such as a stretch of zeros. */
+bool blockName (std::string_view id)
+{
+    return std::all_of (id.begin(), id.end(), [] (char c) { return c >= 0x20 && c <= 0x7e; });
+}
+
 /** How many blocks stand from `at` to `end`; bytes that hold no whole block count as one. */
 std::uint64_t blocksFrom (const std::uint8_t* bytes, std::size_t at, std::size_t end)
 {
@@ -96,12 +103,17 @@ std::uint64_t blocksFrom (const std::uint8_t* bytes, std::size_t at, std::size_t
 MixcraftRead readMixcraft (const std::uint8_t* bytes, std::size_t length)
 {
     MixcraftRead read;
-    // A declared size must at least hold the form type and may fall short of the file, never
-    // run past it.
+    // A declared size must at least hold the form type and may fall short of the file.
     if (bytes == nullptr || length < 12 || std::memcmp (bytes, "RIFF", 4) != 0 || readLe32 (bytes + 4) < 4
-        || static_cast<std::uint64_t> (readLe32 (bytes + 4)) + 8 > length || std::memcmp (bytes + 8, names::form, 4) != 0)
+        || std::memcmp (bytes + 8, names::form, 4) != 0)
     {
         read.error = "not a Mixcraft project";
+        return read;
+    }
+    // Mixcraft's own header whose size runs past the end is a project that lost its end.
+    if (static_cast<std::uint64_t> (readLe32 (bytes + 4)) + 8 > length)
+    {
+        read.error = "Mixcraft file is cut off";
         return read;
     }
 
@@ -116,7 +128,7 @@ MixcraftRead readMixcraft (const std::uint8_t* bytes, std::size_t length)
     for (std::size_t at = 12; at < end;)
     {
         Block block;
-        if (! mixcraft::blockAt (bytes, at, end, block))
+        if (! mixcraft::blockAt (bytes, at, end, block) || ! blockName (block.id))
         {
             read.error = "corrupt Mixcraft block tree";
             return read;

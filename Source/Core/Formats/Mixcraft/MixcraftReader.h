@@ -12,9 +12,11 @@ namespace tonvik
 {
 /** Reads a Mixcraft project ("MXC3" RIFF file) into its tracks, clips, marker records, devices
     and version facts. Only the blocks within the size the RIFF header declares are read; bytes
-    after it are counted as blocks. Fails only with "not a Mixcraft project" (no header, another form, or
-    a file shorter than it declares) or "corrupt Mixcraft block tree"; whatever goes wrong
-    inside a block is left for the converter to report. Pure. */
+    after it are counted as blocks. Fails only with "not a Mixcraft project" (no header, another
+    form, or a size that cannot hold the form), "Mixcraft file is cut off" (Mixcraft's header
+    declaring more than the file holds) or "corrupt Mixcraft block tree" (a block that runs past
+    the declared end or whose name is no four printable characters); whatever goes wrong inside
+    a block is left for the converter to report. Pure. */
 MixcraftRead readMixcraft (const std::uint8_t* bytes, std::size_t length);
 
 namespace mixcraft

@@ -9,6 +9,8 @@ namespace
 constexpr std::size_t headerSize = 0x14;
 constexpr std::uint8_t blockMark = 0x5a;
 constexpr const char* signature = "0010111100101011";
+// The first block holds nothing but the offset of the index block.
+constexpr std::size_t indexPointerSize = 4;
 
 std::uint8_t keyDelta (std::uint8_t type, std::uint8_t value)
 {
@@ -59,6 +61,15 @@ public:
             session.blocks[index].children = std::move (children);
         }
         return index;
+    }
+
+    /** Whether the bytes at `at` begin a block that the end of the body cuts short. */
+    bool cutShort (std::size_t at) const
+    {
+        const auto& bytes = session.bytes;
+        if (at + 9 > bytes.size())
+            return true;
+        return bytes[at] == blockMark && (session.u16 (at + 1) & 0xff00) == 0 && session.u32 (at + 3) > bytes.size() - (at + 7);
     }
 
     bool tooMany = false;
@@ -149,15 +160,28 @@ std::optional<Session> decodeSession (const std::uint8_t* bytes, std::size_t siz
         session.bytes[i] ^= key[type == 0x01 ? i & 0xff : (i >> 12) & 0xff];
 
     BlockWalk walk (session);
+    // Where the next block must begin while the body is whole.
+    auto expected = headerSize;
     for (std::size_t at = headerSize; at < size && ! walk.tooMany;)
     {
         if (const auto found = walk.blockAt (at, size, 0))
         {
             session.topLevel.push_back (*found);
             at = session.blocks[*found].end;
+            if (session.damage == BodyDamage::none)
+                expected = at;
+            continue;
         }
-        else
-            ++at;
+        if (at == expected && session.damage == BodyDamage::none)
+            session.damage = walk.cutShort (at) ? BodyDamage::cutOff : BodyDamage::blocksMissing;
+        ++at;
+    }
+    // A body cut right after a whole block ends before the index its first block points to.
+    if (session.damage == BodyDamage::none && ! session.topLevel.empty())
+    {
+        const auto& first = session.blocks[session.topLevel.front()];
+        if (first.begin == headerSize + 9 && first.end == first.begin + indexPointerSize - 2 && session.u32 (first.begin - 2) >= size)
+            session.damage = BodyDamage::cutOff;
     }
     if (walk.tooMany)
     {

@@ -30,7 +30,9 @@ namespace tonvik::protools
         +9  content (size - 2 bytes), in which child blocks may stand anywhere
 
     A block's children are the blocks found by scanning its content from its first byte: where
-    a block starts, the scan jumps past it; elsewhere it moves one byte on. */
+    a block starts, the scan jumps past it; elsewhere it moves one byte on. The blocks of the
+    body follow each other without a gap up to the file's end; the first one's four bytes from
+    +7 give where the last one, the session's index of its blocks, begins. */
 struct Block
 {
     std::uint16_t contentType = 0;
@@ -41,14 +43,26 @@ struct Block
     std::vector<std::size_t> children;
 };
 
+/** How the body of a damaged session departs from a run of whole blocks. */
+enum class BodyDamage
+{
+    none,
+    /** It ends inside a block, or before the index of its blocks. */
+    cutOff,
+    /** Bytes that are no block stand where a block must begin. */
+    blocksMissing
+};
+
 /** The decoded body and its blocks. */
 struct Session
 {
     std::vector<std::uint8_t> bytes;
     bool bigEndian = false;
     std::vector<Block> blocks;
-    /** Indexes of the blocks at the top of the body, in file order. */
+    /** Indexes of the blocks at the top of the body, in file order; past a damage, the blocks
+        found by scanning on. */
     std::vector<std::size_t> topLevel;
+    BodyDamage damage = BodyDamage::none;
 
     std::uint16_t u16 (std::size_t at) const;
     std::uint32_t u32 (std::size_t at) const;

@@ -9,11 +9,15 @@ namespace tonvik::protools
 namespace
 {
 /** Both lists open with their name ("Tempo", "Meter"), a u16, a u32 byte count and at +11 the
-    u32 number of records. Tempo records are 61 bytes from +19: +30 the tick (u64, from
-    zeroTicks), +40 the beats per minute (a double). Meter records are 36 bytes from +15: +0 the
-    tick (u64, from zeroTicks or 0 for the first), +12 numerator and +16 denominator (u32 each). */
+    u32 number of records. Tempo records are 61 bytes from +19: +22 in the first the sample frame
+    of its tick (u64: where bar 1 lies, after the session's first frame when the song start was
+    moved), +30 the tick (u64, from zeroTicks), +40 the beats per minute (a double). Meter
+    records are 36 bytes from +15: +0 the tick (u64, from zeroTicks or 0 for the first), +12
+    numerator and +16 denominator (u32 each). */
 constexpr std::size_t countAt = 11;
-constexpr std::size_t tempoFirst = 19, tempoSize = 61, tempoTickAt = 30, tempoBpmAt = 40;
+constexpr std::size_t tempoFirst = 19, tempoSize = 61, tempoFrameAt = 22, tempoTickAt = 30, tempoBpmAt = 40;
+// A day at the highest rate: a song start past it is no real session's.
+constexpr std::uint64_t latestSongStart = 86400ULL * 768000ULL;
 constexpr std::size_t meterFirst = 15, meterSize = 36, numeratorAt = 12, denominatorAt = 16;
 constexpr double highestBpm = 999.0;
 
@@ -123,7 +127,12 @@ void readConductor (const Session& session, ProToolsDocument& document)
                 tempo.push_back ({ *tick, bpm });
         }
         if (readable)
+        {
+            if (! tempo.empty())
+                if (const auto frame = session.u64 ((*found)[0] + tempoFrameAt); frame <= latestSongStart)
+                    document.songStartFrame = frame;
             document.tempo = std::move (tempo);
+        }
         else
             document.leftOut.tempoUnreadable = true;
     }

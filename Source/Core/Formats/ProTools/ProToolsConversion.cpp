@@ -29,6 +29,11 @@ std::vector<ProToolsTempo> tempoOf (const ProToolsDocument& document)
     return document.tempo;
 }
 
+double songStartSeconds (const ProToolsDocument& document)
+{
+    return document.sampleRate ? static_cast<double> (document.songStartFrame) / *document.sampleRate : 0.0;
+}
+
 /** The key of `signs` sharps or flats: each sharp a fifth up from C, each flat a fifth down; the
     minor key a minor third below its major. */
 std::string keyText (const ProToolsKey& key)
@@ -41,7 +46,7 @@ std::string keyText (const ProToolsKey& key)
 class Converter
 {
 public:
-    explicit Converter (const ProToolsDocument& d) : document (d), time (tempoOf (d)) {}
+    explicit Converter (const ProToolsDocument& d) : document (d), time (tempoOf (d), songStartSeconds (d)), lead (-*time.ticksAt (0)) {}
 
     ProToolsConversion run()
     {
@@ -86,6 +91,8 @@ public:
         conversion.devices = devices();
         countLeftOut();
         conversion.findings = tallyFindings (tally);
+        if (! document.damage.empty())
+            conversion.findings.insert (conversion.findings.begin(), { tonvik::finding ("protools_datei_beschaedigt"), document.damage, 1 });
         conversion.project = projectTree ("Pro Tools", document.version > 0 ? std::to_string (document.version) : "", std::move (transport),
                                           std::move (structure), std::move (arrangement), {});
         return conversion;
@@ -94,7 +101,13 @@ public:
 private:
     const ProToolsDocument& document;
     const protools::TempoTime time;
+    /** Ticks from the session's first frame to tick 0: the converted project begins at that
+        frame, as the session does, so its beats count from there. */
+    const double lead;
     FindingTally tally;
+
+    /** The beats text of a tick of the session. */
+    std::string timelineText (double ticks) const { return beatsText (ticks + lead); }
 
     /** Ticks of the timeline at a position of a placement. */
     std::optional<double> startOf (const ProToolsPlacement& placement) const
@@ -124,7 +137,7 @@ private:
         if (playStart >= playStop)
             return std::nullopt;
         const auto begin = *time.ticksAt (from), end = *time.ticksAt (from + playStop - playStart);
-        AttributeList attributes { { "time", beatsText (begin) },
+        AttributeList attributes { { "time", timelineText (begin) },
                                    { "duration", beatsText (end - begin) },
                                    { "contentTimeUnit", "seconds" },
                                    { "playStart", numberAttributeText (playStart) },
@@ -154,16 +167,16 @@ private:
         const auto contentZero = ticksFromStart (std::min (0.0, regionStart) - regionStart);
         auto playStart = -contentZero;
         auto duration = ticksFromStart (static_cast<double> (region.length));
-        if (*start < 0)
+        if (const auto sessionStart = -lead; *start < sessionStart)
         {
-            playStart -= *start;
-            duration += *start;
-            start = 0;
+            playStart += sessionStart - *start;
+            duration -= sessionStart - *start;
+            start = sessionStart;
             if (duration <= 0)
                 return std::nullopt;
         }
 
-        AttributeList attributes { { "time", beatsText (*start) } };
+        AttributeList attributes { { "time", timelineText (*start) } };
         if (duration > 0)
             attributes.emplace_back ("duration", beatsText (duration));
         if (playStart > 0)
@@ -233,6 +246,12 @@ private:
         return found;
     }
 
+    /** Where a tempo or meter change lies; the first one holds from the session's start. */
+    std::string changeTime (std::uint64_t tick) const
+    {
+        return tick == 0 ? beatsText (0) : timelineText (static_cast<double> (tick));
+    }
+
     /** The transport's tempo and time signature, and their changes into the arrangement. */
     std::vector<XmlNode> conductor (std::vector<XmlNode>& arrangement)
     {
@@ -245,7 +264,7 @@ private:
             {
                 std::vector<XmlNode> points;
                 for (const auto& change : tempo)
-                    points.push_back (xmlElement ("RealPoint", { { "time", beatsText (static_cast<double> (change.tick)) },
+                    points.push_back (xmlElement ("RealPoint", { { "time", changeTime (change.tick) },
                                                                  { "value", numberAttributeText (change.bpm) },
                                                                  { "interpolation", "hold" } }));
                 arrangement.push_back (xmlElement ("TempoAutomation", { { "timeUnit", "beats" } }, std::move (points)));
@@ -279,7 +298,7 @@ private:
             for (const auto& change : meter)
             {
                 auto attributes = signature (change);
-                attributes.insert (attributes.begin(), { "time", beatsText (static_cast<double> (change.tick)) });
+                attributes.insert (attributes.begin(), { "time", changeTime (change.tick) });
                 points.push_back (xmlElement ("TimeSignaturePoint", std::move (attributes)));
             }
             arrangement.push_back (xmlElement ("TimeSignatureAutomation", { { "timeUnit", "beats" } }, std::move (points)));

@@ -38,10 +38,12 @@ struct ProToolsConversion
 };
 
 /** The session as a DAWproject-shaped tree: one track per audio playlist or MIDI track, one clip
-    per placement, all timed in beats through the session's tempo map (120 BPM when it states
-    none): audio clips play seconds of their file (playStart to playStop), with one audio
+    per placement, all timed in beats from the session's first frame through its tempo map (120
+    BPM when it states none), so that a song start moved past that frame moves bar 1 and not the
+    clips: audio clips play seconds of their file (playStart to playStop), with one audio
     reference each; MIDI clips hold every note of their source and play the region's part of it.
-    The part of a clip before the session start is cut off. The tempo and time signature with
+    The part of a clip before the session start is cut off. A damaged session that still read
+    says so in a finding. The tempo and time signature with
     their changes, the first key as the declared key, the plug-ins of the insert slots as devices
     of their channel (and track, where a track has the channel's name), and a finding for each
     kind of thing left out. Pure. */

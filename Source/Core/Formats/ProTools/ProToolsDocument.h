@@ -157,6 +157,9 @@ struct ProToolsDocument
     std::vector<ProToolsTrack> tracks;
     /** Empty when the session states no tempo; the first change is at tick 0. */
     std::vector<ProToolsTempo> tempo;
+    /** The sample frame where tick 0 (bar 1) lies: the session's song start, which may come
+        after its first frame. */
+    std::uint64_t songStartFrame = 0;
     std::vector<ProToolsMeter> meter;
     /** Ascending from tick 0; empty when the session sets no key. */
     std::vector<ProToolsKey> keys;
@@ -164,6 +167,9 @@ struct ProToolsDocument
     /** In mixer order. */
     std::vector<ProToolsChannel> channels;
     ProToolsLeftOut leftOut;
+    /** Why the session is damaged ("file is cut off", "blocks are missing"), when its timeline
+        still read whole; empty for an intact session. */
+    std::string damage;
 };
 
 struct ProToolsReadResult

@@ -12,7 +12,7 @@ namespace tonvik::protools
 /** Content types of the blocks the reader takes. */
 namespace content
 {
-constexpr std::uint16_t sessionPath = 0x2067, sampleRate = 0x1028;
+constexpr std::uint16_t sessionPath = 0x2067, sampleRate = 0x1028, audioTracks = 0x1015, audioTrack = 0x1014;
 constexpr std::uint16_t audioFiles = 0x1004, fileNames = 0x103a, fileInfo = 0x1003, fileLength = 0x1001;
 constexpr std::uint16_t regionList = 0x262a, oldRegionList = 0x100b, region = 0x2629, oldRegion = 0x1008, regionRecord = 0x2628;
 constexpr std::uint16_t playlists = 0x1054, playlist = 0x1052, placement = 0x1050, placementPoint = 0x104f;
@@ -54,8 +54,24 @@ std::optional<ThreePoint> threePoint (const Session& session, const Block& block
     absent for any other time base. */
 std::optional<ProToolsPlacement> placementAt (const Session& session, const Block& point);
 
+/** Whether every MIDI events block is its chunks back to back, as many as it declares. */
+bool midiEventsWhole (const Session& session);
+
 /** The MIDI regions with their notes, and what was left out of them. */
 std::vector<ProToolsMidiRegion> midiRegions (const Session& session, ProToolsLeftOut& leftOut);
+
+/** How a session is damaged, and whether what it lost spares its timeline. */
+struct SessionDamage
+{
+    /** "file is cut off" or "blocks are missing"; empty for an intact session. */
+    std::string reason;
+    /** The blocks of its rate, files, regions, playlists, MIDI and tempo are all there and whole. */
+    bool timelineWhole = true;
+};
+
+/** The damage of the session's body, or of a list or MIDI events block that does not hold what
+    it declares (a stretch of damage inside one block shows only there). */
+SessionDamage sessionDamage (const Session& session, const ProToolsDocument& document);
 
 /** The tempo, meter and key lists, where the session states them. */
 void readConductor (const Session& session, ProToolsDocument& document);

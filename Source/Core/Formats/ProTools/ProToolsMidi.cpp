@@ -7,7 +7,9 @@ namespace tonvik::protools
 {
 namespace
 {
-/** The MIDI events block holds one chunk of notes per MIDI region source:
+/** The MIDI events block holds the u32 number of its chunks and then the chunks back to back,
+    one per MIDI region source, each "MdChun", a u16 and the u32 count of the bytes that follow;
+    inside a chunk its notes:
 
         "MdNLB", 6 more bytes, u32 event count, then per event 35 bytes:
         +0 position, 5 bytes     +8 key     +9 length, 5 bytes     +17 velocity
@@ -15,6 +17,8 @@ namespace
     Positions count from zeroTicks (a few imported sources count from 0), in ticks or, for a
     source of a track timed in samples, in sample frames. A region says where in its source it
     begins; notes before that or past its length stay in the source but do not play. */
+constexpr char sourceMark[] = "MdChun";
+constexpr std::size_t sourceHead = 12;
 constexpr char chunkMark[] = "MdNLB";
 constexpr std::size_t markSize = 5, countAt = 11, eventSize = 35;
 // Offsets take at most eight bytes; past this no sum of positions can overflow.
@@ -75,6 +79,27 @@ std::vector<Chunk> noteChunks (const Session& session, ProToolsLeftOut& leftOut)
     return chunks;
 }
 } // namespace
+
+bool midiEventsWhole (const Session& session)
+{
+    for (const auto* block : session.childrenOf (nullptr, content::midiEvents))
+    {
+        if (! session.holds (*block, block->begin, 4))
+            return false;
+        auto at = block->begin + 4;
+        for (auto left = session.u32 (block->begin); left > 0; --left)
+        {
+            if (! session.holds (*block, at, sourceHead)
+                || std::memcmp (session.bytes.data() + at, sourceMark, sizeof (sourceMark) - 1) != 0
+                || ! session.holds (*block, at + sourceHead, session.u32 (at + 8)))
+                return false;
+            at += sourceHead + session.u32 (at + 8);
+        }
+        if (at != block->end)
+            return false;
+    }
+    return true;
+}
 
 std::vector<ProToolsMidiRegion> midiRegions (const Session& session, ProToolsLeftOut& leftOut)
 {

@@ -135,18 +135,45 @@ std::vector<ProToolsRegion> audioRegions (const Session& session)
     return regions;
 }
 
+/** The audio tracks list names each track (at +0) and, after a byte and the u32 number of its
+    channels, the u16 index of each channel's playlist among all audio playlists. A track named
+    after its audio file leaves its playlists unnamed, so the track's name is the one the
+    session shows. */
+std::map<std::size_t, std::string> audioTrackNames (const Session& session)
+{
+    std::map<std::size_t, std::string> names;
+    for (const auto* list : session.childrenOf (nullptr, content::audioTracks))
+        for (const auto* track : session.childrenOf (list, content::audioTrack))
+        {
+            const auto name = session.text (*track, track->begin);
+            if (! name || ! session.holds (*track, name->second + 1, 4))
+                continue;
+            const auto channels = static_cast<std::size_t> (session.u32 (name->second + 1));
+            const auto first = name->second + 5;
+            if (channels > (track->end - first) / 2)
+                continue;
+            for (std::size_t c = 0; c < channels; ++c)
+                names.emplace (session.u16 (first + 2 * c), nameText (name->first));
+        }
+    return names;
+}
+
 /** Each playlist holds its name (at +0) and its entries; each entry one point with the region
     and the position. */
 void readPlaylists (const Session& session, std::uint16_t mapType, std::uint16_t playlistType, std::uint16_t entryType,
                     bool midi, std::size_t regionCount, ProToolsDocument& document)
 {
     auto& leftOut = document.leftOut;
+    const auto trackNames = midi ? std::map<std::size_t, std::string> {} : audioTrackNames (session);
+    std::size_t index = 0;
     for (const auto* map : session.childrenOf (nullptr, mapType))
         for (const auto* playlist : session.childrenOf (map, playlistType))
         {
             ProToolsTrack track;
             track.midi = midi;
-            if (const auto name = session.text (*playlist, playlist->begin))
+            if (const auto named = trackNames.find (index++); named != trackNames.end())
+                track.name = named->second;
+            else if (const auto name = session.text (*playlist, playlist->begin))
                 track.name = nameText (name->first);
             for (const auto* entry : session.childrenOf (playlist, entryType))
             {
@@ -227,6 +254,16 @@ ProToolsReadResult readProTools (const std::uint8_t* bytes, std::size_t size)
     readInserts (*session, document);
     document.leftOut.markers = markerCount (*session);
     readConductor (*session, document);
+
+    if (const auto damage = sessionDamage (*session, document); ! damage.reason.empty())
+    {
+        if (! damage.timelineWhole)
+        {
+            result.error = "Pro Tools reader: " + damage.reason;
+            return result;
+        }
+        document.damage = damage.reason;
+    }
     result.document = std::move (document);
     return result;
 }

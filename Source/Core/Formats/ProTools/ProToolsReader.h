@@ -12,7 +12,9 @@ namespace tonvik
     slots of the mixer channels. Fails only for bytes that are no
     session ("Pro Tools reader: empty session file", "... session file too short (N bytes)",
     "... not a Pro Tools session", "... unknown obfuscation N", "... no blocks in the
-    session", "... more than 1000000 blocks in the session"); what does not read inside a session is left out and counted in the document's
-    leftOut. Pure. */
+    session", "... more than 1000000 blocks in the session") and for a damaged session whose
+    timeline did not survive ("... file is cut off", "... blocks are missing"); a damaged
+    session that still holds its timeline says how in the document's damage. What does not
+    read inside a session is left out and counted in the document's leftOut. Pure. */
 ProToolsReadResult readProTools (const std::uint8_t* bytes, std::size_t size);
 } // namespace tonvik

@@ -4,9 +4,9 @@
 
 namespace tonvik::protools
 {
-TempoTime::TempoTime (const std::vector<ProToolsTempo>& tempo)
+TempoTime::TempoTime (const std::vector<ProToolsTempo>& tempo, double songStart)
 {
-    double seconds = 0;
+    auto seconds = songStart;
     for (const auto& change : tempo)
     {
         const auto tick = static_cast<double> (change.tick);

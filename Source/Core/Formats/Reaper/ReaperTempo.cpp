@@ -52,6 +52,7 @@ bool readPoint (const Token& line, TempoPoint& point, std::string& error)
         {
             point.numerator = static_cast<std::int32_t> (low & 0xFFFFu);
             point.denominator = static_cast<std::int32_t> (low >> 16);
+            point.statesSignature = true;
         }
     }
     return true;
@@ -146,7 +147,7 @@ bool readTempo (const Token& root, TempoMap& map, std::string& error)
         if (! error.empty())
             return false;
     }
-    map.points = { { 0.0, bpm, 1, numerator, denominator } };
+    map.points = { { 0.0, bpm, 1, numerator, denominator, true } };
 
     const auto* envelope = entry (root, "TEMPOENVEX");
     if (envelope == nullptr)

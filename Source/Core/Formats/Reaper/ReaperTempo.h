@@ -23,6 +23,10 @@ struct TempoPoint
     std::int32_t numerator = 0;
     std::int32_t denominator = 0;
 
+    /** Whether the point states its signature (the first point always does): a later point
+        that repeats the meter before it still starts a bar there, one that states none does not. */
+    bool statesSignature = false;
+
     bool operator== (const TempoPoint&) const = default;
 };
 

@@ -20,6 +20,10 @@ ModuleSamples readModuleSamples (const std::uint8_t* bytes, std::size_t length, 
         return readItSamples (bytes, length, shape, wanted, number);
     if (shape.type == "mtm")
         return readMtmSamples (bytes, length, shape, wanted, number);
+    if (shape.type == "mt2")
+        return readMt2Samples (bytes, length, shape, wanted, number);
+    if (shape.type == "med")
+        return readMedSamples (bytes, length, shape, wanted, number);
     return {};
 }
 

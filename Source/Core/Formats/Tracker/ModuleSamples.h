@@ -114,4 +114,6 @@ ModuleSamples readS3mSamples (const std::uint8_t* bytes, std::size_t length, con
 ModuleSamples readXmSamples (const std::uint8_t* bytes, std::size_t length, const ModuleShape& shape, PcmWanted wanted, std::uint32_t number);
 ModuleSamples readItSamples (const std::uint8_t* bytes, std::size_t length, const ModuleShape& shape, PcmWanted wanted, std::uint32_t number);
 ModuleSamples readMtmSamples (const std::uint8_t* bytes, std::size_t length, const ModuleShape& shape, PcmWanted wanted, std::uint32_t number);
+ModuleSamples readMt2Samples (const std::uint8_t* bytes, std::size_t length, const ModuleShape& shape, PcmWanted wanted, std::uint32_t number);
+ModuleSamples readMedSamples (const std::uint8_t* bytes, std::size_t length, const ModuleShape& shape, PcmWanted wanted, std::uint32_t number);
 } // namespace tonvik::tracker

@@ -117,6 +117,21 @@ std::vector<XmlNode> scenes (const TrackerSong& song, const std::vector<std::int
     return result;
 }
 
+/** The tempo of every played row where it changes, as steps; without a tempo for every row,
+    only the word that the tempo changes. */
+XmlNode tempoAutomation (const TrackerSong& song)
+{
+    if (song.rowBpm.size() != song.playedRows.size())
+        return xmlElement ("TempoAutomation");
+    std::vector<XmlNode> steps;
+    for (std::size_t i = 0; i < song.rowBpm.size(); ++i)
+        if (i == 0 || song.rowBpm[i] != song.rowBpm[i - 1])
+            steps.push_back (xmlElement ("RealPoint", { { "time", numberAttributeText (static_cast<double> (i) * beatsPerRow) },
+                                                        { "value", numberAttributeText (song.rowBpm[i]) },
+                                                        { "interpolation", "hold" } }));
+    return xmlElement ("TempoAutomation", { { "timeUnit", "beats" } }, std::move (steps));
+}
+
 std::vector<XmlNode> arrangement (const TrackerSong& song, const std::vector<std::int32_t>& channels, FindingTally& findings)
 {
     if (song.tooLong)
@@ -143,7 +158,7 @@ std::vector<XmlNode> arrangement (const TrackerSong& song, const std::vector<std
 
     std::vector<XmlNode> children;
     if (song.tempoChanges)
-        children.push_back (xmlElement ("TempoAutomation"));
+        children.push_back (tempoAutomation (song));
     children.push_back (xmlElement ("Lanes", {}, std::move (lanes)));
     return children;
 }
@@ -303,6 +318,8 @@ TrackerConversion convertTracker (const TrackerSong& song)
     }
     if (song.nonPcmCount > 0)
         findings[tonvik::finding ("tracker_kein_pcm")] += static_cast<std::int64_t> (song.nonPcmCount);
+    if (song.cutOff)
+        ++findings[tonvik::finding ("tracker_datei_abgeschnitten")];
 
     auto sceneList = scenes (song, channels, findings);
     auto arrangementChildren = arrangement (song, channels, findings);

@@ -1,4 +1,5 @@
 #include "Core/Findings/FindingCodes.h"
+#include "Core/Formats/Tracker/ModuleCut.h"
 #include "Core/Formats/Tracker/ModuleSamples.h"
 #include "Core/Formats/Tracker/TrackerCells.h"
 #include "Core/Formats/Tracker/TrackerModule.h"
@@ -23,6 +24,8 @@ constexpr std::uint16_t mt2FewestSamplesPerTick = 2;
 constexpr std::uint16_t mt2MostSamplesPerTick = 4999;
 
 constexpr std::uint32_t fallbackRate = 8363;
+
+constexpr const char* cutOff = "file is cut off";
 
 bool classicMod (const std::string& type) { return type == "mod" || type == "stk"; }
 
@@ -193,14 +196,22 @@ std::optional<TrackerSong> loadTracker (const std::uint8_t* bytes, std::size_t l
 TrackerRead readTrackerSong (const std::uint8_t* bytes, std::size_t length)
 {
     TrackerRead read;
+    // The library reads a cut module as far as it goes and gives no word of what is missing.
+    const auto cut = tracker::moduleCut (bytes, length);
+    if (cut.noPatternLeft)
+    {
+        read.error = cutOff;
+        return read;
+    }
     auto song = tracker::loadTracker (bytes, length);
 
     if (! song)
     {
-        read.notTracker = true;
-        read.error = "Kein Tracker-Stück";
+        read.notTracker = ! cut.cut;
+        read.error = cut.cut ? cutOff : "Kein Tracker-Stück";
         return read;
     }
+    song->cutOff = cut.cut;
 
     if (std::find (acceptedTypes.begin(), acceptedTypes.end(), song->type) == acceptedTypes.end())
     {

@@ -134,6 +134,21 @@ void drawTempo (const std::vector<RowTiming>& timings, TrackerSong& song)
     for (std::size_t i = 1; i < timings.size(); ++i)
         if (std::lround (timings[i].ticks) != firstTicks || timings[i].tempo != timings.front().tempo)
             song.tempoChanges = true;
+    if (! song.tempoChanges)
+        return;
+
+    // A tick lasts 2.5 s divided by the tempo, and a row is a quarter of a beat.
+    song.rowBpm.reserve (timings.size());
+    for (const auto& timing : timings)
+    {
+        const auto ticks = std::lround (timing.ticks);
+        if (ticks < 1 || timing.tempo < 1)
+        {
+            song.rowBpm.clear();
+            return;
+        }
+        song.rowBpm.push_back (timing.tempo * 6.0 / static_cast<double> (ticks));
+    }
 }
 
 void renderThrough (openmpt::module_ext& player, const StopRows& stopRows, TrackerSong& song)
@@ -358,6 +373,7 @@ void clearPlay (TrackerSong& song)
     song.bpm = 0;
     song.hasTempo = false;
     song.tempoChanges = false;
+    song.rowBpm.clear();
 }
 
 /** The song's ticks walked from its patterns, where the walk and the library's song length

@@ -141,6 +141,10 @@ struct TrackerSong
     /** Some played row after the first lasts other ticks, or runs at another tempo, than the first. */
     bool tempoChanges = false;
 
+    /** With `tempoChanges`: the tempo of each played row in beats per minute (four rows a beat),
+        from the ticks it lasts and the tempo it begins with; empty otherwise. */
+    std::vector<double> rowBpm;
+
     /** Cells name instruments rather than samples. */
     bool hasInstruments = false;
 
@@ -152,6 +156,9 @@ struct TrackerSong
 
     /** Samples and instruments that carry no PCM audio of their own (OPL, synth, MIDI). */
     std::uint64_t nonPcmCount = 0;
+
+    /** The file ends before the module's own data does; what lies inside it was read. */
+    bool cutOff = false;
 };
 
 /** What readTrackerSong gives. */
@@ -178,8 +185,10 @@ inline constexpr std::size_t maxTrackerPlayedRows = 100000;
 inline constexpr double maxTrackerPlaySeconds = 4.0 * 60.0 * 60.0;
 
 /** Reads a whole module file held in memory: loads it, refuses types the program does not
-    read ("Tracker-Format nicht unterstützt: " + type) and gives bytes that load as no module
-    the error "Kein Tracker-Stück". Never throws. */
+    read ("Tracker-Format nicht unterstützt: " + type), gives bytes that load as no module the
+    error "Kein Tracker-Stück" and an IT or XM module cut so far that no pattern is left, or
+    that no longer loads, "file is cut off"; a module cut less is read with cutOff set. Never
+    throws. */
 TrackerRead readTrackerSong (const std::uint8_t* bytes, std::size_t length);
 
 namespace tracker

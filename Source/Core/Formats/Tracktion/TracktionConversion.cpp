@@ -22,17 +22,38 @@ constexpr const char* markerUnchecked = tonvik::finding ("tracktion_marker_ungep
 constexpr const char* controllersNotRead = tonvik::finding ("tracktion_controller_nicht_gelesen");
 constexpr const char* clipKindsNotRead = tonvik::finding ("tracktion_clipart_nicht_gelesen");
 
-void addTempo (const TracktionEdit& edit, std::vector<XmlNode>& transport, std::vector<XmlNode>& arrangement)
+void addTempo (const TracktionEdit& edit, const TracktionTimeMap& timeMap, bool useTimeMap, std::vector<XmlNode>& transport,
+               std::vector<XmlNode>& arrangement)
 {
     const auto points = tracktionTempoCourse (edit.tempos);
     transport.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", numberAttributeText (points.front().bpm) } }));
-    // The course itself is not carried over; the empty element says that the tempo changes.
     if (std::adjacent_find (points.begin(), points.end(), [] (const TracktionPoint& a, const TracktionPoint& b) { return a.bpm != b.bpm; })
-        != points.end())
+        == points.end())
+        return;
+    // Without the map the steps cannot be placed in quarter notes: the empty element says only
+    // that the tempo changes.
+    if (! useTimeMap)
+    {
         arrangement.push_back (xmlElement ("TempoAutomation"));
+        return;
+    }
+    // The map's sections are the course's steps, split again where the denominator changes.
+    std::vector<XmlNode> steps;
+    double previous = 0.0;
+    for (const auto& section : timeMap.sections)
+    {
+        if (! steps.empty() && section.bpm == previous)
+            continue;
+        steps.push_back (xmlElement ("RealPoint", { { "time", numberAttributeText (section.quarters) },
+                                                    { "value", numberAttributeText (section.bpm) },
+                                                    { "interpolation", "hold" } }));
+        previous = section.bpm;
+    }
+    arrangement.push_back (xmlElement ("TempoAutomation", { { "timeUnit", "beats" } }, std::move (steps)));
 }
 
-void addSignature (const TracktionEdit& edit, std::vector<XmlNode>& transport, std::vector<XmlNode>& arrangement)
+void addSignature (const TracktionEdit& edit, const TracktionTimeMap& timeMap, bool useTimeMap, std::vector<XmlNode>& transport,
+                   std::vector<XmlNode>& arrangement)
 {
     auto signatures = edit.signatures;
     std::sort (signatures.begin(), signatures.end(),
@@ -42,8 +63,26 @@ void addSignature (const TracktionEdit& edit, std::vector<XmlNode>& transport, s
                                                         { "denominator", std::to_string (first.denominator) } }));
     if (std::adjacent_find (signatures.begin(), signatures.end(), [] (const TracktionSignature& a, const TracktionSignature& b)
                             { return a.numerator != b.numerator || a.denominator != b.denominator; })
-        != signatures.end())
+        == signatures.end())
+        return;
+    std::vector<XmlNode> changes;
+    for (const auto& signature : signatures)
+    {
+        const auto quarters = useTimeMap ? timeMap.beatsToQuarters (signature.startBeat) : std::nullopt;
+        if (! quarters)
+        {
+            changes.clear();
+            break;
+        }
+        changes.push_back (xmlElement ("TimeSignaturePoint", { { "time", numberAttributeText (*quarters) },
+                                                              { "numerator", std::to_string (signature.numerator) },
+                                                              { "denominator", std::to_string (signature.denominator) } }));
+    }
+    // A change that cannot be placed leaves only the word that the signature changes.
+    if (changes.empty())
         arrangement.push_back (xmlElement ("TimeSignatureAutomation"));
+    else
+        arrangement.push_back (xmlElement ("TimeSignatureAutomation", { { "timeUnit", "beats" } }, std::move (changes)));
 }
 
 std::vector<XmlNode> markerNodes (const TracktionEdit& edit, const TracktionTimeMap& timeMap, bool useTimeMap, FindingTally& tally)
@@ -91,9 +130,9 @@ TracktionConversion convertTracktion (const TracktionEdit& edit)
 
     std::vector<XmlNode> transport, arrangement, lanes, scenes;
     if (timeMap.temposValid)
-        addTempo (edit, transport, arrangement);
+        addTempo (edit, timeMap, useTimeMap, transport, arrangement);
     if (timeMap.signaturesValid)
-        addSignature (edit, transport, arrangement);
+        addSignature (edit, timeMap, useTimeMap, transport, arrangement);
 
     convertTracktionClips (edit, timeMap, useTimeMap, secondsRate, lanes, scenes, tally);
     convertTracktionAudio (edit, timeMap, useTimeMap, lanes, scenes, conversion.audio, tally);

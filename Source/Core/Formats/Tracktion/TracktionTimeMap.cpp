@@ -1,6 +1,7 @@
 #include "Core/Formats/Tracktion/TracktionTimeMap.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Core/Music/LastAtEachTime.h"
 
 #include <algorithm>
 #include <charconv>
@@ -79,18 +80,8 @@ std::vector<TracktionPoint> tracktionTempoCourse (const std::vector<TracktionPoi
 {
     if (std::any_of (points.begin(), points.end(), [] (const TracktionPoint& p) { return ! std::isfinite (p.startBeat); }))
         return points;
-    auto course = points;
-    std::stable_sort (course.begin(), course.end(), [] (const TracktionPoint& a, const TracktionPoint& b) { return a.startBeat < b.startBeat; });
     // Real edits hold several points at one beat; the last one saved is the one that plays.
-    std::vector<TracktionPoint> last;
-    for (const auto& point : course)
-    {
-        if (! last.empty() && last.back().startBeat == point.startBeat)
-            last.back() = point;
-        else
-            last.push_back (point);
-    }
-    return last;
+    return lastAtEachTime (points, [] (const TracktionPoint& p) { return p.startBeat; });
 }
 
 std::optional<double> TracktionTimeMap::secondsToBeats (double x) const

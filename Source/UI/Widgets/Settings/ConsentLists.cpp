@@ -1,5 +1,6 @@
 #include "UI/Widgets/Settings/ConsentLists.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TextMeasure.h"
 #include "UI/Look/TonvikLookAndFeel.h"
@@ -27,7 +28,7 @@ ConsentLists::ConsentLists (Column leftColumn, Column rightColumn)
 
 int ConsentLists::columnHeight (const Column& column, int columnWidth)
 {
-    int height = TextMeasure::wrappedHeight (column.heading.toUpperCase(), headingFont(), columnWidth - 2 * padding)
+    int height = TextMeasure::wrappedHeight (TonvikLocalisation::upperCase (column.heading), headingFont(), columnWidth - 2 * padding)
                + headingTop + headingGap + 10;
     for (const auto& line : column.lines)
         height += juce::jmax (minimumRow, TextMeasure::wrappedHeight (line, lineFont(), columnWidth - lineRoom));
@@ -66,7 +67,7 @@ void ConsentLists::paintColumn (juce::Graphics& g, const Column& column, juce::R
     g.drawRoundedRectangle (boxF.reduced (0.5f), 6.0f, 1.0f);
 
     const int x = box.getX(), w = box.getWidth();
-    const auto heading = column.heading.toUpperCase();
+    const auto heading = TonvikLocalisation::upperCase (column.heading);
     const int headingHeight = TextMeasure::wrappedHeight (heading, headingFont(), w - 2 * padding);
     TextMeasure::drawWrapped (g, heading, headingFont(), Palette::textFaint,
                               { x + padding, box.getY() + headingTop, w - 2 * padding,

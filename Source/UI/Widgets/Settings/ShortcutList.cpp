@@ -1,5 +1,6 @@
 #include "UI/Widgets/Settings/ShortcutList.h"
 
+#include "Library/Places/UpperCase.h"
 #include "UI/Look/Palette.h"
 #include "UI/Look/TonvikLookAndFeel.h"
 
@@ -138,7 +139,7 @@ void ShortcutList::Row::paint (juce::Graphics& g)
     {
         g.setColour (Palette::textMuted);
         g.setFont (TonvikLookAndFeel::font (11.0f, true));
-        g.drawText (data.heading.toUpperCase(), sideInset, 8, juce::jmax (0, w - 2 * sideInset), juce::jmax (0, h - 8),
+        g.drawText (TonvikLocalisation::upperCase (data.heading), sideInset, 8, juce::jmax (0, w - 2 * sideInset), juce::jmax (0, h - 8),
                     juce::Justification::centredLeft, false);
         return;
     }

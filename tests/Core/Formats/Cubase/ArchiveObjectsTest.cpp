@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -35,8 +36,27 @@ struct ClipLayout
     std::optional<std::uint64_t> pathReference {};
 };
 
+/** What a clip holds beyond the layout the older cases need. */
+struct ClipContent
+{
+    /** What a linear clip keeps after its time word. */
+    double secondsPerSample = 0.0;
+
+    /** Writes the members after the clip's path, given the path's key. */
+    std::function<void (ArchiveWriter&, std::size_t)> members;
+};
+
+/** An FNPath object of a wave file; gives its key. */
+std::size_t writePath (ArchiveWriter& a, const std::string& fileName, const std::string& folder)
+{
+    const auto key = a.open ("FNPath");
+    a.string (fileName + '\0').zeros (4).string ("wav").string ("wav").string ("x").zeros (6).string (folder);
+    a.close();
+    return key;
+}
+
 /** An audio event holding a clip; gives the clip's key. */
-std::size_t writeAudio (ArchiveWriter& a, const ClipLayout& clip)
+std::size_t writeAudio (ArchiveWriter& a, const ClipLayout& clip, const ClipContent& content = {})
 {
     const auto w = static_cast<std::size_t> (a.w);
     a.open ("MAudioEvent");
@@ -44,20 +64,28 @@ std::size_t writeAudio (ArchiveWriter& a, const ClipLayout& clip)
     a.declare ("PMediaDescriptor", false);
     const auto key = a.open ("PAudioClip");
     a.string ("Kick\0"s);
-    a.u32 (clip.timeWord).zeros (clip.timeWord == 10 ? 8 : 2 * w);
+    a.u32 (clip.timeWord);
+    if (clip.timeWord == 10)
+        a.real (content.secondsPerSample);
+    else
+        a.zeros (2 * w);
     a.u32 (static_cast<std::uint32_t> (clip.hitpoints));
     for (int i = 0; i < clip.hitpoints; ++i)
         a.object ("PHitPoint", { 1, 2, 3 });
+    std::size_t path = 0;
     if (clip.pathReference)
     {
-        a.integer (*clip.pathReference);
+        path = *clip.pathReference;
+        a.integer (path);
     }
     else
     {
-        a.open ("FNPath");
+        path = a.open ("FNPath");
         a.string (clip.fileName + '\0').zeros (4).string (clip.s1).string (clip.s2).string ("x").zeros (6).string (clip.folder);
         a.close();
     }
+    if (content.members)
+        content.members (a, path);
     if (! clip.warps.empty() || clip.warpCount)
     {
         const auto count = clip.warpCount.value_or (static_cast<std::uint32_t> (clip.warps.size()));
@@ -214,6 +242,94 @@ TEST_P (ArchiveAudio, AFilePathMayBeAReferenceToOneReadBefore)
     EXPECT_EQ (read.clips[0].folder, "D:\\Samples\\");
     EXPECT_FALSE (read.clips[1].fileName);
     EXPECT_EQ (read.document.counts.at ("cubase_audio_inneres_ungueltig"), 1);
+}
+
+TEST_P (ArchiveAudio, ALinearClipKeepsTheRateItsSamplesCount)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        double secondsPerSample;
+        std::optional<double> rate;
+    } cases[] { { 1.0 / 44100, 44100.0 }, { 1.0 / 1536000, 1536000.0 }, { 1.0 / 999, std::nullopt },
+                { 1.0 / 1537000, std::nullopt }, { 0.0, std::nullopt }, { -1.0 / 44100, std::nullopt }, { nan, std::nullopt } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.secondsPerSample);
+        ArchiveWriter a (GetParam());
+        ClipLayout linear;
+        linear.timeWord = 10;
+        writeAudio (a, linear, { c.secondsPerSample, {} });
+        const auto read = readAudio (a);
+        ASSERT_EQ (read.clips.size(), 1u) << read.failure;
+        EXPECT_EQ (read.clips[0].sampleRate, c.rate);
+    }
+}
+
+/** The audio cluster after an imported clip's origin path names the files the clip plays: its
+    own, and for a clip with a fade applied the file the fade was written into. */
+TEST_P (ArchiveAudio, TheClusterGivesTheOtherFilesAClipPlaysFrom)
+{
+    ArchiveWriter a (GetParam());
+    std::size_t path = 0;
+    std::size_t clusterClass = 0;
+    std::size_t ownFile = 0;
+    ClipLayout linear;
+    linear.timeWord = 10;
+    writeAudio (a, linear,
+                { 0.0,
+                  [&] (ArchiveWriter& w, std::size_t p)
+                  {
+                      path = p;
+                      w.zeros (14).u32 (1).string ("OrigPath\0"s).u16 (0x22);
+                      writePath (w, "kick.mp3", "C:/Import/");
+                      w.declare ("AudioStream", false);
+                      clusterClass = w.declare ("AudioCluster");
+                      w.openLength();
+                      w.integer (p).u16 (2).u32 (1);
+                      ownFile = w.open ("AudioFile");
+                      w.zeros (18).integer (p).close();
+                      w.u16 (1).u32 (0).close();
+                  } });
+    const auto faded = [&] (std::uint32_t count)
+    {
+        return [&, count] (ArchiveWriter& w, std::size_t p)
+        {
+            w.zeros (22);
+            w.openAs (clusterClass);
+            w.integer (p).u16 (2).u32 (count).integer (ownFile);
+            w.open ("AudioFile");
+            w.zeros (18);
+            writePath (w, "kick-fade.wav", "C:/Edits/");
+            w.close();
+            w.u16 (1).u32 (0).close();
+        };
+    };
+    auto sharedPath = linear;
+    sharedPath.pathReference = path;
+    const auto second = writeAudio (a, sharedPath, { 1.0 / 44100, faded (2) });
+    a.open ("MAudioEvent");
+    a.eventHead (0, 960.0, 480.0, 0.0).integer (second).close();
+    // A count past the cluster's end reads no file; the clip itself still reads.
+    ClipLayout snare;
+    snare.fileName = "snare.wav";
+    writeAudio (a, snare, { 0.0, faded (100) });
+
+    const auto read = readAudio (a);
+    ASSERT_EQ (read.clips.size(), 4u) << read.failure;
+    const std::vector<CubaseAudioClip::File> fade { { "kick-fade.wav", "C:/Edits/" } };
+    EXPECT_EQ (read.clips[0].fileName, "kick.wav");
+    EXPECT_TRUE (read.clips[0].otherFiles.empty());
+    for (const auto* clip : { &read.clips[1], &read.clips[2] })
+    {
+        EXPECT_EQ (clip->fileName, "kick.wav");
+        EXPECT_EQ (clip->otherFiles, fade);
+        EXPECT_EQ (clip->sampleRate, 44100.0);
+    }
+    EXPECT_EQ (read.clips[2].start, 960.0);
+    EXPECT_EQ (read.clips[3].fileName, "snare.wav");
+    EXPECT_TRUE (read.clips[3].otherFiles.empty());
+    EXPECT_TRUE (read.document.counts.empty());
 }
 
 //==============================================================================

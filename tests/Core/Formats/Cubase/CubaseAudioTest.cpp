@@ -44,6 +44,14 @@ CubaseAudioReference reference (Timebase timebase, double length, double offset 
     return r;
 }
 
+/** A linear clip that keeps the rate its samples count. */
+CubaseAudioReference linearAt (double rate, double length, double offset = 0)
+{
+    auto r = reference (Timebase::linear, length, offset);
+    r.sampleRate = rate;
+    return r;
+}
+
 CubaseAudioResolution found (std::uint64_t frames = 88200, std::uint64_t rate = 44100)
 {
     AudioHeader header;
@@ -97,6 +105,14 @@ TEST (CubaseAudio, ClipsGetTheirTimesAudioAndWarps)
           "<Clip time=\"0\" contentTimeUnit=\"seconds\" duration=\"4\"><Warps timeUnit=\"seconds\" contentTimeUnit=\"seconds\">"
           "<Warp time=\"2\" contentTime=\"1\"/>" + audio + "</Warps></Clip>",
           {} },
+        { "linear keeping its rate, file not found", linearAt (44100, 88200, 22050), {}, 120.0,
+          "<Clip time=\"0\" contentTimeUnit=\"seconds\" duration=\"4\" playStart=\"0.5\"/>",
+          { { "cubase_audio_nicht_gefunden", "1 Audiodateien nicht gefunden", 1 } } },
+        { "linear keeping its rate, no tempo", linearAt (44100, 88200), {}, std::nullopt, "<Clip time=\"0\" contentTimeUnit=\"seconds\"/>",
+          { { "cubase_audio_nicht_gefunden", "1 Audiodateien nicht gefunden", 1 },
+            { "cubase_audio_laenge_nicht_pruefbar", "1 Audiolängen ohne festes Tempo", 1 } } },
+        { "the clip's rate counts its samples, the header's the file's", linearAt (22050, 88200), found(), 120.0,
+          "<Clip time=\"0\" contentTimeUnit=\"seconds\" duration=\"8\">" + audio + "</Clip>", {} },
         { "header with sample rate 0", reference (Timebase::linear, 88200), found (88200, 0), 120.0,
           "<Clip time=\"0\" contentTimeUnit=\"seconds\"/>", { { "cubase_audio_kopf_nicht_lesbar", "1 Audioköpfe nicht lesbar", 1 } } },
         { "no header", reference (Timebase::linear, 88200), { "/P/Audio/a.wav", std::nullopt, "kaputt" }, 120.0,

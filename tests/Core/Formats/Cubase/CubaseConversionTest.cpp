@@ -320,6 +320,8 @@ TEST (CubaseConversion, TracksAreNumberedInDocumentOrderAndAudioClipsGiveReferen
     named.name = "Take";
     named.folder = "C:/Audio";
     named.warps = { { 0, 0 }, { 44100, 480 } };
+    named.sampleRate = 48000.0;
+    named.otherFiles = { { "Take 1-01.wav", "C:/Edits/" } };
     second.audioClips = { named };
     document.tracks.push_back (second);
     auto third = trackWith ({});
@@ -331,15 +333,20 @@ TEST (CubaseConversion, TracksAreNumberedInDocumentOrderAndAudioClipsGiveReferen
     linear.linear = true;
     linear.audioClips.push_back (audioClip ("z.wav", 1.0));
     document.tracks.push_back (linear);
+    auto audioTrack = trackWith ({});
+    audioTrack.kind = "MAudioTrackEvent";
+    document.tracks.push_back (audioTrack);
     document.tempoMode = 2;
 
     const auto conversion = tonvik::convertCubase (document);
     ASSERT_TRUE (conversion.project);
     const auto& structure = child (*conversion.project, "Structure");
-    // A track without parts or audio clips stays in the structure, without a lane.
-    ASSERT_EQ (structure.children.size(), 4u);
+    // A track without parts or audio clips stays in the structure, without a lane; an audio
+    // track stays one.
+    ASSERT_EQ (structure.children.size(), 5u);
     EXPECT_EQ (xml (structure.children[0]), "<Track id=\"cubase_track_0\" name=\"T\" contentType=\"notes\"/>");
     EXPECT_EQ (xml (structure.children[1]), "<Track id=\"cubase_track_1\" name=\"T\" contentType=\"audio\"/>");
+    EXPECT_EQ (xml (structure.children[4]), "<Track id=\"cubase_track_4\" name=\"T\" contentType=\"audio\"/>");
     EXPECT_EQ (xml (child (*conversion.project, "Arrangement").children.front().children[1]),
                "<Clips track=\"cubase_track_2\"><Clip time=\"0\" enable=\"false\" contentTimeUnit=\"seconds\"/><Clip time=\"0\"/></Clips>");
 
@@ -352,6 +359,8 @@ TEST (CubaseConversion, TracksAreNumberedInDocumentOrderAndAudioClipsGiveReferen
     EXPECT_EQ (reference.folder, "C:/Audio");
     EXPECT_EQ (reference.warps, named.warps);
     EXPECT_EQ (reference.timebase, CubaseAudioClip::Timebase::musical);
+    EXPECT_EQ (reference.sampleRate, 48000.0);
+    EXPECT_EQ (reference.otherFiles, named.otherFiles);
     EXPECT_EQ (xml (child (*conversion.project, "Arrangement").children.front().children[0].children[2]), "<Clip time=\"1\" name=\"Take\"/>");
     EXPECT_EQ (conversion.audioReferences[1].key, "y.wav");
     EXPECT_EQ (conversion.audioReferences[1].laneIndex, 1u);

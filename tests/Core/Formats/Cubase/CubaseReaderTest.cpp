@@ -94,8 +94,8 @@ TEST (CubaseReader, AnArchiveFailureShowsWhereReadingStopped)
     EXPECT_NE (cutRead.diagnosis.find (" | recent PAppVersion@"), std::string::npos) << cutRead.diagnosis;
 }
 
-/** A track as "<kind> <name>", its kind without "M" and "TrackEvent", and its parts and notes
-    when it has any. */
+/** A track as "<kind> <name>", its kind without "M" and "TrackEvent", its parts and notes when
+    it has any, and each audio clip with its files, length and rate. */
 std::string trackLine (const tonvik::CubaseTrack& track)
 {
     auto kind = track.kind;
@@ -111,6 +111,14 @@ std::string trackLine (const tonvik::CubaseTrack& track)
             notes += part.notes.size();
         line += ": " + std::to_string (track.parts.size()) + " parts, " + std::to_string (notes) + " notes";
     }
+    for (const auto& clip : track.audioClips)
+    {
+        line += (&clip == &track.audioClips.front() ? ": " : "; ") + clip.fileName.value_or ("no file");
+        for (const auto& other : clip.otherFiles)
+            line += " + " + other.name;
+        line += ", " + std::to_string (static_cast<long long> (clip.length)) + " samples at "
+              + (clip.sampleRate ? std::to_string (static_cast<long long> (*clip.sampleRate)) : "no rate");
+    }
     return line;
 }
 
@@ -120,6 +128,7 @@ TEST (CubaseReader, TheRealProjects)
 {
     TONVIK_REQUIRE_FIXTURES (examples, "cubase-cpr");
     TONVIK_REQUIRE_FIXTURES (songs, "cubase-songs");
+    TONVIK_REQUIRE_FIXTURES (more, "cubase-more");
 
     struct Expected
     {
@@ -140,6 +149,12 @@ TEST (CubaseReader, TheRealProjects)
         { "fgimian-Example Project (Cubase SX3).cpr",
           { "Cubase SX", "3.1.1", { "Midi Acid Bass", "Midi Classic Strings", "Midi Crazy Rebel" },
             { "ArtsAcousticReverb", "Limitless", "Sylenth1", "Q", "Embracer", "EQuilibrium", "Hive" } } },
+        { "omeriko9-2audiotracksw2audioparts.cpr",
+          { "Cubase SX", "2.0.2",
+            { "Audio Audio 01: cd1track222 .wav, 178516 samples at 44100",
+              "Audio Audio 02: cd1track222 .wav + cd1track2.wav, 178516 samples at 44100" },
+            {} } },
+        { "fgimian-Example Project (Cubase 4.5 32-bit).cpr", { "Cubase", "4.5.2", exampleTracks, examplePlugins ("UV22HR") } },
         { "fgimian-Example Project (Cubase 5 64-bit).cpr", { "Cubase", "5.5.3", exampleTracks, examplePlugins ("UV22HR") } },
         { "fgimian-Example Project (Cubase 7 64-bit).cpr", { "Cubase", "7.0.7", exampleTracks, examplePlugins ("UV22HR") } },
         { "fgimian-Example Project (Cubase 9.5).cpr", { "Cubase", "9.5.50", exampleTracks, examplePlugins ("UV22HR") } },
@@ -172,7 +187,7 @@ TEST (CubaseReader, TheRealProjects)
     };
 
     std::set<std::string> seen;
-    for (const auto& folder : { examples, songs })
+    for (const auto& folder : { examples, songs, more })
         for (const auto& file : std::filesystem::directory_iterator (folder))
         {
             const auto name = file.path().filename().string();
@@ -212,12 +227,15 @@ TEST (CubaseReader, TheRealProjects)
     EXPECT_EQ (seen.size(), files.size() + cutOff.size());
 }
 
-/** What the six saves of one project must agree on, and where they differ. */
-TEST (CubaseReader, TheSixVersionsOfOneProjectAgree)
+/** What the seven saves of one project must agree on, and where they differ. */
+TEST (CubaseReader, TheSevenVersionsOfOneProjectAgree)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");
-    const auto projects = exampleProjects (folder);
-    ASSERT_EQ (projects.size(), 6u);
+    TONVIK_REQUIRE_FIXTURES (more, "cubase-more");
+    auto projects = exampleProjects (folder);
+    for (auto& project : exampleProjects (more))
+        projects.push_back (std::move (project));
+    ASSERT_EQ (projects.size(), 7u);
 
     for (const auto& [name, bytes] : projects)
     {
@@ -266,7 +284,7 @@ TEST (CubaseReader, TheSixVersionsOfOneProjectAgree)
         EXPECT_FALSE (d.rootUnreadable);
         EXPECT_TRUE (d.counts.empty()) << d.counts.begin()->first;
 
-        // From Cubase 5 on every device sits on its track or mixer channel, but for the rack's
+        // From Cubase 4.5 on every device sits on its track or mixer channel, but for the rack's
         // instrument; SX 3 places none.
         EXPECT_EQ (d.devices.size(), sx3 ? 7u : 9u);
         for (const auto& device : d.devices)

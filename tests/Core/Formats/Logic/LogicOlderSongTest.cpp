@@ -283,6 +283,79 @@ TEST (LogicOlderSong, ARecordMarkedWithED99TakesItsSizeFromItsSecondWord)
     EXPECT_EQ (read.document->tracks[0].name, "Audio 1");
 }
 
+/** An audio file's record numbered `number`: the file's description 8 bytes in (its name at 16,
+    "LFUA" at 528, its type at 984 with the folder 318 bytes before it and the frames, rate,
+    channels and bits 12, 20, 24 and 26 bytes behind it), then one region from 1106 on. */
+Bytes audioFileRecord (std::uint16_t number, const std::string& name, std::uint32_t regionStart, std::uint32_t regionLength)
+{
+    auto r = record (1106 + 712);
+    putLe (r, 2, number, 2);
+    putLe (r, 16, name.size(), 2);
+    for (std::size_t i = 0; i < name.size(); ++i)
+        r[18 + 2 * i] = static_cast<std::uint8_t> (name[i]);
+    const std::string tag = "LFUA", type = "ffac", folder = "/Library/Loops";
+    std::copy (tag.begin(), tag.end(), r.begin() + 528);
+    std::copy (type.begin(), type.end(), r.begin() + 984);
+    std::copy (folder.begin(), folder.end(), r.begin() + 984 - 318);
+    putLe (r, 984 + 12, 88200, 4);
+    putLe (r, 984 + 20, 44100, 4);
+    putLe (r, 984 + 24, 2, 2);
+    putLe (r, 984 + 26, 16, 2);
+    putLe (r, 1106 + 6, regionStart, 4);
+    putLe (r, 1106 + 22, regionLength, 4);
+    const std::string regionName = "Loop";
+    std::copy (regionName.begin(), regionName.end(), r.begin() + 1106 + 74);
+    return r;
+}
+
+Bytes audioRegionEvent (std::uint32_t ticks, std::uint16_t object, std::uint32_t file, std::uint32_t region, std::uint8_t flags = 0)
+{
+    auto event = regionEvent (ticks, object, 0, flags);
+    event[0] = 36;
+    putLe (event, 40, region, 4);
+    putLe (event, 44, file, 4);
+    return event;
+}
+
+/** An audio track with three regions: one of file 8's region 0, one of a region file 8 does not
+    hold, muted, and one of a file without its record. GarageBand marks some sequences, this
+    arrangement among them, with 00 8A. */
+Bytes loopSong()
+{
+    auto arrangement = sequence ({ "Undo", 4, 4, 0x10, 0, { { 0x48, 8 } } },
+                                 joined ({ audioRegionEvent (3840, 0x48, 8, 0), audioRegionEvent (7680, 0x48, 8, 5, 1), audioRegionEvent (0, 0x48, 0x30, 0) }));
+    arrangement[698] = 0;
+    return olderSong ({ sequence (tempoEvents (120)), environmentObject (0x48, "Audio 1"), strip (0x40, "Audio 1"),
+                        audioFileRecord (8, "Loop.caf", 100, 44100), arrangement });
+}
+
+TEST (LogicOlderSong, AudioRegionsComeWithTheFilesTheirRecordsDescribe)
+{
+    const auto song = loopSong();
+    const auto read = logic::readOlderSong (song.data(), song.size());
+    ASSERT_EQ (read.error, "");
+    const auto& document = *read.document;
+    ASSERT_EQ (document.tracks.size(), 1u);
+    EXPECT_EQ (document.tracks[0].kind, logic::TrackKind::audio);
+
+    ASSERT_EQ (document.audioRegions.size(), 2u);
+    const auto& loop = document.audioRegions[0];
+    EXPECT_EQ (loop.trackObject, 0x48u);
+    EXPECT_EQ (loop.position, 3840);
+    EXPECT_EQ (loop.name, "Loop");
+    EXPECT_EQ (loop.sourceStart, 100u);
+    EXPECT_EQ (loop.sourceLength, 44100u);
+    EXPECT_FALSE (loop.muted);
+    ASSERT_TRUE (loop.file.has_value());
+    EXPECT_EQ (*loop.file, (logic::AudioFile { "Loop.caf", "/Library/Loops", "caf", 0, 88200, 44100, 2, 16 }));
+    // A region the file does not hold plays the file's first, muted as its event says.
+    EXPECT_EQ (document.audioRegions[1].position, 7680);
+    EXPECT_EQ (document.audioRegions[1].sourceLength, 44100u);
+    EXPECT_TRUE (document.audioRegions[1].muted);
+    EXPECT_EQ (document.regionsWithoutLength, 1) << "a file without its record";
+    EXPECT_EQ (document.eventsNotRead, 0);
+}
+
 TEST (LogicOlderSong, DamagedSongsGiveAPlainReasonAndNoCrash)
 {
     const auto whole = olderSong ({ sequence (tempoEvents (120)), sequence (signatureEvents (4, 2, 7)) });
@@ -324,14 +397,14 @@ TEST (LogicOlderSong, DamagedSongsGiveAPlainReasonAndNoCrash)
     // one of its bytes changed.
     for (std::size_t size = 0; size <= whole.size(); size += 7)
         (void) logic::readOlderSong (whole.data(), size);
-    const auto arranged = arrangedSong();
-    for (std::size_t at = 3716; at < arranged.size(); ++at)
-        for (const std::uint8_t value : { 0x00, 0xFF })
-        {
-            auto changed = arranged;
-            changed[at] = value;
-            const auto read = logic::readOlderSong (changed.data(), changed.size());
-            EXPECT_NE (read.document.has_value(), ! read.error.empty());
-        }
+    for (const auto& song : { arrangedSong(), loopSong() })
+        for (std::size_t at = 3716; at < song.size(); ++at)
+            for (const std::uint8_t value : { 0x00, 0xFF })
+            {
+                auto changed = song;
+                changed[at] = value;
+                const auto read = logic::readOlderSong (changed.data(), changed.size());
+                EXPECT_NE (read.document.has_value(), ! read.error.empty());
+            }
 }
 } // namespace

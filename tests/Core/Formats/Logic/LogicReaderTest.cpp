@@ -3,16 +3,20 @@
 #include "Core/Encoders/Logic/LogicInstrumentTracks.h"
 #include "Core/Encoders/Logic/LogicMidiRegions.h"
 #include "Core/Encoders/Logic/LogicPlugins.h"
+#include "Core/Encoders/Logic/LogicSignatures.h"
 #include "Core/Encoders/Logic/LogicTemplates.h"
 #include "Core/Formats/Logic/LogicConversion.h"
 #include "Core/Formats/Logic/LogicEventRead.h"
 #include "Core/Formats/Logic/LogicPluginStates.h"
 #include "Core/Formats/Logic/LogicReader.h"
+#include "Core/Conversion/ModelConversion.h"
+#include "Core/DawTree/DawProjectCheck.h"
 #include "Core/PluginStates/ExportStateFillers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -67,6 +71,57 @@ TEST (LogicReader, TheTemplateReadsAsItsTracksAndTimeline)
     EXPECT_TRUE (document.markers.empty());
     EXPECT_TRUE (document.unknownTags.empty());
     EXPECT_EQ (document.eventsNotRead, 0);
+}
+
+TEST (LogicReader, AnOpeningMeterBesideTheBaseSignatureGivesOneMeterPerBar)
+{
+    // Our export used to state a course's opening meter as a change event at beat 0 behind the
+    // 4/4 base signature; the model keeps a meter course only when its times rise.
+    struct Case
+    {
+        const char* what;
+        std::uint8_t numerator, power;
+        std::vector<logic::Signature> read;
+    };
+    const std::vector<Case> cases {
+        { "the base repeated", 4, 2, { { 0, 4, 4 }, { 11520, 2, 4 } } },
+        { "another meter", 3, 2, { { 0, 3, 4 }, { 11520, 2, 4 } } },
+    };
+    for (const auto& c : cases)
+    {
+        auto file = base();
+        int written = 0, refused = 0;
+        ASSERT_TRUE (tonvik::setLogicSignatures (file, 4, 4, { { "12", "signature", {}, {}, 2, 4, "test" } }, written, refused));
+        auto& sequence = *std::find_if (file.blocks.begin(), file.blocks.end(), [] (const tonvik::LogicBlock& b) {
+            return b.tag == "qSvE" && logic::read32 (b.head, 6) == 1u && logic::read32 (b.head, 10) == 0u;
+        });
+        auto& payload = sequence.payload;
+        Bytes opening (payload.begin() + 80, payload.begin() + 128);
+        logic::write32 (opening, 4, 38400);
+        logic::write32 (opening, 28, 38400);
+        opening[11] = c.power;
+        opening[12] = c.numerator;
+        opening[15] = 0;
+        payload.insert (payload.begin() + 80, opening.begin(), opening.end());
+
+        const auto read = readBytes (bytesOf (file));
+        ASSERT_EQ (read.error, "") << c.what;
+        EXPECT_EQ (read.document->signatures, c.read) << c.what;
+        EXPECT_EQ (read.document->eventsNotRead, 0) << c.what;
+
+        const auto conversion = logic::convert (*read.document, "Logic Pro", "11", "/songs/Song.logicx");
+        ASSERT_TRUE (conversion.project) << c.what;
+        const auto checked = tonvik::readDawProject (*conversion.project);
+        ASSERT_TRUE (checked.project) << c.what;
+        const auto model = tonvik::toProjectModel (*checked.project, nullptr, { "/songs/Song.logicx", "logic", std::string (64, 'a'), 0, 0 });
+        EXPECT_EQ (model.timeSigNum, std::to_string (c.numerator)) << c.what;
+        std::vector<logic::Signature> meters;
+        for (const auto& change : model.tempoChanges)
+            if (change.kind == "signature")
+                meters.push_back ({ static_cast<std::uint32_t> (std::lround (std::stod (change.time.value_or ("0")) * 960)), change.numerator, change.denominator });
+        EXPECT_EQ (meters, c.read) << c.what;
+        EXPECT_EQ (model.importFindings.find ("dawproject_teil_ausgelassen"), std::string::npos) << c.what << ": " << model.importFindings;
+    }
 }
 
 TEST (LogicReader, CutOrForeignDataFailsNamingTheBlockAndByte)

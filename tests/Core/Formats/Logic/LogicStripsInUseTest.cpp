@@ -47,6 +47,8 @@ TEST (LogicStripsInUse, NumbersThatNameStripsOutOfUseFollowTheStripsInUseOfTheir
         { "all in use: Logic's own numbering", { { 665, 3 }, { 666, 7 }, { 667, 4 } }, { 3, 7, 4 } },
         { "fewer numbers than strips in use", { { 302, 0 }, { 303, 1 } }, { 0, 1 } },
         { "a gap the places do not have", { { 302, 0 }, { 303, 1 }, { 305, 2 } }, { 0, 1, 2 } },
+        // GarageBand 10.0.2 keeps a strip in use that no track shows between those of its tracks.
+        { "a place no number names, between the first and the last", { { 302, 0 }, { 304, 1 } }, { 3, 4 } },
         { "two rows on one number", { { 302, 0 }, { 302, 1 }, { 303, 2 } }, { 0, 1, 2 } },
         { "another kind stays apart", { { 4, 6 } }, { 6 } },
     };

@@ -61,8 +61,6 @@ TEST (MixcraftWriter, WritesTheBlocksOfTheExampleProjectWithTheirSizes)
 TEST (MixcraftReader, RefusesWhatIsNoMixcraftProject)
 {
     const auto good = w::file ({ w::version (2.0) });
-    auto longSize = good;
-    longSize[4] += 1;
     auto noForm = good;
     noForm[4] = 3;
     noForm[5] = noForm[6] = noForm[7] = 0;
@@ -71,8 +69,8 @@ TEST (MixcraftReader, RefusesWhatIsNoMixcraftProject)
     auto notRiff = good;
     notRiff[0] = 'X';
     const std::vector<std::pair<const char*, w::Bytes>> cases {
-        { "size one long", longSize }, { "size without the form", noForm }, { "other form", otherForm },
-        { "no RIFF", notRiff },        { "eleven bytes", w::Bytes (good.begin(), good.begin() + 11) },
+        { "size without the form", noForm }, { "other form", otherForm },
+        { "no RIFF", notRiff },              { "eleven bytes", w::Bytes (good.begin(), good.begin() + 11) },
     };
     for (const auto& [name, bytes] : cases)
     {
@@ -81,6 +79,20 @@ TEST (MixcraftReader, RefusesWhatIsNoMixcraftProject)
         EXPECT_EQ (read.error, "not a Mixcraft project") << name;
     }
     EXPECT_EQ (tonvik::readMixcraft (nullptr, 0).error, "not a Mixcraft project");
+}
+
+// Mixcraft's own header that declares more than the file holds: the file lost its end.
+TEST (MixcraftReader, AProjectShorterThanItsHeaderSaysIsCutOff)
+{
+    const auto good = w::file ({ w::version (2.0), w::track (true, "A") });
+    auto longSize = good;
+    longSize[4] += 1;
+    for (const auto& bytes : { longSize, w::Bytes (good.begin(), good.end() - 1), w::Bytes (good.begin(), good.begin() + 12) })
+    {
+        const auto read = readOf (bytes);
+        EXPECT_FALSE (read.document) << bytes.size();
+        EXPECT_EQ (read.error, "Mixcraft file is cut off") << bytes.size();
+    }
 }
 
 TEST (MixcraftReader, BlocksPastTheDeclaredEndAreCountedNotRead)
@@ -127,7 +139,9 @@ TEST (MixcraftReader, ABlockThatRunsPastTheEndBreaksTheTree)
     auto shortHead = w::file ({ w::version (2.0) });
     shortHead.insert (shortHead.end(), { 'A', 'B', 'C' });
     shortHead[4] += 3;
-    for (const auto* bytes : { &noPad, &tooLong, &shortHead })
+    // Zeros where a block's name stands are no block, whatever size they give.
+    auto zeroed = w::file ({ w::version (2.0), w::Bytes (8, 0), w::track (true, "A") });
+    for (const auto* bytes : { &noPad, &tooLong, &shortHead, &zeroed })
     {
         const auto read = readOf (*bytes);
         EXPECT_FALSE (read.document);

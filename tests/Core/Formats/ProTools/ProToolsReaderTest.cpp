@@ -252,6 +252,56 @@ TEST (ProToolsReader, MidiRegionsPlayTheirPartOfTheSource)
     EXPECT_TRUE (checked.errors.empty()) << checked.errors.front();
 }
 
+// A track named after its file leaves its playlists unnamed; the tracks list names every
+// channel's playlist, and its name is the one the session shows where a playlist has its own.
+TEST (ProToolsReader, AudioTracksTakeTheirNamesFromTheTracksList)
+{
+    const auto document = readOrFail (pt::session ({
+        pt::sampleRate (44100),
+        pt::regions ({ { "Take", 0, 0, 100 } }),
+        pt::playlists ({ { "", { { 0, 0 } } }, { "", { { 0, 0 } } }, { "Vox", { { 0, 0 } } }, { "Spare", {} } }),
+        pt::audioTracks ({ { "Bass 1_bip", { 0, 1 } }, { "Lead Vox", { 2 } }, { "Broken", { 9 } } }),
+    }));
+    std::vector<std::string> names;
+    for (const auto& track : document.tracks)
+        names.push_back (track.name);
+    EXPECT_EQ (names, (std::vector<std::string> { "Bass 1_bip", "Bass 1_bip", "Lead Vox", "Spare" }));
+}
+
+/** The rate, one audio file with its region and one MIDI source with its region, to be placed. */
+std::vector<pt::Bytes> drumsAndRiff()
+{
+    return { pt::sampleRate (48000), pt::audioFiles ({ { "Drums.wav", 96000 } }), pt::regions ({ { "Drums", 0, 0, 96000 } }),
+             pt::midiEvents ({ { { 0, 60, 480000, 100 } } }), pt::midiRegions ({ { "Riff", 0 } }) };
+}
+
+// Bar 1 one beat (24,000 frames at 48 kHz and 120 BPM) after the session's first frame: the
+// converted project begins at that frame, so the audio there and the MIDI one beat before bar
+// 1 start together at 0, and what the session places by bar lands one beat later.
+TEST (ProToolsReader, ASongStartAfterTheFirstFrameMovesBarOneNotTheClips)
+{
+    auto blocks = drumsAndRiff();
+    blocks.insert (blocks.end(), { pt::playlists ({ { "Drums", { { 0, 0 } } } }),
+                                   pt::playlists ({ { "Keys", { { 0, static_cast<std::uint64_t> (-960000), 0x40 }, { 0, 0, 0x40 } } } }, true),
+                                   pt::tempo ({ { 0, 120.0 }, { 3840000, 60.0 } }, 24000), pt::meter ({ { 0, 4, 4 }, { 3840000, 3, 4 } }) });
+    const auto document = readOrFail (pt::session (blocks));
+    EXPECT_EQ (document.songStartFrame, 24000u);
+    const auto conversion = convertProTools (document);
+    const auto lanes = lanesOf (*conversion.project);
+    ASSERT_EQ (lanes.size(), 2u);
+    EXPECT_EQ (attribute (lanes[0]->children[0], "time"), "0") << "the audio at the first frame";
+    EXPECT_EQ (attribute (lanes[0]->children[0], "duration"), "4");
+    EXPECT_EQ (attribute (lanes[1]->children[0], "time"), "0") << "the MIDI a beat before bar 1";
+    EXPECT_EQ (attribute (lanes[1]->children[0], "playStart"), "(none)");
+    EXPECT_EQ (attribute (lanes[1]->children[1], "time"), "1") << "the MIDI on bar 1";
+    const auto* arrangement = firstChild (*conversion.project, "Arrangement");
+    EXPECT_EQ (test::xml (*firstChild (*arrangement, "TempoAutomation")),
+               R"(<TempoAutomation timeUnit="beats"><RealPoint time="0" value="120" interpolation="hold"/>)"
+               R"(<RealPoint time="5" value="60" interpolation="hold"/></TempoAutomation>)");
+    EXPECT_EQ (attribute (firstChild (*arrangement, "TimeSignatureAutomation")->children[1], "time"), "5");
+    EXPECT_TRUE (readDawProject (*conversion.project).errors.empty());
+}
+
 // Slots in order, filled or empty; a filled one whose plug-in is not in the list is counted.
 TEST (ProToolsReader, InsertSlotsOfTheMixer)
 {
@@ -349,9 +399,9 @@ TEST (ProToolsReader, FilesThatAreNoSession)
 
 TEST (ProToolsReader, BlockLimits)
 {
-    // The session's own filler and version blocks count as two.
+    // The session's own index pointer, version and index blocks count as three.
     const pt::Bytes filler { 0x5a, 0x01, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 };
-    for (const auto extra : { protools::maxBlocks - 2, protools::maxBlocks - 1 })
+    for (const auto extra : { protools::maxBlocks - 3, protools::maxBlocks - 2 })
     {
         pt::Bytes blocks;
         blocks.reserve (extra * filler.size());
@@ -359,7 +409,7 @@ TEST (ProToolsReader, BlockLimits)
             blocks.insert (blocks.end(), filler.begin(), filler.end());
         const auto bytes = pt::session ({ blocks });
         const auto read = readProTools (bytes.data(), bytes.size());
-        EXPECT_EQ (read.error, extra + 2 > protools::maxBlocks ? "Pro Tools reader: more than 1000000 blocks in the session" : "");
+        EXPECT_EQ (read.error, extra + 3 > protools::maxBlocks ? "Pro Tools reader: more than 1000000 blocks in the session" : "");
     }
 
     // Blocks nested one deeper than the limit: the deepest is content of its parent, no child.
@@ -378,6 +428,60 @@ TEST (ProToolsReader, BlockLimits)
         ++depth;
     }
     EXPECT_EQ (depth, protools::maxBlockDepth);
+}
+
+// Where the blocks stop following each other up to the end, or the end comes before the index
+// the first block points to, the session is damaged: refused when the blocks its timeline is
+// read from are gone, else read with the damage said.
+TEST (ProToolsReader, DamagedSessionsAreRefusedOrSaySo)
+{
+    auto blocks = drumsAndRiff();
+    blocks.insert (blocks.end(), { pt::playlists ({ { "Drums", { { 0, 0 } } } }), pt::audioTracks ({ { "Drums", { 0 } } }),
+                                   pt::playlists ({ { "Keys", { { 0, 0, 0x40 } } } }, true), pt::tempo ({ { 0, 120.0 } }),
+                                   pt::plugins ({ { "EQ", 1, 2, 3 } }), pt::mixer ({ { "Drums", { 0 } } }) });
+    const auto whole = pt::session (blocks);
+    const auto at = [&] (std::size_t index) { return static_cast<std::ptrdiff_t> (pt::offsetOf (blocks, index)); };
+    const auto cut = [&] (std::ptrdiff_t end) { return pt::Bytes (whole.begin(), whole.begin() + end); };
+    const auto broken = [&] (std::size_t index)
+    {
+        auto bytes = whole;
+        bytes[static_cast<std::size_t> (at (index))] ^= 0xff;
+        return bytes;
+    };
+    auto moreChunks = pt::session ([&] {
+        auto list = blocks;
+        list[3][9] = 2; // two chunks declared, one there
+        return list;
+    }());
+
+    const std::pair<const char*, std::vector<pt::Bytes>> refusedAs[] {
+        { "Pro Tools reader: file is cut off", { cut (at (5) + 20), cut (at (1) + 3), cut (pt::firstBlockAt - 4) } },
+        { "Pro Tools reader: blocks are missing", { broken (5), broken (3), moreChunks } },
+    };
+    for (const auto& [error, variants] : refusedAs)
+        for (const auto& bytes : variants)
+        {
+            const auto read = readProTools (bytes.data(), bytes.size());
+            EXPECT_EQ (read.error, error) << bytes.size();
+            EXPECT_FALSE (read.document);
+        }
+
+    const std::pair<const char*, std::vector<pt::Bytes>> keptAs[] {
+        { "file is cut off", { cut (at (10) + 12), cut (at (11)) } },
+        { "blocks are missing", { broken (9) } },
+        { "", { whole } },
+    };
+    for (const auto& [damage, variants] : keptAs)
+        for (const auto& bytes : variants)
+        {
+            const auto read = readProTools (bytes.data(), bytes.size());
+            ASSERT_TRUE (read.document) << damage << ": " << read.error;
+            EXPECT_EQ (read.document->damage, damage);
+            EXPECT_EQ (read.document->tracks.size(), 2u) << damage;
+            const auto findings = convertProTools (*read.document).findings;
+            const auto said = std::find_if (findings.begin(), findings.end(), [] (const ImportFinding& f) { return f.code == "protools_datei_beschaedigt"; });
+            EXPECT_EQ (said != findings.end() ? said->detail : "", damage);
+        }
 }
 
 /** Every cut and the flipped file read to an error of the reader or to a convertible document. */

@@ -1,12 +1,16 @@
+#include "Core/Formats/ProTools/ProToolsBlocks.h"
 #include "Core/Formats/ProTools/ProToolsConversion.h"
 #include "Core/Formats/ProTools/ProToolsReader.h"
+#include "Core/Bytes/NumberText.h"
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/FindingPrinter.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace
 {
@@ -44,39 +48,49 @@ std::size_t audioPlacementsOf (const ProToolsDocument& document)
 }
 
 // The real sessions as the ptformat project's ptftool lists them (SOURCES.md), but for the names
-// of the student session's MIDI tracks: ptftool names each by the track list without the audio
-// tracks, so the "Click" track (which has no playlist) takes the first name and every other name
-// moves one down. The region names ("Inst 5-01" on "Inst 5", "Inst 7-02" on "Inst 7") say the
-// playlists' own names are the tracks'.
+// of the MIDI tracks of the student session and of the protools-more session: ptftool names each
+// by the track list without the audio tracks, so a track without a MIDI playlist ("Click",
+// "Scratch Bridge Adlib") takes the first name and every other name moves one down. The region
+// names ("Inst 5-01" on "Inst 5", "Vocal Melody-01" on "Vocal Melody") say the playlists' own
+// names are the tracks'.
 TEST (ProToolsSessions, SharedSessionsReadWithTheirTracksPlacementsAndNotes)
 {
     TONVIK_REQUIRE_FIXTURES (fixtures, "protools");
+    TONVIK_REQUIRE_FIXTURES (more, "protools-more");
     struct Session
     {
-        const char* file;
+        std::filesystem::path file;
         std::size_t audioPlacements, midiRegions;
         std::map<std::string, TrackCounts> midi;
     };
     const Session sessions[] = {
-        { "RegionTest.ptx", 6, 0, {} },
-        { "nahsra58-Pro Tools 3 (Student Version).ptx", 8, 17,
+        { fixtures / "RegionTest.ptx", 6, 0, {} },
+        { fixtures / "nahsra58-Pro Tools 3 (Student Version).ptx", 8, 17,
           { { "Inst 1", { 3, 174 } }, { "Inst 3", { 4, 64 } }, { "Inst 2", { 5, 18 } }, { "Inst 4", { 2, 232 } },
             { "Inst 5", { 2, 112 } }, { "Inst 6", { 2, 254 } }, { "Inst 7", { 2, 124 } } } },
-        { "nahsra58-Student copy of SinkDown.Midi Assn 1.ptx", 8, 1, { { "Inst 2", { 1, 17 } } } },
-        { "skirsdeda-RegionPosLimits.ptx", 5, 6, { { "MIDI in samples", { 3, 11 } }, { "MIDI in ticks", { 2, 11 } } } },
-        { "skirsdeda-big_duration_mess.ptx", 3, 4, { { "MIDI 1", { 3, 19 } }, { "MIDI 2", { 1, 3 } } } },
-        { "skirsdeda-TempoTimeKeySig.ptx", 14, 0, {} },
+        { fixtures / "nahsra58-Student copy of SinkDown.Midi Assn 1.ptx", 8, 1, { { "Inst 2", { 1, 17 } } } },
+        { fixtures / "skirsdeda-RegionPosLimits.ptx", 5, 6, { { "MIDI in samples", { 3, 11 } }, { "MIDI in ticks", { 2, 11 } } } },
+        { fixtures / "skirsdeda-big_duration_mess.ptx", 3, 4, { { "MIDI 1", { 3, 19 } }, { "MIDI 2", { 1, 3 } } } },
+        { fixtures / "skirsdeda-TempoTimeKeySig.ptx", 14, 0, {} },
+        { more / "evanheismusic-Fool Me - Public Domain Release.ptx", 24, 30,
+          { { "Vocal Melody", { 1, 508 } }, { "Strings", { 1, 44 } }, { "Horn", { 1, 22 } }, { "Candy Horn 1", { 1, 216 } },
+            { "Candy Horn 2", { 1, 216 } }, { "Drums", { 1, 2074 } }, { "Verse/Pre Strings", { 1, 366 } }, { "synthguitar 1", { 1, 94 } },
+            { "synthguitar 2", { 1, 285 } }, { "Chorus Guitar", { 1, 144 } }, { "Stab", { 1, 162 } },
+            { "80s Bell Electric Piano", { 1, 240 } }, { "Fortnite Synth", { 1, 48 } }, { "Cave", { 1, 16 } } } },
     };
     for (const auto& session : sessions)
     {
-        SCOPED_TRACE (session.file);
-        const auto bytes = test::readBytes (fixtures / session.file);
+        SCOPED_TRACE (session.file.filename().string());
+        const auto bytes = test::readBytes (session.file);
         const auto read = readProTools (bytes.data(), bytes.size());
         ASSERT_TRUE (read.document) << read.error;
         const auto& document = *read.document;
         EXPECT_EQ (audioPlacementsOf (document), session.audioPlacements);
         EXPECT_EQ (document.midiRegions.size(), session.midiRegions);
         EXPECT_EQ (midiTracksOf (document), session.midi);
+        EXPECT_EQ (document.damage, "");
+        for (const auto& track : document.tracks)
+            EXPECT_NE (track.name, "") << "every track has the name the session shows";
 
         // Every placement becomes a clip that the check keeps.
         const auto conversion = convertProTools (document);
@@ -191,5 +205,144 @@ TEST (ProToolsSessions, InsertSlotsBecomeTheDevicesOfTheirTracks)
                                                               { "track Inst 6", "Xpand!2 aax:Wzoo:WSL1:WSL1" },
                                                               { "track Inst 7", "DB-33 aax:Wzoo:DB33:DB33" } }));
     EXPECT_EQ (findingCountOf (conversion.findings, "protools_plugins_ausgelassen"), 0);
+}
+// Tracks named after their audio file leave their playlists unnamed; the tracks list names them
+// as Pro Tools does (SOURCES.md lists the protools-more session's), each stereo track twice.
+TEST (ProToolsSessions, AudioTracksNamedAfterTheirFileKeepThatName)
+{
+    TONVIK_REQUIRE_FIXTURES (fixtures, "protools");
+    TONVIK_REQUIRE_FIXTURES (more, "protools-more");
+    const auto audioNames = [] (const std::filesystem::path& file)
+    {
+        const auto bytes = test::readBytes (file);
+        std::vector<std::string> names;
+        for (const auto& track : readProTools (bytes.data(), bytes.size()).document.value_or (ProToolsDocument {}).tracks)
+            if (! track.midi)
+                names.push_back (track.name);
+        return names;
+    };
+    EXPECT_EQ (audioNames (fixtures / "skirsdeda-big_duration_mess.ptx"),
+               (std::vector<std::string> { "Audio 1", "file_example_WAV_1MG", "file_example_WAV_1MG" }));
+    std::vector<std::string> stereo;
+    for (const auto* name : { "Scratch Vox", "Scratch Bridge Adlib", "Bass 1_bip", "Bass 2_bip_1", "metro-24b_bip merged",
+                              "FoolMe_JustDoIt?_2#01_bip merged_3", "FoolMe_JustDoIt?_2#01_bip merged_2", "FoolMe_JustDoIt?_2#01_bip merged_1",
+                              "Downward Crash Echo_bip merged", "shs_oat_texture_single_hit_outdoor_crunch_5_1_bip merged",
+                              "ChalkSidewalkDraw_S08FO_bip merged", "FX" })
+        stereo.insert (stereo.end(), 2, name);
+    EXPECT_EQ (audioNames (more / "evanheismusic-Fool Me - Public Domain Release.ptx"), stereo);
+}
+
+// The protools-more session moved its song start: its first tempo event, bar 1, lies at frame
+// 30,573 (0.637 s at 48 kHz, 1.5 beats at 141.3 BPM). Its MIDI regions are placed 1,439,990 ticks
+// before bar 1, which is that frame less 0.26 ticks: they begin at the session's first frame, as
+// its 24 audio clips do, and their first notes sound 16 beats later.
+TEST (ProToolsSessions, MidiRegionsOfAMovedSongStartBeginWithTheAudio)
+{
+    TONVIK_REQUIRE_FIXTURES (more, "protools-more");
+    const auto bytes = test::readBytes (more / "evanheismusic-Fool Me - Public Domain Release.ptx");
+    const auto document = *readProTools (bytes.data(), bytes.size()).document;
+    EXPECT_EQ (document.songStartFrame, 30573u);
+    ASSERT_EQ (document.tracks.size(), 38u);
+    EXPECT_EQ (document.tracks[4].name, "Vocal Melody");
+    EXPECT_EQ (document.tracks[4].placements[0].position, -1439990);
+
+    const auto conversion = convertProTools (document);
+    std::size_t audio = 0, midi = 0;
+    const XmlNode* vocal = nullptr;
+    for (const auto& lane : firstChild (*firstChild (*conversion.project, "Arrangement"), "Lanes")->children)
+        for (const auto& clip : lane.children)
+        {
+            if (const auto* name = clip.findAttribute ("name"); name != nullptr && *name == "Vocal Melody-01")
+                vocal = &clip;
+            const auto time = readFiniteDouble (*clip.findAttribute ("time")).value_or (-1);
+            if (firstChild (clip, "Notes") == nullptr)
+            {
+                ++audio;
+                EXPECT_EQ (time, 0.0);
+                continue;
+            }
+            ++midi;
+            EXPECT_GE (time, 0.0);
+            EXPECT_LT (time, 0.0001) << "within 47 ticks of the first frame";
+        }
+    EXPECT_EQ (audio, 24u);
+    EXPECT_EQ (midi, 14u);
+
+    // Vocal Melody's first note, on the timeline: its clip's start plus the note's place less
+    // what the clip leaves out of its start.
+    ASSERT_NE (vocal, nullptr);
+    const auto number = [] (const XmlNode& node, const char* name)
+    {
+        const auto* text = node.findAttribute (name);
+        return text != nullptr ? readFiniteDouble (*text).value_or (0) : 0.0;
+    };
+    const auto firstNote = number (*vocal, "time") + number (firstChild (*vocal, "Notes")->children.front(), "time") - number (*vocal, "playStart");
+    EXPECT_NEAR (firstNote, 16.0, 0.0001);
+    const auto checked = readDawProject (*conversion.project);
+    EXPECT_TRUE (checked.errors.empty()) << checked.errors.front();
+}
+
+// Cut and zeroed copies of every shared session: one whose blocks of the timeline are gone is
+// refused with why; one that still holds them reads with the damage said.
+TEST (ProToolsSessions, CutAndZeroedCopiesAreRefusedOrSayTheDamage)
+{
+    TONVIK_REQUIRE_FIXTURES (fixtures, "protools");
+    TONVIK_REQUIRE_FIXTURES (more, "protools-more");
+    enum Outcome
+    {
+        refusedCut,
+        refusedMissing,
+        keptCut,
+        keptMissing
+    };
+    struct Copies
+    {
+        std::filesystem::path file;
+        Outcome cut1, cut10, cut50, cut90, beforeIndex, thirdZeroed;
+    };
+    // The student sessions keep most of their bytes in the mixer, which the timeline does not
+    // need; the others end in it.
+    const Copies sessions[] = {
+        { fixtures / "RegionTest.ptx", refusedCut, refusedCut, keptCut, keptCut, keptCut, refusedMissing },
+        { fixtures / "nahsra58-Pro Tools 3 (Student Version).ptx", refusedCut, refusedCut, keptCut, keptCut, keptCut, keptMissing },
+        { fixtures / "nahsra58-Student copy of SinkDown.Midi Assn 1.ptx", refusedCut, refusedCut, keptCut, keptCut, keptCut, refusedMissing },
+        { fixtures / "skirsdeda-RegionPosLimits.ptx", refusedCut, refusedCut, refusedCut, keptCut, keptCut, refusedMissing },
+        { fixtures / "skirsdeda-TempoTimeKeySig.ptx", refusedCut, refusedCut, refusedCut, keptCut, keptCut, refusedMissing },
+        { fixtures / "skirsdeda-big_duration_mess.ptx", refusedCut, refusedCut, refusedCut, keptCut, keptCut, refusedMissing },
+        { more / "evanheismusic-Fool Me - Public Domain Release.ptx", refusedCut, refusedCut, refusedCut, keptCut, keptCut, refusedMissing },
+    };
+    // By outcome.
+    const char* const texts[] { "file is cut off", "blocks are missing", "file is cut off", "blocks are missing" };
+    for (const auto& session : sessions)
+    {
+        const auto bytes = test::readBytes (session.file);
+        std::string error;
+        const auto decoded = protools::decodeSession (bytes.data(), bytes.size(), error);
+        ASSERT_TRUE (decoded) << error;
+        const auto indexAt = decoded->blocks[decoded->topLevel.back()].begin - 9;
+        const auto cutAt = [&] (std::size_t end) { return std::vector<std::uint8_t> (bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t> (end)); };
+        auto zeroed = bytes;
+        std::fill (zeroed.begin() + static_cast<std::ptrdiff_t> (bytes.size() / 3), zeroed.begin() + static_cast<std::ptrdiff_t> (bytes.size() * 2 / 3), 0);
+        const std::tuple<const char*, std::vector<std::uint8_t>, Outcome> copies[] {
+            { "cut to 1 %", cutAt (bytes.size() / 100), session.cut1 },   { "cut to 10 %", cutAt (bytes.size() / 10), session.cut10 },
+            { "cut to 50 %", cutAt (bytes.size() / 2), session.cut50 },   { "cut to 90 %", cutAt (bytes.size() * 9 / 10), session.cut90 },
+            { "cut before the index", cutAt (indexAt), session.beforeIndex }, { "a third zeroed", zeroed, session.thirdZeroed },
+        };
+        for (const auto& [what, copy, outcome] : copies)
+        {
+            SCOPED_TRACE (session.file.filename().string() + ", " + what);
+            const auto read = readProTools (copy.data(), copy.size());
+            const std::string text = texts[outcome];
+            if (outcome == refusedCut || outcome == refusedMissing)
+            {
+                EXPECT_EQ (read.error, "Pro Tools reader: " + text);
+                continue;
+            }
+            ASSERT_TRUE (read.document) << read.error;
+            EXPECT_EQ (read.document->damage, text);
+            const auto conversion = convertProTools (*read.document);
+            EXPECT_EQ (conversion.findings.front(), (ImportFinding { "protools_datei_beschaedigt", text, 1 }));
+        }
+    }
 }
 } // namespace

@@ -55,18 +55,35 @@ inline Bytes block (std::uint16_t contentType, const Bytes& content)
     return cat ({ { 0x5a, 0x01, 0x00 }, num (content.size() + 2, 4), num (contentType, 2), content });
 }
 
-/** The header and the body of `blocks`, after a filler block and the version block at 0x1f,
-    obfuscated with type 0x01 and a value whose key changes every byte. */
+/** Where the first of a session's own blocks begins: after the header, the index pointer and
+    the version block. */
+inline constexpr std::size_t firstBlockAt = 0x14 + 11 + 35;
+
+/** Where `blocks[index]` begins in the session made of `blocks`. */
+inline std::size_t offsetOf (const std::vector<Bytes>& blocks, std::size_t index)
+{
+    auto at = firstBlockAt;
+    for (std::size_t i = 0; i < index; ++i)
+        at += blocks[i].size();
+    return at;
+}
+
+/** The header and the body of `blocks`, after the block that points to the index and the
+    version block at 0x1f, and before the index (empty here), obfuscated with type 0x01 and a
+    value whose key changes every byte. */
 inline Bytes session (const std::vector<Bytes>& blocks, std::uint32_t version = 12)
 {
     Bytes file { 0x03 };
     const std::string signature = "0010111100101011";
     file.insert (file.end(), signature.begin(), signature.end());
     file.insert (file.end(), { 0x00, 0x01, 53 });
-    const auto body = cat ({ block (0x0000, zeros (2)), block (0x2067, cat ({ zeros (18), num (version - 2, 4), zeros (4) })) });
+    const auto indexAt = offsetOf (blocks, blocks.size());
+    const auto body = cat ({ { 0x5a, 0x01, 0x00 }, num (4, 4), num (indexAt, 4), block (0x2067, cat ({ zeros (18), num (version - 2, 4), zeros (4) })) });
     file.insert (file.end(), body.begin(), body.end());
     for (const auto& b : blocks)
         file.insert (file.end(), b.begin(), b.end());
+    const Bytes index = cat ({ { 0x5a, 0x02, 0x00 }, num (6, 4), num (0x0002, 2), num (0, 4) });
+    file.insert (file.end(), index.begin(), index.end());
     // 53 * 1 = 53: every byte n is XOR-ed with n mod 256.
     for (std::size_t i = 0x14; i < file.size(); ++i)
         file[i] ^= static_cast<std::uint8_t> (i & 0xff);
@@ -157,6 +174,20 @@ inline Bytes playlists (const std::vector<Playlist>& lists, bool midi = false)
     return block (midi ? 0x1058 : 0x1054, content);
 }
 
+/** The audio tracks list: each track's name and the indexes of its channels' playlists. */
+inline Bytes audioTracks (const std::vector<std::pair<std::string, std::vector<std::uint16_t>>>& tracks)
+{
+    Bytes content = num (tracks.size(), 4);
+    for (const auto& [name, playlists] : tracks)
+    {
+        auto entry = cat ({ text (name), { static_cast<std::uint8_t> (playlists.size() > 1 ? 1 : 0) }, num (playlists.size(), 4) });
+        for (const auto index : playlists)
+            entry = cat ({ entry, num (index, 2) });
+        content = cat ({ content, block (0x1014, cat ({ entry, zeros (8) })) });
+    }
+    return block (0x1015, content);
+}
+
 inline Bytes trackOrder (const std::vector<std::string>& names)
 {
     Bytes content = num (names.size(), 4);
@@ -173,15 +204,16 @@ struct Note
     std::uint8_t velocity = 100;
 };
 
-/** One chunk of events per list, positions counted from zeroTicks. */
+/** One chunk of events per list, positions counted from zeroTicks, each in its "MdChun" frame. */
 inline Bytes midiEvents (const std::vector<std::vector<Note>>& chunks)
 {
     Bytes content = num (chunks.size(), 4);
     for (const auto& chunk : chunks)
     {
-        content = cat ({ content, { 'M', 'd', 'N', 'L', 'B' }, zeros (6), num (chunk.size(), 4) });
+        auto notes = cat ({ { 'M', 'd', 'N', 'L', 'B' }, zeros (6), num (chunk.size(), 4) });
         for (const auto& n : chunk)
-            content = cat ({ content, num (zeroTicks + n.position, 5), zeros (3), { n.key }, num (n.length, 5), zeros (3), { n.velocity }, zeros (17) });
+            notes = cat ({ notes, num (zeroTicks + n.position, 5), zeros (3), { n.key }, num (n.length, 5), zeros (3), { n.velocity }, zeros (17) });
+        content = cat ({ content, { 'M', 'd', 'C', 'h', 'u', 'n' }, num (1, 2), num (notes.size(), 4), notes });
     }
     return block (0x2000, content);
 }
@@ -257,12 +289,14 @@ inline Bytes keys (const std::vector<std::tuple<std::uint64_t, bool, bool, std::
     return block (0x2433, content);
 }
 
-inline Bytes tempo (const std::vector<std::pair<std::uint64_t, double>>& changes)
+/** The tempo list; the first change lies at the session's frame `songStart`. */
+inline Bytes tempo (const std::vector<std::pair<std::uint64_t, double>>& changes, std::uint64_t songStart = 0)
 {
     auto content = cat ({ { 'T', 'e', 'm', 'p', 'o' }, num (2, 2), num (4 + 61 * changes.size(), 4), num (changes.size(), 4), zeros (4) });
     for (const auto& [tick, bpm] : changes)
-        content = cat ({ content, { 'C', 'o', 'n', 's', 't' }, zeros (25), num (zeroTicks + tick, 8), zeros (2),
-                         num (std::bit_cast<std::uint64_t> (bpm), 8), num (960000, 4), zeros (9) });
+        content = cat ({ content, { 'C', 'o', 'n', 's', 't' }, zeros (16), { static_cast<std::uint8_t> (tick == 0 ? 1 : 0) },
+                         num (tick == 0 ? songStart : 0, 8), num (zeroTicks + tick, 8), zeros (2), num (std::bit_cast<std::uint64_t> (bpm), 8),
+                         num (960000, 4), zeros (9) });
     return block (0x2028, content);
 }
 

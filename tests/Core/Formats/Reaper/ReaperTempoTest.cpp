@@ -40,15 +40,15 @@ TEST (ReaperTempo, TheTempoLineAndItsEnvelopeGiveSortedPoints)
         Points points;
     } cases[] = {
         { "no tempo line", "", {} },
-        { "tempo and signature", "TEMPO 120 4 4\n", { { 0, 120, 1, 4, 4 } } },
-        { "tempo alone", "TEMPO 120\n" + envelope ("PT 2 130 1\n"), { { 0, 120, 1, 0, 0 }, { 2, 130, 1, 0, 0 } } },
+        { "tempo and signature", "TEMPO 120 4 4\n", { { 0, 120, 1, 4, 4, true } } },
+        { "tempo alone", "TEMPO 120\n" + envelope ("PT 2 130 1\n"), { { 0, 120, 1, 0, 0, true }, { 2, 130, 1, 0, 0 } } },
         { "a point at 0 takes the line's place and signature", "TEMPO 120 3 4\n" + envelope ("PT 0 100 0\n"),
-          { { 0, 100, 0, 3, 4 } } },
-        { "a point at 0 with a signature", "TEMPO 120 4 4\n" + envelope ("PT 0 100 1 524294\n"), { { 0, 100, 1, 6, 8 } } },
+          { { 0, 100, 0, 3, 4, true } } },
+        { "a point at 0 with a signature", "TEMPO 120 4 4\n" + envelope ("PT 0 100 1 524294\n"), { { 0, 100, 1, 6, 8, true } } },
         { "points are sorted and carry signatures on", "TEMPO 120 4 4\n" + envelope ("PT 4 90 1 262147\nPT 2 100 1 0\nPT 6 80 1\n"),
-          { { 0, 120, 1, 4, 4 }, { 2, 100, 1, 4, 4 }, { 4, 90, 1, 3, 4 }, { 6, 80, 1, 3, 4 } } },
+          { { 0, 120, 1, 4, 4, true }, { 2, 100, 1, 4, 4 }, { 4, 90, 1, 3, 4, true }, { 6, 80, 1, 3, 4 } } },
         { "shapes truncate toward zero", "TEMPO 120 4 4\n" + envelope ("PT 1 120 1.9\nPT 2 120 -0.5\n"),
-          { { 0, 120, 1, 4, 4 }, { 1, 120, 1, 4, 4 }, { 2, 120, 0, 4, 4 } } },
+          { { 0, 120, 1, 4, 4, true }, { 1, 120, 1, 4, 4 }, { 2, 120, 0, 4, 4 } } },
     };
     for (const auto& c : cases)
     {

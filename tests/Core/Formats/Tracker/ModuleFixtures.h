@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -54,6 +55,40 @@ struct SampleSpec
     bool storedUnsigned = false; ///< IT: unsigned data
     bool opl = false;        ///< S3M: an AdLib instrument
 };
+
+/** A sample named "s" of these values. */
+inline SampleSpec sampleOf (std::vector<int> values, int bits, int channels)
+{
+    SampleSpec sample;
+    sample.name = "s";
+    sample.values = std::move (values);
+    sample.bits = bits;
+    sample.channels = channels;
+    return sample;
+}
+
+/** Signed values in the layout the sample readers give: bytes, or little-endian words. */
+inline Bytes signedPcm (const std::vector<int>& values, int bits)
+{
+    Bytes pcm;
+    for (const auto value : values)
+    {
+        if (bits == 8)
+            pcm.push_back (static_cast<std::uint8_t> (value));
+        else
+            put16 (pcm, static_cast<std::uint32_t> (value) & 0xffff);
+    }
+    return pcm;
+}
+
+/** A sine wave per channel, each channel at its own phase. */
+inline std::vector<int> waveValues (int frames, int channels, int amplitude = 30000)
+{
+    std::vector<int> values;
+    for (int i = 0; i < frames * channels; ++i)
+        values.push_back (static_cast<int> (std::lround (amplitude * std::sin (i * 0.05 + (i % channels) * 1.3))));
+    return values;
+}
 
 inline std::vector<int> rampValues (int frames, int step = 7)
 {

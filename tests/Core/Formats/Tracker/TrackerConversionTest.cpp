@@ -156,6 +156,21 @@ TEST (TrackerConversion, TheArrangementFollowsTheLimitAndMarksTempoChanges)
     const auto changing = tonvik::convertTracker (song);
     EXPECT_EQ (childNames (*child (*changing.project, "Arrangement")), (std::vector<std::string> { "TempoAutomation", "Lanes" }));
     EXPECT_TRUE (tonvik::readDawProject (*changing.project).errors.empty());
+    EXPECT_TRUE (child (*changing.project, "Arrangement")->children.front().children.empty())
+        << "without the rows' tempos the tempo changes but has no place";
+
+    // With them the course is carried as steps where a row's tempo differs from the one before.
+    song.rowBpm = { 125, 125, 93.75, 93.75 };
+    const auto carried = tonvik::convertTracker (song);
+    const auto& steps = child (*carried.project, "Arrangement")->children.front();
+    EXPECT_EQ (attribute (steps, "timeUnit"), "beats");
+    std::vector<std::string> points;
+    for (const auto& point : steps.children)
+        points.push_back (attribute (point, "time") + "=" + attribute (point, "value") + " " + attribute (point, "interpolation"));
+    EXPECT_EQ (points, (std::vector<std::string> { "0=125 hold", "0.5=93.75 hold" }));
+    const auto read = tonvik::readDawProject (*carried.project);
+    EXPECT_TRUE (read.errors.empty());
+    song.rowBpm.clear();
 
     song.tooLong = true;
     const auto tooLong = tonvik::convertTracker (song);

@@ -109,12 +109,19 @@ TEST (TrackerLoading, SpeedTempoPatternDelaysAndTheModStopShapeThePlayThrough)
     EXPECT_EQ (slowerSong.playedRows[9].speed, 6u);
     EXPECT_EQ (slowerSong.playedRows[10].speed, 8u);
     EXPECT_TRUE (slowerSong.tempoChanges);
+    ASSERT_EQ (slowerSong.rowBpm.size(), slowerSong.playedRows.size()) << "every row's tempo is known";
+    EXPECT_DOUBLE_EQ (slowerSong.rowBpm[9], 125.0);
+    EXPECT_DOUBLE_EQ (slowerSong.rowBpm[10], 93.75);
+    EXPECT_TRUE (fastSong.rowBpm.empty()) << "one tempo throughout needs no course";
 
     auto delayed = spec;
     delayed.cells.push_back ({ 0, 4, 1, 0, 0, 0x0e, 0xe2 });
     const auto delayedSong = played (delayed);
     EXPECT_EQ (delayedSong.playedRows.size(), 64u) << "a repeated row is one played row";
     EXPECT_TRUE (delayedSong.tempoChanges) << "it lasts three times as long";
+    ASSERT_EQ (delayedSong.rowBpm.size(), 64u);
+    EXPECT_DOUBLE_EQ (delayedSong.rowBpm[4], 125.0 / 3);
+    EXPECT_DOUBLE_EQ (delayedSong.rowBpm[5], 125.0);
 
     auto stopped = spec;
     stopped.cells.push_back ({ 0, 10, 3, 0, 0, 0x0f, 0 });

@@ -1,5 +1,6 @@
 #include "Core/Formats/Tracker/ItCompression.h"
 #include "Core/Formats/Tracker/ModuleFixtures.h"
+#include "Core/Formats/Tracker/Mt2MedFixtures.h"
 #include "Core/Formats/Tracker/ModuleSamples.h"
 #include "Core/Formats/Tracker/TrackerModule.h"
 #include "Core/Formats/Tracker/TrackerSampleWav.h"
@@ -9,25 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
 using namespace tonvik::test;
 
-
-/** The PCM a sample's values give in the layout of the loader: signed, little-endian, interleaved. */
-Bytes expectedPcm (const SampleSpec& sample)
-{
-    Bytes pcm;
-    for (const auto value : sample.values)
-    {
-        if (sample.bits == 8)
-            pcm.push_back (static_cast<std::uint8_t> (value));
-        else
-            put16 (pcm, static_cast<std::uint32_t> (value) & 0xffff);
-    }
-    return pcm;
-}
 
 /** Every slot's PCM as the sample readers give it for the module's bytes. */
 std::vector<Bytes> readPcm (const Bytes& bytes)
@@ -38,14 +26,6 @@ std::vector<Bytes> readPcm (const Bytes& bytes)
     for (auto& slot : readModuleSamples (bytes.data(), bytes.size(), module.shape(), PcmWanted::all).samples)
         pcm.push_back (std::move (slot.pcm));
     return pcm;
-}
-
-std::vector<int> wideValues (int frames, int channels)
-{
-    std::vector<int> values;
-    for (int i = 0; i < frames * channels; ++i)
-        values.push_back (static_cast<int> (std::lround (30000 * std::sin (i * 0.05 + (i % channels) * 1.3))));
-    return values;
 }
 
 Bytes oneSampleModule (const std::string& format, const SampleSpec& sample)
@@ -66,19 +46,21 @@ Bytes oneSampleModule (const std::string& format, const SampleSpec& sample)
     }
     if (format == "mtm")
         return mtmFile (spec);
+    if (format == "mt2")
+    {
+        spec.orders = { 0 };
+        return mt2File (spec, { mt2PlaysOne ("i", 0) });
+    }
+    if (format == "med")
+        return medFile (spec, { MedInstrumentSpec { sample } });
+    if (format == "mmd1")
+        return medFile (spec, { MedInstrumentSpec { sample } }, '1');
     return itFile (spec);
 }
 
 TEST (TrackerSamples, EachFormatsSampleHeadersAndDataAreRead)
 {
-    const auto sample = [] (std::vector<int> values, int bits, int channels) {
-        SampleSpec spec;
-        spec.name = "s";
-        spec.values = std::move (values);
-        spec.bits = bits;
-        spec.channels = channels;
-        return spec;
-    };
+    const auto sample = sampleOf;
     struct Case
     {
         const char* format;
@@ -90,16 +72,16 @@ TEST (TrackerSamples, EachFormatsSampleHeadersAndDataAreRead)
     auto modSample = sample (rampValues (300), 8, 1);
     modSample.finetune = 5;
     modSample.volume = 70;
-    auto s3mStereo = sample (wideValues (500, 2), 16, 2);
+    auto s3mStereo = sample (waveValues (500, 2), 16, 2);
     s3mStereo.rate = 22050;
     s3mStereo.volume = 33;
     auto s3mSigned = sample (rampValues (200), 8, 1);
     s3mSigned.rate = 0;
-    auto xmTransposed = sample (wideValues (300, 1), 16, 1);
+    auto xmTransposed = sample (waveValues (300, 1), 16, 1);
     xmTransposed.relativeNote = 12;
     xmTransposed.finetune = -16;
     auto xmStereo = sample (rampValues (400), 8, 2);
-    auto itCompressed16 = sample (wideValues (0x4100, 2), 16, 2);
+    auto itCompressed16 = sample (waveValues (0x4100, 2), 16, 2);
     itCompressed16.compressed = true;
     itCompressed16.rate = 44100;
     auto itCompressed215 = sample (rampValues (0x8100, 11), 8, 1);
@@ -111,6 +93,14 @@ TEST (TrackerSamples, EachFormatsSampleHeadersAndDataAreRead)
     auto mtmSample = sample (rampValues (256), 8, 1);
     mtmSample.finetune = -2;
     mtmSample.volume = 48;
+    auto mt2Stereo = sample (waveValues (300, 2), 16, 2);
+    mt2Stereo.rate = 44100;
+    mt2Stereo.volume = 48;
+    auto mt2Transposed = sample (rampValues (200), 8, 2);
+    mt2Transposed.relativeNote = 12;
+    auto medSample = sample (rampValues (300), 8, 1);
+    medSample.volume = 40;
+    auto medStereo = sample (waveValues (250, 2), 16, 2);
 
     const Case cases[] = {
         { "mod", modSample, 8670, false, 64 },
@@ -122,6 +112,10 @@ TEST (TrackerSamples, EachFormatsSampleHeadersAndDataAreRead)
         { "it", itCompressed215, 8363, true, 64 },
         { "it", itUnsigned, 12345, true, 64 },
         { "mtm", mtmSample, 8243, false, 48 },
+        { "mt2", mt2Stereo, 44100, false, 48 },
+        { "mt2", mt2Transposed, 16726, false, 64 },
+        { "med", medSample, 8363, false, 40 },
+        { "mmd1", medStereo, 8363, false, 64 },
     };
     for (const auto& c : cases)
     {
@@ -138,7 +132,7 @@ TEST (TrackerSamples, EachFormatsSampleHeadersAndDataAreRead)
         EXPECT_EQ (loadedSample.defaultVolume, c.volume) << what;
         const auto pcm = readPcm (bytes);
         ASSERT_GE (pcm.size(), loadedSample.number) << what;
-        EXPECT_EQ (pcm[loadedSample.number - 1], expectedPcm (c.sample)) << what;
+        EXPECT_EQ (pcm[loadedSample.number - 1], signedPcm (c.sample.values, c.sample.bits)) << what;
     }
 }
 
@@ -233,6 +227,15 @@ SampleSpec squareWave (int period, int cycles)
     return sample;
 }
 
+/** The module's one sample, a square wave of `period` frames, plays at the rate worked out for
+    it, within `tolerance`. */
+void expectPlayedAtItsRate (const Bytes& module, int period, double tolerance, const std::string& what)
+{
+    const auto song = loadedModule (module);
+    ASSERT_EQ (song.samples.size(), 1u) << what;
+    EXPECT_NEAR (playedRate (module, period), song.samples[0].rate, song.samples[0].rate * tolerance) << what;
+}
+
 TEST (TrackerSamples, WorkedOutRatesAreTheRatesTheLibraryPlays)
 {
     // The player steps the finetune in eighths of its range, so these finetunes are whole steps.
@@ -244,29 +247,54 @@ TEST (TrackerSamples, WorkedOutRatesAreTheRatesTheLibraryPlays)
         auto sample = squareWave (period, 100);
         sample.relativeNote = relativeNote;
         sample.finetune = finetune;
-        const auto module = xmFile (spec, { XmInstrumentSpec { "i", { sample } } });
-        const auto song = loadedModule (module);
-        ASSERT_EQ (song.samples.size(), 1u);
-        EXPECT_NEAR (playedRate (module, period), song.samples[0].rate, song.samples[0].rate * 0.001)
-            << "relative note " << relativeNote << ", finetune " << finetune;
+        expectPlayedAtItsRate (xmFile (spec, { XmInstrumentSpec { "i", { sample } } }), period, 0.001,
+                               "XM relative note " + std::to_string (relativeNote) + ", finetune " + std::to_string (finetune));
     }
 
-    // MOD plays by Amiga periods, so only the finetune's ratio is the worked-out one.
-    const auto modRate = [&] (int finetune) {
+    // MadTracker 2 tunes a sample by its note and the pitch of the group that plays it.
+    for (const auto& [relativeNote, pitch] : { std::pair { 0, 0 }, { 12, 0 }, { -5, 64 }, { 3, -96 } })
+    {
         ModuleSpec spec;
         spec.cells = { { 0, 0, 0, 61, 1 } };
         auto sample = squareWave (period, 100);
-        sample.finetune = finetune;
+        sample.relativeNote = relativeNote;
+        sample.rate = 22050;
         spec.samples = { sample };
-        const auto module = modFile (spec);
-        return std::pair { playedRate (module, period), loadedModule (module).samples.at (0).rate };
-    };
-    const auto [playedPlain, plain] = modRate (0);
-    for (const auto finetune : { 7, -8, 3 })
-    {
-        const auto [played, worked] = modRate (finetune);
-        EXPECT_NEAR (played / playedPlain, static_cast<double> (worked) / plain, 0.004) << "finetune " << finetune;
+        expectPlayedAtItsRate (mt2File (spec, { mt2PlaysOne ("i", 0, pitch) }), period, 0.001,
+                               "MT2 note shifted by " + std::to_string (relativeNote) + ", pitch " + std::to_string (pitch));
     }
+
+    // MOD and OctaMED play by Amiga periods, so only the ratios of their tunings to the plain
+    // sample are the worked-out ones.
+    struct Tuning
+    {
+        int transpose, finetune;
+    };
+    const auto expectRatios = [&] (const char* format, const std::function<Bytes (Tuning)>& module, std::initializer_list<Tuning> tunings) {
+        const auto plainModule = module ({ 0, 0 });
+        const auto playedPlain = playedRate (plainModule, period);
+        const auto plain = loadedModule (plainModule).samples.at (0).rate;
+        for (const auto tuning : tunings)
+        {
+            const auto tuned = module (tuning);
+            EXPECT_NEAR (playedRate (tuned, period) / playedPlain, static_cast<double> (loadedModule (tuned).samples.at (0).rate) / plain, 0.004)
+                << format << " transpose " << tuning.transpose << ", finetune " << tuning.finetune;
+        }
+    };
+    ModuleSpec spec;
+    spec.cells = { { 0, 0, 0, 61, 1 } };
+    expectRatios ("MOD", [&] (Tuning tuning) {
+        auto withSample = spec;
+        auto sample = squareWave (period, 100);
+        sample.finetune = tuning.finetune;
+        withSample.samples = { sample };
+        return modFile (withSample);
+    }, { { 0, 7 }, { 0, -8 }, { 0, 3 } });
+    expectRatios ("MED", [&] (Tuning tuning) {
+        MedInstrumentSpec instrument { squareWave (period, 100) };
+        instrument.transpose = tuning.transpose;
+        return medFile (spec, { instrument }, '0', { MedExtension { tuning.finetune, true, 0, period * 100 } });
+    }, { { 12, 0 }, { -5, 3 }, { 2, -4 } });
 }
 
 /** A bit stream written least significant bit first, as the compressed blocks are. */

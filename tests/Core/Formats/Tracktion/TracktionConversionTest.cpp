@@ -77,14 +77,19 @@ TEST (TracktionConversion, UnusableTempoAndSignaturesLeaveTheTransportEmpty)
     EXPECT_EQ (codes (ramp.findings), (std::vector<std::string> { "tracktion_tempo_unbekannt" }));
 }
 
-TEST (TracktionConversion, TempoAndSignatureChangesAreMarkedNotCarried)
+TEST (TracktionConversion, TempoAndSignatureChangesAreCarriedInQuarterNotes)
 {
     const auto changing = convertedText (editText ("<TEMPOSEQUENCE><TEMPO startBeat=\"16\" bpm=\"90\"/><TEMPO startBeat=\"0\" bpm=\"120\" curve=\"1\"/>"
                                                    "<TIMESIG startBeat=\"0\" numerator=\"4\" denominator=\"4\"/>"
                                                    "<TIMESIG startBeat=\"8\" numerator=\"3\" denominator=\"4\"/></TEMPOSEQUENCE>"));
     EXPECT_EQ (xmlOf (child (*changing.project, "Transport")),
                "<Transport><Tempo unit=\"bpm\" value=\"120\"/><TimeSignature numerator=\"4\" denominator=\"4\"/></Transport>");
-    EXPECT_EQ (xmlOf (child (*changing.project, "Arrangement")), "<Arrangement><TempoAutomation/><TimeSignatureAutomation/></Arrangement>");
+    // The signature change splits the map's first section; the tempo steps only at beat 16.
+    EXPECT_EQ (xmlOf (child (*changing.project, "Arrangement")),
+               "<Arrangement><TempoAutomation timeUnit=\"beats\"><RealPoint time=\"0\" value=\"120\" interpolation=\"hold\"/>"
+               "<RealPoint time=\"16\" value=\"90\" interpolation=\"hold\"/></TempoAutomation>"
+               "<TimeSignatureAutomation timeUnit=\"beats\"><TimeSignaturePoint time=\"0\" numerator=\"4\" denominator=\"4\"/>"
+               "<TimeSignaturePoint time=\"8\" numerator=\"3\" denominator=\"4\"/></TimeSignatureAutomation></Arrangement>");
     EXPECT_TRUE (changing.findings.empty());
 
     const auto same = convertedText (editText ("<TEMPOSEQUENCE><TEMPO startBeat=\"0\" bpm=\"120\" curve=\"1\"/><TEMPO startBeat=\"16\" bpm=\"120\"/>"
