@@ -11,6 +11,7 @@
 #include "Core/Formats/EarlySequencers/Pro24Bytes.h"
 #include "Core/Formats/Maschine/MaschineBytes.h"
 #include "Core/Formats/Mpc/Mpc3Writer.h"
+#include "Core/Formats/Mpc/MpcWriter.h"
 #include "Core/Formats/Sonar/SonarWriter.h"
 #include "Core/Formats/StudioOne/SongFixtures.h"
 #include "Core/Formats/Tracker/Mt2MedFixtures.h"
@@ -69,6 +70,20 @@ Evidence built (const std::string& name, std::function<tonvik::test::Bytes()> by
     return [name, bytes] (const fs::path& folder) {
         writtenFile (folder / name, bytes());
         return std::vector<fs::path> { folder / name };
+    };
+}
+
+/** An MPC 2 project: the ".xpj" with its data folder beside it. */
+Evidence mpc2Project()
+{
+    return [] (const fs::path& folder) {
+        const auto project = tonvik::test::mpc::Project::song();
+        const auto data = folder / "Song_[ProjectData]";
+        writtenFile (data / "All Sequences & Songs.xal", project.xal());
+        for (const auto& [name, bytes] : project.data)
+            writtenFile (data / name, bytes);
+        writtenFile (folder / "Song.xpj", project.xpj());
+        return std::vector<fs::path> { folder / "Song.xpj" };
     };
 }
 
@@ -173,17 +188,26 @@ std::map<std::string, Evidence> evidenceByRow()
         { "KCS for Atari ST and Amiga, Omega, Level II, MRS and Copyist demo songs (.all)", built ("Song.all", [] { return kcsSong (false); }) },
         { "Tiger Cub (.cub)", built ("Song.cub", [] { return kcsSong (true); }) },
         { "FL Studio 4 to 21, 2025 and 26.1", shared ("flstudio-flp", { "dawtool-fl-markers.flp", "pyflp-multi-channel.flp" }) },
-        { "GarageBand 10.3 and 10.4", shared ("logic-bundles", { "jingguo127-Project.band", "rsumner31-My Song.band" }) },
-        { "Logic Pro X (10) to 12", shared ("logic-bundles", { "kydlo-Project.logicx", "st-pauls-school-Test.logicx" }) },
+        { "GarageBand 10.0, 10.1, 10.3 and 10.4",
+          shared ({ { "logic-bundles", "cyborgcassowary-Endless Loop.band" }, { "logic-bundles", "cyborgcassowary-Anyone's Ghost Cover - Nationals.band" },
+                    { "logic-bundles", "mxiao6-Project.band" }, { "logic-bundles", "jingguo127-Project.band" },
+                    { "logic-bundles-more", "sven-gravitatsiooni_vonked.band" }, { "logic-bundles", "vovas-music-наш панк-рок.band" } }) },
+        { "GarageBand for iOS", shared ("logic-bundles", { "rsumner31-My Song.band" }) },
+        { "Older GarageBand for Mac songs (song version 8)",
+          shared ({ { "logic-bundles", "nikolawannabe-Epic Adventure.band" }, { "logic-bundles-more", "matthewmatze-My Song.band" } }) },
+        { "Logic Pro X 10.0, 10.3 and 10.4, Logic Pro 11.0",
+          shared ({ { "logic-bundles-more", "acarabott-test.logicx" }, { "logic-bundles", "elliotmoose-Project.logicx" },
+                    { "logic-bundles-more", "logicers-sekaowa.logicx" }, { "logic-bundles", "st-pauls-school-Test.logicx" },
+                    { "logic-bundles", "kydlo-jeff68horns.logicx" }, { "logic-bundles", "HCHogan-Project.logicx" } }) },
         { "C-Lab Notator and Creator songs and patterns (.son, .pat, Atari ST)", built ("Song.son", notatorSong) },
         { "LUNA 3 (.luna)", lunaPackage() },
         { "Maschine 2.10, 2.14, 2.17, 2.18 and 3.4 to 3.7", built ("Song.mxprj", [] { return maschinebytes::file (maschinebytes::songProject()); }) },
         { "Mixcraft 8, 9 and 10.6", shared ("mixcraft", { "cymatic-palm-pads-project.mx8" }) },
-        { "MorningDAW 1.4.2 and 1.7.8 (.mdproject): MIDI tracks, notes and audio clips", built ("Song.mdproject", [] {
+        { "MorningDAW 1.4.2 and 1.7.8 (.mdproject): MIDI tracks, notes, audio clips, plugins and markers", built ("Song.mdproject", [] {
               return textBytes (R"({"format":"mdproject","version":4,"songs":[{"bpm":120,"lpb":4,"track_ids":[1],"audio_assets":[{"path":"kick.wav"}],)"
                                 R"("audio_clips":[{"t":0,"a":0,"start":0,"len":4,"off":0,"rate":1,"semis":0,"gain":1,"mute":false,"rev":false,"inv":false}]}]})");
           }) },
-        { "MPC 2 and 3, MPC Beats, MPC Sample and Force", built ("Song.xpj", [] { return tonvik::test::mpc3::file (tonvik::test::mpc3::small()); }) },
+        { "MPC 2, MPC Beats, MPC Sample and Force", mpc2Project() },
         { "Pro Tools 10 to 2018 and 2020 to 2026", shared ("protools", { "RegionTest.ptx", "skirsdeda-TempoTimeKeySig.ptx" }) },
         { "REAPER 0.x to 7", shared ("reaper-rpp", { "perlence-vst.RPP", "rppeditor-test1.rpp" }) },
         { "Reason 12.6, 13.1 to 13.3, 14 and 14.1, Reason Free 14.1", built ("Song.reason", [] { return tonvik::test::reason::exampleSong(); }) },

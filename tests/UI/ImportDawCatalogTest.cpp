@@ -32,7 +32,7 @@ TEST (ImportDawCatalog, HoldsTheTwentySixDawsInTheirFixedOrder)
         for (const auto& version : entries[i].versions)
             EXPECT_LE (version.level, 3u) << keys[i];
     }
-    EXPECT_EQ (versions, 77u);
+    EXPECT_EQ (versions, 82u);
 
     juce::StringArray withoutLimits;
     for (const auto& entry : entries)

@@ -29,10 +29,13 @@ const FormatEntry& garageBandFormat()
         e.recordsPlugins = true;
         e.pluginStatesFromBundle = true;
         e.catalogue = { "GarageBand", ".band",
-              { { versionRead, "GarageBand 10.3 and 10.4" },
-                { versionNotTested, "GarageBand before 10.3" } },
-              "Tracks, regions, notes, audio files, tempo, time signatures, markers and Audio Units are read as Tonvik's Logic export "
-              "writes them; not checked against songs GarageBand saved. Track stacks, automation and the key are not read." };
+              { { versionRead, "GarageBand 10.0, 10.1, 10.3 and 10.4" },
+                { versionRead, "GarageBand for iOS" },
+                { versionRead, "Older GarageBand for Mac songs (song version 8)" },
+                { versionNotTested, "Other GarageBand versions" } },
+              "Track stacks come in as separate tracks, and of a take folder only what plays. Automation, track mutes, fades, "
+              "region loops, MIDI events other than notes and the settings of GarageBand's own instruments are not read; meter "
+              "changes are not checked against songs GarageBand saved. Older Mac songs: markers are not read." };
         return e;
     }();
     return entry;
@@ -59,11 +62,13 @@ const FormatEntry& logicFormat()
         e.recordsPlugins = true;
         e.pluginStatesFromBundle = true;
         e.catalogue = { "Logic Pro", ".logicx .son .pat",
-              { { versionRead, "Logic Pro X (10) to 12" },
+              { { versionRead, "Logic Pro X 10.0, 10.3 and 10.4, Logic Pro 11.0" },
                 { versionRead, "C-Lab Notator and Creator songs and patterns (.son, .pat, Atari ST)" },
+                { versionNotTested, "Other Logic Pro 10 and 11 versions, Logic Pro 12" },
                 { versionNotRead, "Logic 9 and older (.logic, .lso)" } },
-              "Logic Pro: tracks, regions, notes, audio files, tempo, time signatures, markers and Audio Units are read as Tonvik's "
-              "Logic export writes them; not checked against projects Logic Pro saved. Track stacks, automation and the key are not read. "
+              "Logic Pro: track stacks come in as separate tracks, and of a take folder only what plays. Automation, track mutes, "
+              "fades, region loops, MIDI events other than notes and the settings of Logic's own instruments are not read; meter "
+              "changes are not checked against projects Logic Pro saved. "
               "Notator: arrangements with more than one part, ghost tracks, loops and track settings such as transpose are not read." };
         return e;
     }();

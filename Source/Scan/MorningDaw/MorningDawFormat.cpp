@@ -26,9 +26,9 @@ const FormatEntry& morningDawFormat()
         e.usageRank = 13;
         e.pluginStates = tonvik::readMorningDawPluginStates;
         e.catalogue = { "MorningDAW", ".mdproject",
-              { { versionRead, "MorningDAW 1.4.2 and 1.7.8 (.mdproject): MIDI tracks, notes and audio clips" },
+              { { versionRead, "MorningDAW 1.4.2 and 1.7.8 (.mdproject): MIDI tracks, notes, audio clips, plugins and markers" },
                 { versionNotTested, "Other MorningDAW versions" },
-                { versionNotRead, "Plugins, markers and time signatures" } },
+                { versionNotRead, "Time signatures" } },
               "If a project holds several songs, only one song is imported." };
         return e;
     }();

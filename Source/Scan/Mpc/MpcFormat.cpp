@@ -22,8 +22,10 @@ const FormatEntry& mpcFormat()
         };
         e.usageRank = 19;
         e.catalogue = { "MPC", ".xpj .xpa",
-              { { versionRead, "MPC 2 and 3, MPC Beats, MPC Sample and Force" } },
-              "Only the first song of an MPC 2 project goes into the arrangement." };
+              { { versionRead, "MPC 2, MPC Beats, MPC Sample and Force" },
+                { versionPartly, "MPC 3 projects (.xpj): sequences as scenes of notes only" },
+                { versionNotRead, "MPC 3 archives (.xpa)" } },
+              "Only the first song of an MPC 2 project goes into the arrangement. The WAV files inside an .xpa archive are not unpacked." };
         return e;
     }();
     return entry;

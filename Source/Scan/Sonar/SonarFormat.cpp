@@ -38,7 +38,7 @@ const FormatEntry& sonarFormat()
                 { versionRead, "Sonar and Cakewalk, file versions 10 and 11 (files from 2002 and 2003)" },
                 { versionNotTested, "Clips from file version 14, other file versions" },
                 { versionNotRead, ".cwb bundles" } },
-              "Only the first tempo is read. Tempo changes are noted, not read. Linked clip copies in .wrk files are opened as separate clips." };
+              "Only the first tempo is read. Tempo changes are noted, not read. Audio clips of file versions before 22 are not read. Linked clip copies in .wrk files are opened as separate clips." };
         return e;
     }();
     return entry;

@@ -22,7 +22,7 @@ const FormatEntry& trackerFormat()
               { { versionRead, "MOD (ProTracker, NoiseTracker, Soundtracker), S3M, XM, IT and MTM" },
                 { versionRead, "OctaMED MMD0 to MMD3" },
                 { versionRead, "MadTracker 2 (.mt2)" },
-                { versionPartly, "AdLib and OctaMED synth sounds: notes only, no samples" },
+                { versionPartly, "AdLib sounds, OctaMED synth and hybrid sounds and packed OctaMED samples: notes only, no audio" },
                 { versionNotRead, "MadTracker 2 plugin instruments and samples kept on disk" },
                 { versionNotRead, "Packed modules (.mdz, .itz, MO3) and other tracker formats" } },
               "Timing assumes four rows per beat. Glides, vibrato and other effects are not applied to notes." };

@@ -2,6 +2,7 @@
 
 #include "Core/Formats/Tracker/ModuleBytes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -144,6 +145,95 @@ ModuleCut measureXm (const ModuleBytes& file)
     return measure.done();
 }
 
+/** ProTracker: 20 bytes of title, 31 sample heads of 30 bytes (+22 the u16 big-endian length
+    in words), the song length at 950, 128 orders from 952 and the channel tag at 1080; then the
+    patterns, 64 rows of 4 bytes a channel each, and the samples' data in their order. */
+constexpr std::size_t modSampleHeads = 20, modSampleHead = 30, modSamples = 31, modSongLength = 950, modOrders = 952,
+                      modOrderCount = 128, modTag = 1080, modPatterns = 1084, modRows = 64;
+
+/** The channels a 31-sample module's tag declares, 0 when the tag is none of the known ones. */
+std::uint64_t modChannels (const ModuleBytes& file)
+{
+    if (! file.has (modTag, 4))
+        return 0;
+    const std::string_view tag (reinterpret_cast<const char*> (file.data + modTag), 4);
+    for (const std::string_view four : { "M.K.", "M!K!", "M&K!", "N.T.", "FLT4", "4CHN" })
+        if (tag == four)
+            return 4;
+    for (const std::string_view eight : { "FLT8", "OCTA", "OKTA", "CD81", "8CHN" })
+        if (tag == eight)
+            return 8;
+    const auto digit = [] (char c) { return c >= '0' && c <= '9'; };
+    if (digit (tag[0]) && tag.substr (1) == "CHN")
+        return static_cast<std::uint64_t> (tag[0] - '0');
+    if (digit (tag[0]) && digit (tag[1]) && (tag.substr (2) == "CH" || tag.substr (2) == "CN"))
+        return static_cast<std::uint64_t> ((tag[0] - '0') * 10 + (tag[1] - '0'));
+    if (tag.substr (0, 3) == "TDZ" && digit (tag[3]))
+        return static_cast<std::uint64_t> (tag[3] - '0');
+    return 0;
+}
+
+ModuleCut measureMod (const ModuleBytes& file, std::uint64_t channels)
+{
+    Measure measure { file };
+    if (! file.has (0, modPatterns))
+        return measure.headerCut();
+    // Orders past the song's length are often left over from editing; the patterns they name are
+    // counted only where the file holds them, so such leftovers never make a whole file look cut.
+    const auto highest = [&file] (std::uint64_t orders)
+    {
+        std::uint64_t most = 0;
+        for (std::uint64_t i = 0; i < orders && i < modOrderCount; ++i)
+            most = std::max<std::uint64_t> (most, file.u8 (modOrders + i) + 1u);
+        return most;
+    };
+    std::uint64_t sampleBytes = 0;
+    for (std::uint64_t i = 0; i < modSamples; ++i)
+        sampleBytes += 2u * file.be16 (modSampleHeads + i * modSampleHead + 22);
+    const auto patternBytes = modRows * 4 * channels;
+    auto patterns = highest (modOrderCount);
+    if (! file.has (modPatterns, patterns * patternBytes + sampleBytes))
+        patterns = highest (std::max<std::uint64_t> (file.u8 (modSongLength), 1));
+
+    for (std::uint64_t p = 0; p < patterns; ++p)
+        measure.pattern (modPatterns + p * patternBytes, patternBytes);
+    measure.holds (modPatterns + patterns * patternBytes, sampleBytes);
+    return measure.done();
+}
+
+/** Scream Tracker 3: a 0x60-byte header with the order, instrument and pattern counts at 0x20,
+    then the orders and the u16 paragraph pointers (of 16 bytes) to the instruments and the
+    patterns. An instrument of kind 1 is a sample: +0x0D and +0x0E its data's paragraph (high
+    byte, then low word), +0x10 its frames, +0x1F flags (2 stereo, 4 16-bit). A pattern is a u16
+    count of its packed bytes, that word included, and the bytes; pointer 0 is an empty pattern. */
+constexpr std::size_t s3mHeader = 0x60, s3mInstrument = 0x50, s3mParagraph = 16;
+
+ModuleCut measureS3m (const ModuleBytes& file)
+{
+    Measure measure { file };
+    if (! file.has (0, s3mHeader))
+        return measure.headerCut();
+    const std::uint64_t orders = file.le16 (0x20), instruments = file.le16 (0x22), patterns = file.le16 (0x24);
+    const auto instrumentTable = s3mHeader + orders, patternTable = instrumentTable + 2 * instruments;
+    if (! file.has (patternTable, 2 * patterns))
+        return measure.headerCut();
+
+    for (std::uint64_t i = 0; i < instruments; ++i)
+    {
+        const std::uint64_t header = s3mParagraph * file.le16 (instrumentTable + 2 * i);
+        if (! measure.holds (header, s3mInstrument) || file.u8 (header) != 1)
+            continue;
+        const std::uint64_t data = s3mParagraph * ((static_cast<std::uint64_t> (file.u8 (header + 0x0d)) << 16) | file.le16 (header + 0x0e));
+        const auto flags = file.u8 (header + 0x1f);
+        const std::uint64_t frames = file.le32 (header + 0x10);
+        measure.holds (data, frames * ((flags & 4) != 0 ? 2 : 1) * ((flags & 2) != 0 ? 2 : 1));
+    }
+    for (std::uint64_t p = 0; p < patterns; ++p)
+        if (const std::uint64_t at = s3mParagraph * file.le16 (patternTable + 2 * p); at != 0)
+            measure.pattern (at, file.has (at, 2) ? std::max<std::uint64_t> (2, file.le16 (at)) : 2);
+    return measure.done();
+}
+
 bool startsWith (const ModuleBytes& file, std::string_view signature)
 {
     return file.has (0, signature.size()) && std::memcmp (file.data, signature.data(), signature.size()) == 0;
@@ -158,6 +248,10 @@ ModuleCut moduleCut (const std::uint8_t* bytes, std::size_t length)
     // The end-of-text byte after the song's name tells a module from a text that begins alike.
     if (startsWith (file, "Extended Module: ") && file.u8 (xmNameEnd) == 0x1a)
         return measureXm (file);
+    if (file.has (0x2c, 4) && std::memcmp (file.data + 0x2c, "SCRM", 4) == 0)
+        return measureS3m (file);
+    if (const auto channels = modChannels (file); channels > 0)
+        return measureMod (file, channels);
     return {};
 }
 } // namespace tonvik::tracker

@@ -5,7 +5,8 @@
 
 namespace tonvik::tracker
 {
-/** How much of its own data an Impulse Tracker (".it") or FastTracker 2 (".xm") module holds. */
+/** How much of its own data an Impulse Tracker (".it"), FastTracker 2 (".xm"), Scream Tracker 3
+    (".s3m") or 31-sample ProTracker (".mod") module holds. */
 struct ModuleCut
 {
     /** The file ends before the data its headers declare does. */

@@ -21,6 +21,13 @@ ModuleSpec twoPatterns()
     return spec;
 }
 
+ModuleSpec eightChannels()
+{
+    auto spec = twoPatterns();
+    spec.channels = 8;
+    return spec;
+}
+
 Bytes xmOf (const ModuleSpec& spec)
 {
     XmInstrumentSpec instrument;
@@ -37,7 +44,9 @@ Bytes cutTo (const Bytes& bytes, std::size_t size)
 // patterns none is left.
 TEST (ModuleCut, TheFileEndsBeforeTheDataTheHeadersDeclare)
 {
-    for (const auto& [kind, module] : { std::pair { "xm", xmOf (twoPatterns()) }, std::pair { "it", itFile (twoPatterns()) } })
+    for (const auto& [kind, module] : { std::pair { "xm", xmOf (twoPatterns()) }, std::pair { "it", itFile (twoPatterns()) },
+                                         std::pair { "s3m", s3mFile (twoPatterns()) }, std::pair { "mod", modFile (twoPatterns()) },
+                                         std::pair { "mod 8CHN", modFile (eightChannels(), "8CHN") } })
     {
         SCOPED_TRACE (kind);
         const auto whole = tonvik::tracker::moduleCut (module.data(), module.size());
@@ -49,13 +58,20 @@ TEST (ModuleCut, TheFileEndsBeforeTheDataTheHeadersDeclare)
         EXPECT_TRUE (samplesCut.cut);
         EXPECT_FALSE (samplesCut.noPatternLeft);
 
-        for (const std::size_t size : { std::size_t { 60 }, std::size_t { 150 } })
+        // A MOD's tag ends at byte 1084, so only a cut after it can be told from other bytes.
+        const bool mod = kind[0] == 'm';
+        for (const std::size_t size : { std::size_t { mod ? 1084u : 60u }, std::size_t { mod ? 1500u : 150u } })
         {
             const auto head = cutTo (module, size);
             const auto headCut = tonvik::tracker::moduleCut (head.data(), head.size());
             EXPECT_TRUE (headCut.cut && headCut.noPatternLeft) << size;
         }
     }
+    // Orders left over past the song's length name patterns the file need not hold.
+    auto leftover = modFile (twoPatterns());
+    leftover[952 + 5] = 40;
+    EXPECT_FALSE (tonvik::tracker::moduleCut (leftover.data(), leftover.size()).cut);
+
     const Bytes notAModule (300, 7);
     EXPECT_FALSE (tonvik::tracker::moduleCut (notAModule.data(), notAModule.size()).cut);
     EXPECT_FALSE (tonvik::tracker::moduleCut (nullptr, 0).cut);
@@ -80,7 +96,7 @@ TEST (ModuleCut, ACutModuleIsReadWithItsDamageOrRefused)
     EXPECT_FALSE (refused.notTracker);
 }
 
-// The shared IT and XM modules cut as a damaged copy would be: so short that no pattern is left,
+// The shared IT, XM, S3M and MOD modules cut as a damaged copy would be: so short that no pattern is left,
 // or cut in their samples, where the patterns stay.
 TEST (ModuleCut, CutCopiesOfTheSharedModules)
 {
@@ -98,6 +114,9 @@ TEST (ModuleCut, CutCopiesOfTheSharedModules)
         { folder / "pingus-success_2.it", { { 1, false }, { 10, true }, { 50, true }, { 90, true } } },
         { folder / "njam-dali.xm", { { 1, false }, { 10, true }, { 50, true }, { 90, true } } },
         { more / "njam-satisfy.xm", { { 1, true }, { 10, true }, { 50, true }, { 90, true } } },
+        { folder / "njam-ritam.s3m", { { 1, false }, { 10, true }, { 50, true }, { 90, true } } },
+        { folder / "tecnoballz-high-score.mod", { { 1, false }, { 10, true }, { 50, true }, { 90, true } } },
+        { folder / "freedroid-starpaws.mod", { { 1, false }, { 10, true }, { 50, true }, { 90, true } } },
     };
     for (const auto& module : modules)
     {
@@ -112,7 +131,12 @@ TEST (ModuleCut, CutCopiesOfTheSharedModules)
             const auto read = tonvik::readTrackerSong (copy.data(), copy.size());
             if (! patternsLeft)
             {
-                EXPECT_EQ (read.error, "file is cut off");
+                EXPECT_FALSE (read.song);
+                // Cut before its tag at byte 1080, a MOD is no module that can be told.
+                if (module.file.extension() != ".mod")
+                {
+                    EXPECT_EQ (read.error, "file is cut off");
+                }
                 continue;
             }
             ASSERT_TRUE (read.song) << read.error;
