@@ -5,7 +5,8 @@
 // scan's time. Beside them, the floor of storing alone: the first scan's rows copied into an
 // empty library by SQLite itself, one INSERT ... SELECT per table in one transaction. The first
 // scan's CPU time (every thread of the process) is held against the CPU of reading and of that
-// floor together, each the best of its runs.
+// floor together, and the CPU of its writer thread alone against the floor's, each the best of
+// its runs.
 
 #include "Library/Database/TonvikDatabase.h"
 #include "Library/Places/TonvikLibrary.h"
@@ -16,6 +17,8 @@
 
 #include "BenchGoals.h"
 
+#include "Core/Bytes/ThreadName.h"
+
 #include <juce_events/juce_events.h>
 
 #include <benchmark/benchmark.h>
@@ -23,6 +26,8 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -81,11 +86,41 @@ double cpuSeconds (std::clock_t since)
     return static_cast<double> (std::clock() - since) / CLOCKS_PER_SEC;
 }
 
-/** The best CPU figures of this run, for the goal that holds them together. */
+/** CPU seconds of the calling thread so far: the floor's copy runs on it alone, while the
+    writer of the library it copies may still checkpoint beside it. */
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double> (now.tv_sec) + static_cast<double> (now.tv_nsec) / 1e9;
+}
+
+/** CPU seconds the library's writer threads have run so far, from the kernel's count of each
+    thread's time on a processor (nanoseconds, where the process clock counts in ticks). */
+double writerCpuSeconds()
+{
+    static const auto name = tonvik::shortThreadName ("Tonvik Schreiber");
+    double total = 0;
+    std::error_code failed;
+    for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task", failed))
+    {
+        std::string comm;
+        std::getline (std::ifstream (task.path() / "comm"), comm);
+        if (comm != name)
+            continue;
+        double nanoseconds = 0;
+        if (std::ifstream (task.path() / "schedstat") >> nanoseconds)
+            total += nanoseconds / 1e9;
+    }
+    return total;
+}
+
+/** The best CPU figures of this run, for the goals that hold them together. */
 struct BestCpu
 {
     double reading = std::numeric_limits<double>::infinity();
     double scan = std::numeric_limits<double>::infinity();
+    double writer = std::numeric_limits<double>::infinity();
     double storing = std::numeric_limits<double>::infinity();
 } bestCpu;
 
@@ -108,15 +143,20 @@ double scanSeconds (TonvikLibrary& library, FolderScan::Progress& last)
     FolderScan scan (projectTree(), library.databaseFile(), *library.writeQueue(), false, false, {}, {}, {});
     const auto started = std::chrono::steady_clock::now();
     const auto cpuStarted = std::clock();
+    const auto writerStarted = writerCpuSeconds();
     scan.start();
     while (! scan.progress().finished)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     const auto elapsed = seconds (started);
     const auto cpu = cpuSeconds (cpuStarted);
+    const auto writer = writerCpuSeconds() - writerStarted;
     last = scan.progress();
     // Only a scan into an empty library is a first scan.
     if (last.unchanged == 0 && last.written > 0)
+    {
         bestCpu.scan = std::min (bestCpu.scan, cpu);
+        bestCpu.writer = std::min (bestCpu.writer, writer);
+    }
     return elapsed;
 }
 
@@ -211,13 +251,13 @@ void BM_StoringFloor (benchmark::State& state)
         }
         const auto tables = storedTables (copy.getHandle());
         const auto started = std::chrono::steady_clock::now();
-        const auto cpuStarted = std::clock();
+        const auto cpuStarted = threadCpuSeconds();
         bool stored = copy.execute ("BEGIN IMMEDIATE");
         for (const auto& table : tables)
             stored = stored && copy.execute (juce::String ("INSERT INTO main.\"") + table + "\" SELECT * FROM src.\"" + table + "\"");
         stored = stored && copy.execute ("COMMIT");
         elapsed = seconds (started);
-        bestCpu.storing = std::min (bestCpu.storing, cpuSeconds (cpuStarted));
+        bestCpu.storing = std::min (bestCpu.storing, threadCpuSeconds() - cpuStarted);
         if (! stored)
         {
             state.SkipWithError (copy.lastError.toRawUTF8());
@@ -233,6 +273,10 @@ void BM_StoringFloor (benchmark::State& state)
     tonvik::bench::reportFigure ("storing floor of the first scan's rows (SQLite alone, one transaction)", elapsed, "s");
     tonvik::bench::reportFigure ("storing floor against reading", elapsed / reading, "x");
     tonvik::bench::reportFigure ("first scan of 2,000 files, CPU", bestCpu.scan, "s");
+    tonvik::bench::reportFigure ("first scan's writer thread, CPU", bestCpu.writer, "s");
+    tonvik::bench::reportFigure ("storing floor, CPU", bestCpu.storing, "s");
+    tonvik::bench::reportAtMost ("first scan's writer CPU against the storing floor", bestCpu.writer / bestCpu.storing, 1.3, "x",
+                                 "storing floor, CPU");
     tonvik::bench::reportAtMost ("first scan's CPU against reading and storing", bestCpu.scan / (bestCpu.reading + bestCpu.storing), 1.3,
                                  "x", "(reading + storing floor), CPU");
 }
@@ -257,6 +301,7 @@ void BM_UnchangedSecondScan (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_ReadingWithoutALibrary)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
-BENCHMARK (BM_FirstScanIntoALibrary)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (2);
-BENCHMARK (BM_StoringFloor)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
+// The CPU goals take the best of several runs, as other work on the machine only ever adds time.
+BENCHMARK (BM_FirstScanIntoALibrary)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (BM_StoringFloor)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (BM_UnchangedSecondScan)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5);

@@ -40,16 +40,6 @@ struct OpenWriter : ::testing::Test
     juce::File file;
     TonvikDatabase db;
 };
-
-/** The `other` column of table `kept`, in the order its rows were written. */
-std::vector<int> keptOrder (TonvikDatabase& db)
-{
-    std::vector<int> order;
-    TonvikDatabase::Statement select (db, "SELECT other FROM kept ORDER BY rowid");
-    while (sqlite3_step (select.stmt) == SQLITE_ROW)
-        order.push_back (sqlite3_column_int (select.stmt, 0));
-    return order;
-}
 } // namespace
 
 TEST (DatabaseOpen, ReaderOnMissingFileFailsAndCreatesNothing)
@@ -253,63 +243,75 @@ TEST_F (OpenWriter, SqlRowReportsARowThatIsNotWritten)
     EXPECT_EQ (row.why, "Zeile nicht geschrieben: UNIQUE constraint failed: u.k");
 }
 
-TEST_F (OpenWriter, RowsInsertWritesEveryRowInOrderInStatementsOfAFewSizes)
+TEST_F (OpenWriter, AKeptTablesRowsGoInWithOneStatementInOrderOrNotAtAll)
 {
     EXPECT_EQ (RowBinding::insertSql ("t", { "a", "b" }, 2), "INSERT INTO t (a, b) VALUES (?, ?), (?, ?)");
     EXPECT_EQ (RowBinding::insertSql ("t", { "a", "b" }), "INSERT INTO t (a, b) VALUES (?, ?)");
+    EXPECT_EQ (RowBinding::RowsInsert ("t", { "a", "b" }).text(), "INSERT INTO t (a, b) SELECT c0, c1 FROM kept_rows (?1)");
 
-    struct Traced
-    {
-        int statements = 0;
-        std::set<std::string> texts;
-    } traced;
+    int statements = 0;
     sqlite3_trace_v2 (db.getHandle(), SQLITE_TRACE_STMT,
-                      [] (unsigned, void* context, void* statement, void*)
+                      [] (unsigned, void* counted, void*, void*)
                       {
-                          auto& t = *static_cast<Traced*> (context);
-                          ++t.statements;
-                          t.texts.insert (sqlite3_sql (static_cast<sqlite3_stmt*> (statement)));
+                          ++*static_cast<int*> (counted);
                           return 0;
                       },
-                      &traced);
-    auto& statements = traced.statements;
+                      &statements);
 
     const RowBinding::RowsInsert insert ("t", { "a", "b" });
-    constexpr auto limit = RowBinding::RowsInsert::maxRows;
-    struct Case
+    for (const std::size_t rows : { 1, 1000 })
     {
-        std::size_t rows;
-        int statements;
-    };
-    // The rest after whole statements goes in powers of two: 2 + 1, 32 + 16 + ... + 1.
-    for (const auto& c : { Case { 0, 0 }, Case { 1, 1 }, Case { limit, 1 }, Case { limit + 1, 2 }, Case { 2 * limit + 3, 4 },
-                           Case { limit - 1, 6 } })
-    {
-        SCOPED_TRACE (c.rows);
+        SCOPED_TRACE (rows);
         ASSERT_TRUE (db.execute ("DELETE FROM t"));
+        RowBuffer buffer;
+        for (std::size_t i = 0; i < rows; ++i)
+            buffer.integer ((std::int64_t) i).text ("r");
         statements = 0;
-        EXPECT_EQ (insert.write (db, c.rows, [] (SqlRow& row, std::size_t i) { row.integer ((std::int64_t) i).text ("r"); }), "");
-        EXPECT_EQ (statements, c.statements);
+        EXPECT_EQ (buffer.writeAndClear (db, insert), "");
+        EXPECT_EQ (statements, 1);
+        EXPECT_TRUE (buffer.empty());
 
         RawDb raw (file);
-        EXPECT_EQ (raw.number ("SELECT count(*) FROM t"), (long long) c.rows);
-        EXPECT_EQ (raw.number ("SELECT count(*) FROM t WHERE a <> rowid - (SELECT min (rowid) FROM t)"), 0) << "in order";
+        EXPECT_EQ (raw.number ("SELECT count(*) FROM t"), (long long) rows);
+        EXPECT_EQ (raw.number ("SELECT count(*) FROM t WHERE a <> rowid - (SELECT min (rowid) FROM t) OR b <> 'r'"), 0) << "in order";
     }
-
-    // Writes of every size come to one text per power of two, so the statement cache keeps them.
-    traced.texts.clear();
-    for (std::size_t rows = 1; rows <= 3 * limit; ++rows)
-        ASSERT_EQ (insert.write (db, rows, [] (SqlRow& row, std::size_t i) { row.integer ((std::int64_t) i).text ("r"); }), "");
-    EXPECT_EQ (traced.texts.size(), 7u);
     sqlite3_trace_v2 (db.getHandle(), 0, nullptr, nullptr);
 
-    // A refused row fails its statement, and the statements after it are not run.
+    // A refused row fails the statement, and none of the rows before it stays.
     ASSERT_TRUE (db.execute ("CREATE TABLE u (k INTEGER PRIMARY KEY)"));
-    const RowBinding::RowsInsert keys ("u", { "k" });
-    EXPECT_EQ (keys.write (db, limit + 2, [] (SqlRow& row, std::size_t i) { row.integer (i == 3 ? 1 : (std::int64_t) i + 1); }),
-               "Zeile nicht geschrieben: UNIQUE constraint failed: u.k");
+    RowBuffer keys;
+    for (std::int64_t k : { 1, 2, 3, 2, 5 })
+        keys.integer (k);
+    EXPECT_EQ (keys.writeAndClear (db, RowBinding::RowsInsert ("u", { "k" })), "Zeile nicht geschrieben: UNIQUE constraint failed: u.k");
+    EXPECT_TRUE (keys.empty());
+    {
+        RawDb raw (file);
+        EXPECT_EQ (raw.number ("SELECT count(*) FROM u"), 0);
+    }
+
+    // Under an upsert clause each row meets the conflict as it would alone.
+    for (std::int64_t k : { 1, 2, 1, 3 })
+        keys.integer (k);
+    EXPECT_EQ (keys.writeAndClear (db, RowBinding::RowsInsert ("u", { "k" }, "ON CONFLICT (k) DO NOTHING")), "");
     RawDb raw (file);
-    EXPECT_EQ (raw.number ("SELECT count(*) FROM u"), 0);
+    EXPECT_EQ (raw.number ("SELECT count(*) FROM u"), 3);
+}
+
+/** The table of kept rows is a statement's own: without rows it has none, and neither a view
+    nor a trigger may read it. */
+TEST_F (OpenWriter, KeptRowsAreReadOnlyByTheStatementThatIsGivenThem)
+{
+    TonvikDatabase::Statement unbound (db, "SELECT count(*) FROM kept_rows (?1)");
+    ASSERT_NE (unbound.stmt, nullptr) << db.lastError;
+    ASSERT_EQ (sqlite3_step (unbound.stmt), SQLITE_ROW);
+    EXPECT_EQ (sqlite3_column_int (unbound.stmt, 0), 0);
+
+    EXPECT_FALSE (db.execute ("SELECT c0 FROM kept_rows"));
+    EXPECT_TRUE (db.lastError.contains ("no query solution")) << db.lastError;
+
+    ASSERT_TRUE (db.execute ("CREATE VIEW v AS SELECT c0 FROM kept_rows (NULL)"));
+    EXPECT_FALSE (db.execute ("SELECT * FROM v"));
+    EXPECT_TRUE (db.lastError.contains ("unsafe use of virtual table")) << db.lastError;
 }
 
 TEST_F (OpenWriter, ValuesRoundTripExactly)
@@ -345,8 +347,7 @@ TEST_F (OpenWriter, ValuesRoundTripExactly)
 
 TEST_F (OpenWriter, ARowBufferStoresWhatSqlRowWouldHaveBoundInTheOrderItWasFilled)
 {
-    // Every kind of value, bound at once and kept for later, side by side; more rows than
-    // one statement takes, so the kept rows span statements.
+    // Every kind of value, bound at once and kept for later, side by side.
     ASSERT_TRUE (db.execute ("CREATE TABLE kept (a, b)"));
     const std::string withZero ("a\0b", 3);
     const std::vector<std::uint8_t> bytes { 1, 0, 2 };
@@ -363,7 +364,7 @@ TEST_F (OpenWriter, ARowBufferStoresWhatSqlRowWouldHaveBoundInTheOrderItWasFille
         }
     };
 
-    constexpr std::size_t count = RowBinding::RowsInsert::maxRows + 7;
+    constexpr std::size_t count = 71;
     SqlRow bound (db, "INSERT INTO t (a, b) VALUES (?1, ?2)");
     RowBuffer buffer;
     for (std::size_t i = 0; i < count; ++i)
@@ -395,46 +396,6 @@ TEST_F (OpenWriter, ARowBufferStoresWhatSqlRowWouldHaveBoundInTheOrderItWasFille
     ASSERT_EQ (expected.size(), count);
     EXPECT_EQ (dump ("kept"), expected);
     EXPECT_EQ (expected[1], "null  blob  ") << "an empty blob stays a blob";
-}
-
-TEST_F (OpenWriter, ARowBufferOrdersEachRunOfRowsByItsKeyAndKeepsTheRunsInPlace)
-{
-    // Runs of the first column: 7 (twice, apart), 3, and a NULL that runs with nothing; then
-    // 5 and 6 with the keys of the run before them, and 8 with as many keys in another order.
-    ASSERT_TRUE (db.execute ("CREATE TABLE kept (run, key, other)"));
-    RowBuffer buffer;
-    const std::vector<std::tuple<std::optional<std::int64_t>, std::string, int>> filled {
-        { 7, "wie", 1 }, { 7, "ab", 2 }, { 7, "ab", 3 }, { 7, "", 4 }, { 3, "z", 5 }, { 3, "b", 6 },
-        { std::nullopt, "y", 7 }, { std::nullopt, "x", 8 }, { 7, "b", 9 }, { 7, "a", 10 },
-        { 5, "b", 11 }, { 5, "a", 12 }, { 6, "b", 13 }, { 6, "a", 14 }, { 8, "a", 15 }, { 8, "b", 16 },
-    };
-    for (const auto& [run, key, other] : filled)
-        RowBinding::integerOrNull (buffer, run).text (key).integer (other);
-    buffer.orderWithinRuns (3, 0, 1);
-    ASSERT_EQ (buffer.writeAndClear (db, RowBinding::RowsInsert ("kept", { "run", "key", "other" })), "");
-
-    EXPECT_EQ (keptOrder (db), (std::vector<int> { 4, 2, 3, 1, 6, 5, 7, 8, 10, 9, 12, 11, 14, 13, 15, 16 })) << "equal keys keep their order";
-}
-
-TEST_F (OpenWriter, ARowBufferKeepsItsOrderForRowsAddedAfterIt)
-{
-    // Rows kept after an ordering go in behind it as they were filled, until they are ordered
-    // too; ordering again starts from the order already given.
-    ASSERT_TRUE (db.execute ("CREATE TABLE kept (run, key, other)"));
-    const std::vector<std::pair<bool, std::vector<int>>> cases { { false, { 2, 1, 3, 4 } }, { true, { 2, 1, 4, 3 } } };
-    for (const auto& [orderAgain, expected] : cases)
-    {
-        ASSERT_TRUE (db.execute ("DELETE FROM kept"));
-        RowBuffer buffer;
-        buffer.integer (1).text ("b").integer (1).integer (1).text ("a").integer (2);
-        buffer.orderWithinRuns (3, 0, 1);
-        buffer.integer (2).text ("d").integer (3).integer (2).text ("c").integer (4);
-        if (orderAgain)
-            buffer.orderWithinRuns (3, 0, 1);
-        ASSERT_EQ (buffer.writeAndClear (db, RowBinding::RowsInsert ("kept", { "run", "key", "other" })), "");
-
-        EXPECT_EQ (keptOrder (db), expected) << (orderAgain ? "ordered again" : "ordered once");
-    }
 }
 
 TEST_F (OpenWriter, StepErrorFallsBackWhenSQLiteSaysNothing)

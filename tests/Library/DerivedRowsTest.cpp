@@ -52,6 +52,29 @@ TEST_F (DerivedRows, SearchDocumentsNameProjectTracksOuterClipsAndSamples)
     EXPECT_EQ (number ("SELECT count(*) FROM search_documents WHERE kind = 'project'"), 0);
 }
 
+TEST_F (DerivedRows, SearchDocumentsListClipsBeforeSamplesEachInTheOrderTheyWereWritten)
+{
+    // The samples are written with the clips that play them, the documents of all clips first.
+    auto p = project();
+    p.tracks = { track ("t2", "Second"), track ("t1", "First") };
+    auto late = audioClip ("t1", "a1", "Audio/Late.wav");
+    late.name = "Late";
+    auto early = audioClip ("t2", "a2", "Audio/Early.wav");
+    early.name = "Early";
+    auto unnamed = audioClip ("t2", "a3", "Audio/Third.wav");
+    p.clips = { late, unnamed, early };
+    ASSERT_EQ (write (p), "");
+
+    EXPECT_EQ (rows ("SELECT kind, name FROM search_documents ORDER BY id"),
+               (std::vector<Row> { { "track", "Second" }, { "track", "First" }, { "clip", "Late" }, { "clip", "Early" },
+                                   { "sample", "Late.wav" }, { "sample", "Third.wav" }, { "sample", "Early.wav" } }));
+    EXPECT_EQ (number ("SELECT count(*) FROM search_documents d WHERE d.ref_id <> (CASE d.kind WHEN 'track' THEN (SELECT id FROM tracks "
+                       "WHERE name = d.name) WHEN 'clip' THEN (SELECT id FROM clips WHERE name = d.name) ELSE (SELECT id FROM samples "
+                       "WHERE file_name = d.name) END)"),
+               0)
+        << "each names its own row";
+}
+
 TEST_F (DerivedRows, SearchDocumentsLeftToTheCallerAreWrittenForSeveralProjectsAsEachWouldHaveBeen)
 {
     auto first = project ("/music/a.dawproject", "a");

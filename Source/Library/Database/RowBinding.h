@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Core/Music/Value.h"
+#include "Library/Database/KeptRowsTable.h"
 #include "Library/Database/SqlRow.h"
 
 #include <algorithm>
-#include <array>
 #include <mutex>
 #include <cstdint>
 #include <initializer_list>
@@ -46,16 +46,13 @@ inline juce::String insertSql (const char* table, std::initializer_list<const ch
     return insertSql (table, columns.begin(), columns.size(), rows);
 }
 
-/** The inserts of one table for 1 to maxRows rows: a table's rows go in statements of
-    maxRows rows and the rest in powers of two, which spares a statement's start and end for
-    most rows and keeps to a few texts. Each text is made the first
-    time it is needed, once, from any thread; table and column names must outlive the object
-    (string literals). */
+/** The insert of a table's kept rows (RowBuffer), all of them in one statement that takes
+    them from KeptRowsTable: "INSERT INTO table (a, b) SELECT c0, c1 FROM kept_rows (?1)". Its
+    text is made the first time it is needed, once, from any thread; table and column names
+    must outlive the object (string literals). */
 class RowsInsert
 {
 public:
-    static constexpr std::size_t maxRows = 64;
-
     RowsInsert (const char* tableName, std::initializer_list<const char*> names)
         : table (tableName), columnNames (names)
     {
@@ -70,59 +67,34 @@ public:
     {
     }
 
-    /** Writes `count` rows; `bindRow (row, i)` binds every value of the i-th. An error text,
-        empty on success. */
-    template <typename BindRow>
-    juce::String write (TonvikDatabase& database, std::size_t count, BindRow&& bindRow) const
-    {
-        // Most chunks are of the largest size: their statement is taken and given back once.
-        std::optional<SqlRow> row;
-        std::size_t prepared = 0;
-        for (std::size_t first = 0, rows = 0; first < count; first += rows)
-        {
-            rows = chunk (count - first);
-            if (rows != prepared)
-            {
-                row.reset();
-                row.emplace (database, text (rows));
-                prepared = rows;
-            }
-            for (std::size_t i = first; i < first + rows; ++i)
-                bindRow (*row, i);
-            // Every value is bound again for the next chunk.
-            if (! row->runKeepingValues())
-                return row->why;
-        }
-        return {};
-    }
-
     std::size_t columns() const noexcept { return columnNames.size(); }
 
-    /** The rows the next statement takes of `left`: maxRows, else the largest power of two
-        not above `left`. Groups come in every size, and a text per size would be prepared
-        again and again and crowd the connection's statement cache; these few are kept. */
-    static std::size_t chunk (std::size_t left) noexcept
+    /** The statement's text; its parameter 1 takes the rows. */
+    const juce::String& text() const
     {
-        if (left >= maxRows)
-            return maxRows;
-        std::size_t rows = 1;
-        while (rows * 2 <= left)
-            rows *= 2;
-        return rows;
+        std::call_once (made, [this] { sql = makeText(); });
+        return sql;
     }
 
 private:
-    const juce::String& text (std::size_t rows) const
+    juce::String makeText() const
     {
-        std::call_once (made[rows - 1], [&] { texts[rows - 1] = insertSql (table, columnNames.data(), columnNames.size(), rows, tail); });
-        return texts[rows - 1];
+        std::string text ("INSERT INTO ");
+        text.append (table).append (" (");
+        for (std::size_t column = 0; column < columnNames.size(); ++column)
+            text.append (column == 0 ? "" : ", ").append (columnNames[column]);
+        text.append (")").append (KeptRowsTable::selectOf (columnNames.size()));
+        // Without a WHERE the parser would take the upsert's ON for the join's.
+        if (tail != nullptr)
+            text.append (" WHERE true ").append (tail);
+        return juce::String::fromUTF8 (text.data(), (int) text.size());
     }
 
     const char* table;
     std::vector<const char*> columnNames;
     const char* tail = nullptr;
-    mutable std::array<std::once_flag, maxRows> made;
-    mutable std::array<juce::String, maxRows> texts;
+    mutable std::once_flag made;
+    mutable juce::String sql;
 };
 
 template <typename Row>

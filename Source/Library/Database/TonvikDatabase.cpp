@@ -1,6 +1,7 @@
 #include "Library/Database/TonvikDatabase.h"
 
 #include "Library/Database/FoldedTrigramTokenizer.h"
+#include "Library/Database/KeptRowsTable.h"
 
 #include <sqlite3.h>
 
@@ -233,9 +234,10 @@ bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
 
     // The word-part search table cannot even be read without its tokenizer.
     const auto tokenizerError = FoldedTrigramTokenizer::registerWith (handle);
-    if (tokenizerError.isNotEmpty())
+    const auto rowsError = tokenizerError.isEmpty() ? KeptRowsTable::registerWith (handle) : juce::String();
+    if (tokenizerError.isNotEmpty() || rowsError.isNotEmpty())
     {
-        lastError = tokenizerError;
+        lastError = tokenizerError.isNotEmpty() ? tokenizerError : rowsError;
         close();
         return false;
     }

@@ -16,8 +16,9 @@ struct sqlite3_stmt;
     mutex); only interrupt() and the openStatements count may be touched from another
     thread. Nothing throws: every failure leaves its German text in lastError.
 
-    Every connection knows the folding trigram tokenizer of the word-part search, so it
-    must be opened through this class, never with a bare sqlite3_open.
+    Every connection knows the folding trigram tokenizer of the word-part search and the
+    table of kept rows that writes take their rows from (KeptRowsTable), so it must be opened
+    through this class, never with a bare sqlite3_open.
 
     Prepared statements are kept for reuse: a Statement or an execute() of a text that was
     prepared before takes the kept statement instead of compiling the text again. Pragmas

@@ -2,8 +2,10 @@
 
 #include "Core/Dna/CalcList.h"
 #include "Library/Database/RowBinding.h"
+#include "Library/Samples/SampleRows.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +13,48 @@
 
 namespace
 {
+/** The names are those the rows were stored with, which the write has at hand: reading them
+    back from the rows just written cost the writer more than the documents themselves. */
+juce::String keepSearchDocuments (WriteContext& context)
+{
+    auto& documents = context.deferred.searchDocuments;
+    const auto keep = [&] (const char* kind, std::int64_t id, std::string_view name)
+    {
+        if (! name.empty())
+            documents.integer (context.projectId).text (kind).integer (id).text (name);
+    };
+    const auto keepWritten = [&] (const char* kind, const std::map<std::string, std::int64_t>& ids, const std::string& key,
+                                  std::string_view name)
+    {
+        if (name.empty())
+            return true;
+        const auto id = ids.find (key);
+        if (id == ids.end())
+            return false;
+        keep (kind, id->second, name);
+        return true;
+    };
+    const auto unwritten = [] (const std::string& key)
+    { return "Suchname ohne geschriebene Zeile: " + juce::String::fromUTF8 (key.c_str()); };
+
+    const auto& project = context.project;
+    if (project.title)
+        keep ("project", context.projectId, *project.title);
+
+    // Tracks and samples take their ids in the order they are listed in.
+    for (const auto& track : project.tracks)
+        if (track.name && ! keepWritten ("track", context.trackIds, track.dawId, *track.name))
+            return unwritten (track.dawId);
+
+    for (std::size_t i = 0; i < context.outerClips.size(); ++i)
+        if (const auto& name = context.outerClips[i]->name)
+            keep ("clip", context.outerClipIds[i], *name);
+
+    for (const auto& sample : context.result.samples)
+        if (! keepWritten ("sample", context.sampleIds, sample.path, sampleFileName (sample.path)))
+            return unwritten (sample.path);
+    return {};
+}
 
 /** The reason stored for a header that is not fully known: the reason of its first missing
     value, so a header with a duration but no sample rate still says why. */
@@ -101,13 +145,20 @@ juce::String writeCalculations (WriteContext& context)
     if (project.calcs.empty() && ! courseRead)
         return {};
 
-    auto& rows = context.deferred.calculations;
+    std::vector<std::string_view> names;
+    std::vector<std::int32_t> versions;
+    names.reserve (project.calcs.size() + 1);
+    versions.reserve (project.calcs.size() + 1);
     const auto add = [&] (std::string_view name, std::int32_t version)
-    { rows.integer (context.projectId).text (name).integer (version).integer (context.now); };
+    {
+        names.push_back (name);
+        versions.push_back (version);
+    };
+    using namespace std::string_view_literals;
     for (const auto& calc : project.calcs)
     {
         // Sound features and key fits belong to the sample file, not to the project.
-        if (calc.name == "klang-merkmale" || calc.name == "tonart-klang-passt")
+        if (const std::string_view name (calc.name); name == "klang-merkmale"sv || name == "tonart-klang-passt"sv)
             continue;
         add (calc.name, calc.version);
     }
@@ -116,45 +167,19 @@ juce::String writeCalculations (WriteContext& context)
         add (tonvik::tempoCourseCalcName, tonvik::tempoCourseCalcVersion);
     else if (courseFormat && ! project.calcs.empty())
         add (tonvik::tempoCourseUnknownCalcName, tonvik::tempoCourseCalcVersion);
+
+    // Every project keeps some fifty calculations: their names, the model's or constants, are
+    // kept in place rather than copied.
+    auto& rows = context.deferred.calculations;
+    for (const auto i : context.deferred.calculationOrder.of (names))
+        rows.integer (context.projectId).textInPlace (names[i]).integer (versions[i]).integer (context.now);
     return {};
 }
 } // namespace
 
-juce::String writeSearchDocuments (TonvikDatabase& database, const std::vector<std::int64_t>& projectIds)
-{
-    if (projectIds.empty())
-        return {};
-
-    // FTS5 writes out the terms it gathered at every statement's savepoint, a new part of its
-    // index each time, which it must merge again later: the documents of many projects go in
-    // one statement, after their other rows.
-    static const char* const documents =
-        "INSERT INTO search_documents (project_id, kind, ref_id, name) SELECT project_id, kind, ref_id, name FROM ("
-        "SELECT j.key AS listed, 0 AS part, p.id AS project_id, 'project' AS kind, p.id AS ref_id, p.title AS name "
-        "FROM json_each (?1) AS j CROSS JOIN projects p ON p.id = j.value WHERE p.title IS NOT NULL AND p.title <> '' "
-        "UNION ALL SELECT j.key, 1, t.project_id, 'track', t.id, t.name FROM json_each (?1) AS j "
-        "CROSS JOIN tracks t ON t.project_id = j.value WHERE t.name IS NOT NULL AND t.name <> '' "
-        "UNION ALL SELECT j.key, 2, c.project_id, 'clip', c.id, c.name FROM json_each (?1) AS j "
-        "CROSS JOIN clips c ON c.project_id = j.value WHERE c.placement <> 'inner' AND c.name IS NOT NULL AND c.name <> '' "
-        "UNION ALL SELECT j.key, 3, s.project_id, 'sample', s.id, s.file_name FROM json_each (?1) AS j "
-        "CROSS JOIN samples s ON s.project_id = j.value WHERE s.file_name <> '') "
-        "ORDER BY listed, part, ref_id";
-
-    std::string list ("[");
-    for (const auto id : projectIds)
-        list.append (list.size() > 1 ? "," : "").append (std::to_string (id));
-    list += "]";
-
-    SqlRow row (database, documents);
-    if (! row.text (list).run())
-        return row.why;
-    return {};
-}
-
 juce::String writeDerivedRows (WriteContext& context)
 {
-    context.deferred.searchDocumentProjects.push_back (context.projectId);
-    for (auto* step : { writeSampleAnalysis, writeProjectAnalysis, writeLabels, writeCalculations })
+    for (auto* step : { keepSearchDocuments, writeSampleAnalysis, writeProjectAnalysis, writeLabels, writeCalculations })
         if (auto error = step (context); error.isNotEmpty())
             return error;
     return {};

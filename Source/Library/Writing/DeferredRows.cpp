@@ -1,7 +1,6 @@
 #include "Library/Writing/DeferredRows.h"
 
 #include "Library/Database/RowBinding.h"
-#include "Library/Queries/DerivedRows.h"
 
 using RowBinding::RowsInsert;
 
@@ -45,6 +44,7 @@ struct DeferredInserts
     RowsInsert sampleLabels { "sample_labels", { "sample_id", "label", "source" } };
     RowsInsert calculations { "project_calcs", { "project_id", "calc_name", "calc_version", "computed_at" } };
     RowsInsert importLog { "import_log", { "project_path", "attempted_at", "outcome", "message" } };
+    RowsInsert searchDocuments { "search_documents", { "project_id", "kind", "ref_id", "name" } };
 };
 
 const DeferredInserts& inserts()
@@ -60,7 +60,8 @@ void DeferredRows::forEachBuffer (Self& self, Each&& each)
     for (auto* rows : { &self.channels, &self.clipPoints, &self.clipCurves, &self.contentWarps, &self.clipAnalysis,
                         &self.clipSimilarity, &self.instrumentSamples, &self.devices, &self.markers, &self.tempoChanges,
                         &self.notCaptured, &self.sampleRefs, &self.missingSampleUses, &self.sampleAnalysis,
-                        &self.projectAnalysis, &self.clipLabels, &self.sampleLabels, &self.calculations, &self.importLog })
+                        &self.projectAnalysis, &self.clipLabels, &self.sampleLabels, &self.calculations, &self.importLog,
+                        &self.searchDocuments })
         each (*rows);
 }
 
@@ -68,12 +69,11 @@ void DeferredRows::clear() noexcept
 {
     tree.clear();
     forEachBuffer (*this, [] (RowBuffer& rows) { rows.clear(); });
-    searchDocumentProjects.clear();
 }
 
 std::size_t DeferredRows::heldBytes() const noexcept
 {
-    std::size_t held = tree.heldBytes() + searchDocumentProjects.capacity() * sizeof (std::int64_t);
+    std::size_t held = tree.heldBytes();
     forEachBuffer (*this, [&held] (const RowBuffer& rows) { held += rows.heldBytes(); });
     return held;
 }
@@ -101,11 +101,11 @@ juce::String DeferredRows::writeAndClear (TonvikDatabase& database)
         { &sampleLabels, &sql.sampleLabels },
         { &calculations, &sql.calculations },
         { &importLog, &sql.importLog },
+        // FTS5 writes out the terms it gathered at the end of every statement, a new part of its
+        // index each time that it must merge again later: the documents of a whole group go in
+        // one statement, after their other rows.
+        { &searchDocuments, &sql.searchDocuments },
     };
-
-    // A project's calculations go in by name, so that their index on (project, name) is only
-    // added to at its end, which SQLite does fastest; nothing reads them in row id order.
-    calculations.orderWithinRuns (sql.calculations.columns(), 0, 1);
 
     auto error = tree.writeAndClear (database);
     for (const auto& [rows, insert] : tables)
@@ -114,8 +114,5 @@ juce::String DeferredRows::writeAndClear (TonvikDatabase& database)
             error = rows->writeAndClear (database, *insert);
         rows->clear();
     }
-    if (error.isEmpty())
-        error = writeSearchDocuments (database, searchDocumentProjects);
-    searchDocumentProjects.clear();
     return error;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Library/Database/RowBuffer.h"
+#include "Library/Writing/CalculationOrder.h"
 #include "Library/Writing/TreeRows.h"
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 /** The rows of project writes that nothing reads back before their transaction ends, kept to
     go into the library together: every table's rows, of one project or of a whole group of
-    projects, in as few statements as RowsInsert allows, and the search documents in one.
+    projects, in one statement per table, the search documents last.
 
     Each table keeps its rows in the order they were filled, so the rows and their row ids come
     out as if each had been written at its step. The tables whose row ids later rows take
@@ -20,10 +21,10 @@ struct DeferredRows
 
     RowBuffer channels, clipPoints, clipCurves, contentWarps, clipAnalysis, clipSimilarity, instrumentSamples, devices,
         markers, tempoChanges, notCaptured, sampleRefs, missingSampleUses, sampleAnalysis, projectAnalysis, clipLabels,
-        sampleLabels, calculations, importLog;
+        sampleLabels, calculations, importLog, searchDocuments;
 
-    /** Projects whose search documents are still to be written, in writing order. */
-    std::vector<std::int64_t> searchDocumentProjects;
+    /** The order of the projects' calculations, kept from one project to the next. */
+    CalculationOrder calculationOrder;
 
     /** Writes everything kept, the search documents last, and forgets it; an error text,
         empty on success. Must run in the transaction of the writes that filled it. */

@@ -403,7 +403,10 @@ juce::String writeClip (WriteContext& context, TreeStatements* statements, const
         return error;
     ++context.result.clipsWritten;
     if (outer)
+    {
         context.outerClipIds.push_back (clipId);
+        context.outerClips.push_back (&clip);
+    }
 
     for (std::size_t i = 0; i < clip.points.size(); ++i)
     {

@@ -71,4 +71,6 @@ struct WriteContext
     /** Row id of every outer clip in writing order; analysis rows, labels and missing-sample
         uses name outer clips by their index here. */
     std::vector<std::int64_t> outerClipIds;
+    /** The outer clips themselves, in the same order. */
+    std::vector<const tonvik::Clip*> outerClips;
 };

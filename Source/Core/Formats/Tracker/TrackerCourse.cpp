@@ -106,6 +106,25 @@ OrderKind kindOf (const std::vector<std::int32_t>& orders, std::int32_t order)
     // How a break into skipped orders goes on differs between the formats' players.
     return orders[static_cast<std::size_t> (order)] == skipOrder ? OrderKind::other : OrderKind::pattern;
 }
+
+/** Whether an order within the list, short of the end marker, holds nothing to play: the skip
+    marker, or a pattern the module does not have or that has no rows. */
+bool holdsNothing (const std::vector<std::int32_t>& orders, const std::vector<TrackerPattern>& patterns, std::int32_t order)
+{
+    const auto pattern = orders[static_cast<std::size_t> (order)];
+    return pattern == skipOrder || pattern < 0 || static_cast<std::size_t> (pattern) >= patterns.size()
+        || patterns[static_cast<std::size_t> (pattern)].rows == 0;
+}
+
+/** The order a pattern's last row goes on to: the next one, past those that hold nothing to
+    play, as the players pass them on their way through the list. */
+std::int32_t nextPlayedOrder (const std::vector<std::int32_t>& orders, const std::vector<TrackerPattern>& patterns, std::int32_t order)
+{
+    auto next = order + 1;
+    while (kindOf (orders, next) != OrderKind::songEnd && holdsNothing (orders, patterns, next))
+        ++next;
+    return next;
+}
 } // namespace
 
 bool steers (std::uint8_t effectNumber, std::uint8_t parameter)
@@ -196,7 +215,7 @@ std::optional<Ticks> walkCourse (const CourseStart& start, const std::vector<Tra
         }
         else if (static_cast<std::uint32_t> (nextRow) >= rows)
         {
-            nextOrder = order + 1;
+            nextOrder = nextPlayedOrder (start.orders, patterns, order);
             nextRow = 0;
         }
 

@@ -39,8 +39,10 @@ struct CourseStart
 
 /** Walks the song's rows from the pattern data alone, following jumps, breaks, pattern delays
     and speed and tempo changes as the module's player does, and gives every tick as stepping
-    the player would. Absent for what the walk does not follow (pattern loops, tempo slides,
-    fine delays, other formats, rows near the limits): the player decides those. */
+    the player would; a pattern's last row goes on past orders that hold nothing to play (skip
+    markers, patterns the module lacks or that have no rows). Absent for what the walk does
+    not follow (pattern loops, tempo slides, fine delays, jumps and breaks into such orders,
+    other formats, rows near the limits): the player decides those. */
 std::optional<Ticks> walkCourse (const CourseStart& start, const std::vector<TrackerPattern>& patterns,
                                  const Steering& steering);
 } // namespace tonvik::tracker

@@ -40,6 +40,36 @@ TEST (TrackerCourse, RowsFollowTheOrdersUntilTheEndMarkerOrARowPlayedBefore)
     EXPECT_EQ (jumped->afterEnd, (Position { 0, 1, 0 }));
 }
 
+/** A pattern's last row goes on past skip markers, orders naming no pattern and patterns
+    without rows, to the next pattern or the song's end. */
+TEST (TrackerCourse, OrdersThatHoldNothingArePassedOnTheWayThroughTheList)
+{
+    const auto patterns = patternsOf ({ 4, 2, 0 });
+    struct Case
+    {
+        const char* what;
+        std::vector<std::int32_t> orders;
+        std::size_t rows;
+        Position last;
+    };
+    const Case cases[] = {
+        { "a skip marker", { 0, 0xfffe, 1 }, 6, { 2, 1, 1 } },
+        { "an order naming no pattern", { 0, 7, 1 }, 6, { 2, 1, 1 } },
+        { "a pattern without rows", { 0, 2, 1 }, 6, { 2, 1, 1 } },
+        { "all three in a row", { 0, 2, 0xfffe, 9, 1 }, 6, { 4, 1, 1 } },
+        { "nothing left before the end marker", { 0, 9, 0xfffe, 0xffff, 1 }, 4, { 0, 0, 3 } },
+        { "nothing left at the end of the list", { 1, 0, 2, 9 }, 6, { 1, 0, 3 } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto ticks = walkCourse (startOf (c.orders), patterns, Steering (3));
+        ASSERT_TRUE (ticks) << c.what;
+        ASSERT_EQ (ticks->runs.size(), c.rows) << c.what;
+        EXPECT_EQ (ticks->runs.back().position, c.last) << c.what;
+        EXPECT_EQ (ticks->afterEnd, Position {}) << c.what;
+    }
+}
+
 TEST (TrackerCourse, SpeedTempoAndDelaysShapeTheTicks)
 {
     Steering steering (1);
@@ -72,9 +102,10 @@ TEST (TrackerCourse, WhatTheWalkDoesNotFollowGivesNothing)
     };
     const Case cases[] = {
         { "no orders", startOf ({}), two, Steering (2) },
-        { "a skipped order", startOf ({ 0, 0xfffe, 1 }), two, Steering (2) },
-        { "an order naming no pattern", startOf ({ 0, 7 }), two, Steering (2) },
-        { "a pattern without rows", startOf ({ 0, 1 }), patternsOf ({ 4, 0 }), Steering (2) },
+        { "a first order that holds nothing", startOf ({ 0xfffe, 0 }), two, Steering (2) },
+        { "a break into a skipped order", startOf ({ 0, 0xfffe, 1 }), two, with ({ { 1, effect::patternBreak, 0 } }) },
+        { "a jump to an order naming no pattern", startOf ({ 0, 7, 1 }), two, with ({ { 1, effect::positionJump, 1 } }) },
+        { "a jump to a pattern without rows", startOf ({ 0, 1 }), patternsOf ({ 4, 0 }), with ({ { 1, effect::positionJump, 1 } }) },
         { "steering for other patterns", startOf ({ 0 }), two, Steering (1) },
         { "a format the walk does not know", startOf ({ 0 }, "mtm"), two, Steering (2) },
         { "a break past the next pattern's rows", startOf ({ 0, 1 }), two, with ({ { 1, effect::patternBreak, 9 } }) },

@@ -136,6 +136,11 @@ TEST (TrackerPlayThrough, WalkingThePatternsLearnsWhatRenderingLearns)
         { "IT pattern delay, break and a jump forward", buildIt, 3, { 0, 1, 2 }, 6, 125,
           { { 0, 5, 1, 0, 0, letter ('S'), 0xe2 }, { 0, 33, 1, 0, 0, letter ('C'), 0x3e }, { 1, 62, 1, 0, 0, letter ('B'), 2 },
             { 2, 1, 1, 0, 0, letter ('T'), 0xff } } },
+        // Orders that hold nothing to play are passed on the way through the list.
+        { "XM order naming no pattern", buildXm, 2, { 0, 5, 1 }, 6, 125, { { 1, 3, 1, 0, 0, 0xf, 3 } } },
+        { "XM song ending on orders naming no pattern", buildXm, 2, { 0, 1, 9, 7 }, 6, 125, {} },
+        { "S3M skipped order and one naming no pattern", buildS3m, 2, { 0, 254, 7, 1 }, 6, 125, {} },
+        { "IT skipped order and one naming no pattern", buildIt, 2, { 0, 254, 1, 7, 0 }, 6, 125, {} },
     };
     for (const auto& c : cases)
         expectWayAgrees (moduleOf (c), PlayWay::walkedOnly, c.what);
@@ -221,11 +226,17 @@ TEST (TrackerPlayThrough, AnS3msCommandsSteerItsRowsAndTempo)
 }
 
 /** Every real module: stepping its ticks vouches for it and learns what rendering learns, and
-    so does walking its patterns, which follows every command these MOD, S3M, XM and IT files use. */
+    so does walking its patterns, which follows every command and order these MOD, S3M, XM and
+    IT files use (one XM's list ends on a pattern it does not have). */
 TEST (TrackerPlayThrough, SteppingAndWalkingLearnWhatRenderingLearnsOfRealModules)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "tracker-modules");
-    for (const auto& entry : std::filesystem::directory_iterator (folder))
+    TONVIK_REQUIRE_FIXTURES (more, "tracker-modules-more");
+    std::vector<std::filesystem::directory_entry> entries;
+    for (const auto& each : { folder, more })
+        for (const auto& entry : std::filesystem::directory_iterator (each))
+            entries.push_back (entry);
+    for (const auto& entry : entries)
     {
         const auto extension = entry.path().extension().string();
         if (extension.size() < 2 || ! tonvik::isTrackerExtension (extension.substr (1)))
@@ -253,7 +264,8 @@ TEST (TrackerPlayThrough, ModulesTheWalkDoesNotFollowAreLeftToThePlayer)
         { "MOD delayed row that breaks", buildMod, 2, { 0, 1 }, 6, 125, { { 0, 8, 1, 0, 0, 0xe, 0xe2 }, { 0, 8, 2, 0, 0, 0xd, 0 } } },
         { "MOD jump past the orders", buildMod, 2, { 0, 1 }, 6, 125, { { 1, 8, 1, 0, 0, 0xb, 9 } } },
         { "MOD row that jumps to itself", buildMod, 1, { 0 }, 6, 125, { { 0, 0, 1, 0, 0, 0xb, 0 } } },
-        { "IT skipped order", buildIt, 2, { 0, 254, 1 }, 6, 125, {} },
+        { "IT break into a skipped order", buildIt, 2, { 0, 254, 1 }, 6, 125, { { 0, 20, 1, 0, 0, letter ('C'), 0x05 } } },
+        { "XM jump to an order naming no pattern", buildXm, 2, { 0, 5, 1 }, 6, 125, { { 0, 20, 1, 0, 0, 0xb, 1 } } },
         { "S3M pattern loop", buildS3m, 1, { 0 }, 6, 125, { { 0, 9, 1, 0, 0, letter ('S'), 0xb0 }, { 0, 12, 1, 0, 0, letter ('S'), 0xb2 } } },
         { "IT tempo slides within rows", buildIt, 1, { 0 }, 6, 125,
           { { 0, 2, 1, 0, 0, letter ('T'), 0x18 }, { 0, 10, 1, 0, 0, letter ('T'), 0x04 } } },
