@@ -1,5 +1,6 @@
 #include "ViewModel/ImportErrorText.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Bytes/NumberText.h"
 #include "ViewModel/DawNames.h"
 #include "ViewModel/PlaceholderText.h"
@@ -321,16 +322,6 @@ const ShownText shownDetails[] = {
     { "CRC-32 mismatch", [] { return TRANS ("the CRC-32 does not match"); } },
 
     // The readers of each format and the shared archive, XML and JSON readers.
-    { "audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
-    { "Audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
-    { "Audioreferenzen und Aufloesungen unterscheiden sich", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
-    { "Audition-Audioreferenzen und Aufloesungen unterscheiden sich", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
-    { "ACID audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
-    { "Digital Performer audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
-    { "LUNA audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
-    { "MorningDAW audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
-    { "Sonar audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
-    { "Tracktion audio references and resolutions differ", [] { return TRANS ("the audio clips and the samples looked up for them do not match"); } },
     { "audio lanes are missing", [] { return TRANS ("the audio lanes are missing"); } },
     { "ACID audio lanes are missing", [] { return TRANS ("the audio lanes are missing"); } },
     { "REAPER-Audiolanes fehlen", [] { return TRANS ("the audio lanes are missing"); } },
@@ -701,6 +692,13 @@ thread_local int nestedDetails = 0;
 
 std::optional<juce::String> wordedInnerDetailText (Text detail);
 
+// Mixcraft's is worded whole, with the reader's other audio failures.
+bool isAudioMismatch (Text detail)
+{
+    const auto& texts = tonvik::audioMismatch::texts;
+    return detail != tonvik::audioMismatch::mixcraft && std::find (texts.begin(), texts.end(), detail) != texts.end();
+}
+
 std::optional<juce::String> knownInnerDetailText (Text detail)
 {
     if (nestedDetails >= maxNestedDetails)
@@ -724,6 +722,8 @@ std::optional<juce::String> wordedInnerDetailText (Text detail)
     for (const auto& entry : shownDetails)
         if (detail == entry.stored)
             return entry.shown();
+    if (isAudioMismatch (detail))
+        return TRANS ("the audio clips and the samples looked up for them do not match");
     if (auto logic = logicBlockText (detail))
         return *logic;
 
@@ -921,7 +921,7 @@ const ShownText wholeReasons[] = {
     { "The SID file could not be read", [] { return TRANS ("The SID file could not be read"); } },
     { "The SID file contains no readable notes", [] { return TRANS ("The SID file contains no readable notes"); } },
     { "The converted SID project could not be read", [] { return TRANS ("The converted SID project could not be read"); } },
-    { "Mixcraft audio references and resolutions differ", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
+    { tonvik::audioMismatch::mixcraft, [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
     { "Mixcraft audio lanes missing", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
     { "Mixcraft audio clip missing", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
     { "Mixcraft audio clip has no loopEnd", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },

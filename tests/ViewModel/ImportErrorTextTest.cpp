@@ -1,5 +1,6 @@
 #include "ViewModel/ImportErrorText.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
 #include "Core/Data/XmlReader.h"
 #include "Core/Formats/FlStudio/FlEventStream.h"
 #include "Core/PluginStates/XmlPlist.h"
@@ -452,6 +453,20 @@ TEST (ImportErrorText, TheReadersDetailsAreShownInTheInterfacesLanguage)
         juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (german, false));
         EXPECT_EQ (importErrorText (utf8 (c.stored)), utf8 (c.german)) << c.stored;
         juce::LocalisedStrings::setCurrentMappings (nullptr);
+    }
+}
+
+// Each reader words the failed sample search its own way; the user reads one sentence for all but
+// Mixcraft, whose audio failures share their own.
+TEST (ImportErrorText, EveryReadersAudioMismatchIsWorded)
+{
+    for (const auto text : tonvik::audioMismatch::texts)
+    {
+        const auto stored = juce::String::fromUTF8 (text.data(), (int) text.size());
+        if (text == tonvik::audioMismatch::mixcraft)
+            EXPECT_EQ (importErrorText (stored), "Mixcraft audio could not be placed on its clips");
+        else
+            EXPECT_EQ (knownReaderDetailText (stored), juce::String ("the audio clips and the samples looked up for them do not match")) << stored;
     }
 }
 

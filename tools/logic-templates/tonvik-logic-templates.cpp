@@ -22,6 +22,7 @@
 // blocks the region editors clone. Only the facts the editors rely on carry meaning; every other
 // byte is ours and is carried into the output unchanged.
 #include "../embedded-templates.h"
+#include "../../Source/Core/Formats/Logic/LogicEventLayout.h"
 
 #include <algorithm>
 #include <array>
@@ -44,7 +45,7 @@ constexpr int clickStrip = 128;
 constexpr int masterStrip = 129;
 constexpr std::uint32_t lastMixerObject = 344;
 constexpr std::uint32_t tempo120 = 1200000;
-constexpr std::uint32_t eventOrigin = 38400;
+constexpr std::uint32_t eventOrigin = tonvik::logicEventOrigin;
 constexpr std::uint32_t projectEnd = 491520;
 constexpr std::uint32_t regionObject = 0x120;
 
@@ -454,27 +455,27 @@ Block mainSequence (const Project& p)
 
 Bytes midiRegionEvent()
 {
-    Bytes event (80, 0);
-    put32 (event, 0, 32);
-    put32 (event, 4, 34560);
+    Bytes event (tonvik::logicRegionEventSize, 0);
+    put32 (event, 0, tonvik::logicMidiRegionEvent);
+    put32 (event, tonvik::logicRegionPositionAt, tonvik::logicRegionOrigin);
     event[8] = 0x01;
-    put16 (event, 16, 0x58);
-    event[20] = 1;
+    put16 (event, tonvik::logicRegionTrackAt, 0x58);
+    event[tonvik::logicRegionRowAt] = 1;
     put32 (event, 24, 3840);
-    put16 (event, 32, regionObject);
+    put16 (event, tonvik::logicRegionSequenceAt, regionObject);
     event[79] = 0x88;
     return event;
 }
 
 Bytes audioRegionEvent()
 {
-    Bytes event (80, 0);
-    put32 (event, 0, 36);
-    put32 (event, 4, 34560 + 1920);
-    put16 (event, 16, 0x5C);
-    event[20] = 2;
+    Bytes event (tonvik::logicRegionEventSize, 0);
+    put32 (event, 0, tonvik::logicAudioRegionEvent);
+    put32 (event, tonvik::logicRegionPositionAt, tonvik::logicRegionOrigin + 1920);
+    put16 (event, tonvik::logicRegionTrackAt, 0x5C);
+    event[tonvik::logicRegionRowAt] = 2;
     put32 (event, 24, 3840);
-    put32 (event, 44, 0);
+    put32 (event, tonvik::logicRegionFileAt, 0);
     event[79] = 0x88;
     return event;
 }

@@ -1,5 +1,6 @@
 #include "Core/Audio/ExternalAudio.h"
 
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 
 namespace tonvik
@@ -7,10 +8,6 @@ namespace tonvik
 XmlNode externalAudioElement (const std::string& path, const AudioHeader& header)
 {
     const auto seconds = static_cast<double> (header.frames) / static_cast<double> (header.sampleRate);
-    return xmlElement ("Audio",
-                       { { "duration", numberAttributeText (seconds) },
-                         { "sampleRate", std::to_string (header.sampleRate) },
-                         { "channels", std::to_string (header.channels) } },
-                       { xmlElement ("File", { { "path", path }, { "external", "true" } }) });
+    return audioElement (path, header, numberAttributeText (seconds));
 }
 } // namespace tonvik

@@ -10,6 +10,7 @@
 #include "Core/Encoders/Logic/LogicTrackNames.h"
 #include "Core/Encoders/Plan/PlaceText.h"
 #include "Core/Bytes/NumberText.h"
+#include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Export/Logic/CafAudioFormat.h"
 #include "Export/Logic/LogicEffectChoice.h"
 #include "Export/Logic/LogicInstrumentChoice.h"
@@ -29,7 +30,7 @@ void omitForLogic (std::vector<ex::Omitted>& omitted, std::string item, const ch
 
 namespace
 {
-constexpr double ticksPerBeat = 960.0;
+constexpr double ticksPerBeat = tonvik::logicTicksPerBeat;
 
 LogicProjectWriteResult& stopWith (LogicProjectWriteResult& result, const juce::String& error)
 {

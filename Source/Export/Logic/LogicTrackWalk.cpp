@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -10,12 +11,12 @@ namespace ex = tonvikExport;
 namespace
 {
 constexpr std::size_t logicNameBytes = 48;
-constexpr double ticksPerBeat = 960.0;
+constexpr double ticksPerBeat = tonvik::logicTicksPerBeat;
 constexpr double longestNoteBeats = 4000000.0;
 constexpr double latestClipBeats = 4000000.0;
 
-/** Regions store their position plus 34560 in 31 bits. */
-constexpr double lastRegionTick = 2147483647.0 - 34560.0;
+/** The export keeps a region's stored position within 31 bits. */
+constexpr double lastRegionTick = static_cast<double> (std::numeric_limits<std::int32_t>::max() - tonvik::logicRegionOrigin);
 
 std::int64_t ticksOf (double beats)
 {

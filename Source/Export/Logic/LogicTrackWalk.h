@@ -5,9 +5,12 @@
 #include "Core/Encoders/Logic/LogicMidiRegions.h"
 #include "Core/Encoders/Logic/LogicTrackStacks.h"
 #include "Core/Encoders/Plan/TrackGroups.h"
+#include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Export/Logic/LogicAudioFiles.h"
 #include "Export/Logic/LogicWriteResult.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,8 +37,8 @@ struct LogicExportData
     std::vector<tonvik::LogicStackItem> stackItems;
 };
 
-/** Highest tick a note may end at: the stored position (ticks + 38400) must fit 31 bits. */
-inline constexpr std::int64_t logicLastNoteTick = 2147483647 - 38400;
+/** Highest tick a note may end at: its stored position must fit 31 bits. */
+inline constexpr std::int64_t logicLastNoteTick = std::int64_t { std::numeric_limits<std::int32_t>::max() } - tonvik::logicEventOrigin;
 
 /** A name Logic takes: whole UTF-8 characters only (a broken byte becomes "_"), no control
     characters, at most 48 bytes; "Track" when nothing is left. */

@@ -1,5 +1,6 @@
 #include "Scan/Sonar/SonarAudioFiles.h"
 
+#include "Core/Audio/ResolvedAudio.h"
 #include "Scan/Road/RegularFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Scan/Samples/SampleFolders.h"
@@ -53,7 +54,7 @@ SonarAudioSearch::SonarAudioSearch (const juce::File& project, SampleFolders* sa
 std::optional<tonvik::AudioHeader> SonarAudioSearch::fittingHeader (const juce::File& file, const tonvik::SonarAudioReference& reference) const
 {
     auto header = readableHeader (file);
-    if (! header || header->frames < 1 || header->sampleRate < 1)
+    if (! header || ! tonvik::usableAudioHeader (*header))
         return std::nullopt;
     if (projectRate != 0 && header->sampleRate != projectRate)
         return std::nullopt;

@@ -311,6 +311,16 @@ TEST (LogicAudioRegions, EachInputFailsOnItsOwn)
     EXPECT_EQ (u16 (song (fast).payload, 288), 0xF8AC);
 }
 
+TEST (LogicAudioRegions, TheLastStartThatFitsIsStoredInTheTopOf32Bits)
+{
+    auto file = templates().base;
+    auto last = wav (1, 4473888.265625);
+    last.end = 5e6;
+    const auto result = tonvik::fillLogicAudioRegions (file, templates().audio, { last });
+    ASSERT_EQ (result.written, 1) << (result.reasons.empty() ? "" : result.reasons[0]);
+    EXPECT_EQ (u32 (arrangement (file), 4), 0xFFFFFFFFu);
+}
+
 TEST (LogicAudioRegions, WholeCallFailures)
 {
     const auto& base = templates().base;

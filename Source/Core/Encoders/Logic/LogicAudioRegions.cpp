@@ -1,5 +1,6 @@
 #include "Core/Encoders/Logic/LogicAudioRegions.h"
 
+#include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Core/Formats/Logic/LogicObjects.h"
 
 #include <algorithm>
@@ -13,10 +14,7 @@ namespace
     using logic::Bytes;
     using Blocks = std::vector<LogicBlock>;
 
-    constexpr std::uint32_t regionOrigin = 34560;
-    constexpr std::uint32_t lastStorablePosition = 4294932735;
-    constexpr double lastStorableBeat = 4473888.265625;
-    constexpr std::size_t eventSize = 80;
+    constexpr double lastStorableBeat = static_cast<double> (logicLastRegionPosition) / logicTicksPerBeat;
     constexpr std::uint8_t regionIdFamily = 0xB0;
     // Region indexes whose byte-pattern ids are all distinct and not all zero.
     constexpr std::int32_t lastPatternId = 254;
@@ -46,10 +44,11 @@ namespace
             if (prototype.event.empty() && logic::isObject (block, logic::eventsTag, logic::trackRowObject))
             {
                 const auto& p = block.payload;
-                for (std::size_t at = 0; at + eventSize <= p.size(); at += 4)
-                    if (logic::read32 (p, at) == 36u && (*logic::read32 (p, at + 4) & ~0xFFu) >= regionOrigin && p[at + 20] >= 1 && p[at + 20] <= 63)
+                for (std::size_t at = 0; at + logicRegionEventSize <= p.size(); at += 4)
+                    if (logic::read32 (p, at) == logicAudioRegionEvent && (*logic::read32 (p, at + logicRegionPositionAt) & ~0xFFu) >= logicRegionOrigin
+                        && p[at + logicRegionRowAt] >= 1 && p[at + logicRegionRowAt] <= 63)
                     {
-                        prototype.event.assign (p.begin() + static_cast<std::ptrdiff_t> (at), p.begin() + static_cast<std::ptrdiff_t> (at + eventSize));
+                        prototype.event.assign (p.begin() + static_cast<std::ptrdiff_t> (at), p.begin() + static_cast<std::ptrdiff_t> (at + logicRegionEventSize));
                         break;
                     }
             }
@@ -243,10 +242,10 @@ LogicAudioRegionResult fillLogicAudioRegions (LogicFile& file, const LogicFile& 
             continue;
         }
 
-        const auto position = rounded (in.start * 960);
+        const auto position = rounded (in.start * logicTicksPerBeat);
         const auto sourceStart = rounded (in.sourceStart * in.sampleRate);
         const auto sourceLength = rounded ((in.sourceEnd - in.sourceStart) * in.sampleRate);
-        if (! position || *position > lastStorablePosition || ! sourceStart || *sourceStart > 0xFFFFFFFFu || ! sourceLength
+        if (! position || *position > logicLastRegionPosition || ! sourceStart || *sourceStart > 0xFFFFFFFFu || ! sourceLength
             || *sourceLength < 1 || *sourceLength > 0xFFFFFFFFu)
         {
             fail ("audio region time is out of range");
@@ -254,12 +253,13 @@ LogicAudioRegionResult fillLogicAudioRegions (LogicFile& file, const LogicFile& 
         }
 
         auto event = model->event;
-        logic::write32 (event, 4, static_cast<std::uint32_t> (*position) + regionOrigin);
-        event[12] = static_cast<std::uint8_t> ((event[12] & ~1u) | (in.muted ? 1u : 0u));
+        logic::write32 (event, logicRegionPositionAt, static_cast<std::uint32_t> (*position) + logicRegionOrigin);
+        auto& flags = event[logicRegionFlagsAt];
+        flags = static_cast<std::uint8_t> (in.muted ? flags | logicRegionMuted : flags & ~logicRegionMuted);
         for (std::size_t i = 0; i < 4; ++i)
-            event[16 + i] = *logic::rawByte (blocks[*object], 10 + i);
-        event[20] = static_cast<std::uint8_t> (rowNumbers[static_cast<std::size_t> (in.trackNumber - 1)]);
-        logic::write32 (event, 44, static_cast<std::uint32_t> (4 * index));
+            event[logicRegionTrackAt + i] = *logic::rawByte (blocks[*object], 10 + i);
+        event[logicRegionRowAt] = static_cast<std::uint8_t> (rowNumbers[static_cast<std::size_t> (in.trackNumber - 1)]);
+        logic::write32 (event, logicRegionFileAt, static_cast<std::uint32_t> (4 * index));
 
         const auto regionObject = static_cast<std::uint32_t> (4 * index) << 16;
         Blocks made;

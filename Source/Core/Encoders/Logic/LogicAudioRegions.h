@@ -20,8 +20,8 @@
     Audio region block, raw offsets: 42 u32 start in frames; 58 u32 length in frames; 110 the
     region name (u16 length, bytes, pad byte); 86 bytes after the name the 16-byte region id.
 
-    Audio region event: 0 u32 36; 4 u32 stored position (ticks + 34560); 12 bit 0 muted; 16 the
-    four bytes at raw 10 of the track's object; 20 the track's row number; 44 u32 4 * index.
+    The audio region event (LogicEventLayout.h) gets the four bytes at raw 10 of the track's
+    object as its track and 4 * index as its file's object index.
     The song block holds the sample rate at payload 223 (0 for 44100 Hz, 22 for 48000 Hz) and in
     the u16 at 286 and 288 (0xE970 and 0xF8AC). */
 namespace tonvik

@@ -7,8 +7,6 @@ namespace tonvik
 {
 namespace
 {
-    // Above this the stored position, ticks plus 38400, no longer fits 32 bits.
-    constexpr std::uint32_t firstUnstorableNote = 0xFFFF6A00;
     constexpr double highestBpm = 429496.7295;
     constexpr std::size_t eventSize = 32;
 
@@ -33,7 +31,7 @@ std::vector<std::uint8_t> encodeLogicNotes (const std::vector<LogicNote>& notes,
     kept.reserve (notes.size());
     for (const auto& note : notes)
     {
-        if (note.pitch > 127 || note.velocity == 0 || note.velocity > 127 || note.length == 0 || note.position >= firstUnstorableNote)
+        if (note.pitch > 127 || note.velocity == 0 || note.velocity > 127 || note.length == 0 || note.position > logicLastEventPosition)
             ++refused;
         else
             kept.push_back (note);
@@ -97,7 +95,7 @@ std::vector<std::uint8_t> encodeLogicTempo (const std::vector<LogicTempoPoint>& 
         event[23] = 0x88;
         putAt (event + 24, rounded32 (seconds * 2000 + 7200000));
         if (i + 1 < kept.size())
-            seconds += (kept[i + 1].position - kept[i].position) / 960.0 * 60.0 / kept[i].bpm;
+            seconds += (kept[i + 1].position - kept[i].position) / double { logicTicksPerBeat } * 60.0 / kept[i].bpm;
     }
     return bytes;
 }

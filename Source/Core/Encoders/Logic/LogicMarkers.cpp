@@ -14,8 +14,7 @@ namespace
 {
     using logic::Bytes;
 
-    // Beats whose stored position, ticks plus 38400, still fits 32 bits.
-    constexpr double lastStorableBeat = 4473884.265625;
+    constexpr double lastStorableBeat = static_cast<double> (logicLastEventPosition) / logicTicksPerBeat;
     constexpr std::size_t markerEventSize = 48;
     constexpr std::size_t nameTextAt = 98;
 

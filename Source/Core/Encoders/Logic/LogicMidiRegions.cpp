@@ -1,5 +1,6 @@
 #include "Core/Encoders/Logic/LogicMidiRegions.h"
 
+#include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Core/Formats/Logic/LogicObjects.h"
 
 #include <algorithm>
@@ -13,10 +14,7 @@ namespace
     using Blocks = std::vector<LogicBlock>;
 
     constexpr std::uint32_t firstRegionObject = 0x1200000;
-    constexpr std::uint32_t regionOrigin = 34560;
-    constexpr std::uint32_t firstUnstorablePosition = 0xFFFF7900;
     constexpr std::uint32_t barTicks = 3840;
-    constexpr std::size_t eventSize = 80;
     constexpr std::size_t lengthAt = 120;
     constexpr std::size_t positionAt = 284;
 
@@ -40,10 +38,10 @@ namespace
             if (block.tag != logic::eventsTag || logic::objectNumber (block) != logic::trackRowObject)
                 continue;
             const auto& p = block.payload;
-            for (std::size_t at = 0; at + eventSize <= p.size(); at += 4)
-                if (logic::read32 (p, at) == 32u)
+            for (std::size_t at = 0; at + logicRegionEventSize <= p.size(); at += 4)
+                if (logic::read32 (p, at) == logicMidiRegionEvent)
                 {
-                    prototype.event.assign (p.begin() + static_cast<std::ptrdiff_t> (at), p.begin() + static_cast<std::ptrdiff_t> (at + eventSize));
+                    prototype.event.assign (p.begin() + static_cast<std::ptrdiff_t> (at), p.begin() + static_cast<std::ptrdiff_t> (at + logicRegionEventSize));
                     break;
                 }
             if (! prototype.event.empty())
@@ -52,7 +50,7 @@ namespace
         if (prototype.event.empty())
             return std::nullopt;
 
-        const auto region = static_cast<std::uint32_t> (*logic::read16 (prototype.event, 32)) << 16;
+        const auto region = static_cast<std::uint32_t> (*logic::read16 (prototype.event, logicRegionSequenceAt)) << 16;
         const LogicBlock* sequence = nullptr;
         for (const auto& block : blocks)
         {
@@ -166,7 +164,7 @@ bool fillLogicMidiRegions (LogicFile& file, const LogicFile& prototype, const st
             error = "too many MIDI regions";
         else if (spec.instrumentTrack < 1 || static_cast<std::size_t> (spec.instrumentTrack) > targets.size())
             error = "MIDI region instrument ordinal is out of range";
-        else if (spec.position >= firstUnstorablePosition)
+        else if (spec.position > logicLastRegionPosition)
             error = "MIDI region position is out of range";
         else if (! arrangement)
             error = "arrangement sequence is missing";
@@ -179,10 +177,10 @@ bool fillLogicMidiRegions (LogicFile& file, const LogicFile& prototype, const st
             copies.push_back (regionBlock (*block, spec, model->sourceReference, target, object));
 
         auto event = model->event;
-        logic::write32 (event, 4, spec.position + regionOrigin);
-        logic::write32 (event, 16, target >> 16);
-        event[20] = row;
-        logic::write32 (event, 32, object >> 16);
+        logic::write32 (event, logicRegionPositionAt, spec.position + logicRegionOrigin);
+        logic::write32 (event, logicRegionTrackAt, target >> 16);
+        event[logicRegionRowAt] = row;
+        logic::write32 (event, logicRegionSequenceAt, object >> 16);
         events.push_back (std::move (event));
     }
 
@@ -191,7 +189,7 @@ bool fillLogicMidiRegions (LogicFile& file, const LogicFile& prototype, const st
     auto& blocks = file.blocks;
     auto& sequence = blocks[*arrangement].payload;
     Bytes front;
-    front.reserve (events.size() * eventSize + sequence.size());
+    front.reserve (events.size() * logicRegionEventSize + sequence.size());
     for (auto e = events.rbegin(); e != events.rend(); ++e)
         front.insert (front.end(), e->begin(), e->end());
     front.insert (front.end(), sequence.begin(), sequence.end());

@@ -8,13 +8,12 @@
 #include <vector>
 
 /*  A MIDI region is a family of blocks sharing one object number (its text, style, sequence,
-    track and note sequence) plus an 80-byte region event at the start of the arrangement
-    sequence (the last "qSvE" block with object number 0x40000). Region positions store the ticks
-    plus 34560.
+    track and note sequence) plus a region event (LogicEventLayout.h) at the start of the
+    arrangement sequence (the last "qSvE" block with object number 0x40000). The event names the
+    target track's object, the target row's number (1-based, the output row not counted) and the
+    region's object; the rest is the prototype's.
 
-    Region event: 0 u32 32; 4 u32 stored position; 16 u16 the target track's object index;
-    20 the target row's number (1-based, the output row not counted); 32 u16 the region's object
-    index. Region sequence ("qeSM"): the name at raw offset 52 (u16 length, bytes, pad byte),
+    Region sequence ("qeSM"): the name at raw offset 52 (u16 length, bytes, pad byte),
     the length at raw 120 and the position at raw 284 as the six-byte prototype name places them. */
 namespace tonvik
 {

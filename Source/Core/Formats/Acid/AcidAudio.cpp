@@ -1,5 +1,7 @@
 #include "Core/Formats/Acid/AcidAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
 #include "Core/Bytes/NumberText.h"
@@ -51,50 +53,35 @@ std::vector<std::string> acidAudioCandidates (std::string path, const std::strin
 std::string applyAcidAudio (const std::vector<AcidAudioReference>& references, const std::vector<AcidAudioResolution>& resolutions,
                             XmlNode& project, std::vector<ImportFinding>& findings)
 {
-    if (references.size() != resolutions.size())
-        return "ACID audio references and resolutions differ";
     auto* lanes = arrangementLanes (project);
-    if (! references.empty() && lanes == nullptr)
-        return "ACID audio lanes are missing";
-
+    XmlNode* clip = nullptr;
     std::int64_t notFound = 0, unreadable = 0;
-    for (std::size_t i = 0; i < references.size(); ++i)
+    ResolvedAudioPlacement placement;
+    placement.listsDiffer = audioMismatch::acid;
+    placement.locate = [&] (std::size_t i)
     {
+        if (lanes == nullptr)
+            return std::string ("ACID audio lanes are missing");
         const auto& reference = references[i];
         if (reference.lane >= lanes->children.size() || reference.clip >= lanes->children[reference.lane].children.size())
-            return "ACID audio clip is missing";
-        auto& clip = lanes->children[reference.lane].children[reference.clip];
-        const auto& resolution = resolutions[i];
-        if (resolution.path.empty())
-        {
-            ++notFound;
-            continue;
-        }
-        const auto& header = resolution.header;
-        if (! header || header->sampleRate == 0 || header->frames == 0 || header->channels <= 0)
-        {
-            ++unreadable;
-            continue;
-        }
-        const auto duration = shortestNumberText (static_cast<double> (header->frames) / static_cast<double> (header->sampleRate), false);
+            return std::string ("ACID audio clip is missing");
+        clip = &lanes->children[reference.lane].children[reference.clip];
+        return std::string();
+    };
+    placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
+    {
+        const auto duration = shortestNumberText (static_cast<double> (header.frames) / static_cast<double> (header.sampleRate), false);
         if (! duration)
-        {
             ++unreadable;
-            continue;
-        }
-        AttributeList file { { "path", resolution.path } };
-        if (! resolution.inArchive)
-            file.emplace_back ("external", "true");
-        clip.children.push_back (xmlElement ("Audio",
-                                             { { "duration", *duration },
-                                               { "sampleRate", std::to_string (header->sampleRate) },
-                                               { "channels", std::to_string (header->channels) } },
-                                             { xmlElement ("File", std::move (file)) }));
-    }
-    if (const auto silent = notFound + unreadable; silent > 0)
-        findings.push_back ({ tonvik::finding ("acid_audio_ohne_tonquelle"),
-                              "Datei nicht gefunden: " + std::to_string (notFound) + "; Kopf nicht lesbar: " + std::to_string (unreadable),
-                              silent });
+        else
+            clip->children.push_back (audioElement (path, header, *duration, ! resolutions[i].inArchive));
+        return std::string();
+    };
+    placement.silent = [&] (std::size_t, AudioSilence silence) { ++(silence == AudioSilence::notFound ? notFound : unreadable); };
+    if (auto error = placeResolvedAudio (references.size(), resolutions, placement); ! error.empty())
+        return error;
+    appendSilenceFinding (findings, tonvik::finding ("acid_audio_ohne_tonquelle"),
+                          { { "Datei nicht gefunden", notFound }, { "Kopf nicht lesbar", unreadable } }, true);
     return {};
 }
 } // namespace tonvik

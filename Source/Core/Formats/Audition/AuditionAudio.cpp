@@ -1,6 +1,8 @@
 #include "Core/Formats/Audition/AuditionAudio.h"
 
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/AudioMismatchTexts.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 
@@ -56,28 +58,16 @@ std::string applyAuditionAudio (const std::vector<AuditionAudioReference>& refer
                                 const std::vector<AuditionAudioResolution>& resolutions, XmlNode& project,
                                 std::vector<ImportFinding>& findings)
 {
-    if (references.size() != resolutions.size())
-        return "Audition-Audioreferenzen und Aufloesungen unterscheiden sich";
     const ClipIndex index (project);
     std::int64_t missing = 0;
     std::int64_t ambiguous = 0;
     std::int64_t rateUnchecked = 0;
-    for (std::size_t i = 0; i < references.size(); ++i)
+    ResolvedAudioPlacement placement;
+    placement.listsDiffer = audioMismatch::audition;
+    placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
     {
         const auto& reference = references[i];
-        const auto& resolution = resolutions[i];
-        if (resolution.ambiguous)
-        {
-            ++ambiguous;
-            continue;
-        }
-        const auto& header = resolution.header;
-        if (resolution.path.empty() || ! header || header->sampleRate == 0 || header->frames == 0 || header->channels <= 0)
-        {
-            ++missing;
-            continue;
-        }
-        const bool otherRate = header->sampleRate != static_cast<std::uint64_t> (reference.sampleRate);
+        const bool otherRate = header.sampleRate != static_cast<std::uint64_t> (reference.sampleRate);
         for (const auto& location : reference.locations)
         {
             auto* clip = index.clipAt (location);
@@ -91,11 +81,15 @@ std::string applyAuditionAudio (const std::vector<AuditionAudioReference>& refer
                 if (location.inScene || index.timelineInSeconds())
                     clip->attributes.emplace_back ("contentTimeUnit", "beats");
             }
-            clip->children.push_back (externalAudioElement (resolution.path, *header));
+            clip->children.push_back (externalAudioElement (path, header));
         }
         if (otherRate)
             rateUnchecked += reference.useCount;
-    }
+        return std::string();
+    };
+    placement.silent = [&] (std::size_t, AudioSilence silence) { ++(silence == AudioSilence::ambiguous ? ambiguous : missing); };
+    if (auto error = placeResolvedAudio (references.size(), resolutions, placement); ! error.empty())
+        return error;
     appendCountFinding (findings, tonvik::finding ("audition_audio_ohne_tonquelle"), missing);
     appendCountFinding (findings, tonvik::finding ("audition_audio_mehrdeutig"), ambiguous);
     appendCountFinding (findings, tonvik::finding ("audition_audio_rate_ungeprueft"), rateUnchecked);

@@ -1,5 +1,7 @@
 #include "Core/Formats/Cubase/CubaseAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 
@@ -43,7 +45,8 @@ XmlNode* childAt (XmlNode& node, std::uint64_t index) noexcept
     return index < node.children.size() ? &node.children[static_cast<std::size_t> (index)] : nullptr;
 }
 
-/** The header of a found file, when it has a rate to count its samples by. */
+/** The header of a found file, when it has a rate to count its samples by; unlike the shared
+    usable-header test, a file without frames still counts. */
 const AudioHeader* usableHeader (const CubaseAudioResolution& resolution) noexcept
 {
     return ! resolution.path.empty() && resolution.header && resolution.header->sampleRate >= 1 ? &*resolution.header : nullptr;
@@ -104,101 +107,86 @@ std::string applyCubaseAudio (const std::vector<CubaseAudioReference>& reference
                               const std::vector<CubaseAudioResolution>& resolutions, const std::optional<double>& tempo,
                               XmlNode& project, std::vector<ImportFinding>& findings)
 {
-    if (references.size() != resolutions.size())
-        return "Audio references and resolutions differ";
-
     auto* arrangement = childNamed (project, "Arrangement");
-    if (arrangement == nullptr)
-        return references.empty() ? "" : "Arrangement is missing";
-    auto* lanes = childNamed (*arrangement, "Lanes");
-    if (lanes == nullptr)
-        return references.empty() ? "" : "Lanes are missing";
-    if (references.empty())
-        return {};
-
+    auto* lanes = arrangement != nullptr ? childNamed (*arrangement, "Lanes") : nullptr;
     const bool tempoUsable = tempo && std::isfinite (*tempo) && *tempo > 0.0;
     std::array<std::int64_t, counterCount> counts {};
+    XmlNode* clip = nullptr;
 
-    for (std::size_t i = 0; i < references.size(); ++i)
+    ResolvedAudioPlacement placement;
+    placement.listsDiffer = audioMismatch::cubase;
+    placement.locate = [&] (std::size_t i)
     {
         const auto& reference = references[i];
-        const auto& resolution = resolutions[i];
-
+        if (arrangement == nullptr)
+            return std::string ("Arrangement is missing");
+        if (lanes == nullptr)
+            return std::string ("Lanes are missing");
         auto* lane = childAt (*lanes, reference.laneIndex);
-        auto* clip = lane != nullptr ? childAt (*lane, reference.clipIndex) : nullptr;
+        clip = lane != nullptr ? childAt (*lane, reference.clipIndex) : nullptr;
         if (clip == nullptr)
-            return "Audio clip target is missing";
+            return std::string ("Audio clip target is missing");
 
         const bool musical = reference.timebase == Timebase::musical;
         clip->attributes.emplace_back ("contentTimeUnit", musical ? "beats" : "seconds");
-
-        if (! musical && reference.timebase != Timebase::linear)
+        if (! musical)
+            return std::string();
+        const auto duration = shortestNumberText (reference.length / ticksPerQuarter, true);
+        const auto playStart = shortestNumberText (reference.offset / ticksPerQuarter, true);
+        if (! duration || ! playStart)
+            return std::string ("Musical time cannot be written");
+        clip->attributes.emplace_back ("duration", *duration);
+        if (reference.offset != 0.0)
+            clip->attributes.emplace_back ("playStart", *playStart);
+        return std::string();
+    };
+    placement.settled = [&] (std::size_t i)
+    {
+        const auto& reference = references[i];
+        if (reference.timebase == Timebase::musical)
+        {
+            if (! reference.warps.empty())
+                return false;
+            ++counts[musicalWithoutWarps];
+            return true;
+        }
+        if (reference.timebase != Timebase::linear)
         {
             ++counts[unknownTimebase];
-            continue;
+            return true;
         }
-
-        if (musical)
-        {
-            const auto duration = shortestNumberText (reference.length / ticksPerQuarter, true);
-            const auto playStart = shortestNumberText (reference.offset / ticksPerQuarter, true);
-            if (! duration || ! playStart)
-                return "Musical time cannot be written";
-            clip->attributes.emplace_back ("duration", *duration);
-            if (reference.offset != 0.0)
-                clip->attributes.emplace_back ("playStart", *playStart);
-            if (reference.warps.empty())
-            {
-                ++counts[musicalWithoutWarps];
-                continue;
-            }
-        }
-
-        const auto* header = usableHeader (resolution);
-        if (! musical)
-        {
-            // The clip's own rate counts its samples and is there when its file is not.
-            const auto rate = reference.sampleRate ? reference.sampleRate
-                            : header != nullptr   ? std::optional<double> (static_cast<double> (header->sampleRate))
-                                                  : std::nullopt;
-            if (rate && ! addLinearTimes (*clip, reference, *rate, tempoUsable ? tempo : std::nullopt, counts))
-            {
-                ++counts[headerUnreadable];
-                continue;
-            }
-        }
-
-        if (resolution.path.empty())
-        {
-            ++counts[notFound];
-            continue;
-        }
-        if (header == nullptr)
+        // The clip's own rate counts its samples and is there when its file is not.
+        const auto* header = usableHeader (resolutions[i]);
+        const auto rate = reference.sampleRate ? reference.sampleRate
+                        : header != nullptr   ? std::optional<double> (static_cast<double> (header->sampleRate))
+                                              : std::nullopt;
+        if (rate && ! addLinearTimes (*clip, reference, *rate, tempoUsable ? tempo : std::nullopt, counts))
         {
             ++counts[headerUnreadable];
-            continue;
+            return true;
         }
-        const auto rate = static_cast<double> (header->sampleRate);
-
-        const auto audioDuration = shortestNumberText (static_cast<double> (header->frames) / rate, false);
+        return false;
+    };
+    placement.playable = [] (const AudioHeader& header) { return header.sampleRate >= 1; };
+    placement.silent = [&] (std::size_t, AudioSilence silence) { ++counts[silence == AudioSilence::notFound ? notFound : headerUnreadable]; };
+    placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
+    {
+        const auto& reference = references[i];
+        const auto rate = static_cast<double> (header.sampleRate);
+        const auto audioDuration = shortestNumberText (static_cast<double> (header.frames) / rate, false);
         if (! audioDuration)
         {
             ++counts[headerUnreadable];
-            continue;
+            return std::string();
         }
-
-        XmlNode audio = xmlElement ("Audio",
-                                    { { "duration", *audioDuration },
-                                      { "sampleRate", std::to_string (header->sampleRate) },
-                                      { "channels", std::to_string (header->channels) } },
-                                    { xmlElement ("File", { { "path", resolution.path }, { "external", "true" } }) });
-
+        auto audio = audioElement (path, header, *audioDuration);
         if (reference.warps.empty())
         {
             clip->children.push_back (std::move (audio));
-            continue;
+            return std::string();
         }
 
+        const bool musical = reference.timebase == Timebase::musical;
         XmlNode warps = xmlElement ("Warps", { { "timeUnit", musical ? "beats" : "seconds" }, { "contentTimeUnit", "seconds" } });
         warps.children.reserve (reference.warps.size() + 1);
         const double timeScale = musical ? ticksPerQuarter : rate;
@@ -207,12 +195,15 @@ std::string applyCubaseAudio (const std::vector<CubaseAudioReference>& reference
             const auto time = shortestNumberText (warp.time / timeScale, true);
             const auto contentTime = shortestNumberText (warp.sample / rate, true);
             if (! time || ! contentTime)
-                return "Warp point cannot be written";
+                return std::string ("Warp point cannot be written");
             warps.children.push_back (xmlElement ("Warp", { { "time", *time }, { "contentTime", *contentTime } }));
         }
         warps.children.push_back (std::move (audio));
         clip->children.push_back (std::move (warps));
-    }
+        return std::string();
+    };
+    if (auto error = placeResolvedAudio (references.size(), resolutions, placement); ! error.empty())
+        return error;
 
     for (std::size_t c = 0; c < counterCount; ++c)
         if (counts[c] != 0)

@@ -1,39 +1,30 @@
 #include "Core/Formats/DigitalPerformer/DpAudio.h"
 
-#include "Core/Findings/FindingCodes.h"
-#include "Core/Music/ArrangementLanes.h"
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/AudioMismatchTexts.h"
+#include "Core/Audio/ResolvedAudio.h"
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
+#include "Core/Music/ArrangementLanes.h"
 
 namespace tonvik
 {
-namespace
-{
-bool usable (const DpAudioResolution& resolution)
-{
-    const auto& header = resolution.header;
-    return ! resolution.path.empty() && header && header->frames > 0 && header->sampleRate > 0 && header->channels > 0;
-}
-} // namespace
-
 std::string applyDpAudio (const std::vector<DpConversion::AudioReference>& references, const std::vector<DpAudioResolution>& resolutions,
                           XmlNode& project, std::vector<ImportFinding>& findings)
 {
-    if (references.size() != resolutions.size())
-        return "Digital Performer audio references and resolutions differ";
     std::int64_t missing = 0;
-    for (std::size_t i = 0; i < references.size(); ++i)
+    ResolvedAudioPlacement placement;
+    placement.listsDiffer = audioMismatch::digitalPerformer;
+    placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
     {
-        const auto& places = references[i].places;
-        if (! usable (resolutions[i]))
-        {
-            missing += static_cast<std::int64_t> (places.size());
-            continue;
-        }
-        for (const auto& place : places)
+        for (const auto& place : references[i].places)
             if (auto* clip = arrangementClip (project, place.lane, place.clip))
-                clip->children.push_back (externalAudioElement (resolutions[i].path, *resolutions[i].header));
-    }
+                clip->children.push_back (externalAudioElement (path, header));
+        return std::string();
+    };
+    placement.silent = [&] (std::size_t i, AudioSilence) { missing += static_cast<std::int64_t> (references[i].places.size()); };
+    if (auto error = placeResolvedAudio (references.size(), resolutions, placement); ! error.empty())
+        return error;
     appendCountFinding (findings, tonvik::finding ("md_audio_ohne_datei"), missing);
     return {};
 }

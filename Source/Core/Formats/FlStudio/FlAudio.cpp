@@ -1,6 +1,7 @@
 #include "Core/Formats/FlStudio/FlAudio.h"
 
 #include "Core/Analysis/Names/AsciiLower.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/FlStudio/FlFields.h"
 #include "Core/Formats/FlStudio/FlLimits.h"
@@ -94,35 +95,11 @@ std::string offsetDetail (const FlAudioPlacement& placement, const FlGathered& g
     return {};
 }
 
-XmlNode audioContent (const std::string& path, const AudioHeader& header, const std::string& seconds)
-{
-    XmlNode file { "File", { { "path", path }, { "external", "true" } }, {}, {} };
-    return { "Audio",
-             { { "duration", seconds }, { "sampleRate", std::to_string (header.sampleRate) },
-               { "channels", std::to_string (header.channels) } },
-             { std::move (file) },
-             {} };
-}
-
 std::optional<std::string> secondsOf (const std::optional<AudioHeader>& header)
 {
-    if (! header || header->sampleRate < 1 || header->frames < 1 || header->channels < 1)
+    if (! header || ! usableAudioHeader (*header))
         return std::nullopt;
     return shortestNumberText (static_cast<double> (header->frames) / static_cast<double> (header->sampleRate), false);
-}
-
-/** One finding whose detail joins every counted text with its count. */
-void addJoined (std::vector<ImportFinding>& findings, const char* code, const DetailCounts& counts)
-{
-    std::string detail;
-    std::int64_t sum = 0;
-    for (const auto& [text, count] : counts)
-    {
-        detail += (detail.empty() ? "" : "; ") + text + ": " + std::to_string (count);
-        sum += count;
-    }
-    if (sum > 0)
-        findings.push_back ({ code, std::move (detail), sum });
 }
 
 bool endsWithDrumSynth (const std::string& path)
@@ -254,7 +231,7 @@ std::vector<std::pair<std::int32_t, XmlNode>> audioClips (const FlGathered& gath
         if (! found.found.empty())
         {
             if (const auto seconds = secondsOf (found.answer.header))
-                clip.children.push_back (audioContent (found.found, *found.answer.header, *seconds));
+                clip.children.push_back (audioElement (found.found, *found.answer.header, *seconds));
             else
                 ++sources["Kopf nicht lesbar"];
         }
@@ -268,8 +245,8 @@ std::vector<std::pair<std::int32_t, XmlNode>> audioClips (const FlGathered& gath
         clips.emplace_back (placement.channel, std::move (clip));
     }
 
-    addJoined (findings, tonvik::finding ("fl_audio_ohne_tonquelle"), sources);
-    addJoined (findings, tonvik::finding ("fl_audio_versatz_ungeprueft"), offsets);
+    appendSilenceFinding (findings, tonvik::finding ("fl_audio_ohne_tonquelle"), { sources.begin(), sources.end() }, true);
+    appendSilenceFinding (findings, tonvik::finding ("fl_audio_versatz_ungeprueft"), { offsets.begin(), offsets.end() }, true);
     for (const auto& [text, count] : dropped)
         findings.push_back ({ tonvik::finding ("playlist_eintrag_nicht_uebernommen"), text + ": " + std::to_string (count) + " Eintraege", count });
     return clips;

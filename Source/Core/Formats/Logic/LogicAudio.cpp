@@ -3,33 +3,29 @@
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/AudioMismatchTexts.h"
+#include "Core/Audio/ResolvedAudio.h"
 
 namespace tonvik::logic
 {
 std::string applyAudio (const std::vector<AudioReference>& references, const std::vector<AudioResolution>& resolutions,
                         XmlNode& project, std::vector<ImportFinding>& findings)
 {
-    if (references.size() != resolutions.size())
-        return "audio references and resolutions differ";
-    if (auto error = missingAudioClip (project, references); ! error.empty())
-        return error;
-
     std::int64_t notFound = 0, unreadable = 0;
-    for (std::size_t i = 0; i < references.size(); ++i)
+    ResolvedAudioPlacement placement;
+    placement.listsDiffer = audioMismatch::plain;
+    // Every reference must name its clip before any clip is given audio.
+    placement.locate = [&] (std::size_t i) { return i == 0 ? missingAudioClip (project, references) : std::string(); };
+    placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
     {
-        const auto& resolution = resolutions[i];
-        const auto& header = resolution.header;
-        if (resolution.path.empty())
-            ++notFound;
-        else if (! header || header->frames == 0 || header->sampleRate == 0 || header->channels <= 0)
-            ++unreadable;
-        else
-            arrangementClip (project, references[i].lane, references[i].clip)->children.push_back (externalAudioElement (resolution.path, *header));
-    }
-    if (const auto silent = notFound + unreadable; silent > 0)
-        findings.push_back ({ tonvik::finding ("logic_audio_ohne_tonquelle"),
-                              "Datei nicht gefunden: " + std::to_string (notFound) + "; Kopf nicht lesbar: " + std::to_string (unreadable),
-                              silent });
+        arrangementClip (project, references[i].lane, references[i].clip)->children.push_back (externalAudioElement (path, header));
+        return std::string();
+    };
+    placement.silent = [&] (std::size_t, AudioSilence silence) { ++(silence == AudioSilence::notFound ? notFound : unreadable); };
+    if (auto error = placeResolvedAudio (references.size(), resolutions, placement); ! error.empty())
+        return error;
+    appendSilenceFinding (findings, tonvik::finding ("logic_audio_ohne_tonquelle"),
+                          { { "Datei nicht gefunden", notFound }, { "Kopf nicht lesbar", unreadable } }, true);
     return {};
 }
 } // namespace tonvik::logic

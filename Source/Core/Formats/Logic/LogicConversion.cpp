@@ -1,6 +1,7 @@
 #include "Core/Formats/Logic/LogicConversion.h"
 
 #include "Core/Analysis/Notes/KeyNames.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/FourCharacters.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
@@ -80,16 +81,14 @@ AudioReference audioReference (const AudioRegion& region, const std::string& bun
         if (const auto parent = parentOf (bundleFolder); ! parent.empty())
             reference.candidates.push_back (parent + "/Audio Files/" + file.name);
     }
-    if (file.sampleRate > 0 && file.frames > 0 && file.channels > 0)
-    {
-        AudioHeader header;
-        header.format = file.container;
-        header.frames = file.frames;
-        header.channels = file.channels;
-        header.sampleRate = file.sampleRate;
-        header.bitsPerSample = file.bitsPerSample;
-        reference.header = header;
-    }
+    AudioHeader header;
+    header.format = file.container;
+    header.frames = file.frames;
+    header.channels = file.channels;
+    header.sampleRate = file.sampleRate;
+    header.bitsPerSample = file.bitsPerSample;
+    if (usableAudioHeader (header))
+        reference.header = std::move (header);
     return reference;
 }
 

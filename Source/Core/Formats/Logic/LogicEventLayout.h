@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 /*  Logic keeps notes, tempo changes, time signatures and markers as fixed-size events in event
     sequence blocks ("qSvE"). Positions are ticks at 960 per quarter note; note, tempo, signature
@@ -14,15 +15,37 @@
     Tempo event, 32 bytes: 0 = 0x60; 4 u64 stored position; 12 = 0x7F; 16 u32 BPM times 10000;
     20 = 00 00 40 88; 24 u32 seconds from the start times 2000, plus 7200000.
 
-    Region event of the arrangement, 80 bytes: 0 = 32 (MIDI) or 36 (audio); 4 u32 position plus
-    34560, 3840 ticks fewer than the other events add; 16 u16 the track's object; 32 u16 the
-    region's sequence. */
+    Region event of the arrangement, 80 bytes: 0 the kind, 32 (MIDI) or 36 (audio); 1 = 0; 4 u32
+    position plus 34560, 3840 ticks fewer than the other events add; 12 flags: 0x01 muted, 0x10 a
+    take of a folder that does not play; 16 u16 the upper half of the track's object number;
+    20 the track's row number; 32 u16 the upper half of the region's sequence object number; on
+    audio, 40 u32 the region among its file's and 44 u32 the upper half of the file's object number. */
 namespace tonvik
 {
 inline constexpr std::uint32_t logicEventOrigin = 38400;
 inline constexpr std::uint32_t logicTicksPerBeat = 960;
-inline constexpr std::uint32_t logicRegionOrigin = 34560;
+
+/** The last position of a note, tempo, signature or marker event whose stored form still fits
+    32 bits. */
+inline constexpr std::uint32_t logicLastEventPosition = std::numeric_limits<std::uint32_t>::max() - logicEventOrigin;
+inline constexpr std::array<std::uint8_t, 16> logicEndRecord { 0xF1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0 };
+
 inline constexpr std::size_t logicRegionEventSize = 80;
 inline constexpr std::uint8_t logicMidiRegionEvent = 32;
-inline constexpr std::array<std::uint8_t, 16> logicEndRecord { 0xF1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0 };
+inline constexpr std::uint8_t logicAudioRegionEvent = 36;
+inline constexpr std::uint32_t logicRegionOrigin = 34560;
+
+/** The last region position whose stored form still fits the event's 32 bits. */
+inline constexpr std::uint32_t logicLastRegionPosition = std::numeric_limits<std::uint32_t>::max() - logicRegionOrigin;
+
+inline constexpr std::size_t logicRegionPositionAt = 4;
+inline constexpr std::size_t logicRegionFlagsAt = 12;
+inline constexpr std::size_t logicRegionTrackAt = 16;
+inline constexpr std::size_t logicRegionRowAt = 20;
+inline constexpr std::size_t logicRegionSequenceAt = 32;
+inline constexpr std::size_t logicRegionPartAt = 40;
+inline constexpr std::size_t logicRegionFileAt = 44;
+
+inline constexpr std::uint8_t logicRegionMuted = 0x01;
+inline constexpr std::uint8_t logicRegionSilentTake = 0x10;
 } // namespace tonvik

@@ -10,9 +10,7 @@
 /*  An audio file's record: its number at 2, the file's description from 8 on (LogicAudioFile.h),
     whose name room ends with "LFUA" at 528, and from 1106 on the file's regions, 712 bytes each:
     the start in the file at 6 and the length at 22 (in frames), the name at 74 (zero-ended). The
-    arrangement's audio region events are those of the current layout: 36 at 0, the position at
-    4, the flags at 12, the track's object at 16, the region among the file's at 40 and the
-    file's number at 44. */
+    arrangement's audio region events are those of the current layout (LogicEventLayout.h). */
 namespace tonvik::logic
 {
 namespace
@@ -27,9 +25,6 @@ constexpr std::size_t regionStartAt = 6;
 constexpr std::size_t regionLengthAt = 22;
 constexpr std::size_t regionNameAt = 74;
 constexpr std::size_t regionNameRoom = 64;
-
-constexpr std::uint8_t audioRegionEvent = 36;
-constexpr std::uint8_t mutedFlag = 0x01;
 
 bool isAudioFile (const OlderSong& song, const OlderRecord& record)
 {
@@ -65,14 +60,14 @@ void readOlderAudioRegions (const OlderSong& song, const OlderRecord& arrangemen
     // The MIDI regions' walk counts the events that are neither.
     std::int64_t counted = 0;
     walkEvents (events, counted, [&] (std::size_t at) -> std::size_t {
-        if (! fits (events, at, logicRegionEventSize) || events[at] != audioRegionEvent || events[at + 1] != 0)
+        if (! fits (events, at, logicRegionEventSize) || events[at] != logicAudioRegionEvent || events[at + 1] != 0)
             return 0;
         AudioRegion region;
-        region.trackObject = *read16 (events, at + 16);
-        region.position = std::int64_t { *read32 (events, at + 4) } - std::int64_t { logicRegionOrigin };
-        region.muted = (events[at + 12] & mutedFlag) != 0;
-        const auto file = files.find (static_cast<std::uint16_t> (*read32 (events, at + 44)));
-        const auto part = file == files.end() ? std::nullopt : regionOf (*file->second, *read32 (events, at + 40));
+        region.trackObject = *read16 (events, at + logicRegionTrackAt);
+        region.position = std::int64_t { *read32 (events, at + logicRegionPositionAt) } - std::int64_t { logicRegionOrigin };
+        region.muted = (events[at + logicRegionFlagsAt] & logicRegionMuted) != 0;
+        const auto file = files.find (static_cast<std::uint16_t> (*read32 (events, at + logicRegionFileAt)));
+        const auto part = file == files.end() ? std::nullopt : regionOf (*file->second, *read32 (events, at + logicRegionPartAt));
         // Without its file's record the region's span is unknown.
         if (! part)
         {

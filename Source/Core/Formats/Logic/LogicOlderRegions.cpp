@@ -16,14 +16,6 @@ constexpr std::size_t lengthAt = 596;
 constexpr std::size_t numberAt = 708;
 constexpr std::size_t ownerAt = 752;
 
-// Region events as in the current layout (LogicEventLayout.h), their flags at 12.
-constexpr std::size_t flagsAt = 12;
-
-constexpr std::uint8_t audioRegionEvent = 36;
-
-// In a folder of takes, every take but the one that plays has this flag.
-constexpr std::uint8_t takeSilent = 0x10;
-
 struct RegionEvent
 {
     std::int64_t position = 0;
@@ -38,12 +30,13 @@ std::vector<RegionEvent> regionEvents (const EventBytes& events, std::int64_t& n
         if (! fits (events, at, logicRegionEventSize) || events[at + 1] != 0)
             return 0;
         // Audio regions are read with their files.
-        if (events[at] == audioRegionEvent)
+        if (events[at] == logicAudioRegionEvent)
             return logicRegionEventSize;
         if (events[at] != logicMidiRegionEvent)
             return 0;
-        regions.push_back ({ std::int64_t { *read32 (events, at + 4) } - std::int64_t { logicRegionOrigin }, *read16 (events, at + 16), *read16 (events, at + 32),
-                             events[at + flagsAt] });
+        // Older songs already keep their region events in the current layout.
+        regions.push_back ({ std::int64_t { *read32 (events, at + logicRegionPositionAt) } - std::int64_t { logicRegionOrigin },
+                             *read16 (events, at + logicRegionTrackAt), *read16 (events, at + logicRegionSequenceAt), events[at + logicRegionFlagsAt] });
         return logicRegionEventSize;
     });
     return regions;
@@ -114,7 +107,7 @@ void readOlderRegions (const OlderSong& song, const OlderRecord& arrangement, Do
             continue;
         }
         for (const auto& take : folder->second)
-            if ((take.flags & takeSilent) == 0)
+            if ((take.flags & logicRegionSilentTake) == 0)
             {
                 if (const auto notes = sequences.notes.find (take.sequence); notes != sequences.notes.end())
                     addRegion (song, *notes->second, region.position + take.position, region.trackObject, document);

@@ -15,16 +15,7 @@ namespace tonvik::logic
 {
 namespace
 {
-constexpr std::int64_t regionOrigin = logicRegionOrigin;
-constexpr std::size_t regionEventSize = logicRegionEventSize;
-constexpr std::uint8_t midiRegionEvent = logicMidiRegionEvent;
-constexpr std::uint8_t audioRegionEvent = 36;
 constexpr std::uint32_t markerGroup = 22;
-
-// Region event flags at byte 12: muted, and, among the regions of a take folder, a take that
-// does not play.
-constexpr std::size_t flagsAt = 12;
-constexpr std::uint8_t mutedFlag = 0x01, silentTakeFlag = 0x10;
 
 // A folder of takes may hold a comp whose sections are folders again; deeper nesting is not
 // Logic's. Each folder opens once in a read, so that no loop of sequences and no folder named
@@ -82,9 +73,9 @@ RegionsOfFiles regionsOfFiles (const LogicFile& file)
     byte 1 set, which belong to no track. */
 std::uint8_t regionEventKind (const Bytes& events, std::size_t at)
 {
-    if (! fits (events, at, regionEventSize) || events[at + 1] != 0)
+    if (! fits (events, at, logicRegionEventSize) || events[at + 1] != 0)
         return 0;
-    return events[at] == midiRegionEvent || events[at] == audioRegionEvent ? events[at] : 0;
+    return events[at] == logicMidiRegionEvent || events[at] == logicAudioRegionEvent ? events[at] : 0;
 }
 
 /** A folder's sequence holds regions, another region's its notes and other events. */
@@ -118,25 +109,25 @@ public:
             const auto kind = regionEventKind (events, at);
             if (kind == 0)
                 return 0;
-            if (place.inFolder() && (events[at + flagsAt] & silentTakeFlag) != 0)
-                ++(kind == midiRegionEvent ? document.midiTakesSilent : document.audioTakesSilent);
-            else if (kind == midiRegionEvent)
+            if (place.inFolder() && (events[at + logicRegionFlagsAt] & logicRegionSilentTake) != 0)
+                ++(kind == logicMidiRegionEvent ? document.midiTakesSilent : document.audioTakesSilent);
+            else if (kind == logicMidiRegionEvent)
                 addMidiRegion (events, at, place);
             else
                 addAudioRegion (events, at, place);
-            return regionEventSize;
+            return logicRegionEventSize;
         });
     }
 
 private:
     std::int64_t positionOf (const Bytes& event, std::size_t at, const Placement& place) const
     {
-        return place.offset + std::int64_t { read32OrZero (event, at + 4) } - regionOrigin;
+        return place.offset + std::int64_t { read32OrZero (event, at + logicRegionPositionAt) } - std::int64_t { logicRegionOrigin };
     }
 
     std::uint32_t trackOf (const Bytes& event, std::size_t at, const Placement& place) const
     {
-        return place.trackObject.value_or (std::uint32_t { read16OrZero (event, at + 16) } << 16);
+        return place.trackObject.value_or (std::uint32_t { read16OrZero (event, at + logicRegionTrackAt) } << 16);
     }
 
     /** The events that a region's sequence plays: its own, or an alias's original's. */
@@ -154,7 +145,7 @@ private:
 
     void addMidiRegion (const Bytes& event, std::size_t at, const Placement& place)
     {
-        const std::uint32_t object = std::uint32_t { read16OrZero (event, at + 32) } << 16;
+        const std::uint32_t object = std::uint32_t { read16OrZero (event, at + logicRegionSequenceAt) } << 16;
         const auto sequence = index.object (sequenceTag, object);
         const auto notes = index.object (eventsTag, object);
         if (! sequence || ! notes)
@@ -186,7 +177,7 @@ private:
             }
             const auto end = region.position + std::int64_t { region.length };
             readEvents (events, { region.position, region.trackObject, place.end ? std::min (*place.end, end) : end,
-                                  place.muted || (event[at + flagsAt] & mutedFlag) != 0, place.depth + 1 });
+                                  place.muted || (event[at + logicRegionFlagsAt] & logicRegionMuted) != 0, place.depth + 1 });
             return;
         }
         region.notes = readNoteEvents (events, document.notesUnreadable, document.eventsNotRead);
@@ -195,8 +186,8 @@ private:
 
     void addAudioRegion (const Bytes& event, std::size_t at, const Placement& place)
     {
-        const std::uint32_t object = read32OrZero (event, at + 44) << 16;
-        const auto owned = regions.find ({ object, read32OrZero (event, at + 40) });
+        const std::uint32_t object = read32OrZero (event, at + logicRegionFileAt) << 16;
+        const auto owned = regions.find ({ object, read32OrZero (event, at + logicRegionPartAt) });
         // Our export gives each region a number of its own.
         const auto regionBlock = owned != regions.end() ? std::optional<std::size_t> (owned->second) : index.object (audioRegionTag, object);
         if (! regionBlock)
@@ -208,7 +199,7 @@ private:
         AudioRegion region;
         region.trackObject = trackOf (event, at, place);
         region.position = positionOf (event, at, place);
-        region.muted = place.muted || (event[at + flagsAt] & mutedFlag) != 0;
+        region.muted = place.muted || (event[at + logicRegionFlagsAt] & logicRegionMuted) != 0;
         region.folderEnd = place.end;
         region.sourceStart = read32OrZero (payload, regionStartAt);
         region.sourceLength = read32OrZero (payload, regionLengthAt);

@@ -3,6 +3,8 @@
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Luna/LunaTempo.h"
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/AudioMismatchTexts.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/PluginStates/BinaryPlistXml.h"
 #include "Core/Data/XmlReader.h"
@@ -95,33 +97,22 @@ bool isLunaSourceUid (const std::string& uid)
 std::string applyLunaAudio (const std::vector<LunaAudioReference>& references, const std::vector<LunaAudioResolution>& resolutions,
                             XmlNode& project, std::vector<ImportFinding>& findings)
 {
-    if (references.size() != resolutions.size())
-        return "LUNA audio references and resolutions differ";
     const ClipIndex index (project);
     std::int64_t missing = 0;
     std::int64_t rateMismatches = 0;
     std::int64_t unfitRanges = 0;
-    for (std::size_t i = 0; i < references.size(); ++i)
+    ResolvedAudioPlacement placement;
+    placement.listsDiffer = audioMismatch::luna;
+    placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
     {
         const auto& reference = references[i];
-        const auto& resolution = resolutions[i];
-        const auto& header = resolution.header;
-        const bool usable = ! resolution.path.empty() && header && header->sampleRate > 0 && header->channels > 0 && header->frames > 0;
-        if (! usable)
-        {
-            ++missing;
-            for (const auto& location : reference.locations)
-                if (auto* clip = index.clipAt (location))
-                    eraseWarps (*clip, true);
-            continue;
-        }
-        const bool rateAgrees = reference.sampleRate < 1 || static_cast<std::uint64_t> (reference.sampleRate) == header->sampleRate;
+        const bool rateAgrees = reference.sampleRate < 1 || static_cast<std::uint64_t> (reference.sampleRate) == header.sampleRate;
         for (const auto& location : reference.locations)
         {
             auto* clip = index.clipAt (location);
             if (clip == nullptr)
                 continue;
-            const bool fits = rangeFits (*clip, *header);
+            const bool fits = rangeFits (*clip, header);
             if (! rateAgrees || ! fits)
             {
                 for (const auto* name : { "playStart", "playStop", "contentTimeUnit" })
@@ -129,7 +120,7 @@ std::string applyLunaAudio (const std::vector<LunaAudioReference>& references, c
                 rateMismatches += rateAgrees ? 0 : 1;
                 unfitRanges += fits ? 0 : 1;
             }
-            auto audio = externalAudioElement (resolution.path, *header);
+            auto audio = externalAudioElement (path, header);
             auto warps = std::find_if (clip->children.begin(), clip->children.end(), [] (const XmlNode& child) { return child.name == "Warps"; });
             if (warps != clip->children.end() && fits && rateAgrees)
             {
@@ -139,7 +130,17 @@ std::string applyLunaAudio (const std::vector<LunaAudioReference>& references, c
             eraseWarps (*clip, false);
             clip->children.push_back (std::move (audio));
         }
-    }
+        return std::string();
+    };
+    placement.silent = [&] (std::size_t i, AudioSilence)
+    {
+        ++missing;
+        for (const auto& location : references[i].locations)
+            if (auto* clip = index.clipAt (location))
+                eraseWarps (*clip, true);
+    };
+    if (auto error = placeResolvedAudio (references.size(), resolutions, placement); ! error.empty())
+        return error;
     appendCountFinding (findings, tonvik::finding ("luna_audio_missing"), missing);
     appendCountFinding (findings, tonvik::finding ("luna_audio_rate_mismatch"), rateMismatches);
     appendCountFinding (findings, tonvik::finding ("luna_audio_source_range_unknown"), unfitRanges);

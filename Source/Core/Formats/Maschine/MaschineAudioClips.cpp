@@ -1,5 +1,6 @@
 #include "Core/Formats/Maschine/MaschineAudioClips.h"
 
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 
@@ -66,17 +67,13 @@ XmlNode AudioClips::clip (const MaschineAudioEvent& event, double time, double d
     if (! name.empty())
         clipNode.attributes.emplace_back ("name", name);
     const auto file = lookup ? lookup (sample.path) : SampleFile {};
-    if (file.exists && file.header && file.header->sampleRate > 0 && file.header->frames > 0 && file.header->channels > 0)
+    if (file.exists && file.header && usableAudioHeader (*file.header))
     {
         const auto seconds = static_cast<double> (file.header->frames) / static_cast<double> (file.header->sampleRate);
         auto warps = xmlElement ("Warps", { { "timeUnit", "beats" }, { "contentTimeUnit", "seconds" } });
         warps.children.push_back (xmlElement ("Warp", { { "time", "0" }, { "contentTime", "0" } }));
         warps.children.push_back (xmlElement ("Warp", { { "time", number (sample.beats) }, { "contentTime", number (seconds) } }));
-        auto audio = xmlElement ("Audio", { { "duration", number (seconds) },
-                                         { "sampleRate", std::to_string (file.header->sampleRate) },
-                                         { "channels", std::to_string (file.header->channels) } });
-        audio.children.push_back (xmlElement ("File", { { "path", sample.path }, { "external", "true" } }));
-        warps.children.push_back (std::move (audio));
+        warps.children.push_back (audioElement (sample.path, *file.header, number (seconds)));
         clipNode.children.push_back (std::move (warps));
         return clipNode;
     }

@@ -1,6 +1,8 @@
 #include "Core/Formats/MorningDaw/MdAudio.h"
 
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/AudioMismatchTexts.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 #include "Core/Formats/MorningDaw/MdFields.h"
@@ -102,11 +104,6 @@ bool isAbsolute (const std::string& path)
     return (! path.empty() && path.front() == '/') || (path.size() > 2 && path[1] == ':' && path[2] == '/');
 }
 
-bool usable (const MdAudioResolution& resolution)
-{
-    const auto& header = resolution.header;
-    return ! resolution.path.empty() && header && header->sampleRate > 0 && header->frames > 0 && header->channels > 0;
-}
 } // namespace
 
 void readMdAudio (const JsonValue& song, MdSong& read, std::optional<std::int64_t> trackCount)
@@ -164,30 +161,27 @@ std::vector<std::string> mdAssetCandidates (const MdAudioAsset& asset, const std
 std::string applyMdAudio (const std::vector<MdAudioReference>& references, const std::vector<MdAudioResolution>& resolutions,
                           XmlNode& project, std::vector<ImportFinding>& findings)
 {
-    if (references.size() != resolutions.size())
-        return "MorningDAW audio references and resolutions differ";
     auto* lanes = firstInTree (project, "Lanes");
     std::int64_t missing = 0;
-    for (std::size_t i = 0; i < references.size(); ++i)
+    ResolvedAudioPlacement placement;
+    placement.listsDiffer = audioMismatch::morningDaw;
+    placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
     {
-        const auto& locations = references[i].locations;
-        if (! usable (resolutions[i]))
-        {
-            missing += static_cast<std::int64_t> (locations.size());
-            continue;
-        }
         if (lanes == nullptr)
-            continue;
-        for (const auto& location : locations)
+            return std::string();
+        for (const auto& location : references[i].locations)
         {
             if (location.lane >= lanes->children.size())
                 continue;
             auto& lane = lanes->children[location.lane];
-            if (location.clip >= lane.children.size())
-                continue;
-            lane.children[location.clip].children.push_back (externalAudioElement (resolutions[i].path, *resolutions[i].header));
+            if (location.clip < lane.children.size())
+                lane.children[location.clip].children.push_back (externalAudioElement (path, header));
         }
-    }
+        return std::string();
+    };
+    placement.silent = [&] (std::size_t i, AudioSilence) { missing += static_cast<std::int64_t> (references[i].locations.size()); };
+    if (auto error = placeResolvedAudio (references.size(), resolutions, placement); ! error.empty())
+        return error;
     appendCountFinding (findings, tonvik::finding ("md_audio_ohne_datei"), missing);
     return {};
 }

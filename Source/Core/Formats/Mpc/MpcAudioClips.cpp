@@ -1,5 +1,6 @@
 #include "Core/Formats/Mpc/MpcAudioClips.h"
 
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 
@@ -73,7 +74,7 @@ XmlNode AudioClips::clip (const AudioClip& audioClip, double startBeat, std::int
     }
 
     const auto* header = answer != nullptr && answer->exists && answer->header ? &*answer->header : nullptr;
-    if (header == nullptr || header->sampleRate == 0 || header->frames == 0 || header->channels <= 0)
+    if (header == nullptr || ! usableAudioHeader (*header))
     {
         ++clipsWithoutSound;
         ++clipsWithUnknownLength;
@@ -101,12 +102,7 @@ XmlNode AudioClips::clip (const AudioClip& audioClip, double startBeat, std::int
         ++clipsWithUnknownLength;
     }
 
-    auto file = xmlElement ("File", { { "path", path }, { "external", "true" } });
-    element.children.push_back (xmlElement ("Audio",
-                                            { { "duration", beatText (static_cast<double> (header->frames) / rate) },
-                                              { "sampleRate", std::to_string (header->sampleRate) },
-                                              { "channels", std::to_string (header->channels) } },
-                                            { std::move (file) }));
+    element.children.push_back (audioElement (path, *header, beatText (static_cast<double> (header->frames) / rate)));
     return element;
 }
 

@@ -3,6 +3,8 @@
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/AudioMismatchTexts.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 
 #include <array>
@@ -33,20 +35,16 @@ double attributeSeconds (const XmlNode& clip, const char* name)
     return text != nullptr ? readFiniteDouble (*text).value_or (0) : 0;
 }
 
-std::optional<Silence> silenceOf (const ProToolsAudioResolution& resolution, const ProToolsAudioFile* file,
-                                  std::optional<double> sampleRate, const XmlNode& clip)
+/** Why a file that can play still does not fit its clip; nothing when it does. */
+std::optional<Silence> misfitOf (const AudioHeader& header, const ProToolsAudioFile* file, std::optional<double> sampleRate,
+                                 const XmlNode& clip)
 {
-    if (resolution.path.empty())
-        return file != nullptr && ! file->inAudioFiles ? outsideAudioFiles : notFound;
-    const auto& header = resolution.header;
-    if (! header || header->sampleRate == 0 || header->frames == 0 || header->channels <= 0)
-        return headerUnreadable;
-    const auto rate = static_cast<double> (header->sampleRate);
+    const auto rate = static_cast<double> (header.sampleRate);
     // Half a frame of rounding in the clip's seconds still fits.
     const auto end = attributeSeconds (clip, "playStop");
-    if (end > (static_cast<double> (header->frames) + 0.5) / rate)
+    if (end > (static_cast<double> (header.frames) + 0.5) / rate)
         return rangeOutsideFile;
-    if (file != nullptr && file->frames && *file->frames != header->frames)
+    if (file != nullptr && file->frames && *file->frames != header.frames)
         return lengthDiffers;
     if (sampleRate && *sampleRate != rate)
         return rateDiffers;
@@ -82,36 +80,37 @@ std::string applyProToolsAudio (const std::vector<ProToolsAudioReference>& refer
                                 const std::vector<ProToolsAudioResolution>& resolutions, const std::vector<ProToolsAudioFile>& audioFiles,
                                 std::optional<double> sampleRate, XmlNode& project, std::vector<ImportFinding>& findings)
 {
-    if (references.size() != resolutions.size())
-        return "audio references and resolutions differ";
-    if (auto missing = missingAudioClip (project, references); ! missing.empty())
-        return missing;
-
+    const auto fileOf = [&] (std::size_t i)
+    { return references[i].audioFile < audioFiles.size() ? &audioFiles[references[i].audioFile] : nullptr; };
     std::array<std::int64_t, silenceKinds> silent {};
-    for (std::size_t i = 0; i < references.size(); ++i)
+    ResolvedAudioPlacement placement;
+    placement.listsDiffer = audioMismatch::plain;
+    // Every reference must name its clip before any clip is given audio.
+    placement.locate = [&] (std::size_t i) { return i == 0 ? missingAudioClip (project, references) : std::string(); };
+    placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
     {
-        const auto& reference = references[i];
-        auto& clip = *arrangementClip (project, reference.lane, reference.clip);
-        const auto* file = reference.audioFile < audioFiles.size() ? &audioFiles[reference.audioFile] : nullptr;
-        if (const auto silence = silenceOf (resolutions[i], file, sampleRate, clip))
-        {
-            ++silent[*silence];
-            continue;
-        }
-        clip.children.push_back (externalAudioElement (resolutions[i].path, *resolutions[i].header));
-    }
+        auto& clip = *arrangementClip (project, references[i].lane, references[i].clip);
+        if (const auto misfit = misfitOf (header, fileOf (i), sampleRate, clip))
+            ++silent[*misfit];
+        else
+            clip.children.push_back (externalAudioElement (path, header));
+        return std::string();
+    };
+    placement.silent = [&] (std::size_t i, AudioSilence silence)
+    {
+        const auto* file = fileOf (i);
+        if (silence != AudioSilence::notFound)
+            ++silent[headerUnreadable];
+        else
+            ++silent[file != nullptr && ! file->inAudioFiles ? outsideAudioFiles : notFound];
+    };
+    if (auto error = placeResolvedAudio (references.size(), resolutions, placement); ! error.empty())
+        return error;
 
-    std::int64_t total = 0;
-    std::string detail;
+    SilenceCounts counts;
     for (std::size_t kind = 0; kind < silenceKinds; ++kind)
-    {
-        if (silent[kind] == 0)
-            continue;
-        total += silent[kind];
-        detail += (detail.empty() ? "" : "; ") + std::string (silenceWords[kind]) + ": " + std::to_string (silent[kind]);
-    }
-    if (total > 0)
-        findings.push_back ({ tonvik::finding ("protools_audio_ohne_tonquelle"), std::move (detail), total });
+        counts.emplace_back (silenceWords[kind], silent[kind]);
+    appendSilenceFinding (findings, tonvik::finding ("protools_audio_ohne_tonquelle"), counts);
     return {};
 }
 } // namespace tonvik

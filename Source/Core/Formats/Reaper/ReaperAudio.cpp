@@ -1,5 +1,7 @@
 #include "Core/Formats/Reaper/ReaperAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 
@@ -37,19 +39,9 @@ XmlNode* lanesOf (XmlNode& project)
     return lanes;
 }
 
-/** The file's audio for one clip, or the reason it cannot be attached. */
-std::string attach (const AudioReference& reference, const AudioResolution& resolution, XmlNode& clip)
+/** Attaches a file that can play to one clip, or gives the reason it cannot be attached. */
+std::string attach (const AudioReference& reference, const std::string& path, const AudioHeader& header, XmlNode& clip)
 {
-    if (! reference.reason.empty())
-        return reference.reason;
-    if (resolution.path.empty())
-        return "Datei nicht gefunden";
-    if (! resolution.header)
-        return "Kopf nicht lesbar";
-    const auto& header = *resolution.header;
-    if (header.sampleRate < 1 || header.frames < 1 || header.channels < 1)
-        return "Kopf nicht lesbar";
-
     const auto sampleRate = static_cast<double> (header.sampleRate);
     const auto duration = shortestNumberText (static_cast<double> (header.frames) / sampleRate, false);
     if (! duration)
@@ -61,14 +53,7 @@ std::string attach (const AudioReference& reference, const AudioResolution& reso
     if (needsLoop && reference.rate != 1.0)
         return "Schleife mit Rate";
 
-    XmlNode file { "File", { { "path", resolution.path }, { "external", "true" } }, {}, {} };
-    XmlNode audio { "Audio",
-                    { { "duration", *duration },
-                      { "sampleRate", std::to_string (header.sampleRate) },
-                      { "channels", std::to_string (header.channels) } },
-                    {},
-                    {} };
-    audio.children.push_back (std::move (file));
+    auto audio = audioElement (path, header, *duration);
 
     if (reference.rate == 1.0)
     {
@@ -131,37 +116,39 @@ std::vector<std::string> audioPathCandidates (std::string path, const std::strin
 std::string applyAudio (const std::vector<AudioReference>& references, const std::vector<AudioResolution>& resolutions,
                         XmlNode& project, std::vector<ImportFinding>& findings)
 {
-    if (references.size() != resolutions.size())
-        return "Audioreferenzen und Aufloesungen unterscheiden sich";
-    if (references.empty())
-        return {};
     auto* lanes = lanesOf (project);
-    if (lanes == nullptr)
-        return "REAPER-Audiolanes fehlen";
-
-    std::map<std::string, std::int32_t> reasons;
-    for (std::size_t i = 0; i < references.size(); ++i)
+    XmlNode* clip = nullptr;
+    std::map<std::string, std::int64_t> reasons;
+    ResolvedAudioPlacement placement;
+    placement.listsDiffer = audioMismatch::reaper;
+    placement.locate = [&] (std::size_t i)
     {
+        if (lanes == nullptr)
+            return std::string ("REAPER-Audiolanes fehlen");
         const auto& reference = references[i];
-        if (reference.laneIndex >= lanes->children.size()
-            || reference.clipIndex >= lanes->children[reference.laneIndex].children.size())
-            return "REAPER-Audioclip fehlt";
-        auto& clip = lanes->children[reference.laneIndex].children[reference.clipIndex];
-        if (auto reason = attach (reference, resolutions[i], clip); ! reason.empty())
-            ++reasons[std::move (reason)];
-    }
-
-    if (! reasons.empty())
+        if (reference.laneIndex >= lanes->children.size() || reference.clipIndex >= lanes->children[reference.laneIndex].children.size())
+            return std::string ("REAPER-Audioclip fehlt");
+        clip = &lanes->children[reference.laneIndex].children[reference.clipIndex];
+        return std::string();
+    };
+    placement.settled = [&] (std::size_t i)
     {
-        std::string detail;
-        std::int64_t total = 0;
-        for (const auto& [reason, count] : reasons)
-        {
-            detail += (detail.empty() ? "" : "; ") + reason + ": " + std::to_string (count);
-            total += count;
-        }
-        findings.push_back ({ tonvik::finding ("reaper_audio_ohne_tonquelle"), std::move (detail), total });
-    }
+        if (references[i].reason.empty())
+            return false;
+        ++reasons[references[i].reason];
+        return true;
+    };
+    placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
+    {
+        if (auto reason = attach (references[i], path, header, *clip); ! reason.empty())
+            ++reasons[std::move (reason)];
+        return std::string();
+    };
+    placement.silent = [&] (std::size_t, AudioSilence silence)
+    { ++reasons[silence == AudioSilence::notFound ? "Datei nicht gefunden" : "Kopf nicht lesbar"]; };
+    if (auto error = placeResolvedAudio (references.size(), resolutions, placement); ! error.empty())
+        return error;
+    appendSilenceFinding (findings, tonvik::finding ("reaper_audio_ohne_tonquelle"), { reasons.begin(), reasons.end() });
     return {};
 }
 } // namespace tonvik::reaper

@@ -1,5 +1,7 @@
 #include "Core/Formats/Sonar/SonarAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 
@@ -83,86 +85,84 @@ std::string offsetText (const SonarAudioReference& reference, double fileSeconds
 std::string applySonarAudio (const std::vector<SonarAudioReference>& references, const std::vector<SonarAudioResolution>& resolutions,
                              XmlNode& project, std::vector<ImportFinding>& findings)
 {
-    if (references.size() != resolutions.size())
-        return "Sonar audio references and resolutions differ";
-    if (references.empty())
-        return {};
     auto* lanes = lanesOf (project);
-    if (lanes == nullptr)
-        return "Sonar audio clip missing";
-
+    XmlNode* clip = nullptr;
     Counts counts;
     std::map<std::uint64_t, std::vector<std::uint64_t>> removals;
-    for (std::size_t i = 0; i < references.size(); ++i)
+    const auto remove = [&] (std::size_t i) { removals[references[i].lane].push_back (references[i].clip); };
+
+    ResolvedAudioPlacement placement;
+    placement.listsDiffer = audioMismatch::sonar;
+    placement.locate = [&] (std::size_t i)
     {
         const auto& reference = references[i];
-        const auto& resolution = resolutions[i];
-        if (reference.lane >= lanes->children.size() || reference.clip >= lanes->children[reference.lane].children.size())
-            return "Sonar audio clip missing";
-        auto& clip = lanes->children[reference.lane].children[reference.clip];
-        const auto remove = [&] { removals[reference.lane].push_back (reference.clip); };
-
-        if (reference.pieceMode)
+        if (lanes == nullptr || reference.lane >= lanes->children.size() || reference.clip >= lanes->children[reference.lane].children.size())
+            return std::string ("Sonar audio clip missing");
+        clip = &lanes->children[reference.lane].children[reference.clip];
+        return std::string();
+    };
+    placement.settled = [&] (std::size_t i)
+    {
+        const auto& reference = references[i];
+        if (! reference.pieceMode)
+            return false;
+        if (reference.piece.frameCount == 0 || reference.piece.fileIndex == 0 || reference.path.empty())
         {
-            if (reference.piece.frameCount == 0 || reference.piece.fileIndex == 0 || reference.path.empty())
-            {
-                remove();
-                ++counts.unsure;
-                continue;
-            }
-            if (! reference.hasOffset)
-            {
-                if (reference.clip == reference.firstClip)
-                    ++counts.withoutOffset;
-                else
-                    remove();
-                continue;
-            }
+            remove (i);
+            ++counts.unsure;
+            return true;
         }
-        if (resolution.path.empty())
-        {
-            ++(resolution.header ? counts.ambiguous : counts.missing);
-            continue;
-        }
-        if (! resolution.header || resolution.header->sampleRate == 0 || resolution.header->frames == 0)
-        {
+        if (reference.hasOffset)
+            return false;
+        if (reference.clip == reference.firstClip)
+            ++counts.withoutOffset;
+        else
+            remove (i);
+        return true;
+    };
+    placement.silent = [&] (std::size_t i, AudioSilence silence)
+    {
+        // Without a path, a header says that several files fitted.
+        if (silence == AudioSilence::notFound)
+            ++(resolutions[i].header ? counts.ambiguous : counts.missing);
+        else
             ++counts.withoutSource;
-            continue;
-        }
-        const auto rate = static_cast<double> (resolution.header->sampleRate);
-        const auto frames = static_cast<double> (resolution.header->frames);
+    };
+    placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
+    {
+        const auto& reference = references[i];
+        const auto rate = static_cast<double> (header.sampleRate);
+        const auto frames = static_cast<double> (header.frames);
         if (reference.pieceMode)
         {
-            if (static_cast<std::uint64_t> (reference.piece.fileFrame) + reference.piece.frameCount > resolution.header->frames)
+            if (static_cast<std::uint64_t> (reference.piece.fileFrame) + reference.piece.frameCount > header.frames)
             {
-                remove();
+                remove (i);
                 ++counts.unsure;
-                continue;
+                return std::string();
             }
             bool unsure = false;
-            if (! placePiece (reference, rate, clip, unsure))
+            if (! placePiece (reference, rate, *clip, unsure))
             {
-                remove();
+                remove (i);
                 counts.unsure += unsure ? 1 : 0;
-                continue;
+                return std::string();
             }
         }
         else if (const auto offset = sonar::offsetText (reference, frames / rate); ! offset.empty())
         {
-            clip.attributes.emplace_back ("contentTimeUnit", "seconds");
-            clip.attributes.emplace_back ("playStart", offset);
+            clip->attributes.emplace_back ("contentTimeUnit", "seconds");
+            clip->attributes.emplace_back ("playStart", offset);
         }
         else
         {
             ++counts.withoutOffset;
         }
-        auto file = xmlElement ("File", { { "path", resolution.path }, { "external", "true" } });
-        clip.children.push_back (xmlElement ("Audio",
-                                             { { "duration", text (frames / rate) },
-                                               { "sampleRate", std::to_string (resolution.header->sampleRate) },
-                                               { "channels", std::to_string (resolution.header->channels) } },
-                                             { std::move (file) }));
-    }
+        clip->children.push_back (audioElement (path, header, text (frames / rate)));
+        return std::string();
+    };
+    if (auto error = placeResolvedAudio (references.size(), resolutions, placement); ! error.empty())
+        return error;
 
     const std::pair<const char*, std::int64_t> counted[] = {
         { tonvik::finding ("sonar_audio_versatz_unbekannt"), counts.withoutOffset }, { tonvik::finding ("sonar_audio_stueck_unsicher"), counts.unsure },

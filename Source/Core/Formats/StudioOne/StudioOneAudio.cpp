@@ -1,5 +1,7 @@
 #include "Core/Formats/StudioOne/StudioOneAudio.h"
 
+#include "Core/Audio/AudioMismatchTexts.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 
@@ -24,9 +26,9 @@ const StudioOneAudioClip* clipOf (const StudioOneAudioEvent& event, const Studio
                                                                                       : nullptr;
 }
 
-/** Why the event's audio cannot be attached as it is; nothing when it can. */
-const char* reasonAgainst (const StudioOneTrack& track, const StudioOneAudioEvent& event, const StudioOneAudioClip* clip,
-                           const StudioOneAudioResolution& resolution)
+/** Why the event's audio cannot be attached as it is, judged before its file; nothing when
+    the file decides. */
+const char* reasonAgainst (const StudioOneTrack& track, const StudioOneAudioEvent& event, const StudioOneAudioClip* clip)
 {
     if (clip == nullptr)
         return "Clip fehlt im Medienpool";
@@ -44,15 +46,13 @@ const char* reasonAgainst (const StudioOneTrack& track, const StudioOneAudioEven
         return "Versatz in Sekunden ungeprueft";
     if (clip->url.compare (0, 8, "file:///") != 0)
         return "Datei nicht im Song-Ordner";
-    if (resolution.path.empty())
-        return "Datei nicht gefunden";
-    const auto& header = resolution.header;
-    if (! header || header->sampleRate < 1 || header->frames < 1 || header->channels < 1)
-        return "Kopf nicht lesbar";
-    if (! clip->sampleRate || ! clip->frameCount || ! clip->channelCount || static_cast<std::uint64_t> (*clip->sampleRate) != header->sampleRate
-        || static_cast<std::uint64_t> (*clip->frameCount) != header->frames || *clip->channelCount != header->channels)
-        return "Datei passt nicht zum Song";
     return nullptr;
+}
+
+bool fitsSong (const StudioOneAudioClip& clip, const AudioHeader& header)
+{
+    return clip.sampleRate && clip.frameCount && clip.channelCount && static_cast<std::uint64_t> (*clip.sampleRate) == header.sampleRate
+        && static_cast<std::uint64_t> (*clip.frameCount) == header.frames && *clip.channelCount == header.channels;
 }
 } // namespace
 
@@ -86,51 +86,63 @@ std::string applyStudioOneAudio (const std::vector<StudioOneAudioReference>& ref
                                  const std::vector<StudioOneAudioResolution>& resolutions, const StudioOneDocument& document,
                                  XmlNode& projectTree, std::vector<ImportFinding>& findings)
 {
-    if (references.size() != resolutions.size())
-        return "Studio One: audio references and resolutions differ";
     XmlNode* lanes = nullptr;
     for (auto& arrangement : projectTree.children)
         if (arrangement.name == "Arrangement")
             for (auto& child : arrangement.children)
                 if (child.name == "Lanes")
                     lanes = &child;
-    if (! references.empty() && lanes == nullptr)
-        return "Studio One: audio lanes are missing";
 
+    XmlNode* clipElement = nullptr;
+    const StudioOneAudioEvent* event = nullptr;
+    const StudioOneAudioClip* clip = nullptr;
     std::map<std::string, std::int64_t> reasons;
-    for (std::size_t i = 0; i < references.size(); ++i)
+    ResolvedAudioPlacement placement;
+    placement.listsDiffer = audioMismatch::studioOne;
+    placement.locate = [&] (std::size_t i)
     {
         const auto& reference = references[i];
-        const auto& resolution = resolutions[i];
+        if (lanes == nullptr)
+            return std::string ("Studio One: audio lanes are missing");
         if (reference.clipsIndex >= lanes->children.size() || reference.clipIndex >= lanes->children[reference.clipsIndex].children.size())
-            return "Studio One: audio clip is missing";
+            return std::string ("Studio One: audio clip is missing");
         if (reference.trackIndex >= document.tracks.size())
-            return "Studio One: audio track is missing";
-        const auto* event = eventOf (reference, document);
+            return std::string ("Studio One: audio track is missing");
+        event = eventOf (reference, document);
         if (event == nullptr)
-            return "Studio One: audio event is missing";
-        auto& clipElement = lanes->children[reference.clipsIndex].children[reference.clipIndex];
-        const auto* clip = clipOf (*event, document);
-        if (const auto* reason = reasonAgainst (document.tracks[reference.trackIndex], *event, clip, resolution))
-        {
+            return std::string ("Studio One: audio event is missing");
+        clipElement = &lanes->children[reference.clipsIndex].children[reference.clipIndex];
+        clip = clipOf (*event, document);
+        return std::string();
+    };
+    placement.settled = [&] (std::size_t i)
+    {
+        const auto* reason = reasonAgainst (document.tracks[references[i].trackIndex], *event, clip);
+        if (reason != nullptr)
             ++reasons[reason];
-            continue;
+        return reason != nullptr;
+    };
+    placement.silent = [&] (std::size_t, AudioSilence silence)
+    { ++reasons[silence == AudioSilence::notFound ? "Datei nicht gefunden" : "Kopf nicht lesbar"]; };
+    placement.place = [&] (std::size_t, const std::string& path, const AudioHeader& header)
+    {
+        if (! fitsSong (*clip, header))
+        {
+            ++reasons["Datei passt nicht zum Song"];
+            return std::string();
         }
-        const auto& header = *resolution.header;
         const auto duration = static_cast<double> (header.frames) / static_cast<double> (header.sampleRate);
         const auto durationText = shortestNumberText (duration, true);
         if (! durationText)
         {
             ++reasons["Kopf nicht lesbar"];
-            continue;
+            return std::string();
         }
-        auto audio = xmlElement ("Audio", { { "duration", *durationText }, { "sampleRate", std::to_string (header.sampleRate) },
-                                            { "channels", std::to_string (header.channels) } },
-                                 { xmlElement ("File", { { "path", resolution.path }, { "external", "true" } }) });
+        auto audio = audioElement (path, header, *durationText);
         if (event->timeFormat != "2")
         {
-            clipElement.children.push_back (std::move (audio));
-            continue;
+            clipElement->children.push_back (std::move (audio));
+            return std::string();
         }
         const auto secondsPerBeat = clip->tempoSegments.front().second;
         const auto beats = std::max (event->offset + event->length, duration / secondsPerBeat);
@@ -139,24 +151,17 @@ std::string applyStudioOneAudio (const std::vector<StudioOneAudioReference>& ref
         if (! beatsText || ! secondsText)
         {
             ++reasons["Kopf nicht lesbar"];
-            continue;
+            return std::string();
         }
-        clipElement.children.push_back (xmlElement ("Warps", { { "timeUnit", "beats" }, { "contentTimeUnit", "seconds" } },
-                                                    { xmlElement ("Warp", { { "time", "0" }, { "contentTime", "0" } }),
-                                                      xmlElement ("Warp", { { "time", *beatsText }, { "contentTime", *secondsText } }),
-                                                      std::move (audio) }));
-    }
-    if (! reasons.empty())
-    {
-        std::string text;
-        std::int64_t total = 0;
-        for (const auto& [reason, count] : reasons)
-        {
-            text += (text.empty() ? "" : "; ") + reason + ": " + std::to_string (count);
-            total += count;
-        }
-        findings.push_back ({ tonvik::finding ("studioone_audio_ohne_tonquelle"), text, total });
-    }
+        clipElement->children.push_back (xmlElement ("Warps", { { "timeUnit", "beats" }, { "contentTimeUnit", "seconds" } },
+                                                     { xmlElement ("Warp", { { "time", "0" }, { "contentTime", "0" } }),
+                                                       xmlElement ("Warp", { { "time", *beatsText }, { "contentTime", *secondsText } }),
+                                                       std::move (audio) }));
+        return std::string();
+    };
+    if (auto error = placeResolvedAudio (references.size(), resolutions, placement); ! error.empty())
+        return error;
+    appendSilenceFinding (findings, tonvik::finding ("studioone_audio_ohne_tonquelle"), { reasons.begin(), reasons.end() });
     return {};
 }
 } // namespace tonvik

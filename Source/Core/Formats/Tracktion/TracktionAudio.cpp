@@ -1,6 +1,8 @@
 #include "Core/Formats/Tracktion/TracktionAudio.h"
 
 #include "Core/Audio/ExternalAudio.h"
+#include "Core/Audio/AudioMismatchTexts.h"
+#include "Core/Audio/ResolvedAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 
@@ -48,31 +50,28 @@ std::string applyTracktionAudio (const std::vector<TracktionAudioReference>& ref
                                  const std::vector<TracktionAudioResolution>& resolutions, XmlNode& project,
                                  std::vector<ImportFinding>& findings)
 {
-    if (references.size() != resolutions.size())
-        return "Tracktion audio references and resolutions differ";
     auto* lanes = lastChild (lastChild (&project, "Arrangement"), "Lanes");
     auto* scenes = lastChild (&project, "Scenes");
 
     std::int64_t withoutSource = 0, ambiguous = 0;
-    for (std::size_t i = 0; i < references.size(); ++i)
+    ResolvedAudioPlacement placement;
+    placement.listsDiffer = audioMismatch::tracktion;
+    placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
     {
-        const auto& reference = references[i];
-        const auto& resolution = resolutions[i];
-        if (resolution.ambiguous)
-        {
+        if (auto* clip = clipOf (references[i], lanes, scenes))
+            clip->children.push_back (externalAudioElement (path, header));
+        return std::string();
+    };
+    placement.silent = [&] (std::size_t i, AudioSilence silence)
+    {
+        if (silence == AudioSilence::ambiguous)
             ++ambiguous;
-            continue;
-        }
-        const auto& header = resolution.header;
-        if (resolution.path.empty() || ! header || header->sampleRate < 1 || header->frames < 1 || header->channels < 1)
-        {
-            if (! resolution.catalogueMissing && ! reference.unrecognisedSource)
-                ++withoutSource;
-            continue;
-        }
-        if (auto* clip = clipOf (reference, lanes, scenes))
-            clip->children.push_back (externalAudioElement (resolution.path, *header));
-    }
+        // An unrecognised source or a missing catalogue is reported under its own finding.
+        else if (! resolutions[i].catalogueMissing && ! references[i].unrecognisedSource)
+            ++withoutSource;
+    };
+    if (auto error = placeResolvedAudio (references.size(), resolutions, placement); ! error.empty())
+        return error;
     appendCountFinding (findings, tonvik::finding ("tracktion_audio_ohne_tonquelle"), withoutSource);
     appendCountFinding (findings, tonvik::finding ("tracktion_audio_mehrdeutig"), ambiguous);
     return {};
