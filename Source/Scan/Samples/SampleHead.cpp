@@ -2,6 +2,7 @@
 
 #include "Core/Audio/AudioHeaders.h"
 #include "Core/Bytes/ZipReader.h"
+#include "Core/Text/NormalisedPath.h"
 #include "Scan/Road/ProjectArchive.h"
 #include "Scan/Road/RegularFile.h"
 
@@ -140,6 +141,15 @@ std::string slashPath (const juce::File& file)
 bool storedPathHere (const std::string& path)
 {
     return juce::File::isAbsolutePath (pathKey (path));
+}
+
+juce::File fileAtPathText (const std::string& path)
+{
+    if (! storedPathHere (path))
+        return {};
+
+    // A path from the home folder ("~") is left to the framework, which knows where that is.
+    return juce::File (pathKey (path.front() == '/' ? tonvik::normalisedPath (path) : path));
 }
 
 std::string readHeadFromFile (const juce::File& file, tonvik::AudioHeader& header)

@@ -46,6 +46,11 @@ std::string slashPath (const juce::File& file);
 /** True when a stored path text is an absolute path on this machine. */
 bool storedPathHere (const std::string& path);
 
+/** The file an absolute path text names, with its ".." steps worked out first: the framework
+    would make one that climbs past the root relative to the working directory. No file for a
+    relative text. */
+juce::File fileAtPathText (const std::string& path);
+
 // Keyed as the library compares stored paths.
 using ::pathKey;
 
