@@ -192,15 +192,6 @@ TEST_F (LiveSetSamples, FilesOutsideTheRootAreFoundByTheirRelativeOrStoredPath)
     EXPECT_EQ (countNamed (tree, "Audio"), 3);
 }
 
-/** Makes a folder the process's working directory and gives the old one back at the end. */
-struct WorkingDirectory
-{
-    explicit WorkingDirectory (const fs::path& folder) { juce::File (folder.string()).setAsCurrentWorkingDirectory(); }
-    ~WorkingDirectory() { before.setAsCurrentWorkingDirectory(); }
-
-    const juce::File before = juce::File::getCurrentWorkingDirectory();
-};
-
 TEST_F (LiveSetSamples, PathsClimbingPastTheRootStopThereWhereverTheScanStarts)
 {
     // One empty step more than the root is deep: the framework's own path parsing eats the root
