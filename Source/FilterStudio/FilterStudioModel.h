@@ -4,6 +4,7 @@
 #include "Core/Music/Value.h"
 #include "Library/Queries/Studio/QueriesStudio.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -242,6 +243,40 @@ public:
         pointers stay valid until the next regroup or setRows. */
     std::vector<const Group*> select (const Filters& filters, Sort sort, Counts& counts) const;
 
+    /** What selectAudio gives besides the counts. */
+    struct AudioSelection
+    {
+        /** Positions in the items of those that pass the filters, in the sort's order. */
+        std::vector<std::size_t> listed;
+
+        /** The listed items' clips and instrument uses. */
+        std::int64_t clips = 0;
+        std::int64_t instruments = 0;
+
+        /** Items that pass the project filter and have a key, whatever else they fail. */
+        std::int32_t keyKnown = 0;
+    };
+
+    /** The studio's audio files (one item per sample key; the item at position i has the id
+        -(i + 1)) that pass the filters, in the sort's order; counts is reset and filled with
+        programs, keys, types, forms, the "yes" of several, missingKey and projects, each count
+        ignoring its own filter. An item's DAW keys are the applications of its projects; with
+        searchActive an item needs a search hit that links its sample key. "Name" compares
+        file names naturally, the lengths compare header durations, and "Similarity" falls to
+        "Most used"; ties fall to the sample key, under "Name" to the items' order. The content,
+        length, pitch, tempo, name and empty filters do not apply to files. */
+    static AudioSelection selectAudio (const std::vector<TonvikStudioQueries::AudioReference>& items,
+                                       const std::map<std::int64_t, std::string>& projectApplications,
+                                       const std::set<std::int64_t>& searchHits,
+                                       const TonvikStudioQueries::KeysByItem& sampleKeysByHit, const Filters& filters,
+                                       Sort sort, Counts& counts);
+
+    /** An audio file's uses: its clips and its instrument uses. */
+    static std::int64_t audioUses (const TonvikStudioQueries::AudioReference& item) noexcept
+    {
+        return item.clipCount + item.instrumentCount;
+    }
+
     /** Every member clip id of every group with at least one member among the hits, so that a
         hit brings in every clip that plays the same notes. */
     std::set<std::int64_t> clipIdsForSearch (const std::set<std::int64_t>& hits) const;
@@ -264,6 +299,9 @@ public:
 
     /** The bit of a label of the type table, 0 for any other word. */
     static std::uint32_t typeBit (std::string_view label) noexcept;
+
+    /** The bits of every label of the type table among the labels. */
+    static std::uint32_t typeBits (const std::vector<TonvikStudioQueries::Label>& labels) noexcept;
 
     /** Whether an item's label bits pass the instrument, role, contains and no-type choices.
         Bits of an item whose type was not computed count as none. */

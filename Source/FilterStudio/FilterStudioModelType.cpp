@@ -40,6 +40,14 @@ std::uint32_t FilterStudioModel::typeBit (std::string_view label) noexcept
     return index < 0 ? 0u : 1u << index;
 }
 
+std::uint32_t FilterStudioModel::typeBits (const std::vector<TonvikStudioQueries::Label>& labels) noexcept
+{
+    std::uint32_t bits = 0;
+    for (const auto& label : labels)
+        bits |= typeBit (label.first);
+    return bits;
+}
+
 bool FilterStudioModel::typeOk (const Filters& filters, std::uint32_t bits, bool typeKnown) noexcept
 {
     if (! typeKnown)

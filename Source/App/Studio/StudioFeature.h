@@ -187,7 +187,6 @@ public:
     /** group 0 instrument, 1 role, 2 contains, 3 no type, 4 form; below 0 clears them all. */
     void chooseStudioType (int group, int index);
     StudioTypeMenu studioTypeMenu (const FilterStudioModel::Counts& counts) const;
-    static std::uint32_t studioTypeBits (const std::vector<TonvikStudioQueries::Label>& labels);
     /** The dock's Instrument, Role and Contains texts and their details. */
     std::array<juce::String, 4> studioTypeDock (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown) const;
     void studioTypeTags (const std::vector<TonvikStudioQueries::Label>& labels, bool typeKnown, StudioDockData& dock) const;

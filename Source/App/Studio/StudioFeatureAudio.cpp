@@ -4,8 +4,6 @@
 #include "App/Studio/StudioDockPlaces.h"
 #include "App/Studio/StudioTileDates.h"
 #include "Audio/Players/SamplePlayer.h"
-#include "Core/Analysis/Notes/KeyFits.h"
-#include "Core/Analysis/Notes/KeyNames.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Places/TonvikLibrary.h"
@@ -14,17 +12,13 @@
 #include "UI/Project/ProjectDetailView.h"
 #include "ViewModel/Pictures/WavePointsOf.h"
 #include "ViewModel/Project/ProjectPageModel.h"
-#include <algorithm>
-#include <unordered_set>
 
-// The studio's audio files (mode 1, and their half of mode 2): filtered, counted and ordered
+// The studio's audio files (mode 1, and their half of mode 2), as the model selects them, shown
 // as tiles with waveforms from the studio's own waveform probe; the dock of a file with its
 // places; playing, preparing and showing the file.
 
 namespace
 {
-using AudioItem = TonvikStudioQueries::AudioReference;
-
 using QueryHelpers::utf8;
 
 /** A sample cell in one line: the value, or the word for unknown with its reason. */
@@ -51,23 +45,13 @@ StudioWave waveOf (const tonvik::WaveformProbe::Result& result)
 {
     return { wavePointsOf (result), reasonShown (result.reason) };
 }
-
-std::int32_t keyBitOf (const tonvik::KeyName& key)
-{
-    return key.tonic + (key.minor ? 12 : 0);
-}
 } // namespace
 
 //==============================================================================
 void StudioFeature::updateStudioAudio (StudioResultParts* parts)
 {
     const auto& items = studio.data.audio;
-    studio.keyKnownFiles = 0;
     auto filters = studio.filters;
-    std::optional<std::int32_t> keyBit;
-    if (filters.key)
-        if (const auto key = tonvik::parseKeyName (*filters.key))
-            keyBit = keyBitOf (*key);
     if (parts != nullptr)
     {
         // The combined list offers no type choices: those set for files alone must not narrow it.
@@ -77,125 +61,17 @@ void StudioFeature::updateStudioAudio (StudioResultParts* parts)
         filters.noType = false;
         filters.formTypes = 0;
     }
-    std::unordered_set<std::string> accepted;
-    if (filters.searchActive)
-        for (const auto id : studio.searchMatches)
-            if (const auto keys = studio.data.clipSampleKeys.find (id); keys != studio.data.clipSampleKeys.end())
-                accepted.insert (keys->second.begin(), keys->second.end());
+    filters.similarActive = studio.similarViewOn;
+    if (studio.similarViewOn)
+        filters.similarScores = studio.similarPercents;
 
     FilterStudioModel::Counts counts;
-    std::vector<std::size_t> listed;
-    std::int64_t clips = 0, instruments = 0;
-    std::int32_t several = 0;
-    for (std::size_t i = 0; i < items.size(); ++i)
-    {
-        const auto& item = items[i];
-        const auto id = -(std::int64_t) (i + 1);
-
-        std::uint64_t keyBits = 0;
-        bool hasKey = false;
-        if (item.keyFromName)
-            if (const auto key = tonvik::parseKeyName (*item.keyFromName))
-            {
-                keyBits |= 1ull << keyBitOf (*key);
-                hasKey = true;
-            }
-        if (item.keyFits.known)
-        {
-            keyBits |= tonvik::keyFitsBits (item.keyFits.value);
-            hasKey = true;
-        }
-
-        const bool gate = ! filters.projectsActive
-                          || std::any_of (item.projectIds.begin(), item.projectIds.end(),
-                                          [&filters] (auto projectId) { return filters.projectIds.contains (projectId); });
-        if (gate && hasKey)
-            ++studio.keyKnownFiles;
-
-        if ((filters.searchActive && ! accepted.contains (item.sampleKey))
-            || (studio.similarViewOn && ! studio.similarPercents.contains (id)))
-            continue;
-
-        std::set<std::string> daws;
-        for (const auto projectId : item.projectIds)
-            if (const auto found = studio.data.projectApplications.find (projectId);
-                found != studio.data.projectApplications.end() && ! found->second.empty())
-                daws.insert (found->second);
-
-        const bool programOk = ! filters.program || daws.contains (*filters.program);
-        const bool keyOk = ! filters.key || (keyBit && hasKey && ((keyBits >> *keyBit) & 1) != 0);
-        const auto typeBits = studioTypeBits (item.labels);
-        const bool typeOk = FilterStudioModel::typeOk (filters, typeBits, item.sampleTypeCurrent);
-        const auto formBit = FilterStudioModel::typeBit (item.form);
-        const bool formOk = FilterStudioModel::formOk (filters, formBit);
-
-        // The switch's own count ignores the switch.
-        if (gate && programOk && keyOk && typeOk && formOk && item.projectCount >= 2)
-            ++several;
-        if (filters.several && item.projectCount < 2)
-            continue;
-
-        if (programOk && keyOk && typeOk && formOk)
-            counts.projects.insert (item.projectIds.begin(), item.projectIds.end());
-        if (! gate)
-            continue;
-
-        if (keyOk && typeOk && formOk)
-            for (const auto& daw : daws)
-                ++counts.programs[daw];
-        if (programOk && typeOk && formOk && hasKey)
-            for (std::int32_t bit = 0; bit < 24; ++bit)
-                if (((keyBits >> bit) & 1) != 0)
-                    ++counts.keys[tonvik::keyNameText ({ bit % 12, bit >= 12 })];
-        if (formOk && programOk && keyOk)
-            FilterStudioModel::countType (filters, typeBits, item.sampleTypeCurrent, counts);
-        if (typeOk && programOk && keyOk)
-            FilterStudioModel::countForm (formBit, counts);
-
-        if (programOk && typeOk && formOk)
-        {
-            if (keyOk)
-            {
-                listed.push_back (i);
-                clips += item.clipCount;
-                instruments += item.instrumentCount;
-            }
-            else if (! hasKey)
-            {
-                ++counts.missingKey;
-            }
-        }
-    }
-    if (several > 0)
-        counts.several["yes"] = several;
-
-    const auto uses = [&items] (std::size_t i) { return items[i].clipCount + items[i].instrumentCount; };
-    const auto percent = [this] (std::size_t i)
-    {
-        const auto found = studio.similarPercents.find (-(std::int64_t) (i + 1));
-        return found != studio.similarPercents.end() ? found->second : 0;
-    };
     const auto sort = studio.sort;
-    std::stable_sort (listed.begin(), listed.end(), [&] (std::size_t a, std::size_t b)
-    {
-        const auto& ia = items[a];
-        const auto& ib = items[b];
-        if (sort == 1)
-            return utf8 (ia.fileName).compareNatural (utf8 (ib.fileName)) < 0;
-        if (sort == 2 || sort == 3)
-        {
-            if (ia.durationSeconds.has_value() != ib.durationSeconds.has_value())
-                return ia.durationSeconds.has_value();
-            if (ia.durationSeconds && *ia.durationSeconds != *ib.durationSeconds)
-                return sort == 2 ? *ia.durationSeconds < *ib.durationSeconds : *ia.durationSeconds > *ib.durationSeconds;
-            return ia.sampleKey < ib.sampleKey;
-        }
-        if (sort == 4 && percent (a) != percent (b))
-            return percent (a) > percent (b);
-        if (uses (a) != uses (b))
-            return uses (a) > uses (b);
-        return ia.sampleKey < ib.sampleKey;
-    });
+    const auto selection = FilterStudioModel::selectAudio (items, studio.data.projectApplications, studio.searchMatches,
+                                                           studio.data.clipSampleKeys, filters, (FilterStudioModel::Sort) sort,
+                                                           counts);
+    studio.keyKnownFiles = selection.keyKnown;
+    const auto& listed = selection.listed;
 
     std::vector<StudioTileView> tiles;
     tiles.reserve (listed.size());
@@ -208,7 +84,7 @@ void StudioFeature::updateStudioAudio (StudioResultParts* parts)
         tile.title = utf8 (item.fileName);
         tile.projectText = projectsText (item.projectCount);
         tile.lengthText = shownCell (ProjectViewModel::shownSampleLength (item.durationSeconds, item.durationOrigin, item.durationReason));
-        tile.countText = TRANS ("COUNTx").replace ("COUNT", studioCountText (uses (i)));
+        tile.countText = TRANS ("COUNTx").replace ("COUNT", studioCountText (FilterStudioModel::audioUses (item)));
         tile.pictureNote = TRANS ("the waveform is still being computed");
         if (const auto wave = studio.waves.find (tile.id); wave != studio.waves.end())
         {
@@ -217,7 +93,7 @@ void StudioFeature::updateStudioAudio (StudioResultParts* parts)
         }
         markStudioSimilarTile (tile);
         if (parts != nullptr)
-            parts->usesById[tile.id] = uses (i);
+            parts->usesById[tile.id] = FilterStudioModel::audioUses (item);
         tiles.push_back (std::move (tile));
     }
     const bool dated = ! studio.similarViewOn && (sort == 5 || sort == 6);
@@ -229,7 +105,7 @@ void StudioFeature::updateStudioAudio (StudioResultParts* parts)
         parts->programs = std::move (counts.programs);
         parts->keys = std::move (counts.keys);
         parts->projects = std::move (counts.projects);
-        parts->several = several;
+        parts->several = counts.several.contains ("yes") ? counts.several.at ("yes") : 0;
         parts->missingKey = counts.missingKey;
         return;
     }
@@ -239,6 +115,8 @@ void StudioFeature::updateStudioAudio (StudioResultParts* parts)
     updateStudioMore (counts);
 
     const auto files = (std::int64_t) tiles.size();
+    const auto clips = selection.clips;
+    const auto instruments = selection.instruments;
     const auto& form = files == 1 ? (clips == 1 ? "COUNT file used by CLIPS clip" : "COUNT file used by CLIPS clips")
                                   : (clips == 1 ? "COUNT files used by CLIPS clip" : "COUNT files used by CLIPS clips");
     auto status = juce::translate (form).replace ("COUNT", studioCountText (files)).replace ("CLIPS", studioCountText (clips));

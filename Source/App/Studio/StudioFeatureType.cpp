@@ -43,14 +43,6 @@ std::vector<StudioTypeChip> chipsFor (TypeAxis axis, std::uint32_t chosen, const
 }
 } // namespace
 
-std::uint32_t StudioFeature::studioTypeBits (const std::vector<TonvikStudioQueries::Label>& labels)
-{
-    std::uint32_t bits = 0;
-    for (const auto& label : labels)
-        bits |= FilterStudioModel::typeBit (label.first);
-    return bits;
-}
-
 StudioTypeMenu StudioFeature::studioTypeMenu (const FilterStudioModel::Counts& counts) const
 {
     const auto& filters = studio.filters;
