@@ -45,7 +45,7 @@ inline tonvik::Clip notesClip (const std::string& track, const std::string& id, 
     auto& content = clip.contents.emplace_back();
     content.dawId = id;
     for (int n = 0; n < notes; ++n)
-        content.notes.push_back ({ std::to_string (n * 0.25), "0.25", std::to_string (48 + (n * 5) % 24), "0.8" });
+        content.notes.push_back ({ std::to_string (n * 0.25), "0.25", std::to_string (48 + (n * 5) % 24), "0.8", {}, {}, {} });
     return clip;
 }
 

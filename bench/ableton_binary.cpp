@@ -39,7 +39,7 @@ struct Walk
 
     const Bytes& bytes;
     std::size_t pos = 0;
-    std::map<std::string, Plan, std::less<>> plans;
+    std::map<std::string, Plan, std::less<>> plans {};
     std::size_t values = 0;
 
     void need (std::size_t n) const

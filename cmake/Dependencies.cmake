@@ -39,5 +39,6 @@ target_include_directories(juce_bundle SYSTEM INTERFACE $<TARGET_PROPERTY:juce_b
 set_target_properties(juce_bundle PROPERTIES POSITION_INDEPENDENT_CODE ON)
 # Only the web requests use libcurl; loaded when first needed, it no longer costs every program
 # (and every command-line read) the start-up of its two dozen libraries.
+# JUCE's curl code asks for a length by the name libcurl 7.55 deprecated.
 set_source_files_properties(${JUCE_MODULES_DIR}/juce_core/juce_core.cpp
-    PROPERTIES COMPILE_DEFINITIONS JUCE_LOAD_CURL_SYMBOLS_LAZILY=1)
+    PROPERTIES COMPILE_DEFINITIONS JUCE_LOAD_CURL_SYMBOLS_LAZILY=1 COMPILE_OPTIONS -Wno-deprecated-declarations)

@@ -1,6 +1,17 @@
 # Our own code is held to warnings; JUCE's is not (g++ 12 warns falsely inside it).
 add_library(tonvik_options INTERFACE)
 target_compile_options(tonvik_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# A warning of g++, the compiler of the build and the tests, fails the build of our code. The
+# fuzz build's clang is not held to it: its own warnings must not stop a fuzz run.
+option(TONVIK_WERROR "Treat warnings in our own code as errors (g++)" ON)
+if(TONVIK_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(tonvik_options INTERFACE -Werror)
+endif()
+# g++ 12 reports overlapping copies inside libstdc++ wherever a text literal goes in front of a
+# std::string ("x" + text): a false alarm of that compiler, raised in the library's own code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(tonvik_options INTERFACE -Wno-restrict)
+endif()
 target_compile_definitions(tonvik_options INTERFACE _GLIBCXX_ASSERTIONS
     TONVIK_VERSION_TEXT="${PROJECT_VERSION}")
 target_include_directories(tonvik_options INTERFACE ${PROJECT_SOURCE_DIR}/Source)

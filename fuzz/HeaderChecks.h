@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace fuzzing
@@ -62,10 +61,8 @@ inline std::size_t firstPrefixOf (const std::uint8_t* data, std::size_t size)
     starts with them. */
 inline void checkCompressedAfter (const char (&magic)[5], const std::uint8_t* data, std::size_t size)
 {
-    std::vector<std::uint8_t> file (4 + size);
-    std::memcpy (file.data(), magic, 4);
-    if (size > 0)
-        std::memcpy (file.data() + 4, data, size);
+    std::vector<std::uint8_t> file (magic, magic + 4);
+    file.insert (file.end(), data, data + size);
     checkReader (tonvik::readCompressedAudioHeader, file, firstPrefixOf (data, size));
 }
 } // namespace fuzzing

@@ -2,6 +2,7 @@
 // behaviour: the clip analysis runs on whatever an importer produced.
 #include "Core/Analysis/Sound/ClipSimilarity.h"
 #include "Core/Analysis/Sound/Fingerprint.h"
+#include "Core/Analysis/Names/DrumWords.h"
 #include "Core/Analysis/Notes/KeyFits.h"
 #include "Core/Analysis/Names/KeyFromFilename.h"
 #include "Core/Analysis/Notes/KeyNames.h"
@@ -57,9 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     }
 
     const std::vector<std::optional<std::string>> names { name };
-    keyC (notes, names);
+    const auto refs = nameRefs (names);
+    keyC (notes, refs);
     songKey ({ notes, notes });
-    keyFits (notes, names);
+    keyFits (notes, refs);
     fitsSongKey (notes, "C major");
     fingerprint (3840, notes);
     noteCount (notes);

@@ -16,16 +16,16 @@
 struct DnaFilter
 {
     /** DAW texts as songDaw gives them. */
-    std::set<std::string> daws;
+    std::set<std::string> daws {};
 
     /** Full folder paths; a song passes when its standing version lies inside one. */
-    std::set<std::string> folders;
+    std::set<std::string> folders {};
 
     bool favoritesOnly = false;
 
     /** The first and the last year kept, both included. */
-    std::optional<std::int32_t> fromYear;
-    std::optional<std::int32_t> toYear;
+    std::optional<std::int32_t> fromYear {};
+    std::optional<std::int32_t> toYear {};
 
     bool operator== (const DnaFilter&) const = default;
 };

@@ -15,9 +15,9 @@ namespace
 struct Calls
 {
     int guards = 0;
-    juce::String job;
-    juce::StringArray files;
-    juce::String text;
+    juce::String job {};
+    juce::StringArray files {};
+    juce::String text {};
     bool noSettings = false;
     double seconds = -1;
 };
@@ -241,7 +241,10 @@ TEST (ChildModesDeathTest, TheCrashGuardGivesFixedCodesForCrashesInsideAJob)
     // Nothing catches it: a plugin's exception that leaves through a boundary that cannot throw.
     jobs.runVst3DefaultState = [] (const juce::File&, const juce::File&) -> int
     {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wterminate" // the throw through noexcept is the crash under test
         [] () noexcept { throw std::runtime_error ("plugin"); }();
+#pragma GCC diagnostic pop
         return 0;
     };
     jobs.writeClapDescriptions = [] (const juce::File&, const juce::File&) -> int

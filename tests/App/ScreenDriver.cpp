@@ -154,7 +154,7 @@ std::vector<juce::Rectangle<int>> accentButtons (const juce::Image& shot, juce::
             right = std::max (right, x);
             top = std::min (top, y);
             bottom = std::max (bottom, y);
-            for (const auto [dx, dy] : { std::pair { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } })
+            for (const auto& [dx, dy] : { std::pair { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } })
             {
                 const int nx = x + dx, ny = y + dy;
                 if (nx >= 0 && ny >= 0 && nx < width && ny < height && accent[(size_t) (ny * width + nx)] == 1)

@@ -27,12 +27,12 @@ struct StudioResults : StudioController
 
     struct Snapshot
     {
-        std::vector<TonvikStudioQueries::ClipRow> clips;
-        std::vector<TonvikStudioQueries::AudioReference> audio;
-        std::vector<TonvikStudioQueries::SimilarityRow> similarities;
-        std::vector<TonvikStudioQueries::SoundFeatureRow> sounds;
+        std::vector<TonvikStudioQueries::ClipRow> clips {};
+        std::vector<TonvikStudioQueries::AudioReference> audio {};
+        std::vector<TonvikStudioQueries::SimilarityRow> similarities {};
+        std::vector<TonvikStudioQueries::SoundFeatureRow> sounds {};
         /** Projects whose format is not "ableton". */
-        std::map<std::int64_t, std::string> formats;
+        std::map<std::int64_t, std::string> formats {};
     };
 
     void use (Snapshot snapshot)

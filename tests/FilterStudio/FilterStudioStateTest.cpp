@@ -125,7 +125,7 @@ TEST (FilterStudioState, ATextThatIsNoObjectIsLoggedAndChangesNothing)
     Filters current;
     current.tempo = 99.0;
     const std::string longWords (100, 'x');
-    for (const juce::String text : { juce::String (R"([{"length": 1}])"), juce::String ("plain words " + longWords), juce::String ("7") })
+    for (const juce::String& text : { juce::String (R"([{"length": 1}])"), juce::String ("plain words " + longWords), juce::String ("7") })
     {
         LogCapture log;
         auto filters = current;

@@ -45,7 +45,7 @@ TEST (UserDataJobs, DecisionsWaitingAtQuitAreStillWritten)
         post ([] (TonvikDatabase& db) { return ProjectUserData::remove (db, "u2", 12); });
         post ([] (TonvikDatabase& db) { return ProjectUserData::purge (db, "u2"); });
         post ([] (TonvikDatabase& db)
-              { return UserTrackSettings::save (db, "u1", UserTrackSettings::Row { "t1", 0.5, true }, 13); });
+              { return UserTrackSettings::save (db, "u1", UserTrackSettings::Row { "t1", 0.5, true, {}, {}, {} }, 13); });
         post ([] (TonvikDatabase& db) { return ImportFolders::addOrTouch (db, juce::File ("/Old"), 14); });
         post ([] (TonvikDatabase& db)
               {

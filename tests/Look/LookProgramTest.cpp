@@ -279,8 +279,10 @@ TEST (LookProgram, AFlatEditorGivesThreeAfterBothPhases)
         const auto ran = runLook ({ path (plugin), path (preset), f.out() }, f.folder);
         EXPECT_EQ (ran.exitCode, 3) << name;
         if (plugin == testClap())
+        {
             EXPECT_EQ ((f / "editors.txt").loadFileAsString(), "create\nhide\ndestroy\ngone\n")
                 << "the CLAP gui and plugin are deleted before the exit";
+        }
         EXPECT_EQ (ran.printed, "") << name;
         // 1.5 s off screen, then 8 s on screen, in rounds of 100 ms or more.
         EXPECT_GT (ran.seconds, 9.5) << name;

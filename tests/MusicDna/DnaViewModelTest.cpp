@@ -49,7 +49,7 @@ DnaFigures twelveSongs()
     figures.projectCount = 15;
     figures.songCount = 12;
     figures.choices.daws = { { "ableton", 8 }, { "reaper", 4 } };
-    figures.deviceBars = { DnaDeviceBars { "Go-to instruments", "-" }, DnaDeviceBars { "Go-to effects", "-" } };
+    figures.deviceBars = { DnaDeviceBars { "Go-to instruments", "-", 0, 0, {}, {} }, DnaDeviceBars { "Go-to effects", "-", 0, 0, {}, {} } };
     return figures;
 }
 

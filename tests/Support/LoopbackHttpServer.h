@@ -22,10 +22,10 @@ public:
     struct Reply
     {
         int status = 200;
-        juce::String body;
+        juce::String body {};
         juce::String contentType = "application/json";
         /** Further header lines without line ends, for example "Location: http://...". */
-        juce::StringArray headers;
+        juce::StringArray headers {};
         /** Holds the connection open and never answers. */
         bool hang = false;
 

@@ -9,6 +9,17 @@ namespace tonvik::test
 /** The fresh temporary home folder of this test process (HOME points at it). */
 std::filesystem::path homeFolder();
 
+/** Makes a folder the process's working directory while it lives, then gives the old one back. */
+struct WorkingDirectory
+{
+    explicit WorkingDirectory (const std::filesystem::path& folder) { std::filesystem::current_path (folder); }
+    ~WorkingDirectory() { std::filesystem::current_path (before); }
+    WorkingDirectory (const WorkingDirectory&) = delete;
+    WorkingDirectory& operator= (const WorkingDirectory&) = delete;
+
+    const std::filesystem::path before = std::filesystem::current_path();
+};
+
 /** A new empty folder inside the test home; each call gives another one. */
 std::filesystem::path freshFolder (const std::string& hint = "dir");
 

@@ -27,7 +27,9 @@ TEST (InspectFlStudioStates, TheSharedProjectsHoldNoHostedPlugin)
         const auto [output, exitCode] = inspect ({ "--plugin-states", juce::String (file.path().string()) });
         // A corrupted file gives no states, and fails when it does not read as a project at all.
         if (! name.starts_with ("pyflp-corrupted"))
+        {
             EXPECT_EQ (exitCode, 0);
+        }
         const auto read = tonvik::readJson (output.data(), output.size());
         ASSERT_TRUE (read.value) << read.error << ": " << output;
         const auto& states = read.value->member ("states")->items;

@@ -22,7 +22,10 @@ TEST (InspectLibrary, AStoredProjectIsPrintedAsItsPageReadsIt)
         p.path = "/music/song.dawproject";
         p.sourceFormat = "dawproject";
         p.sourceChecksum = "abc";
-        p.tracks = { { "t1", std::nullopt, "Keys" } };
+        Track keys;
+        keys.dawId = "t1";
+        keys.name = "Keys";
+        p.tracks = { keys };
         Clip clip;
         clip.trackDawId = "t1";
         clip.name = "Chords \"A\"";

@@ -6,12 +6,15 @@
 #include "Scan/ScanFixtures.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
+#include "Tools/ScanToolFixtures.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
 
+#include <chrono>
 #include <future>
+#include <thread>
 
 namespace
 {
@@ -132,21 +135,6 @@ TEST (ScanTool, AScanThatCannotRunOrWrongArgumentsExitWithOne)
         EXPECT_TRUE (output.empty());
     }
 }
-/** Points the tools started meanwhile at a fresh data folder of their own. */
-class OwnDataFolder
-{
-public:
-    explicit OwnDataFolder (const juce::File& folder) : before (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {}))
-    {
-        folder.createDirectory();
-        ::setenv ("XDG_DATA_HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~OwnDataFolder() { ::setenv ("XDG_DATA_HOME", before.toRawUTF8(), 1); }
-
-private:
-    juce::String before;
-};
-
 std::int64_t storedProjects (const juce::File& library)
 {
     TonvikDatabase reader;
@@ -186,6 +174,46 @@ TEST (ScanTool, TwoScansStartedAtOnceOnANewLibraryBothSucceed)
             EXPECT_EQ (exitCode, 0) << output << said;
         }
         EXPECT_EQ (storedProjects (data.getChildFile ("Tonvik/tonvik.db")), sameFolder ? 2 : 3);
+    }
+}
+
+TEST (ScanTool, TwoScansOfOneFolderAtOnceBothExitZeroEveryTime)
+{
+    // The scan that writes second finds each project stored by the other, or stored but not
+    // yet probed: it then stores the project again, under a new id, while the other still
+    // probes its takes. Neither is a failure of either scan. The second scan starts up to
+    // 90 ms after the first, so that its look at the library falls into each stage of the
+    // other's work over the tries.
+    const auto music = juce::File (freshFolder ("race-one").string());
+    for (int i = 0; i < 12; ++i)
+    {
+        const auto name = "Take " + juce::String (i);
+        writeProjectWithTakes (music.getChildFile (name + ".dawproject"), writeTake (music.getChildFile ("Takes/" + name + ".wav")),
+                               name.toStdString());
+    }
+
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        SCOPED_TRACE (attempt);
+        const auto data = juce::File (freshFolder ("race-one-data").string());
+        const OwnDataFolder own (data);
+        const auto errors = data.getChildFile ("stderr-");
+        const auto scan = [&] (int which, int afterMs)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (afterMs));
+            return runTool (TONVIK_SCAN, { music.getFullPathName() }, errors.withFileExtension (juce::String (which)));
+        };
+        auto one = std::async (std::launch::async, scan, 1, 0);
+        auto two = std::async (std::launch::async, scan, 2, attempt % 10 * 10);
+        const std::pair<std::string, int> runs[] = { one.get(), two.get() };
+        for (int which = 1; which <= 2; ++which)
+        {
+            const auto& [output, exitCode] = runs[which - 1];
+            EXPECT_EQ (exitCode, 0) << "scan " << which << ": " << output << errors.withFileExtension (juce::String (which)).loadFileAsString()
+                                    << data.getChildFile ("Tonvik/logs/tonvik.log").loadFileAsString();
+            EXPECT_EQ (field (summaryOf (output), "failed"), 0) << output;
+        }
+        EXPECT_EQ (storedProjects (data.getChildFile ("Tonvik/tonvik.db")), 12);
     }
 }
 

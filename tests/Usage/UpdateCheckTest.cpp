@@ -96,7 +96,7 @@ struct UpdateCheckServer : ::testing::Test
 
 TEST_F (UpdateCheckServer, AsksForTheVersionFileWithTheTimeAndNoToken)
 {
-    TonvikWeb::use ({ server.address(), server.address(), juce::String::repeatedString ("ab", 32), {} });
+    TonvikWeb::use ({ server.address(), server.address(), juce::String::repeatedString ("ab", 32), {}, {} });
     server.reply ({ 200, R"({"version": "1.4.10"})" });
     const auto before = juce::Time::currentTimeMillis();
     const auto result = check (UpdateCheck::configured());

@@ -112,7 +112,7 @@ TEST_F (UsageSenderTest, DestroyingASenderOnAHangingServerIsQuickAndSilent)
 
 TEST_F (UsageSenderTest, TheConfiguredServiceIsTheReportServiceOfThisRun)
 {
-    TonvikWeb::use ({ {}, server.address() + "/", token, {} });
+    TonvikWeb::use ({ {}, server.address() + "/", token, {}, {} });
     const auto where = UsageSender::configured();
     EXPECT_EQ (where.address, server.address ("/tonvik/usage"));
     EXPECT_EQ (where.token, token);

@@ -136,8 +136,8 @@ TEST (ImportErrorText, WordsTheReadersTextsAsOneSentencePerDaw)
         { "ACID-Datei nicht lesbar: Archive byte 77: Blockbaum kaputt", "ACID Pro file not readable: archive byte 77: corrupt ACID block tree" },
         { "Audition-Sitzung nicht lesbar: not an Audition session", "Adobe Audition file not readable: not an Adobe Audition session" },
         { "Logic-Audio: a.aif", "Logic Pro audio: a.aif" },
-        { "GarageBand-Datei nicht lesbar: ProjectData block payload is incomplete: block 1 ( ???) at byte 24",
-          "GarageBand file not readable: the project data (ProjectData) ends inside a block: block 1 ( ???) at byte 24" },
+        { "GarageBand-Datei nicht lesbar: ProjectData block payload is incomplete: block 1 ( ??\?) at byte 24",
+          "GarageBand file not readable: the project data (ProjectData) ends inside a block: block 1 ( ??\?) at byte 24" },
         { "Logic-Datei nicht lesbar: property list: invalid offset table", "Logic Pro file not readable: the property list could not be read: invalid offset table" },
         { "Tracker-Datei nicht lesbar: Tracker-Format nicht unterst\xc3\xbctzt: XM 1.02", "Tracker file not readable: tracker format not supported: XM 1.02" },
         // English DAW names.

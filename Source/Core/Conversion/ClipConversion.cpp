@@ -149,8 +149,9 @@ void fillNotesContent (Content& content, const DawNode& notes, RepeatedNotes* re
                 Note& note = made.emplace_back (value (record, NoteField::time), value (record, NoteField::duration),
                                                 value (record, NoteField::key));
 #else
-                Note& note = made.emplace_back (Note { value (record, NoteField::time), value (record, NoteField::duration),
-                                                       value (record, NoteField::key) });
+                Note& note = made.emplace_back (Note { .time = value (record, NoteField::time),
+                                                       .duration = value (record, NoteField::duration),
+                                                       .key = value (record, NoteField::key) });
 #endif
                 optionalValue (note.vel, record, NoteField::vel);
                 optionalValue (note.channel, record, NoteField::channel);

@@ -144,7 +144,7 @@ struct NoticeKind
     /** The notice as given, for a kind that stands once. */
     std::string_view first;
     std::size_t count = 0;
-    std::vector<std::string_view> places;
+    std::vector<std::string_view> places {};
     std::size_t placeCount = 0;
 };
 

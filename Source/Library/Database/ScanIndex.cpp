@@ -118,6 +118,21 @@ std::optional<StoredRow> storedAt (TonvikDatabase& database, const std::string& 
     return row;
 }
 
+bool isStored (TonvikDatabase& database, std::int64_t id, juce::String& error)
+{
+    error = {};
+    TonvikDatabase::Statement select (database, "SELECT 1 FROM projects WHERE id = ?1");
+    if (select.stmt == nullptr || ! StatementBind::integer (select.stmt, 1, id))
+    {
+        error = database.lastError;
+        return false;
+    }
+    const auto step = sqlite3_step (select.stmt);
+    if (step != SQLITE_ROW && step != SQLITE_DONE)
+        error = TonvikRead::stepError (select.stmt);
+    return step == SQLITE_ROW;
+}
+
 bool storedMeanwhile (const std::optional<StoredRow>& stored, std::int64_t sourceModified, std::int64_t sourceSize,
                       std::int64_t knownId)
 {

@@ -50,6 +50,10 @@ struct StoredRow
     not be answered, else it is empty. */
 std::optional<StoredRow> storedAt (TonvikDatabase& database, const std::string& path, juce::String& error);
 
+/** Whether a project row of this id is stored. `error` says why the question could not be
+    answered (and the answer is false), else it is empty. */
+bool isStored (TonvikDatabase& database, std::int64_t id, juce::String& error);
+
 /** Whether `stored`, the row now under the project's path, holds this very stamp in a row
     other than `knownId` (0: the caller knew none): another scan stored the same file since
     the caller last looked. */

@@ -46,7 +46,7 @@ int WriteQueue::committed (void* queue, sqlite3*, const char*, int pages)
 
 void WriteQueue::post (Job job, Completion completion, Safety safety, bool refreshStatistics)
 {
-    post (Entry { std::move (job), std::move (completion), safety, refreshStatistics, {} });
+    post (Entry { std::move (job), std::move (completion), safety, refreshStatistics, {}, {} });
 }
 
 void WriteQueue::post (Entry entry)

@@ -71,9 +71,11 @@ public:
     static constexpr int truncateRetryMs = 30000;
     static constexpr int stopWaitMs = 30000;
     /** Pages committed to the log since the last passive checkpoint that make the next one due:
-        32 MiB, half the size that is truncated. A long scan's writer stops for it half as
-        often as at 16 MiB, and a page its commits rewrote many times is copied once. */
-    static constexpr int checkpointAfterPages = 8192;
+        48 MiB, three quarters of the size that is truncated. A scan's commits rewrite the same
+        pages many times, so a checkpoint in its middle copies pages that are copied again at
+        its end; at this size a first scan of a few thousand projects is copied once, when the
+        queue falls quiet. */
+    static constexpr int checkpointAfterPages = 12288;
     static constexpr int checkpointAfterIdleMs = 500;
 
     /** readerStatements, when set, tells how many statements are open on the library's

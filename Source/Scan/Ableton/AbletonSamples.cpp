@@ -17,7 +17,7 @@ using Entries = std::vector<tonvik::SampleFileEntry>;
 
 juce::File fileOf (const std::string& path)
 {
-    return juce::File (pathKey (path));
+    return fileAtPathText (path);
 }
 
 std::optional<std::int64_t> regularFileSize (const juce::File& file)

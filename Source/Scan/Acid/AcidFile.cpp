@@ -67,7 +67,7 @@ public:
         const auto candidates = tonvik::acidAudioCandidates (reference.path, folder, false);
         for (const auto& candidate : candidates)
         {
-            if (storedPathHere (candidate) && tonvik::isRegularFile (juce::File (pathKey (candidate))))
+            if (tonvik::isRegularFile (fileAtPathText (candidate)))
             {
                 resolution.path = candidate;
                 break;
@@ -81,7 +81,7 @@ public:
         {
             if (const auto known = headers.find (resolution.path); known != headers.end())
                 resolution.header = known->second;
-            else if (tonvik::AudioHeader header; readHeadFromFile (juce::File (pathKey (resolution.path)), header).empty())
+            else if (tonvik::AudioHeader header; readHeadFromFile (fileAtPathText (resolution.path), header).empty())
             {
                 resolution.header = header;
                 headers.emplace (resolution.path, header);
@@ -92,7 +92,7 @@ public:
         {
             MissingCandidate candidate;
             candidate.place = clipPlace (tree, laneClipSteps (tree, reference.lane, reference.clip));
-            candidate.file = juce::File (pathKey (candidates.back()));
+            candidate.file = fileAtPathText (candidates.back());
             const auto matches = search.matches (reference.path, std::nullopt);
             candidate.folderMatches = matches.count;
             candidate.folderSearched = matches.searched;

@@ -14,12 +14,6 @@ namespace
 {
 using Headers = std::map<juce::String, tonvik::AudioHeader>;
 
-std::string withSlashes (std::string path)
-{
-    std::replace (path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
 /** The files of one candidate list whose name is the wanted one, each once; a file whose
     header reads is kept only when it is long enough for what the clips play from it. */
 std::vector<juce::File> matchingFiles (const std::vector<juce::File>& candidates, const juce::String& wantedName,
@@ -80,10 +74,10 @@ tonvik::AuditionAudioResolution AuditionAudioSearch::resolve (const tonvik::Audi
 
     std::optional<juce::File> relativeFile;
     if (const auto relative = withSlashes (reference.relativePath); ! relative.empty() && ! storedPathHere (relative))
-        relativeFile = folder.getChildFile (pathKey (relative));
+        relativeFile = fileBelow (folder, relative);
     std::optional<juce::File> absoluteFile;
     if (const auto absolute = withSlashes (reference.absolutePath); storedPathHere (absolute))
-        absoluteFile = juce::File (pathKey (absolute));
+        absoluteFile = fileAtPathText (absolute);
     const auto storedFile = relativeFile ? relativeFile : absoluteFile;
 
     const auto wanted = pathKey (reference.fileName);
@@ -102,7 +96,7 @@ tonvik::AuditionAudioResolution AuditionAudioSearch::resolve (const tonvik::Audi
     {
         MissingCandidate candidate;
         if (! resolution.path.empty())
-            candidate.file = juce::File (pathKey (resolution.path));
+            candidate.file = fileAtPathText (resolution.path);
         else if (storedFile)
             candidate.file = *storedFile;
         else if (foreignAbsolutePath (reference.absolutePath))

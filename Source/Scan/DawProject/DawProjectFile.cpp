@@ -30,7 +30,7 @@ bool isExternal (const std::optional<std::string>& value)
 
 bool existsHere (const std::string& path)
 {
-    return storedPathHere (path) && juce::File (pathKey (path)).exists();
+    return fileAtPathText (path).exists();
 }
 
 /** Asks the search for every external file that is not where the archive says, parents before
@@ -157,7 +157,7 @@ struct DawProjectSteps
             {
                 if (! storedPathHere (path))
                     return "Pfad ist nicht absolut: " + path;
-                return readHeadFromFile (juce::File (pathKey (path)), header);
+                return readHeadFromFile (fileAtPathText (path), header);
             }
             return readHeadFromZipEntry (zip, path, header);
         });

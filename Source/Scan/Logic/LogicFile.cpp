@@ -20,7 +20,7 @@ namespace
 /** The file a candidate path names here; none for a path that is not absolute on this machine. */
 juce::File candidateFile (const std::string& path)
 {
-    return storedPathHere (path) ? juce::File (pathKey (path)) : juce::File();
+    return fileAtPathText (path);
 }
 
 const std::string olderSongLayout = "Song im aelteren GarageBand-Format, dessen Aufbau nicht bekannt ist";

@@ -9,6 +9,7 @@
 #include "Scan/Samples/SampleFolderSearch.h"
 #include "Scan/Samples/SampleHead.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -33,10 +34,10 @@ std::vector<juce::File> candidates (const juce::File& projectFile, const std::st
         found.push_back (candidate);
     };
     if (absoluteHere (reference) && reference.rfind ("//", 0) != 0)
-        add (juce::File (reference));
+        add (fileAtPathText (reference));
     const auto folder = projectFile.getParentDirectory();
     if (const auto relative = maschineRelativePart (reference); ! relative.empty())
-        add (folder.getParentDirectory().getChildFile (juce::String (relative).replaceCharacter ('\\', '/')));
+        add (fileBelow (folder.getParentDirectory(), withSlashes (relative)));
     if (const auto base = fileNameOfText (reference); ! base.empty())
         add (folder.getChildFile (projectFile.getFileNameWithoutExtension() + " Samples").getChildFile (base));
     return found;
@@ -178,7 +179,7 @@ struct MaschineSteps
         for (auto& ref : missing)
         {
             if (const auto relative = maschineRelativePart (ref.path); ! relative.empty())
-                ref.path = slashPath (libraryFolder.getChildFile (juce::String (relative).replaceCharacter ('\\', '/')));
+                ref.path = slashPath (fileBelow (libraryFolder, withSlashes (relative)));
             if (lookups.ambiguous.count (ref.lookupPath) != 0)
                 ambiguousPaths.insert (ref.path);
         }

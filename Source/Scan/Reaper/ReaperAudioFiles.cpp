@@ -13,7 +13,7 @@ bool hasAudioEnding (const std::string& path)
     Windows drive path, say), which would otherwise be taken relative to the working folder. */
 juce::File fileHere (const std::string& path)
 {
-    return storedPathHere (path) ? juce::File (pathKey (path)) : juce::File();
+    return fileAtPathText (path);
 }
 
 std::string foundCandidate (const tonvik::reaper::AudioReference& reference)
@@ -51,7 +51,7 @@ ReaperAudioFiles findReaperAudio (const std::vector<tonvik::reaper::AudioReferen
         }
         // A header that does not read is tried again by the next reference to the same file.
         tonvik::AudioHeader header;
-        if (readHeader (juce::File (pathKey (resolution.path)), header).empty())
+        if (readHeader (fileHere (resolution.path), header).empty())
         {
             resolution.header = header;
             headers.emplace (resolution.path, std::move (header));

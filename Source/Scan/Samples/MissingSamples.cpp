@@ -1,5 +1,7 @@
 #include "Scan/Samples/MissingSamples.h"
 
+#include "Scan/Samples/SampleHead.h"
+
 #include <algorithm>
 #include <map>
 
@@ -74,7 +76,7 @@ std::vector<MissingCandidate> missingCandidates (const std::vector<tonvik::Missi
         if (foreign)
             candidate.foreignPath = ref.path;
         else
-            candidate.file = juce::File (juce::String::fromUTF8 (ref.path.data(), static_cast<int> (ref.path.size())));
+            candidate.file = fileAtPathText (ref.path);
         const auto matches = search.matches (ref.path, std::nullopt);
         candidate.folderMatches = matches.count;
         candidate.folderSearched = matches.searched;

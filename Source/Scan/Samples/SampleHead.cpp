@@ -2,6 +2,7 @@
 
 #include "Core/Audio/AudioHeaders.h"
 #include "Core/Bytes/ZipReader.h"
+#include "Core/Text/NormalisedPath.h"
 #include "Scan/Road/ProjectArchive.h"
 #include "Scan/Road/RegularFile.h"
 
@@ -137,9 +138,29 @@ std::string slashPath (const juce::File& file)
     return file.getFullPathName().replaceCharacter (juce::File::getSeparatorChar(), '/').toStdString();
 }
 
+std::string withSlashes (std::string path)
+{
+    std::replace (path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
 bool storedPathHere (const std::string& path)
 {
     return juce::File::isAbsolutePath (pathKey (path));
+}
+
+juce::File fileAtPathText (const std::string& path)
+{
+    if (! storedPathHere (path))
+        return {};
+
+    // A path from the home folder ("~") is left to the framework, which knows where that is.
+    return juce::File (pathKey (path.front() == '/' ? tonvik::normalisedPath (path) : path));
+}
+
+juce::File fileBelow (const juce::File& folder, const std::string& relative)
+{
+    return fileAtPathText (storedPathHere (relative) ? relative : slashPath (folder) + "/" + relative);
 }
 
 std::string readHeadFromFile (const juce::File& file, tonvik::AudioHeader& header)
@@ -184,7 +205,7 @@ tonvik::SampleFile probeSample (const std::string& path, ProbeCache& cache)
         ProbedSample probe;
         std::optional<juce::File> file;
         if (storedPathHere (path))
-            file.emplace (pathKey (path));
+            file.emplace (fileAtPathText (path));
         probe.exists = file && file->existsAsFile();
         if (probe.exists)
         {
@@ -207,7 +228,7 @@ std::optional<tonvik::AudioHeader> headerReadOnce (std::map<std::string, tonvik:
     if (const auto known = headers.find (path); known != headers.end())
         return known->second;
     tonvik::AudioHeader header;
-    if (! storedPathHere (path) || ! readHeadFromFile (juce::File (pathKey (path)), header).empty())
+    if (! storedPathHere (path) || ! readHeadFromFile (fileAtPathText (path), header).empty())
         return std::nullopt;
     headers.emplace (path, header);
     return header;

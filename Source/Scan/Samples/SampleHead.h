@@ -43,8 +43,20 @@ using HeaderSource = std::function<std::string (const std::string& path, tonvik:
 /** The file's full path as UTF-8 with the platform's separator replaced by "/". */
 std::string slashPath (const juce::File& file);
 
+/** The text with every "\" turned into "/", as paths written on Windows need here. */
+std::string withSlashes (std::string path);
+
 /** True when a stored path text is an absolute path on this machine. */
 bool storedPathHere (const std::string& path);
+
+/** The file an absolute path text names, with its ".." steps worked out first: the framework
+    would make one that climbs past the root relative to the working directory. No file for a
+    relative text. */
+juce::File fileAtPathText (const std::string& path);
+
+/** The file a relative path text names below `folder`, the same way; an absolute text names
+    itself. */
+juce::File fileBelow (const juce::File& folder, const std::string& relative);
 
 // Keyed as the library compares stored paths.
 using ::pathKey;

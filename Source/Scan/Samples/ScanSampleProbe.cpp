@@ -1,6 +1,7 @@
 #include "Scan/Samples/ScanSampleProbe.h"
 
 #include "Library/Database/QueryHelpers.h"
+#include "Library/Database/ScanIndex.h"
 #include "Library/Places/TonvikRead.h"
 #include "Scan/Road/ProjectArchive.h"
 #include "Scan/Road/ProjectBundle.h"
@@ -35,6 +36,11 @@ struct FeatureWrite
 
     juce::String operator() (TonvikDatabase& db, CalculationRows* calculations) const
     {
+        // A scan beside this one may have stored the same file again since this one wrote it,
+        // under a new id: its own probe writes these rows, and there is nothing left to do.
+        juce::String lookupError;
+        if (! ScanIndex::isStored (db, projectId, lookupError))
+            return lookupError;
         const auto now = juce::Time::currentTimeMillis();
         const auto record = [&] (const char* name, std::int32_t version)
         {

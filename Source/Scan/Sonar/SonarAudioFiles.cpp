@@ -13,12 +13,6 @@ namespace ProjectScan
 {
 namespace
 {
-std::string withSlashes (std::string path)
-{
-    std::replace (path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
 std::optional<tonvik::AudioHeader> readableHeader (const juce::File& file)
 {
     tonvik::AudioHeader header;

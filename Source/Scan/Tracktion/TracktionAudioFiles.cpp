@@ -46,12 +46,6 @@ bool namesFit (const juce::String& name, const juce::String& wanted)
     const auto twin = twinName (name);
     return twin && twin->equalsIgnoreCase (wanted) && name.dropLastCharacters (4).equalsIgnoreCase (wanted.dropLastCharacters (4));
 }
-
-std::string withSlashes (std::string path)
-{
-    std::replace (path.begin(), path.end(), '\\', '/');
-    return path;
-}
 } // namespace
 
 TracktionAudioSearch::TracktionAudioSearch (const juce::File& edit, SampleFolders* sampleFoldersToUse,
@@ -110,7 +104,7 @@ tonvik::TracktionAudioResolution TracktionAudioSearch::resolve (const tonvik::Tr
     else if (reference.path)
     {
         if (const auto path = withSlashes (*reference.path); storedPathHere (path))
-            wanted.first = juce::File (pathKey (path));
+            wanted.first = fileAtPathText (path);
     }
     if (wanted.first)
     {

@@ -46,7 +46,9 @@ TEST (ExportStationDisplay, StationsFollowTheProgress)
         EXPECT_EQ (s.progressText, juce::String (c.counter));
         EXPECT_EQ (s.determinate, juce::String (c.counter).isNotEmpty());
         if (s.determinate)
+        {
             EXPECT_DOUBLE_EQ (s.fraction, c.fraction);
+        }
         EXPECT_NEAR (overallFraction (c.progress), c.overall, 1e-9);
     }
 }

@@ -184,7 +184,7 @@ TEST_F (DnaSummaryFlowTest, FailedAnswersBecomeMessagesUnderTheRequestsFilter)
     for (const auto& c : cases)
     {
         // The quota query fails with the rest, so Send stays enabled.
-        TonvikWeb::use ({ {}, c.status == 0 ? closedAddress : server.address(), token, {} });
+        TonvikWeb::use ({ {}, c.status == 0 ? closedAddress : server.address(), token, {}, {} });
         server.script ({ { 500, "{}" }, { c.status, c.body } });
         auto* card = openDialog();
         ASSERT_NE (card, nullptr);
@@ -207,7 +207,7 @@ TEST_F (DnaSummaryFlowTest, WithoutAServiceSendSaysItIsNotSetUp)
     auto* card = openDialog();
     ASSERT_NE (card, nullptr);
     const auto asked = server.requestCount();
-    TonvikWeb::use ({ {}, {}, token, {} });
+    TonvikWeb::use ({ {}, {}, token, {}, {} });
     sendAndWait (*card);
     EXPECT_EQ (view().summary().shown().state, (int) MusicDnaSummaryView::message);
     EXPECT_EQ (view().summary().shown().messageText, "Describing music is not set up: no description service is configured.");

@@ -170,7 +170,7 @@ TEST_F (SettingsWindowTest, TheResetAndDiagnosticDialogsClickedThrough)
     EXPECT_FALSE (reset->acceptButton().isEnabled());
     for (auto [typed, ok] : { std::pair { "reset", false }, { "RESETS", false }, { "  RESET ", true } })
     {
-        reset->confirmField().setText (typed, juce::sendNotificationSync);
+        reset->confirmField().setText (typed, true);
         reset->updateAcceptButton();
         EXPECT_EQ (reset->acceptButton().isEnabled(), ok) << typed;
     }

@@ -247,7 +247,9 @@ TEST (NumberText, AShortPlainTextIsWhatItsValueGivesBack)
         if (text.front() == '.')
             text = "0" + text;
         if (isShortPlainNumberText (text))
+        {
             EXPECT_EQ (plainNumberText (*readFiniteDouble (text)), text);
+        }
     }
 }
 

@@ -47,7 +47,7 @@ TEST (ImportFindings, ExactJsonForm)
 
 TEST (ImportFindings, AttributeLookUpTakesTheFirstAndWholeTexts)
 {
-    DawNode node { "Track", { { "name", "first" }, { "name", "second" } }, {}, {}, { "Inhalt <Video>" }, {} };
+    DawNode node { "Track", { { "name", "first" }, { "name", "second" } }, {}, {}, { "Inhalt <Video>" }, {}, {} };
 
     EXPECT_EQ (tomodel::text (node, "name"), "first");
     EXPECT_EQ (tomodel::text (node, "color"), std::nullopt);
@@ -77,9 +77,9 @@ TEST (ModelConversion, EmptyProjectHasOnlyItsHead)
 TEST (ModelConversion, TransportAndMetadataTexts)
 {
     const auto tree = test::checked (withTrack ("", "", ""));
-    const DawNode metadata { "MetaData", {}, { { "Title", {}, {}, "Song", {}, {} },
-                                               { "Comment", {}, {}, "old", {}, {} },
-                                               { "Comment", {}, {}, "new", {}, {} } }, {}, {}, {} };
+    const DawNode metadata { "MetaData", {}, { { "Title", {}, {}, "Song", {}, {}, {} },
+                                               { "Comment", {}, {}, "old", {}, {}, {} },
+                                               { "Comment", {}, {}, "new", {}, {}, {} } }, {}, {}, {}, {} };
 
     const auto withMetadata = toProjectModel (tree, &metadata, test::dawProjectSource());
     EXPECT_EQ (withMetadata.tempo, "120");
@@ -224,8 +224,8 @@ TEST (ModelConversion, GroupTrackProjectAsAWhole)
 TEST (ModelConversion, CheckFindingTextsBecomeFindingsPerNode)
 {
     // Built by hand: the check leaves these texts, and two counts on one node add up.
-    DawNode root { "Project", {}, {}, {}, {}, { "DAWproject-Teil: 2", "Automation Volume", "DAWproject-Teil: 1" } };
-    root.children.push_back ({ "Structure", {}, {}, {}, {}, { "DAWproject-Teil: 0", "Automation Pan" } });
+    DawNode root { "Project", {}, {}, {}, {}, { "DAWproject-Teil: 2", "Automation Volume", "DAWproject-Teil: 1" }, {} };
+    root.children.push_back ({ "Structure", {}, {}, {}, {}, { "DAWproject-Teil: 0", "Automation Pan" }, {} });
 
     const auto project = toProjectModel (root, nullptr, test::dawProjectSource());
     EXPECT_EQ (project.importFindings,

@@ -279,7 +279,7 @@ TEST (NoteRecords, DecimalAndWholeTextsAreKeptOnlyWhereTheyComeBackAsWritten)
         EXPECT_EQ (note.setDecimalText (F::time, c.text), c.decimal) << c.text;
         EXPECT_EQ (note.setWholeText (F::key, c.text), c.whole) << c.text;
 
-        for (const auto [field, kept] : { std::pair { F::time, c.decimal }, std::pair { F::key, c.whole } })
+        for (const auto& [field, kept] : { std::pair { F::time, c.decimal }, std::pair { F::key, c.whole } })
         {
             if (! kept)
             {

@@ -168,7 +168,9 @@ void expectFormsOfTheirTexts (const tonvik::XmlNode& node)
                 SCOPED_TRACE (std::string (tonvik::noteFieldName (field)) + "=" + *text);
                 EXPECT_EQ (note.form (field), number ? alone.form (field) : tonvik::NoteValueForm::text);
                 if (number)
+                {
                     EXPECT_EQ (note.values[f], alone.values[f]);
+                }
             }
         }
     }

@@ -49,13 +49,13 @@ TEST (ContentNotCaptured, UnsupportedTextsWithSceneAndTrack)
 {
     // Built by hand: the texts the check would leave, on the root, on a loose Notes element and
     // below a scene with and one without id.
-    DawNode root { "Project", {}, {}, {}, { "Tempo-Automation" }, {} };
-    DawNode notes { "Notes", { { "id", "n1" }, { "track", "t2" } }, {}, {}, { "Inhalt <Video>" }, {} };
-    DawNode withId { "Scene", { { "id", "s1" } }, {}, {}, { "Szene-Text" }, {} };
-    DawNode lanes { "Lanes", { { "track", "t3" } }, {}, {}, { "Spur-Text" }, {} };
-    DawNode withoutId { "Scene", {}, { lanes }, {}, {}, {} };
+    DawNode root { "Project", {}, {}, {}, { "Tempo-Automation" }, {}, {} };
+    DawNode notes { "Notes", { { "id", "n1" }, { "track", "t2" } }, {}, {}, { "Inhalt <Video>" }, {}, {} };
+    DawNode withId { "Scene", { { "id", "s1" } }, {}, {}, { "Szene-Text" }, {}, {} };
+    DawNode lanes { "Lanes", { { "track", "t3" } }, {}, {}, { "Spur-Text" }, {}, {} };
+    DawNode withoutId { "Scene", {}, { lanes }, {}, {}, {}, {} };
     withId.children.push_back (withoutId);
-    DawNode scenes { "Scenes", {}, { withId }, {}, {}, {} };
+    DawNode scenes { "Scenes", {}, { withId }, {}, {}, {}, {} };
     root.children = { notes, scenes };
 
     const auto lines = linesOf (root, {});

@@ -122,7 +122,9 @@ TEST (NoteValue, IsStoredAlikeOnlyInTheSameFormWithTheSameBitsOrText)
         EXPECT_EQ (c.a.sameStored (c.b), c.alike) << c.what;
         EXPECT_EQ (c.b.sameStored (c.a), c.alike) << c.what;
         if (c.alike)
+        {
             EXPECT_EQ (c.a.storedHash(), c.b.storedHash()) << c.what;
+        }
     }
 }
 

@@ -119,12 +119,7 @@ TEST (Base64Text, SavedBusLayouts)
 {
     const auto block = [] (std::string_view tail)
     {
-        Bytes b = bytesOf ("LAYOUT");
-        b.insert (b.end(), { 0, 0, 1, 1 });
-        appendText (b, "OUTPUTS");
-        b.push_back (0);
-        appendText (b, tail);
-        return b;
+        return bytesOf (std::string ("LAYOUT\0\0\1\1OUTPUTS\0", 18) + std::string (tail));
     };
     EXPECT_TRUE (layoutHasNoAudioInput (juceText (block ("\x02\x01stereo"))));
 

@@ -50,7 +50,7 @@ inline void pokeText (Bytes& bytes, std::size_t at, std::string_view text)
 struct Vst3File
 {
     std::string classId = "0123456789ABCDEF0123456789ABCDEF";
-    Bytes component, controller, information;
+    Bytes component {}, controller {}, information {};
     int chunks = 2;
 
     Bytes build() const

@@ -77,7 +77,7 @@ TEST (AbletonSetXml, TheSetTextIsWhatXmlElementWrites)
     const char* const prototypes[] = { "<KeyTrack Id=\"0\" Extra=\"x\"><Notes Kind=\"n\"><Old/></Notes><MidiKey Value=\"60\"/></KeyTrack>",
                                        "<KeyTrack><MidiKey/><Notes/></KeyTrack>" };
     juce::XmlElement root ("Ableton");
-    root.setAttribute ("Creator", juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9fe & \"<Tabs>\"\t\r\nend \xf0\x9f\x8e\xb9"));
+    root.setAttribute ("Creator", juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9f" "e & \"<Tabs>\"\t\r\nend \xf0\x9f\x8e\xb9"));
     AbletonNoteEvents kept;
     std::vector<juce::XmlElement*> keptElements;
 

@@ -427,7 +427,9 @@ TEST_F (DawExport, CubaseProjectsCarryTheStatesTheirFilesHoldIntoTheExport)
         lines.addLines (fxBlock);
         for (const auto& line : lines)
             if (line.trim().isNotEmpty())
+            {
                 ASSERT_TRUE (juce::Base64::convertFromBase64 (chunk, line.trim())) << line;
+            }
         const std::string decoded (static_cast<const char*> (chunk.getData()), chunk.getDataSize());
         EXPECT_NE (decoded.find ("<ArtsAcousticDocument"), std::string::npos);
     }
@@ -1174,7 +1176,9 @@ TEST_F (DawExport, StoredNotesWithoutAVelocityExportWithTheDefaultOne)
         ASSERT_EQ (result.error, "");
         EXPECT_EQ (result.notesWritten, 8);
         if (format != Format::flStudio)
+        {
             EXPECT_EQ ((int) inspectExport (result, format)["notes"], 8);
+        }
     }
 }
 

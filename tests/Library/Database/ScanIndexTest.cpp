@@ -145,9 +145,14 @@ TEST_F (UserDataDb, TheRowUnderAPathTellsWhetherAnotherScanStoredTheSameFile)
     for (const auto& c : cases)
         EXPECT_EQ (ScanIndex::storedMeanwhile (stored, c.modified, c.size, c.knownId), c.meanwhile) << c.what;
     EXPECT_FALSE (ScanIndex::storedMeanwhile (std::nullopt, 500, 70, 0)) << "nothing under the path";
+    EXPECT_TRUE (ScanIndex::isStored (db, a, error));
+    EXPECT_FALSE (ScanIndex::isStored (db, a + 1, error)) << "a row another scan stored again goes under a new id";
+    EXPECT_EQ (error, "");
 
     failSteps (true);
     EXPECT_FALSE (ScanIndex::storedAt (db, "/Music/a.rpp", error).has_value());
+    EXPECT_EQ (error, "interrupted");
+    EXPECT_FALSE (ScanIndex::isStored (db, a, error));
     EXPECT_EQ (error, "interrupted");
 }
 

@@ -301,7 +301,7 @@ TEST_F (UserDataDb, TrackSettingsAreWrittenWholeAndLoadedAfterWhatTheListHolds)
     ASSERT_EQ (UserTrackSettings::save (db, uid, bare, 5), "");
     ASSERT_EQ (UserTrackSettings::save (db, "other", full, 5), "");
 
-    std::vector<Row> rows { Row { "kept" } };
+    std::vector<Row> rows { Row { "kept", {}, {}, {}, {}, {} } };
     ASSERT_EQ (UserTrackSettings::load (db, uid, rows), "");
     ASSERT_EQ (rows.size(), 3u);
     EXPECT_EQ (rows[0].trackDawId, "kept");
@@ -309,10 +309,10 @@ TEST_F (UserDataDb, TrackSettingsAreWrittenWholeAndLoadedAfterWhatTheListHolds)
     EXPECT_EQ (rows[2], bare);
 
     // Saving again replaces the whole row: what is absent now is gone.
-    ASSERT_EQ (UserTrackSettings::save (db, uid, Row { "track-1", 0.5 }, 6), "");
+    ASSERT_EQ (UserTrackSettings::save (db, uid, Row { "track-1", 0.5, {}, {}, {}, {} }, 6), "");
     rows.clear();
     ASSERT_EQ (UserTrackSettings::load (db, uid, rows), "");
-    EXPECT_EQ (rows[0], (Row { "track-1", 0.5 }));
+    EXPECT_EQ (rows[0], (Row { "track-1", 0.5, {}, {}, {}, {} }));
     EXPECT_EQ (number ("SELECT updated_at FROM user_track_settings WHERE track_daw_id = 'track-1' AND project_uid = '"
                        + uid.toStdString() + "'"),
                6);
@@ -325,15 +325,15 @@ TEST_F (UserDataDb, ClearingInstrumentsTouchesOnlyTracksThatHaveOne)
 {
     using Row = UserTrackSettings::Row;
     ASSERT_EQ (UserTrackSettings::save (db, uid, Row { "a", 0.25, true, true, std::string ("gm"), 5 }, 1), "");
-    ASSERT_EQ (UserTrackSettings::save (db, uid, Row { "b", 0.5, false }, 1), "");
+    ASSERT_EQ (UserTrackSettings::save (db, uid, Row { "b", 0.5, false, {}, {}, {} }, 1), "");
     ASSERT_EQ (UserTrackSettings::save (db, "other", Row { "a", 1.0, {}, {}, std::string ("gm"), 7 }, 1), "");
 
     ASSERT_EQ (UserTrackSettings::clearInstruments (db, uid, 9), "");
     std::vector<Row> rows;
     ASSERT_EQ (UserTrackSettings::load (db, uid, rows), "");
     ASSERT_EQ (rows.size(), 2u);
-    EXPECT_EQ (rows[0], (Row { "a", 0.25, true, true }));
-    EXPECT_EQ (rows[1], (Row { "b", 0.5, false }));
+    EXPECT_EQ (rows[0], (Row { "a", 0.25, true, true, {}, {} }));
+    EXPECT_EQ (rows[1], (Row { "b", 0.5, false, {}, {}, {} }));
     EXPECT_EQ (text ("SELECT group_concat (track_daw_id || '@' || updated_at) FROM user_track_settings"
                      " WHERE project_uid = '" + uid.toStdString() + "'"),
                "a@9,b@1");
@@ -343,8 +343,8 @@ TEST_F (UserDataDb, ClearingInstrumentsTouchesOnlyTracksThatHaveOne)
 
 TEST_F (UserDataDb, ABrokenTrackSettingsReadIsAnErrorNotAShortList)
 {
-    ASSERT_EQ (UserTrackSettings::save (db, uid, UserTrackSettings::Row { "a", 0.25 }, 1), "");
-    std::vector<UserTrackSettings::Row> rows { UserTrackSettings::Row { "given" } };
+    ASSERT_EQ (UserTrackSettings::save (db, uid, UserTrackSettings::Row { "a", 0.25, {}, {}, {}, {} }, 1), "");
+    std::vector<UserTrackSettings::Row> rows { UserTrackSettings::Row { "given", {}, {}, {}, {}, {} } };
     failSteps (true);
     EXPECT_EQ (UserTrackSettings::load (db, uid, rows), "interrupted");
     failSteps (false);

@@ -297,7 +297,7 @@ TEST_F (QueueFixture, JobsPostedTogetherShareOneCommitAndFailAlone)
     {
         std::vector<WriteQueue::Entry> entries;
         for (std::size_t i = 0; i < jobs.size(); ++i)
-            entries.push_back ({ std::move (jobs[i]), recordInto (replies[i]), WriteQueue::Safety::Rebuildable, false, {} });
+            entries.push_back ({ std::move (jobs[i]), recordInto (replies[i]), WriteQueue::Safety::Rebuildable, false, {}, {} });
         return entries;
     };
 

@@ -73,7 +73,9 @@ TEST (PreviewNotesWindow, LimitsStartsAndLengths)
         EXPECT_EQ (window.truncated, c.truncated);
         EXPECT_EQ (window.cutAtEightBars, c.cut);
         if (c.kept > 0)
+        {
             EXPECT_NEAR (window.notes[0].start, c.firstStart, 1e-9);
+        }
     }
 
     const auto crossing = previewNotesWindow ({ note ("0", "1"), note ("0.5", "8") }, "120", "4", "4", 1.0, "beats");

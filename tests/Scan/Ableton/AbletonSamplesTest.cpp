@@ -192,6 +192,56 @@ TEST_F (LiveSetSamples, FilesOutsideTheRootAreFoundByTheirRelativeOrStoredPath)
     EXPECT_EQ (countNamed (tree, "Audio"), 3);
 }
 
+TEST_F (LiveSetSamples, PathsClimbingPastTheRootStopThereWhereverTheScanStarts)
+{
+    // One empty step more than the root is deep: the framework's own path parsing eats the root
+    // for it and leaves a path relative to the working directory.
+    std::string climb = R"(<RelativePathElement Dir=""/>)";
+    for (const auto& part : root.relative_path())
+        climb += part.empty() ? "" : R"(<RelativePathElement Dir=""/>)";
+    const auto climbing = [&] (const fs::path& folder, const std::string& name)
+    {
+        std::string steps;
+        for (const auto& part : folder.relative_path())
+            steps += "<RelativePathElement Dir=\"" + part.string() + "\"/>";
+        return reference (R"(<RelativePathType Value="1"/><RelativePath>)" + climb + steps + "</RelativePath><Name Value=\"" + name
+                          + "\"/><OriginalFileSize Value=\"" + kickSize + "\"/>");
+    };
+    const auto shared = top / "Shared" / "Kick.wav";
+    put (shared);
+    const auto elsewhere = freshFolder ("elsewhere") / "Snare.wav";
+    put (elsewhere);
+    // An old set's path hint turns each empty step into "/../".
+    const auto hinted = reference (R"(<RelativePathType Value="1"/><RelativePath><RelativePathElement Dir="Gone"/></RelativePath>)"
+                                   R"(<Name Value="Snare.wav"/><SearchHint><PathHint><RelativePathElement Dir=""/>)"
+                                   + [&]
+                                     {
+                                         std::string steps;
+                                         for (const auto& part : elsewhere.parent_path().relative_path())
+                                             steps += "<RelativePathElement Dir=\"" + part.string() + "\"/>";
+                                         return steps;
+                                     }()
+                                   + "</PathHint><FileSize Value=\"" + kickSize + "\"/></SearchHint>");
+    const auto body = audioSet ({ clipPlaying (climbing ("/Music/tonvik-nowhere", "Gone.wav")), clipPlaying (climbing (top / "Shared", "Kick.wav"), "4"),
+                                  clipPlaying (hinted, "8") });
+
+    for (const auto& folder : { top, root / "Samples", fs::path ("/") })
+    {
+        fs::create_directories (folder);
+        const WorkingDirectory here (folder);
+        const auto result = read (body);
+        ASSERT_EQ (result.error, "") << folder;
+        const auto& project = result.project;
+        ASSERT_EQ (project.sampleRefs.size(), 3u) << folder;
+        EXPECT_EQ (project.sampleRefs[0].state, "nicht_gefunden") << folder;
+        ASSERT_EQ (project.missingSamples.size(), 1u) << folder;
+        EXPECT_EQ (project.missingSamples[0].expectedPath, "/Music/tonvik-nowhere/Gone.wav") << folder;
+        EXPECT_EQ (project.sampleRefs[1].state, "gefunden_bestaetigt") << folder;
+        EXPECT_EQ (project.sampleRefs[1].resolvedPath, shared.string()) << folder;
+        EXPECT_EQ (project.sampleRefs[2].state, "gefunden_bestaetigt") << folder;
+    }
+}
+
 TEST_F (LiveSetSamples, LibraryReferencesCountFromTheUserLibraryAndNeverLeaveIt)
 {
     const auto preferences = homeFolder() / "Library" / "Preferences" / "Ableton" / "Live 11.3";

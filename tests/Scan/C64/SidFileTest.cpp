@@ -214,7 +214,9 @@ TEST (SidFile, FixturesReadOrFailWithTheirText)
         }
         // Its tunes gate every voice in the init and play their melodies by the frequency.
         if (name == "tunes-Ms_Pacman.sid")
+        {
             EXPECT_EQ (project.scenes.size(), 3u);
+        }
         // Tunes 6 to 12 are sound effects of noise hits.
         if (name == "tunes-Double_Dragon.sid")
         {

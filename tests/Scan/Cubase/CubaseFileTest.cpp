@@ -376,7 +376,9 @@ TEST (CubaseFile, TheSharedProjects)
     for (const auto& dir : { folder, songs, more })
         for (const auto& entry : fs::directory_iterator (dir))
             if (entry.path().extension() == ".cpr")
+            {
                 EXPECT_EQ (ProjectScan::readAnyProjectFile (fileOf (entry.path()), nullptr, nullptr, {}).error, readCubase (entry.path()).error)
                     << entry.path();
+            }
 }
 } // namespace

@@ -22,7 +22,9 @@ TEST (FormatTable, EveryFormatWordHasExactlyOneEntry)
     for (const auto& word : UsageKeys::formats())
     {
         if (word != "other")
+        {
             EXPECT_EQ (entriesOfKey.count (word.toStdString()), 1u) << word;
+        }
     }
 
     // Each family can be found by its key, and says what users and the catalogue call it.

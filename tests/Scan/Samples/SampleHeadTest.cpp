@@ -125,6 +125,23 @@ TEST (SampleHead, ReadsOnlyRegularFiles)
     EXPECT_EQ (answer.get(), "Keine gewoehnliche Datei: " + fifo.string());
 }
 
+TEST (SampleHead, PathTextsNameTheSameFileWhateverTheWorkingDirectory)
+{
+    const auto deep = freshFolder ("cwd") / "a" / "b";
+    fs::create_directories (deep);
+    const juce::File folder ("/srv/songs");
+    for (const auto& cwd : { deep, fs::path ("/") })
+    {
+        const WorkingDirectory here (cwd);
+        EXPECT_EQ (ProjectScan::fileAtPathText ("/srv/../../x.wav"), juce::File ("/x.wav")) << cwd;
+        EXPECT_EQ (ProjectScan::fileAtPathText ("/srv/./a//b/../x.wav"), juce::File ("/srv/a/x.wav")) << cwd;
+        EXPECT_EQ (ProjectScan::fileAtPathText ("x.wav"), juce::File()) << cwd;
+        EXPECT_EQ (ProjectScan::fileBelow (folder, "Audio/../../../../x.wav"), juce::File ("/x.wav")) << cwd;
+        EXPECT_EQ (ProjectScan::fileBelow (folder, "../Samples/x.wav"), juce::File ("/srv/Samples/x.wav")) << cwd;
+        EXPECT_EQ (ProjectScan::fileBelow (folder, "/elsewhere/x.wav"), juce::File ("/elsewhere/x.wav")) << cwd;
+    }
+}
+
 TEST (SampleHead, ProbesEachPathOncePerRead)
 {
     ProjectScan::ProbeCache cache;

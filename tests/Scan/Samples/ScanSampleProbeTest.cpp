@@ -212,6 +212,30 @@ TEST_F (DirectProbe, AJobWhoseCalculationAnotherScanRecordedMeanwhileStillSuccee
     EXPECT_EQ (calcs ("tonart-klang-passt"), 1);
 }
 
+TEST_F (DirectProbe, AJobForAProjectAnotherScanStoredAgainMeanwhileWritesNothingAndSucceeds)
+{
+    // The other scan stored the same file again, under a new id, while this one probed it;
+    // that scan probes it itself. Alone and in a group alike.
+    auto alone = probe->probeSamples (connection, project, writtenWith ({ onDisk (take) }), hooks());
+    auto grouped = probe->probeSamples (connection, project, writtenWith ({ onDisk (take) }), hooks());
+    ASSERT_TRUE (alone.featureJob && grouped.groupedFeatureJob);
+    writeNow ([id = projectId] (TonvikDatabase& db)
+              { return db.execute ("DELETE FROM projects WHERE id = " + juce::String (id)) ? juce::String() : db.lastError; });
+
+    writeNow (*alone.featureJob);
+    writeNow (
+        [&] (TonvikDatabase& db)
+        {
+            CalculationRows calculations;
+            if (auto error = grouped.groupedFeatureJob (db, calculations); error.isNotEmpty())
+                return error;
+            return calculations.writeAndClear (db);
+        });
+    EXPECT_EQ (number ("SELECT count(*) FROM project_calcs"), 0);
+    EXPECT_EQ (number ("SELECT count(*) FROM sample_sound_features"), 0);
+    EXPECT_EQ (number ("SELECT count(*) FROM sample_key_fits"), 0);
+}
+
 TEST_F (DirectProbe, InAGroupTheCalculationsWaitForTheGroupsEnd)
 {
     // As the first scan's jobs of one group: the second finds the first's calculations kept,

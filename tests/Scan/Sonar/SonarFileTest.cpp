@@ -79,7 +79,7 @@ TEST (SonarFile, TheAudioFolderIsTakenAsItStands)
 
 TEST (SonarFile, BelowTheProjectFolderOnlyAFittingFile)
 {
-    for (const auto [frames, taken] : { std::pair { 110251u, true }, std::pair { 110252u, false }, std::pair { 110249u, true } })
+    for (const auto& [frames, taken] : { std::pair { 110251u, true }, std::pair { 110252u, false }, std::pair { 110249u, true } })
     {
         const auto folder = freshFolder ("sonar-below");
         writtenFile (folder / "Takes" / "Take 1.wav", take (frames));

@@ -16,7 +16,7 @@ using Follow = ImportLogList::Follow;
 
 ImportFileView file (const juce::String& name, int state, const juce::String& text = {}, juce::File reveal = {})
 {
-    return { .name = name, .text = text, .file = reveal, .state = state };
+    return { .name = name, .text = text, .rawText = {}, .file = reveal, .state = state };
 }
 
 ImportLogList::Files filesOf (std::vector<ImportFileView> files)

@@ -89,9 +89,13 @@ TEST (FallbackTypeface, TheLookAndFeelHandsItOutForEveryInstalledFamilyAndLeaves
 
     const juce::Font interfaceFont = TonvikLookAndFeel::font (13.0f, false);
     if (FamilyCharacters::of (interfaceFont.getTypefaceName())->installed())
+    {
         EXPECT_NE (dynamic_cast<FallbackTypeface*> (interfaceFont.getTypefacePtr().get()), nullptr);
+    }
     if (FamilyCharacters::of (monospaced)->installed())
+    {
         EXPECT_NE (dynamic_cast<FallbackTypeface*> (juce::Font (monospaced, 12.0f, juce::Font::plain).getTypefacePtr().get()), nullptr);
+    }
 
     // A family fontconfig does not know has no known characters: it stays as the framework makes it,
     // and measuring in it still ends.

@@ -46,7 +46,8 @@ constexpr std::uint8_t markerBytes = 49;
 
 constexpr std::size_t headerSize = 9;
 constexpr std::size_t skippedBlockSize = 16;
-constexpr std::int32_t kindEntries = -1;
+// The kind the last branch of readCollection reads, by elimination.
+[[maybe_unused]] constexpr std::int32_t kindEntries = -1;
 constexpr std::int32_t kindEmpty = -2;
 constexpr std::int32_t kindOneClass = -3;
 

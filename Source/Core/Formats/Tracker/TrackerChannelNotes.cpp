@@ -4,6 +4,12 @@
 
 #include <optional>
 
+// g++ 12 takes the sounding note kept in a std::optional from row to row for possibly unset
+// (its bug 80635); every use of it is behind its check.
+#if defined (__GNUC__) && ! defined (__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace tonvik::tracker
 {
 namespace

@@ -30,11 +30,16 @@ namespace
         return { tick, std::move (value), std::move (interpolation) };
     }
 
-    std::ostream& operator<< (std::ostream& out, const RawMidiEvent& e)
-    {
-        return out << "(" << e.tick << ", " << int (e.status) << ", " << int (e.data1) << ", " << int (e.data2) << ")";
-    }
+} // namespace
 
+// In tonvik itself, where the test framework's printing of failed comparisons looks for it.
+static std::ostream& operator<< (std::ostream& out, const RawMidiEvent& e)
+{
+    return out << "(" << e.tick << ", " << int (e.status) << ", " << int (e.data1) << ", " << int (e.data2) << ")";
+}
+
+namespace
+{
     /** The ramp samples of one linear segment, one by one, as the oracle for the quick walk. */
     std::vector<RawMidiEvent> sampledOneByOne (std::int64_t t0, double y0, std::int64_t t1, double y1, std::int64_t length,
                                                bool pitchBend, std::int32_t last)

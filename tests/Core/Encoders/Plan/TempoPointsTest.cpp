@@ -51,7 +51,9 @@ TEST (TempoPoints, ARampOfTheOtherShapeIsSplitIntoSteps)
             EXPECT_NEAR (numberOf (step.tempo), expected, 1e-9) << origin << " step " << l;
         }
         if (std::string (origin) == "reaper")
+        {
             EXPECT_GT (numberOf (result.points[16].tempo), 150) << "even over seconds, the middle beat is past the middle tempo";
+        }
     }
 }
 

@@ -165,9 +165,13 @@ TEST (BitwigAudioClips, EveryEventWithoutSoundCountsOnceUnderItsFirstReason)
         EXPECT_EQ (context.soundless, (std::map<std::string, std::int64_t> { { c.reason, 1 } })) << c.what;
         EXPECT_EQ (! clip->children.empty(), c.innerClip) << c.what;
         if (c.innerClip)
+        {
             EXPECT_TRUE (innerClip (*clip).children.empty()) << c.what;
+        }
         if (c.parts.reversed != 0)
+        {
             EXPECT_TRUE (disk.asked.empty()) << "a reversed event is not looked up";
+        }
     }
 }
 

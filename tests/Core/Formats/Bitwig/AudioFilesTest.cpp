@@ -24,10 +24,10 @@ using tonvik::MissingSampleRef;
 
 struct FileParts
 {
-    std::optional<std::string> relative;
-    std::vector<std::string> listed;
-    std::optional<std::string> direct;
-    std::optional<std::string> package;
+    std::optional<std::string> relative {};
+    std::vector<std::string> listed {};
+    std::optional<std::string> direct {};
+    std::optional<std::string> package {};
 };
 
 std::int32_t fileObject (DocumentBuilder& b, const FileParts& parts, std::int32_t classId = cls::fileReference)

@@ -155,7 +155,9 @@ TEST (BitwigConversion, TransportTakesTempoAndTimeSignature)
         {
             codes.push_back (finding.code);
             if (finding.code == "taktart_nicht_lesbar")
+            {
                 EXPECT_EQ (finding.detail, signatureFinding);
+            }
         }
         EXPECT_EQ (codes, c.findings) << c.what;
     }

@@ -104,7 +104,9 @@ TEST (BitwigNoteClips, FrameTakesWhatIsStored)
         const auto frame = clipFrame (b.document, b[id]);
         ASSERT_EQ (frame.has_value(), c.frame.has_value()) << c.what;
         if (frame)
+        {
             EXPECT_EQ (frame->attributes, *c.frame) << c.what;
+        }
 
         Counters counters;
         EXPECT_EQ (clipNode (b.document, b[id], counters).has_value(), c.frame.has_value()) << c.what;
@@ -155,7 +157,9 @@ TEST (BitwigNoteClips, LoopsAreWrittenWhenTheyRepeatInsideTheClip)
         const auto* end = node->findAttribute ("loopEnd");
         EXPECT_EQ (start != nullptr, c.loopAttributes.has_value()) << c.what;
         if (start != nullptr && end != nullptr && c.loopAttributes)
+        {
             EXPECT_EQ (std::pair (*start, *end), *c.loopAttributes) << c.what;
+        }
         EXPECT_EQ (counters.invalidLoops, c.invalid) << c.what;
     }
 }

@@ -153,7 +153,7 @@ TEST (SidplayerSchedule, CommandsThatAreNotCarriedOver)
     EXPECT_TRUE (sound.readable);
     EXPECT_TRUE (sound.soundCommandsIgnored);
 
-    for (const Cmd unsupported : { Cmd { 0x8E, 0 }, Cmd { 0xEE, 5 }, Cmd { 0x01, 0x2E } })
+    for (const Cmd& unsupported : { Cmd { 0x8E, 0 }, Cmd { 0xEE, 5 }, Cmd { 0x01, 0x2E } })
     {
         const auto voice = voicesOf ({ { c4(), unsupported, c4(), halt }, { c4(), halt }, { halt } });
         EXPECT_FALSE (voice[0].readable) << int (unsupported.first);

@@ -29,11 +29,11 @@ struct ClipLayout
     std::string s2 = "wav";
     std::string folder = "C:/Audio/";
     int hitpoints = 0;
-    std::vector<CubaseAudioClip::Warp> warps;
-    std::optional<std::uint32_t> warpCount;
+    std::vector<CubaseAudioClip::Warp> warps {};
+    std::optional<std::uint32_t> warpCount {};
 
     /** Refer to an FNPath read before instead of holding one. */
-    std::optional<std::uint64_t> pathReference;
+    std::optional<std::uint64_t> pathReference {};
 };
 
 /** What a clip holds beyond the layout the older cases need. */

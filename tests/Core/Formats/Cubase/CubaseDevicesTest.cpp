@@ -26,13 +26,13 @@ const std::string synth = "D39D5B69D6AF42FA1234567868495645";
 
 struct DeviceRun
 {
-    std::string guid;
-    std::string name;
+    std::string guid {};
+    std::string name {};
     std::optional<std::size_t> component = 16;
     std::size_t controller = 8;
     bool controllerFollows = true;
-    std::string before;
-    std::optional<std::uint8_t> active;
+    std::string before {};
+    std::optional<std::uint8_t> active {};
 };
 
 void keyedText (ArchiveWriter& a, const std::string& key, const std::string& text)

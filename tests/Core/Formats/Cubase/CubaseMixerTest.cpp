@@ -80,10 +80,14 @@ TEST (CubaseMixer, FaderScalesAndPannerLayouts)
         const auto levels = levelsOf (channel (c.raw, c.anchor, c.panners), c.nuendo, c.version16);
         ASSERT_EQ (levels.volume.has_value(), c.volume.has_value());
         if (c.volume)
+        {
             EXPECT_NEAR (*levels.volume, *c.volume, 1e-5);
+        }
         ASSERT_EQ (levels.pan.has_value(), c.pan.has_value());
         if (c.pan)
+        {
             EXPECT_NEAR (*levels.pan, *c.pan, 1e-6);
+        }
     }
 
     // Nuendo's and Cubase 16's multi panner is not read as a pan; the volume still is.

@@ -44,9 +44,9 @@ struct Part
 
 struct Song
 {
-    std::vector<Part> parts;
+    std::vector<Part> parts {};
     /** Tempo and resolution of the timing block; none writes FF FF at 6944. */
-    std::optional<std::pair<float, std::uint16_t>> timing;
+    std::optional<std::pair<float, std::uint16_t>> timing {};
     bool tigerCub = false;
 };
 

@@ -44,10 +44,10 @@ inline Bytes endMarker()
 
 struct Track
 {
-    std::string name;
+    std::string name {};
     std::uint8_t channel = 0;
     bool settings = false;
-    std::vector<Bytes> events;
+    std::vector<Bytes> events {};
     bool ended = true;
 };
 

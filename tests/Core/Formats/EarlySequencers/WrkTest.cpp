@@ -291,6 +291,10 @@ TEST (WrkConversion, ClipsLandOnTracksInTrackNumberOrderAtTheirBeats)
     EXPECT_EQ (text (conversion.findings), text (expected));
 }
 
+// g++ 12 takes the strings of this case table for possibly unset where the table goes out of
+// scope, a known false alarm of its.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST (WrkConversion, KeysVelocitiesAndOffsetsOfTrackRecords)
 {
     const struct
@@ -329,7 +333,9 @@ TEST (WrkConversion, KeysVelocitiesAndOffsetsOfTrackRecords)
             ASSERT_EQ (notes.size(), 2u) << c.name;
             EXPECT_EQ (attr (&notes[1], "key"), c.key) << c.name;
             if (c.vel != nullptr)
+            {
                 EXPECT_EQ (attr (&notes[1], "vel"), c.vel) << c.name;
+            }
         }
         if (c.finding != nullptr)
             EXPECT_EQ (countOf (conversion.findings, c.finding), 1) << c.name;
@@ -344,6 +350,8 @@ TEST (WrkConversion, KeysVelocitiesAndOffsetsOfTrackRecords)
     const auto conversion = convert (ended (file));
     EXPECT_EQ (attr (noteOf (path (*conversion.project, { "Arrangement", "Lanes", "Clips", "Clip" })), "channel"), "2");
 }
+
+#pragma GCC diagnostic pop
 
 TEST (WrkConversion, TimeOffsetsMoveClipsAndDisagreeingOnesAreDropped)
 {

@@ -125,9 +125,7 @@ Bytes auCodes()
 
 Bytes clapId()
 {
-    auto id = bytesOf ("org.example.synth");
-    id.resize (id.size() + 3, 0);
-    return id;
+    return bytesOf (std::string ("org.example.synth") + std::string (3, '\0'));
 }
 
 constexpr std::string_view dll = "C:\\VST\\Synth.dll";

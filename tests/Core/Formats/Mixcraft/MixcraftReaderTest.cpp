@@ -37,7 +37,9 @@ std::vector<std::string> walk (const w::Bytes& bytes)
             id += ":" + std::string (bytes.begin() + static_cast<long> (at) + 8, bytes.begin() + static_cast<long> (at) + 12);
         ids.push_back (id);
         if (size % 2 == 1)
+        {
             EXPECT_EQ (bytes[at + 8 + size], 0) << id << " has no pad byte";
+        }
         at += 8 + size + size % 2;
     }
     EXPECT_EQ (at, bytes.size());

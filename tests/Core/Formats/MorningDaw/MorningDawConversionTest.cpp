@@ -303,7 +303,9 @@ TEST (MorningDawConversion, ClipsWhoseNotesGiveTheSameRecordsShareOneList)
     for (const std::size_t own : { 2u, 3u, 5u })
         for (std::size_t other = 0; other < lists.size(); ++other)
             if (other != own)
+            {
                 EXPECT_NE (lists[own], lists[other]) << own << " against " << other;
+            }
 
     const auto arrangement = partOf (conversion, "Arrangement");
     EXPECT_NE (arrangement.find (R"(<Clip time="4" duration="1"><Notes><Note time="0" duration="0.25" channel="0" key="60" vel="0.7874015748031497"/>)"

@@ -378,8 +378,8 @@ TEST (ReaperPluginStates, ClapPreset)
     EXPECT_EQ (state.pluginId, "clap:abc");
     EXPECT_EQ (state.stateKind, "clap-preset");
     EXPECT_EQ (state.role, "instrument");
-    Bytes expected { 'c', 'l', 'a', 'p', 0, 0, 0, 3, 'a', 'b', 'c' };
-    expected.insert (expected.end(), data.begin(), data.end());
+    // The header, then the state's bytes.
+    const Bytes expected { 'c', 'l', 'a', 'p', 0, 0, 0, 3, 'a', 'b', 'c', 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
     EXPECT_EQ (state.stateBytes, expected);
 
     EXPECT_EQ (onlyState (block ("<CLAP \"CLAP: K\" abc\n", "")).reason, "REAPER CLAP state is invalid");

@@ -270,7 +270,9 @@ TEST (SonarReader, TracksOfTheIndexAndWhatTheyCost)
         const auto read = readOf (w::write (many));
         EXPECT_EQ (read.document.has_value(), readable) << entries;
         if (! readable)
+        {
             EXPECT_EQ (read.error, "corrupt Sonar block tree");
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -49,10 +50,12 @@ inline void appendText (Bytes& out, const std::string& text)
 /** A length-prefixed text with its terminator counted in the length. */
 inline Bytes lengthText (const std::string& text)
 {
-    Bytes out;
-    put (out, text.size() + 1, 4);
-    appendText (out, text);
-    out.push_back (0);
+    // Sized at once: g++ 12 takes a text inserted after a grown vector for an overflow.
+    Bytes out (4 + text.size() + 1, 0);
+    const auto length = static_cast<std::uint32_t> (text.size() + 1);
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<std::size_t> (i)] = static_cast<std::uint8_t> (length >> (8 * i));
+    std::copy (text.begin(), text.end(), out.begin() + 4);
     return out;
 }
 
@@ -91,7 +94,8 @@ inline Bytes eventBytes (const Event& e)
 {
     Bytes out { 0 };
     put (out, static_cast<std::uint32_t> (e.time), 4);
-    out.insert (out.end(), { 0xFF, 0xFF, e.status, e.first, e.second });
+    for (const std::uint8_t byte : { std::uint8_t { 0xFF }, std::uint8_t { 0xFF }, e.status, e.first, e.second })
+        out.push_back (byte);
     switch (e.status >> 4)
     {
         case 0x9: put (out, e.duration, 4); out.insert (out.end(), 3, 0); break;

@@ -28,6 +28,14 @@ Clip innerAudio (std::string time, std::string path)
     return clip;
 }
 
+/** What the load puts in the place of an inner clip it does not carry. */
+Clip standIn()
+{
+    Clip clip;
+    clip.placement = Placement::inner;
+    return clip;
+}
+
 /** An outer clip at beat 8, 8 beats long, that holds only inner clips. */
 Clip container (std::vector<Clip> inner, std::optional<std::string> playStart = "0")
 {
@@ -151,7 +159,7 @@ TEST_F (ArrangementAudio, InnerAudioClipsAreFlattenedWhenTheyLieInsideTheVisible
             EXPECT_TRUE (first.contents.empty()) << c.what;
             ASSERT_EQ (first.innerClips.size(), 2u) << c.what << ": the inner clip and a stand-in for the other";
             EXPECT_EQ (first.innerClips[0].contents.at (0).audioPath, "/s/a.wav") << c.what;
-            EXPECT_EQ (first.innerClips[1], Clip { Placement::inner }) << c.what;
+            EXPECT_EQ (first.innerClips[1], standIn()) << c.what;
         }
         // A flattened clip takes its inner clip's switch, unless it is off itself.
         const std::optional<std::string> ownSwitch = c.enable != nullptr ? std::optional<std::string> (c.enable) : std::nullopt;
@@ -201,7 +209,7 @@ TEST_F (ArrangementAudio, InnerClipsThatCannotBeFlattenedStayInside)
         EXPECT_EQ (last.clip.innerClips[0].placement, Placement::inner) << c.what;
         EXPECT_EQ (last.clip.innerClips[0].contents.size(), 1u) << c.what;
         for (std::size_t i = 1; i < c.innerClips; ++i)
-            EXPECT_EQ (last.clip.innerClips[i], Clip { Placement::inner }) << c.what;
+            EXPECT_EQ (last.clip.innerClips[i], standIn()) << c.what;
     }
 }
 
@@ -213,7 +221,7 @@ TEST_F (ArrangementAudio, AClipWithItsOwnContentsKeepsItsAudioChildrenOut)
     ASSERT_EQ (rows.size(), 1u);
     EXPECT_EQ (rows[0].samplePath, "/s/own.wav");
     ASSERT_EQ (rows[0].clip.innerClips.size(), 1u);
-    EXPECT_EQ (rows[0].clip.innerClips[0], Clip { Placement::inner }) << "only a stand-in";
+    EXPECT_EQ (rows[0].clip.innerClips[0], standIn()) << "only a stand-in";
 }
 
 TEST_F (ArrangementAudio, ASceneGivesTheFirstClipOfEachTrack)

@@ -1,5 +1,7 @@
 #include "Core/Formats/Ableton/Samples/SampleResolution.h"
 
+#include "Core/Text/NormalisedPath.h"
+
 #include <map>
 #include <unordered_map>
 
@@ -54,30 +56,7 @@ std::string expectedPath (const SampleReference& reference)
     if (relative->find ("..") != std::string::npos && ! isType (reference.relativePathType, "1"))
         return {};
 
-    const auto text = reference.projectRoot.empty() ? *relative : reference.projectRoot + "/" + *relative;
-    const bool absolute = text.front() == '/';
-    std::vector<std::string> stack;
-
-    for (auto& part : splitPath (text))
-    {
-        if (part.empty() || part == ".")
-            continue;
-
-        if (part == "..")
-        {
-            if (! stack.empty() && stack.back() != "..")
-                stack.pop_back();
-            else if (! absolute)
-                stack.push_back (part);
-        }
-        else
-        {
-            stack.push_back (std::move (part));
-        }
-    }
-
-    auto joined = joinPath (stack, stack.size());
-    return absolute ? "/" + joined : joined;
+    return normalisedPath (reference.projectRoot.empty() ? *relative : reference.projectRoot + "/" + *relative);
 }
 
 /** The entries by path (first of each) and by the name a numbered copy was made from. */
