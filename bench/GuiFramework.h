@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/X11AtomGuard.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

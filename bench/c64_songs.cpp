@@ -5,9 +5,9 @@
 // and under 1 ms.
 #include "BenchGoals.h"
 #include "Core/DawTree/DawProjectCheck.h"
-#include "Core/Formats/GoatTracker/GoatTrackerConversion.h"
+#include "Core/Formats/C64/GoatTrackerConversion.h"
 #include "Core/Conversion/ModelConversion.h"
-#include "Core/Formats/GoatTracker/GoatTrackerSong.h"
+#include "Core/Formats/C64/GoatTrackerSong.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 

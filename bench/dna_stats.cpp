@@ -8,7 +8,7 @@
 //     transaction: goal under 1 s.
 
 #include "GeneratedLibrary.h"
-#include "Core/Dna/DnaTrends.h"
+#include "Core/MusicDna/DnaTrends.h"
 #include "MusicDna/Reading/DnaExtrasRead.h"
 
 #include "BenchGoals.h"

@@ -3,7 +3,7 @@
 // 1280 x 800.
 #include "Library/Queries/ProjectListQuery.h"
 #include "UI/Library/LibraryView.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "ViewModel/ProjectListModel.h"
 
 #include "BenchGoals.h"

@@ -5,7 +5,7 @@
 #include "Core/Music/VersionGroups.h"
 #include "Library/Queries/ProjectListQuery.h"
 #include "UI/Library/ProjectTable.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "ViewModel/ArrangementWaveSlices.h"
 #include "ViewModel/PlayableProbe.h"
 #include "ViewModel/ProjectListModel.h"

@@ -2,7 +2,7 @@
 // projects into All, Recent, Favorites, their nearest folders and Imported earlier, with
 // and without a DAW filter, and the whole rebuild including the tree's own rows.
 #include "App/Library/LibraryTreeSections.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

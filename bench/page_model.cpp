@@ -8,7 +8,7 @@
 // fourth played by four drum pads), 500 findings and 300 devices, with the plugin rows checked
 // against 400 installed plugins. Goal: under 50 ms for the four together.
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Core/PluginIds/PluginNameKey.h"
 #include "Plugins/Catalogue/SimilarInstalled.h"
 #include "ViewModel/FindingTexts.h"

@@ -5,13 +5,13 @@
 // through a table-driven step on flat RAM without tracing. Goal: at least 100 M emulated cycles
 // per second (a file's whole budget of 2,000,000,000 cycles in about 20 s), and at most 2 x the
 // bare loop's time per cycle.
-#include "Core/Formats/Sid/PsidFile.h"
-#include "Core/Formats/Sid/SidDrums.h"
-#include "Core/Formats/Sid/SidNotes.h"
-#include "Core/Formats/Sid/SidRun.h"
-#include "Core/Formats/Sid/SidSongs.h"
+#include "Core/Formats/C64/PsidFile.h"
+#include "Core/Formats/C64/SidDrums.h"
+#include "Core/Formats/C64/SidNotes.h"
+#include "Core/Formats/C64/SidRun.h"
+#include "Core/Formats/C64/SidSongs.h"
 
-#include "../tests/Core/Formats/Sid/SidTunes.h"
+#include "../tests/Core/Formats/C64/SidTunes.h"
 #include "BenchGoals.h"
 
 #include <benchmark/benchmark.h>

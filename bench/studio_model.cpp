@@ -5,7 +5,7 @@
 // Each time is also given as "vsBarePass": its ratio to one bare pass over the same rows that
 // copies their clip ids into a hash map, timed in the same iteration, so that the figure says
 // something on a slower or busier machine too.
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "FilterStudio/FilterStudioModel.h"
 
 #include <benchmark/benchmark.h>

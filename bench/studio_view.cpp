@@ -1,8 +1,8 @@
 // The Filter studio's result grid at 100 and at 10,000 tiles: one paint of a 1000 x 700 view in
 // the middle of the grid (goal: 10,000 tiles at most 1.5 times the time of 100, as rows are found
 // by binary search over the tile tops), and for comparison a hit test per pixel row of that view.
-#include "UI/Look/TonvikLookAndFeel.h"
-#include "UI/Studio/StudioTiles.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
+#include "UI/FilterStudio/StudioTiles.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -2,7 +2,7 @@
 // lists end in their end mark and a restart position before it; its conversion, when there is
 // one, passes the check and the model conversion without crashing.
 #include "Core/DawTree/DawProjectCheck.h"
-#include "Core/Formats/GoatTracker/GoatTrackerConversion.h"
+#include "Core/Formats/C64/GoatTrackerConversion.h"
 #include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>

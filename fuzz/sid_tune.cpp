@@ -3,9 +3,9 @@
 // Every traced note is a real note, the findings are sorted and counted or name their songs, and
 // the converted tree passes the project check.
 #include "Core/DawTree/DawProjectCheck.h"
-#include "Core/Formats/Sid/PsidFile.h"
-#include "Core/Formats/Sid/SidConversion.h"
-#include "Core/Formats/Sid/SidSongs.h"
+#include "Core/Formats/C64/PsidFile.h"
+#include "Core/Formats/C64/SidConversion.h"
+#include "Core/Formats/C64/SidSongs.h"
 #include "ModelChain.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 // voices of a song with its stereo file: every voice record is consistent and the
 // conversion passes the check and the model conversion without crashing.
 #include "Core/DawTree/DawProjectCheck.h"
-#include "Core/Formats/Sidplayer/SidplayerConversion.h"
-#include "Core/Formats/Sidplayer/SidplayerSong.h"
+#include "Core/Formats/C64/SidplayerConversion.h"
+#include "Core/Formats/C64/SidplayerSong.h"
 #include "Core/Conversion/ModelConversion.h"
 
 #include <cstddef>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "UI/LoadingRoll.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Motion/BarMotion.h"
 #include "UI/Motion/ProgressBorder.h"
 #include "UI/Pictures/ClipPicture.h"

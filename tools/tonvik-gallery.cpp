@@ -5,14 +5,14 @@
 // The "tables" page shows the table, settings and overlay widgets (tonvik-gallery-tables.h),
 // the "import" page one scene of the add-projects dialog (tonvik-gallery-import.h).
 
-#include "UI/Look/EmbeddedImages.h"
-#include "UI/Look/IconPaths.h"
-#include "UI/Look/LineIcon.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/QuietXErrors.h"
-#include "UI/Look/TonvikLookAndFeel.h"
-#include "UI/Look/TonvikWordmark.h"
-#include "UI/Look/TopBarIcons.h"
+#include "UI/Theme/EmbeddedImages.h"
+#include "UI/Theme/IconPaths.h"
+#include "UI/Theme/LineIcon.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/QuietXErrors.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikWordmark.h"
+#include "UI/Theme/TopBarIcons.h"
 #include "UI/Widgets/CloseButton.h"
 #include "UI/Widgets/GearButton.h"
 #include "UI/Widgets/InstrumentPicker.h"

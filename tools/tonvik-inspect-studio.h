@@ -8,7 +8,7 @@
 #include "Core/Data/JsonValue.h"
 #include "FilterStudio/StudioData.h"
 #include "FilterStudio/StudioWordSearch.h"
-#include "Library/Queries/Studio/QueriesStudioSearch.h"
+#include "Library/Queries/FilterStudio/QueriesStudioSearch.h"
 
 #include <iostream>
 #include <optional>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "UI/Export/ExportWindow.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 
 #include "tonvik-viewshot-bounds.h"
 

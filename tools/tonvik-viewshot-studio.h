@@ -2,7 +2,7 @@
 // real view, and what the view shows described as JSON.
 #pragma once
 
-#include "UI/Studio/FilterStudioView.h"
+#include "UI/FilterStudio/FilterStudioView.h"
 
 #include "tonvik-viewshot-bounds.h"
 

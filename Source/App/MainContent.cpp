@@ -1,6 +1,6 @@
 #include "App/MainContent.h"
 
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 #include "App/Export/ExportFeature.h"
 #include "App/MusicDna/DnaFeature.h"
 #include "App/Project/ProjectMenusFeature.h"

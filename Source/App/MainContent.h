@@ -14,7 +14,7 @@
 #include "UI/Library/LibraryView.h"
 #include "UI/MusicDna/MusicDnaView.h"
 #include "UI/Plugins/PluginOverviewView.h"
-#include "UI/Studio/FilterStudioView.h"
+#include "UI/FilterStudio/FilterStudioView.h"
 #include "UI/Widgets/GearButton.h"
 #include "UI/Widgets/InstrumentPicker.h"
 #include "UI/Widgets/ReadingProgressChip.h"

@@ -6,11 +6,11 @@
 #include "App/Scan/ScanFeature.h"
 #include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 #include "App/TopBar/TopBarFeature.h"
 #include "App/Tour/TourFeature.h"
 #include "App/Usage/UsageFeature.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 
 namespace
 {

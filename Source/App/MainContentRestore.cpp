@@ -2,7 +2,7 @@
 
 #include "App/Library/LibraryFeature.h"
 #include "App/Plugins/PluginsFeature.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 #include "App/StoredViewState.h"
 
 void MainContent::restoreState()

@@ -1,7 +1,7 @@
 #include "App/MainContent.h"
 #include "App/Playback/PlaybackFeature.h"
 #include "App/Playback/DragOutFeature.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 #include "App/MainContentCommands.h"
 
 #include "App/FileOpening.h"

@@ -3,7 +3,7 @@
 #include "App/Playback/DragOutFeature.h"
 
 #include "App/Plugins/PluginsFeature.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 #include "App/MusicDna/DnaFeature.h"
 
 void MainContent::showTab (int index)

@@ -2,7 +2,7 @@
 
 #include "App/TonvikLocalisation.h"
 #include "UI/Library/LibraryWidths.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/X11AtomGuard.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "Library/Places/TonvikLibrary.h"
 #include "Library/Places/TonvikLog.h"
 #include "Library/Places/TonvikPaths.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #include "App/TonvikLocalisation.h"
 
 #include "Library/Places/ActiveLanguage.h"
-#include "UI/Look/InterfaceFont.h"
+#include "UI/Theme/InterfaceFont.h"
 
 #include <TonvikBinaryData.h>
 

@@ -1,6 +1,6 @@
 #include "App/VisibleTextDump.h"
 
-#include "UI/Look/FallbackTypeface.h"
+#include "UI/Theme/FallbackTypeface.h"
 
 #include <map>
 #include <vector>

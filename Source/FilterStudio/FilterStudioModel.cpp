@@ -1,7 +1,7 @@
 #include "FilterStudio/FilterStudioModel.h"
 
 #include "Core/Analysis/Sound/ClipSimilarity.h"
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Core/Music/Ticks.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "Core/Music/Bands.h"
 #include "Core/Music/Value.h"
-#include "Library/Queries/Studio/QueriesStudio.h"
+#include "Library/Queries/FilterStudio/QueriesStudio.h"
 
 #include <cstddef>
 #include <cstdint>

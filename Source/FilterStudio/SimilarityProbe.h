@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FilterStudio/RankingProbe.h"
-#include "Library/Queries/Studio/QueriesStudio.h"
+#include "Library/Queries/FilterStudio/QueriesStudio.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/Queries/Studio/QueriesStudioSoundFeatures.h"
+#include "Library/Queries/FilterStudio/QueriesStudioSoundFeatures.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FilterStudio/RankingProbe.h"
-#include "Library/Queries/Studio/QueriesStudioSoundFeatures.h"
+#include "Library/Queries/FilterStudio/QueriesStudioSoundFeatures.h"
 
 #include <cstdint>
 #include <memory>

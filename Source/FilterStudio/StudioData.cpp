@@ -2,7 +2,7 @@
 
 #include "Core/Analysis/Sound/SampleForm.h"
 #include "Core/Music/Bands.h"
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 
 #include <sqlite3.h>
 

@@ -2,10 +2,10 @@
 
 #include "FilterStudio/FilterStudioModel.h"
 #include "FilterStudio/StudioSearchIndex.h"
-#include "Library/Queries/Studio/QueriesStudio.h"
-#include "Library/Queries/Studio/QueriesStudioDevices.h"
-#include "Library/Queries/Studio/QueriesStudioSearch.h"
-#include "Library/Queries/Studio/QueriesStudioSoundFeatures.h"
+#include "Library/Queries/FilterStudio/QueriesStudio.h"
+#include "Library/Queries/FilterStudio/QueriesStudioDevices.h"
+#include "Library/Queries/FilterStudio/QueriesStudioSearch.h"
+#include "Library/Queries/FilterStudio/QueriesStudioSoundFeatures.h"
 #include "Library/Database/TonvikDatabase.h"
 
 #include <juce_core/juce_core.h>

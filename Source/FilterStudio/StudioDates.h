@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Library/Queries/Studio/QueriesStudio.h"
+#include "Library/Queries/FilterStudio/QueriesStudio.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "FilterStudio/StudioIdMarks.h"
-#include "Library/Queries/Studio/QueriesStudio.h"
-#include "Library/Queries/Studio/QueriesStudioSearch.h"
+#include "Library/Queries/FilterStudio/QueriesStudio.h"
+#include "Library/Queries/FilterStudio/QueriesStudioSearch.h"
 
 #include <cstdint>
 #include <set>

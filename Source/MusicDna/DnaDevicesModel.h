@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Dna/DnaPeriods.h"
+#include "Core/MusicDna/DnaPeriods.h"
 #include "MusicDna/Reading/DnaDevicesRead.h"
 #include "MusicDna/Reading/DnaProjectRead.h"
 #include "MusicDna/DnaSongs.h"

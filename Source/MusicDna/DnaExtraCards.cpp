@@ -1,6 +1,6 @@
 #include "MusicDna/DnaExtraCards.h"
 
-#include "Core/Dna/DnaSpread.h"
+#include "Core/MusicDna/DnaSpread.h"
 #include "Library/Database/QueryHelpers.h"
 #include "MusicDna/DnaViewModel.h"
 #include "ViewModel/PlaceholderText.h"

@@ -1,7 +1,7 @@
 #include "MusicDna/DnaFigures.h"
 
 #include "Core/Bytes/ThreadName.h"
-#include "Core/Dna/SignificanceTests.h"
+#include "Core/MusicDna/SignificanceTests.h"
 #include "Core/Music/ProjectKeys.h"
 #include "MusicDna/DnaClock.h"
 #include "MusicDna/Reading/DnaLibraryRead.h"

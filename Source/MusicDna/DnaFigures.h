@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/Dna/DnaPeriods.h"
-#include "Core/Dna/DnaSpread.h"
-#include "Core/Dna/DnaTrends.h"
+#include "Core/MusicDna/DnaPeriods.h"
+#include "Core/MusicDna/DnaSpread.h"
+#include "Core/MusicDna/DnaTrends.h"
 #include "MusicDna/DnaDevicesModel.h"
 #include "MusicDna/DnaDistributions.h"
 #include "MusicDna/DnaFilter.h"

@@ -1,6 +1,6 @@
 #include "MusicDna/DnaHistory.h"
 
-#include "Core/Dna/DnaSpread.h"
+#include "Core/MusicDna/DnaSpread.h"
 #include "ViewModel/PlaceholderText.h"
 
 #include <algorithm>

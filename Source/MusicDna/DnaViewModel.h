@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Dna/DnaPeriods.h"
+#include "Core/MusicDna/DnaPeriods.h"
 
 #include <juce_core/juce_core.h>
 

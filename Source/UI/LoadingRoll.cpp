@@ -1,6 +1,6 @@
 #include "UI/LoadingRoll.h"
 
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 
 namespace LoadingRoll
 {

@@ -1,8 +1,8 @@
 #include "UI/UpdateWaitView.h"
 
 #include "UI/LoadingRoll.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 UpdateWaitView::UpdateWaitView()
 {

@@ -1,6 +1,6 @@
 #include "App/ScanQueueFixture.h"
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 
 using namespace tonvik::test;
 using BoxState = LibraryUpdateBox::State;

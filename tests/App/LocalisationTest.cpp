@@ -1,8 +1,8 @@
 #include "App/TonvikLocalisation.h"
 #include "UI/Library/ProjectTable.h"
-#include "UI/Look/InterfaceFont.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/InterfaceFont.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "ViewModel/ProjectListModel.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ControllerFixture.h"
 #include "App/Library/LibraryFeature.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 #include "App/TopBar/TopBarFeature.h"
 
 #include "App/Settings/SettingsFeature.h"

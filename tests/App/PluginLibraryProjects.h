@@ -1,7 +1,7 @@
 #pragma once
 
 // Library projects for the Plugins tab's controller tests.
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Core/Model/Project.h"
 
 #include <juce_core/juce_core.h>

@@ -1,11 +1,11 @@
 #include "ControllerFixture.h"
 #include "App/Library/LibraryFeature.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 #include "OpenCards.h"
 #include "PluginLibraryProjects.h"
 
 #include "Core/PluginIds/PluginNameKey.h"
-#include "App/Studio/PluginChoiceOrder.h"
+#include "App/FilterStudio/PluginChoiceOrder.h"
 #include "App/Plugins/RevealPluginFiles.h"
 #include "App/Plugins/PluginsFeature.h"
 #include "UI/Plugins/PluginProjectListBox.h"

@@ -9,14 +9,14 @@
 #include "Library/ProjectBuilder.h"
 
 #include "Core/ArchiveFixtures.h"
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Core/PluginStates/VstPreset.h"
 #include "Core/Bytes/Sha256.h"
 #include "Plugins/Hosting/PluginChildProcess.h"
 #include "Plugins/PluginRows.h"
 #include "Plugins/ExportSounds/SoundSourceQuery.h"
 #include "TestPlugins/TestPluginKeys.h"
-#include "UI/Sounds/ExportSoundUiProjects.h"
+#include "UI/ExportSounds/ExportSoundUiProjects.h"
 
 #include <algorithm>
 

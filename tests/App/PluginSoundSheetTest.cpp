@@ -1,5 +1,5 @@
 #include "ControllerFixture.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 #include "App/Plugins/PluginsFeature.h"
 #include "FakeRenderer.h"
 #include "Library/ProjectBuilder.h"

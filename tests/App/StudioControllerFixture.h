@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ControllerFixture.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 #include "Library/QueryFixture.h"
 
 #include "Library/Places/TonvikRead.h"

@@ -1,5 +1,5 @@
 #include "StudioControllerFixture.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 #include "ViewModel/Project/ProjectPageModel.h"
 
 #include "FilterStudio/FilterStudioState.h"

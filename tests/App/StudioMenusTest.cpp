@@ -1,5 +1,5 @@
 #include "StudioResultsFixture.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 
 using tonvik::test::StudioResults;
 

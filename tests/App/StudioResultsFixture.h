@@ -1,7 +1,7 @@
 #pragma once
 
 #include "StudioControllerFixture.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 
 #include "Core/AudioFixtures.h"
 #include "FilterStudio/StudioRows.h"

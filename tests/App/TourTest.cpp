@@ -1,6 +1,6 @@
 #include "ControllerFixture.h"
 #include "App/Library/LibraryFeature.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 
 #include "App/MusicDna/DnaFeature.h"
 #include "App/Plugins/PluginsFeature.h"

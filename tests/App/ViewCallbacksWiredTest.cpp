@@ -24,8 +24,8 @@
 #include "UI/Project/ProjectDetailView.h"
 #include "UI/Project/SamplesView.h"
 #include "UI/Project/SessionView.h"
-#include "UI/Studio/FilterStudioView.h"
-#include "UI/Studio/StudioTiles.h"
+#include "UI/FilterStudio/FilterStudioView.h"
+#include "UI/FilterStudio/StudioTiles.h"
 #include "UI/Widgets/ReadingProgressChip.h"
 #include "UI/Widgets/Overlays/TourOverlay.h"
 
@@ -337,7 +337,7 @@ TEST_F (ViewCallbacksWired, EveryCallbackOfTheMainWindowsViewsIsAssigned)
             {},
             countOf<PluginOverviewView>() },
           checkEvery<PluginOverviewView> },
-        { { "UI/Studio/FilterStudioView.h",
+        { { "UI/FilterStudio/FilterStudioView.h",
             { TONVIK_CALLBACK (FilterStudioView, onSearch),
               TONVIK_CALLBACK (FilterStudioView, onSearchCommitted), TONVIK_CALLBACK (FilterStudioView, onClearRecentSearches),
               TONVIK_CALLBACK (FilterStudioView, onChoose), TONVIK_CALLBACK (FilterStudioView, onChooseMore),
@@ -354,7 +354,7 @@ TEST_F (ViewCallbacksWired, EveryCallbackOfTheMainWindowsViewsIsAssigned)
             {},
             countOf<FilterStudioView>() },
           checkEvery<FilterStudioView> },
-        { { "UI/Studio/StudioTiles.h",
+        { { "UI/FilterStudio/StudioTiles.h",
             { TONVIK_CALLBACK (StudioTiles, onSelect), TONVIK_CALLBACK (StudioTiles, onPlayAt), TONVIK_CALLBACK (StudioTiles, onPlay),
               TONVIK_CALLBACK (StudioTiles, onDragOut), TONVIK_CALLBACK (StudioTiles, onSaveAs) },
             {},

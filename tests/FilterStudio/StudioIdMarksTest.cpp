@@ -1,6 +1,6 @@
 #include "FilterStudio/StudioIdMarks.h"
 
-#include "Library/Queries/Studio/QueriesStudio.h"
+#include "Library/Queries/FilterStudio/QueriesStudio.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "FilterStudio/FilterStudioModel.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "FilterStudio/StudioData.h"
 #include "FilterStudio/StudioWordSearch.h"
-#include "Library/Queries/Studio/QueriesStudioSearch.h"
+#include "Library/Queries/FilterStudio/QueriesStudioSearch.h"
 
 #include <gtest/gtest.h>
 

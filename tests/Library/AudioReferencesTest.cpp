@@ -1,6 +1,6 @@
 #include "StudioFixture.h"
 
-#include "Library/Queries/Studio/QueriesStudio.h"
+#include "Library/Queries/FilterStudio/QueriesStudio.h"
 
 using namespace tonvik;
 using namespace tonvik::test;

@@ -3,7 +3,7 @@
 
 #include "Library/Database/IndexHints.h"
 #include "Library/Queries/QueriesMidiCounts.h"
-#include "Library/Queries/Studio/QueriesStudioDevices.h"
+#include "Library/Queries/FilterStudio/QueriesStudioDevices.h"
 #include "Library/Queries/QueriesVersions.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "QueryFixture.h"
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Library/Queries/Plugins/QueriesPluginCounts.h"
 #include "Library/Queries/Plugins/QueriesPluginProjectList.h"
 

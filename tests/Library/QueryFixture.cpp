@@ -1,6 +1,6 @@
 #include "QueryFixture.h"
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Library/Queries/Project/ProjectViewQuery.h"
 #include "Library/Writing/PacketFrame.h"
 

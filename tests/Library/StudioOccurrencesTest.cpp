@@ -1,7 +1,7 @@
 #include "StudioFixture.h"
 
 #include "Library/Database/CurrentCalcVersion.h"
-#include "Library/Queries/Studio/QueriesStudio.h"
+#include "Library/Queries/FilterStudio/QueriesStudio.h"
 
 using namespace tonvik;
 using namespace tonvik::test;

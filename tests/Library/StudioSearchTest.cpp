@@ -1,8 +1,8 @@
 #include "StudioFixture.h"
 
 #include "Core/Analysis/Sound/SoundFeatureText.h"
-#include "Library/Queries/Studio/QueriesStudioSearch.h"
-#include "Library/Queries/Studio/QueriesStudioSoundFeatures.h"
+#include "Library/Queries/FilterStudio/QueriesStudioSearch.h"
+#include "Library/Queries/FilterStudio/QueriesStudioSoundFeatures.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "Library/Database/CurrentCalcVersion.h"
 #include "Library/Writing/ProjectUserData.h"
-#include "Library/Queries/Studio/QueriesStudio.h"
+#include "Library/Queries/FilterStudio/QueriesStudio.h"
 #include "Library/Writing/UsedNotePackets.h"
 
 #include <sqlite3.h>

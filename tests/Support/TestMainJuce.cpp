@@ -1,5 +1,5 @@
 #include "Support/TestSupport.h"
-#include "UI/Look/QuietXErrors.h"
+#include "UI/Theme/QuietXErrors.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

@@ -5,7 +5,7 @@
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
 #include "UI/Arrangement/ArrangementView.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/X11AtomGuard.h"
 #include "ViewModel/Project/ProjectPageModel.h"
 

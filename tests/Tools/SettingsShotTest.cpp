@@ -1,7 +1,7 @@
 #include "Library/Places/TonvikPaths.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -6,8 +6,8 @@
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
 #include "UI/Library/LibraryWidths.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
 #include "ArrangementFixture.h"
 #include "Support/MessagePump.h"
-#include "UI/Look/LineIcon.h"
+#include "UI/Theme/LineIcon.h"
 
 #include <gtest/gtest.h>
 

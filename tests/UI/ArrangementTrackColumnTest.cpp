@@ -1,6 +1,6 @@
 #include "ArrangementFixture.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <gtest/gtest.h>
 

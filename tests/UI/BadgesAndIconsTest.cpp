@@ -1,9 +1,9 @@
-#include "UI/Look/EmbeddedImages.h"
-#include "UI/Look/IconPaths.h"
-#include "UI/Look/LineIcon.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
-#include "UI/Look/TonvikWordmark.h"
+#include "UI/Theme/EmbeddedImages.h"
+#include "UI/Theme/IconPaths.h"
+#include "UI/Theme/LineIcon.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikWordmark.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Widgets/CloseButton.h"
 #include "UI/Widgets/TonvikButton.h"
 #include "UiTestSupport.h"

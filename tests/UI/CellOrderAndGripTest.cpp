@@ -1,4 +1,4 @@
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Widgets/CellOrder.h"
 #include "UI/Widgets/DragGripCell.h"
 #include "UiTestSupport.h"

@@ -1,5 +1,5 @@
 #include "Support/MessagePump.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Widgets/TonvikDialog.h"
 #include "UiTestSupport.h"
 

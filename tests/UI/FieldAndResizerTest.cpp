@@ -1,5 +1,5 @@
-#include "UI/Look/TonvikLookAndFeel.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Widgets/RevealButton.h"
 #include "UI/Widgets/TonvikTextField.h"
 #include "UI/Widgets/VerticalResizer.h"

@@ -1,6 +1,6 @@
-#include "UI/Look/InterfaceFont.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/InterfaceFont.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <gtest/gtest.h>
 

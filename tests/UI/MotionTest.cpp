@@ -1,4 +1,4 @@
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Motion/BarMotion.h"
 #include "UI/Motion/ProgressBorder.h"
 #include "UiTestSupport.h"

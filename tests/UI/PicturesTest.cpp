@@ -1,4 +1,4 @@
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Pictures/ClipPicture.h"
 #include "UI/Pictures/ClipRowPainter.h"
 #include "UI/Pictures/SoundFocus.h"

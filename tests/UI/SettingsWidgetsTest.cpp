@@ -1,4 +1,4 @@
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Widgets/Settings/SettingRow.h"
 #include "UI/Widgets/Settings/SettingsSidebar.h"
 #include "UiTestSupport.h"

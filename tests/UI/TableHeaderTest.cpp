@@ -1,5 +1,5 @@
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Widgets/TonvikTableHeader.h"
 #include "UiTestSupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Library/Queries/Project/ProjectViewRows.h"
 #include "ViewModel/Project/ProjectPageModel.h"
 

@@ -6,7 +6,7 @@
 #include "Export/Run/DawExportRun.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Widgets/TonvikDialog.h"
 #include "UI/Widgets/TonvikToggle.h"
 #include "ViewModel/ProjectListModel.h"

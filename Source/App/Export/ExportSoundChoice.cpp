@@ -5,8 +5,8 @@
 #include "App/Plugins/PreviewRequests.h"
 #include "Plugins/Preview/PreviewNotesWindow.h"
 #include "Plugins/Vst3/Vst3ClassIdProbe.h"
-#include "UI/Sounds/ExportSoundTrackPictures.h"
-#include "UI/Sounds/ExportSoundUiProjects.h"
+#include "UI/ExportSounds/ExportSoundTrackPictures.h"
+#include "UI/ExportSounds/ExportSoundUiProjects.h"
 #include "ViewModel/PatternPictures.h"
 
 #include "Library/Places/AppConfig.h"

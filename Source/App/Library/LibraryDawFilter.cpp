@@ -1,6 +1,6 @@
 #include "App/Library/LibraryDawFilter.h"
 
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "ViewModel/TextBytes.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "ViewModel/ProjectListModel.h"
 #include "Library/Queries/ProjectListQuery.h"
 #include "Library/Queries/QueriesMidiCounts.h"
-#include "Library/Queries/Studio/QueriesStudioSearch.h"
+#include "Library/Queries/FilterStudio/QueriesStudioSearch.h"
 #include "Plugins/Catalogue/ProjectPluginCounts.h"
 
 #include <algorithm>

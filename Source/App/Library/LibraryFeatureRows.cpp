@@ -5,7 +5,7 @@
 #include "Library/Places/ImportFolders.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Library/LibraryView.h"
-#include "UI/Studio/FilterStudioView.h"
+#include "UI/FilterStudio/FilterStudioView.h"
 #include "ViewModel/ProjectListModel.h"
 
 namespace

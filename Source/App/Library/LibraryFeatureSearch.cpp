@@ -5,7 +5,7 @@
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Library/Queries/ProjectListQuery.h"
-#include "Library/Queries/Studio/QueriesStudioSearch.h"
+#include "Library/Queries/FilterStudio/QueriesStudioSearch.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/Widgets/TonvikTabBar.h"
 #include "ViewModel/ProjectListModel.h"

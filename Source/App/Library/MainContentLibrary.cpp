@@ -6,7 +6,7 @@
 #include "App/Playback/PlaybackFeature.h"
 #include "App/Plugins/PluginsFeature.h"
 #include "App/Scan/ScanFeature.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 #include "App/Tour/TourFeature.h"
 #include "Library/Queries/ProjectListQuery.h"
 

@@ -5,7 +5,7 @@
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/MusicDna/MusicDnaView.h"
 #include "MusicDna/DnaReport.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 void DnaFeature::makeDnaSummary()
 {

@@ -1,7 +1,7 @@
 #include "App/MainContent.h"
 
 #include "App/Library/LibraryFeature.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 #include "App/MusicDna/DnaFeature.h"
 #include "App/Project/ProjectMenusFeature.h"
 #include "App/Settings/SettingsFeature.h"

@@ -2,7 +2,7 @@
 
 #include "App/Playback/DragOutFeature.h"
 #include "App/Playback/PlaybackFeature.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 #include "Export/Stems/ClipMidiFile.h"
 #include "Scan/Samples/SampleExport.h"
 

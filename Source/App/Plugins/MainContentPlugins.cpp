@@ -6,7 +6,7 @@
 #include "App/Library/LibraryFeature.h"
 #include "App/Plugins/ClipPluginPreviewFeature.h"
 #include "App/Plugins/PluginsFeature.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 
 std::unique_ptr<PluginsFeature> MainContent::makePlugins()
 {

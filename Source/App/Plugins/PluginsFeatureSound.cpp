@@ -8,7 +8,7 @@
 #include "Library/Places/TonvikLibrary.h"
 #include "Plugins/Catalogue/InstalledInstruments.h"
 #include "UI/Plugins/PluginOverviewView.h"
-#include "UI/Sounds/ExportSoundTrackPictures.h"
+#include "UI/ExportSounds/ExportSoundTrackPictures.h"
 
 #include <algorithm>
 

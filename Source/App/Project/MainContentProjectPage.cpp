@@ -8,7 +8,7 @@
 #include "App/Project/ProjectPageFeature.h"
 #include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 
 std::unique_ptr<ProjectPageFeature> MainContent::makeProjectPage()
 {

@@ -3,7 +3,7 @@
 #include "App/Project/SampleChoiceFeature.h"
 #include "App/Scan/ScanFeature.h"
 #include "App/Settings/SettingsFeature.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 #include "App/Tour/TourFeature.h"
 #include "App/Usage/UsageFeature.h"
 

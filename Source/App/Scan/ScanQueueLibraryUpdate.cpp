@@ -1,7 +1,7 @@
 #include "App/Scan/ScanQueue.h"
 
 #include "App/Import/ImportViews.h"
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Scan/Walk/OutdatedProjects.h"
 
 namespace

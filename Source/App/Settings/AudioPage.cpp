@@ -2,8 +2,8 @@
 
 #include "App/Settings/SettingsLayout.h"
 #include "App/Settings/TestToneButton.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 AudioPage::AudioPage (AudioSetup& audioSetup, ClipPlayer& clipPlayer)
     : audio (audioSetup), player (clipPlayer), device (TRANS ("Output device")), rate (TRANS ("Sample rate")),

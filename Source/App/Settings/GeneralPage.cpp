@@ -8,9 +8,9 @@
 #include "Library/Web/TonvikWeb.h"
 #include "Plugins/Hosting/PluginLook.h"
 #include "Scan/Samples/WaveCache.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Widgets/TonvikDialog.h"
 
 namespace

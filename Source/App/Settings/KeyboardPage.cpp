@@ -1,7 +1,7 @@
 #include "App/Settings/KeyboardPage.h"
 
 #include "App/Settings/SettingsLayout.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 
 KeyboardPage::KeyboardPage() : editButton (TRANS ("Edit shortcuts..."), TonvikButton::Tier::Secondary)
 {

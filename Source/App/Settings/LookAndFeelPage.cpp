@@ -2,7 +2,7 @@
 
 #include "App/Settings/SettingsLayout.h"
 #include "App/TonvikLocalisation.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 
 LookAndFeelPage::LookAndFeelPage (AppConfig& settings)
     : config (settings), language (TRANS ("Language"))

@@ -3,8 +3,8 @@
 #include "App/Settings/SettingsLayout.h"
 #include "App/Settings/TestToneButton.h"
 #include "Audio/Midi/MidiChoice.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 MidiPage::MidiPage (MidiSetup& midiSetup, ClipPlayer& clipPlayer, bool synth)
     : midi (midiSetup), player (clipPlayer), synthAvailable (synth), target (TRANS ("Where the notes go")),

@@ -1,8 +1,8 @@
 #include "App/Settings/SamplesPage.h"
 
 #include "App/Settings/SettingsLayout.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 SamplesPage::FolderRow::FolderRow (juce::File folder)
     : path (std::move (folder)), remove (TRANS ("Remove"), TonvikButton::Tier::Quiet)

@@ -5,7 +5,7 @@
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/Plugins/PluginOverviewView.h"
-#include "UI/Studio/FilterStudioView.h"
+#include "UI/FilterStudio/FilterStudioView.h"
 
 SettingsFeature::SettingsFeature (TonvikLibrary& libraryToUse, AppConfig& settingsToUse, AudioSetup& audio, MidiSetup& midi,
                                   ClipPlayer& player, LibraryView& library, FilterStudioView& studio,

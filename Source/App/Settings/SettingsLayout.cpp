@@ -1,9 +1,9 @@
 #include "App/Settings/SettingsLayout.h"
 
 #include "Library/Places/UpperCase.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 namespace SettingsLayout
 {

@@ -1,6 +1,6 @@
 #include "App/Settings/SettingsWindow.h"
 
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 
 namespace
 {

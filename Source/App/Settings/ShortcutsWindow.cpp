@@ -1,8 +1,8 @@
 #include "App/Settings/ShortcutsWindow.h"
 
 #include "App/ShortcutCommands.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 
 #include "App/Library/LibraryFeature.h"
 #include "App/Plugins/PluginsFeature.h"
-#include "App/Studio/StudioFeature.h"
+#include "App/FilterStudio/StudioFeature.h"
 #include "App/Tour/TourFeature.h"
 #include "App/Usage/UsageFeature.h"
 

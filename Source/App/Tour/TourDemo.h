@@ -2,7 +2,7 @@
 
 #include "MusicDna/DnaViewModel.h"
 #include "Plugins/Catalogue/PluginOverviewRow.h"
-#include "UI/Studio/StudioViewRecords.h"
+#include "UI/FilterStudio/StudioViewRecords.h"
 #include "ViewModel/ArrangementData.h"
 #include "ViewModel/Project/ProjectPageModel.h"
 #include "ViewModel/ProjectRowView.h"

@@ -7,7 +7,7 @@
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/Plugins/PluginOverviewView.h"
-#include "UI/Studio/FilterStudioView.h"
+#include "UI/FilterStudio/FilterStudioView.h"
 #include "UI/Widgets/TonvikTabBar.h"
 
 // The guided tour: eleven steps over the main screens, filled with made-up projects and clips

@@ -5,7 +5,7 @@
 #include "UI/MusicDna/MusicDnaView.h"
 #include "UI/Plugins/PluginOverviewView.h"
 #include "UI/Plugins/PluginSoundSheetRows.h"
-#include "UI/Studio/FilterStudioView.h"
+#include "UI/FilterStudio/FilterStudioView.h"
 #include "UI/Widgets/TonvikTabBar.h"
 
 #include <algorithm>

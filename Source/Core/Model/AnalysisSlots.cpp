@@ -11,7 +11,7 @@
 #include "Core/Analysis/Notes/NoteLabels.h"
 #include "Core/Analysis/Notes/PitchRange.h"
 #include "Core/Analysis/Notes/UsedNotes.h"
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Model/RepeatedClipAnalyses.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Dna/CalcRun.h"
+#include "Core/MusicDna/CalcRun.h"
 #include "Core/Music/Clip.h"
 #include "Core/Model/ClipAnalysis.h"
 #include "Core/Music/ProjectDevice.h"

@@ -1,6 +1,6 @@
 #include "Library/Database/CurrentCalcVersion.h"
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 
 std::int32_t currentCalcVersion (std::string_view name)
 {

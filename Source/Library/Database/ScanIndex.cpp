@@ -1,6 +1,6 @@
 #include "Library/Database/ScanIndex.h"
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Database/StatementBind.h"
 #include "Library/Places/TonvikRead.h"

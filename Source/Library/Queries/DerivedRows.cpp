@@ -1,6 +1,6 @@
 #include "Library/Queries/DerivedRows.h"
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Library/Database/RowBinding.h"
 #include "Library/Samples/SampleRows.h"
 

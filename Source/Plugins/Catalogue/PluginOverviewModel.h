@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Library/Queries/Plugins/QueriesPluginCounts.h"
-#include "Library/Queries/Studio/QueriesStudio.h"
+#include "Library/Queries/FilterStudio/QueriesStudio.h"
 #include "Plugins/Catalogue/DeviceInstallCheck.h"
 #include "Plugins/Catalogue/InstalledPlugins.h"
 #include "Plugins/Catalogue/PluginOverviewRow.h"

@@ -1,6 +1,6 @@
 #include "Plugins/ExportSounds/ExportFeatures.h"
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Plugins/ExportSounds/ExportPluginSources.h"
 
 #include <juce_core/juce_core.h>

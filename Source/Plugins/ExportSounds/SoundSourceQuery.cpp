@@ -1,6 +1,6 @@
 #include "Plugins/ExportSounds/SoundSourceQuery.h"
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Library/Database/StatementBind.h"
 #include "Library/Places/TonvikRead.h"
 #include "Plugins/ExportSounds/ExportPluginSources.h"

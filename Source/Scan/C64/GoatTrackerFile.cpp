@@ -1,6 +1,6 @@
 #include "Scan/C64/GoatTrackerFile.h"
 
-#include "Core/Formats/GoatTracker/GoatTrackerConversion.h"
+#include "Core/Formats/C64/GoatTrackerConversion.h"
 #include "Scan/Road/FormatEntries.h"
 
 namespace ProjectScan

@@ -1,8 +1,8 @@
 #include "Scan/C64/SidFile.h"
 
-#include "Core/Formats/Sid/PsidFile.h"
-#include "Core/Formats/Sid/SidConversion.h"
-#include "Core/Formats/Sid/SidSongs.h"
+#include "Core/Formats/C64/PsidFile.h"
+#include "Core/Formats/C64/SidConversion.h"
+#include "Core/Formats/C64/SidSongs.h"
 #include "Scan/Road/FormatEntries.h"
 
 namespace ProjectScan

@@ -1,8 +1,8 @@
 #include "Scan/C64/SidplayerFile.h"
 
 #include "Core/Findings/FindingCodes.h"
-#include "Core/Formats/Sidplayer/SidplayerConversion.h"
-#include "Core/Formats/Sidplayer/SidplayerSong.h"
+#include "Core/Formats/C64/SidplayerConversion.h"
+#include "Core/Formats/C64/SidplayerSong.h"
 #include "Scan/Road/FormatEntries.h"
 
 #include <algorithm>

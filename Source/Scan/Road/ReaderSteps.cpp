@@ -1,6 +1,6 @@
 #include "Scan/Road/ReaderSteps.h"
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Core/Data/JsonValue.h"
 #include "Core/Conversion/ModelConversion.h"
 #include "Core/Bytes/Sha256.h"

@@ -1,6 +1,6 @@
 #include "UI/Arrangement/ArrangementAutoButton.h"
 
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 
 ArrangementAutoButton::ArrangementAutoButton()
     : juce::Button (TRANS ("Set all tracks to Auto"))

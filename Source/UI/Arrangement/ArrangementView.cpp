@@ -5,8 +5,8 @@
 #include "UI/Arrangement/ArrangementViewLayout.h"
 #include "UI/Arrangement/ArrangementZoomControl.h"
 #include "UI/Arrangement/ClipBox.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Pictures/ClipPicture.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "UI/Arrangement/ArrangementView.h"
 
 #include "UI/Arrangement/ArrangementViewLayout.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <algorithm>
 

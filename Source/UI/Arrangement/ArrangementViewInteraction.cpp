@@ -3,7 +3,7 @@
 #include "UI/Arrangement/ArrangementGeometry.h"
 #include "UI/Arrangement/ArrangementViewLayout.h"
 #include "UI/Arrangement/ClipBox.h"
-#include "UI/Look/LineIcon.h"
+#include "UI/Theme/LineIcon.h"
 #include "UI/Pictures/ClipPicture.h"
 
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "UI/Arrangement/ArrangementGeometry.h"
 #include "UI/Arrangement/ArrangementViewLayout.h"
 #include "UI/Arrangement/TrackKindIcons.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Motion/ProgressBorder.h"
 #include "UI/Pictures/ClipRowPainter.h"
 

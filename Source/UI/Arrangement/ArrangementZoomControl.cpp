@@ -1,10 +1,10 @@
 #include "UI/Arrangement/ArrangementZoomControl.h"
 
 #include "UI/Arrangement/ArrangementGeometry.h"
-#include "UI/Look/LineIcon.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/LineIcon.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "UI/Arrangement/ClipBox.h"
 
-#include "UI/Look/InterfaceFont.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/InterfaceFont.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Pictures/ClipPicture.h"
 #include "UI/Pictures/ClipRowPainter.h"
 

@@ -1,8 +1,8 @@
 #include "UI/Export/ExportFeatureBand.h"
 
 #include "Library/Places/UpperCase.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "UI/Export/ExportFormatTiles.h"
 
 #include "Library/Places/UpperCase.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 namespace
 {

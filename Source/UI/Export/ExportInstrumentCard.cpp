@@ -1,6 +1,6 @@
 #include "UI/Export/ExportInstrumentCard.h"
 
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 ExportInstrumentCard::ExportInstrumentCard() : change (juce::translate ("Change..."), TonvikButton::Tier::Secondary)
 {

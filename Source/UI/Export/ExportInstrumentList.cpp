@@ -1,9 +1,9 @@
 #include "UI/Export/ExportInstrumentList.h"
 
 #include "Library/Places/UpperCase.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
-#include "UI/Sounds/FormatTag.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
+#include "UI/ExportSounds/FormatTag.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 #include "Plugins/Preview/PreviewDisplay.h"
 #include "UI/Export/ExportInstrumentList.h"
 #include "UI/Export/ExportOptionCard.h"
-#include "UI/Sounds/ExportSoundProjectRow.h"
-#include "UI/Sounds/ExportSoundTrackRow.h"
+#include "UI/ExportSounds/ExportSoundProjectRow.h"
+#include "UI/ExportSounds/ExportSoundTrackRow.h"
 #include "UI/Widgets/TonvikButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

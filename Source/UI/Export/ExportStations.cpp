@@ -1,6 +1,6 @@
 #include "UI/Export/ExportStations.h"
 
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <cmath>
 

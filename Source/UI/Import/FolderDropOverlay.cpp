@@ -1,6 +1,6 @@
 #include "UI/Import/FolderDropOverlay.h"
 
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 FolderDropOverlay::FolderDropOverlay()
 {

@@ -3,8 +3,8 @@
 #include "Library/Places/UpperCase.h"
 #include "UI/Import/ImportText.h"
 #include "ViewModel/PlaceholderText.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "Library/Web/TonvikWeb.h"
 
 #include <cmath>

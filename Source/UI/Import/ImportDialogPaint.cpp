@@ -6,8 +6,8 @@
 #include "UI/Import/ImportGlyphs.h"
 #include "UI/Import/ImportText.h"
 #include "ViewModel/PlaceholderText.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,8 +1,8 @@
 #include "UI/Import/ImportFolderRow.h"
 
-#include "UI/Look/IconPaths.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/IconPaths.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "UI/Import/ImportLogList.h"
 
 #include "UI/Import/ImportGlyphs.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "UI/Import/ImportPanel.h"
 
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <cmath>
 

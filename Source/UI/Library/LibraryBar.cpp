@@ -1,6 +1,6 @@
 #include "UI/Library/LibraryBar.h"
 
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Widgets/TonvikTextField.h"
 
 namespace

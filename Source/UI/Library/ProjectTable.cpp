@@ -2,8 +2,8 @@
 
 #include "UI/Library/LibraryWidths.h"
 #include "UI/Library/ProjectRowPainter.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Pictures/ClipPicture.h"
 #include "ViewModel/ProjectListModel.h"
 

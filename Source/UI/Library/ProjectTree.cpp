@@ -3,10 +3,10 @@
 #include "Library/Places/UpperCase.h"
 #include "UI/Library/MissingDrive.h"
 #include "UI/Library/ProjectRowPainter.h"
-#include "UI/Look/IconPaths.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/IconPaths.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <algorithm>
 #include <optional>

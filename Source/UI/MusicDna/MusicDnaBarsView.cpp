@@ -1,6 +1,6 @@
 #include "UI/MusicDna/MusicDnaBarsView.h"
 
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "UI/MusicDna/MusicDnaDescribePanel.h"
 
 #include "Library/Places/UpperCase.h"
-#include "UI/Look/InterfaceFont.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/InterfaceFont.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <cmath>
 

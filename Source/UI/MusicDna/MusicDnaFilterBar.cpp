@@ -2,7 +2,7 @@
 
 #include "Library/Places/UpperCase.h"
 #include "UI/Library/DawFilterBar.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "ViewModel/PlaceholderText.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "UI/MusicDna/MusicDnaHistoryView.h"
 
 #include "MusicDna/DnaChartTick.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/MusicDna/MusicDnaCards.h"
 
 #include <algorithm>

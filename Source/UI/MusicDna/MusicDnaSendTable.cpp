@@ -1,7 +1,7 @@
 #include "UI/MusicDna/MusicDnaSendTable.h"
 
 #include "Library/Places/UpperCase.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "UI/MusicDna/MusicDnaSummaryBox.h"
 
-#include "UI/Look/InterfaceFont.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/InterfaceFont.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "UI/MusicDna/MusicDnaUndatedBox.h"
 
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Widgets/TonvikDialog.h"
 #include "ViewModel/PlaceholderText.h"
 

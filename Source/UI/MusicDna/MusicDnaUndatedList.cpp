@@ -1,6 +1,6 @@
 #include "UI/MusicDna/MusicDnaUndatedList.h"
 
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "ViewModel/NaturalOrder.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "UI/MusicDna/MusicDnaView.h"
 
 #include "UI/LoadingRoll.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <algorithm>
 #include <cmath>

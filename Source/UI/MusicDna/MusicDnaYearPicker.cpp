@@ -1,6 +1,6 @@
 #include "UI/MusicDna/MusicDnaYearPicker.h"
 
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "ViewModel/PlaceholderText.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "UI/MusicDna/MusicDnaYearsRow.h"
 
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "UI/Pictures/ClipPreview.h"
 
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Pictures/ClipPicture.h"
 #include "UI/Pictures/ClipRowPainter.h"
 #include "UI/Pictures/SoundFocus.h"

@@ -1,6 +1,6 @@
 #include "UI/Pictures/ClipRowPainter.h"
 
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Pictures/ClipPicture.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "UI/Pictures/MiniArrangement.h"
 
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "UI/Plugins/PluginOverviewTable.h"
 
 #include "UI/Library/ProjectRowPainter.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Plugins/PluginStatusLook.h"
 
 #include <algorithm>

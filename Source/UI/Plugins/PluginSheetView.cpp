@@ -1,13 +1,13 @@
 #include "UI/Plugins/PluginSheetView.h"
 
-#include "UI/Look/IconPaths.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/IconPaths.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Plugins/PluginProjectListBox.h"
 #include "UI/Plugins/PluginStatusLook.h"
 #include "UI/Plugins/PluginSubtypes.h"
-#include "UI/Sounds/FormatTag.h"
+#include "UI/ExportSounds/FormatTag.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "UI/Plugins/PluginSoundHeads.h"
 
-#include "UI/Look/Palette.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Plugins/PluginSoundList.h"
-#include "UI/Sounds/MatchHighlight.h"
+#include "UI/ExportSounds/MatchHighlight.h"
 
 PluginSoundHeads::PluginSoundHeads (PluginSoundList& owner) : list (owner) {}
 

@@ -5,7 +5,7 @@
 #include "UI/Plugins/PluginLookTile.h"
 #include "UI/Plugins/PluginSoundHeads.h"
 #include "UI/Plugins/PluginSoundSearch.h"
-#include "UI/Sounds/ExportSoundTrackRow.h"
+#include "UI/ExportSounds/ExportSoundTrackRow.h"
 #include "UI/Widgets/SearchField.h"
 #include "UI/Widgets/TonvikButton.h"
 

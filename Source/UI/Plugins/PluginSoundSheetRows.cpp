@@ -3,7 +3,7 @@
 #include "Plugins/Catalogue/InstalledInstruments.h"
 #include "Plugins/ExportSounds/SoundSourceQuery.h"
 #include "UI/Library/DawFilterBar.h"
-#include "UI/Sounds/ExportSoundUiProjects.h"
+#include "UI/ExportSounds/ExportSoundUiProjects.h"
 
 #include <map>
 #include <set>

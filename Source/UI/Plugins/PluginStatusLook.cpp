@@ -1,6 +1,6 @@
 #include "UI/Plugins/PluginStatusLook.h"
 
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 
 namespace PluginStatusLook
 {

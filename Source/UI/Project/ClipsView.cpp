@@ -1,8 +1,8 @@
 #include "UI/Project/ClipsView.h"
 
 #include "UI/Library/ProjectRowPainter.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Pictures/ClipPicture.h"
 #include "UI/Pictures/ClipRowPainter.h"
 #include "UI/Project/TableMoves.h"

@@ -1,8 +1,8 @@
 #include "UI/Project/FindingsView.h"
 
 #include "UI/Library/ProjectRowPainter.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Widgets/CellOrder.h"
 
 #include <algorithm>

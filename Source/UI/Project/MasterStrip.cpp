@@ -1,9 +1,9 @@
 #include "UI/Project/MasterStrip.h"
 
 #include "Library/Places/UpperCase.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Pictures/ClipPicture.h"
 #include "UI/Pictures/MiniArrangement.h"
 

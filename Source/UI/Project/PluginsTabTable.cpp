@@ -1,11 +1,11 @@
 #include "UI/Project/PluginsTabTable.h"
 
-#include "UI/Look/IconPaths.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/IconPaths.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
-#include "UI/Look/InterfaceFont.h"
+#include "UI/Theme/InterfaceFont.h"
 
 #include <algorithm>
 #include <map>

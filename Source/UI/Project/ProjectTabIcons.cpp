@@ -1,4 +1,4 @@
-#include "UI/Look/IconPaths.h"
+#include "UI/Theme/IconPaths.h"
 #include "UI/Project/ProjectDetailView.h"
 
 juce::Path projectTabIcon (ProjectTabKind kind)

@@ -1,8 +1,8 @@
 #include "UI/Project/SampleLocateBox.h"
 
-#include "UI/Look/Palette.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Project/SamplesTexts.h"
 #include "ViewModel/PlaceholderText.h"
 

@@ -1,6 +1,6 @@
 #include "UI/Project/SessionView.h"
 
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "UI/Widgets/CloseButton.h"
 
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 
 CloseButton::CloseButton()
     : juce::Button (TRANS ("Close"))

@@ -1,6 +1,6 @@
 #include "UI/Widgets/GearButton.h"
 
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 
 GearButton::GearButton()
     : TonvikButton ({}, Tier::Secondary)

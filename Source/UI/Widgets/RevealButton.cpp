@@ -1,7 +1,7 @@
 #include "UI/Widgets/RevealButton.h"
 
-#include "UI/Look/IconPaths.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/IconPaths.h"
+#include "UI/Theme/Palette.h"
 
 RevealButton::RevealButton()
     : juce::Button (TRANS ("Show in folder"))

@@ -1,9 +1,9 @@
 #include "UI/Widgets/TonvikButton.h"
 
-#include "UI/Look/LineIcon.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
-#include "UI/Look/TopBarIcons.h"
+#include "UI/Theme/LineIcon.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
+#include "UI/Theme/TopBarIcons.h"
 
 #include <cmath>
 

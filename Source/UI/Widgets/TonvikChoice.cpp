@@ -1,6 +1,6 @@
 #include "UI/Widgets/TonvikChoice.h"
 
-#include "UI/Look/InterfaceFont.h"
+#include "UI/Theme/InterfaceFont.h"
 
 #include <algorithm>
 #include <cmath>

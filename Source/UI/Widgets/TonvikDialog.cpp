@@ -1,8 +1,8 @@
 #include "UI/Widgets/TonvikDialog.h"
 
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Widgets/FocusCycle.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <cmath>
 

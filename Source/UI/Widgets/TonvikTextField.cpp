@@ -1,7 +1,7 @@
 #include "UI/Widgets/TonvikTextField.h"
 
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 TonvikTextField::TonvikTextField()
 {

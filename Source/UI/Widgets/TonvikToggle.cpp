@@ -1,6 +1,6 @@
 #include "UI/Widgets/TonvikToggle.h"
 
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 
 TonvikToggle::TonvikToggle()
     : juce::Button ({})

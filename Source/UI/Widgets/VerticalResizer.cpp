@@ -1,6 +1,6 @@
 #include "UI/Widgets/VerticalResizer.h"
 
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 
 VerticalResizer::VerticalResizer()
 {

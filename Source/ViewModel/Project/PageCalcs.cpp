@@ -1,6 +1,6 @@
 #include "ViewModel/Project/PageCalcs.h"
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "ViewModel/StoredText.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 #include "Library/ProjectBuilder.h"
 #include "Plugins/PluginRows.h"
 #include "Plugins/SourceProjects.h"
-#include "UI/Sounds/ExportSoundTrackPictures.h"
+#include "UI/ExportSounds/ExportSoundTrackPictures.h"
 
 #include <gtest/gtest.h>
 

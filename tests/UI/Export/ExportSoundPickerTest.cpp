@@ -1,5 +1,5 @@
 #include "UI/Export/ExportSoundPicker.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 #include "../PaintedText.h"
 #include "../Plugins/SoundProjectsForTest.h"

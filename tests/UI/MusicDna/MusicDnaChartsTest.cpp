@@ -2,8 +2,8 @@
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"
 
-#include "UI/Look/InterfaceFont.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/InterfaceFont.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/MusicDna/MusicDnaBarsView.h"
 #include "UI/MusicDna/MusicDnaCards.h"
 #include "UI/MusicDna/MusicDnaHistoryView.h"

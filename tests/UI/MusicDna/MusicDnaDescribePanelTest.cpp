@@ -2,7 +2,7 @@
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"
 
-#include "UI/Look/InterfaceFont.h"
+#include "UI/Theme/InterfaceFont.h"
 #include "UI/MusicDna/MusicDnaDescribePanel.h"
 
 #include <gtest/gtest.h>

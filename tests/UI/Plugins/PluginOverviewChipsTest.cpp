@@ -1,8 +1,8 @@
 #include "../PaintedText.h"
 #include "../UiTestSupport.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Plugins/PluginActiveFilters.h"
 #include "UI/Plugins/PluginOverviewChips.h"
 

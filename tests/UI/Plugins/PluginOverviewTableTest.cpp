@@ -1,6 +1,6 @@
 #include "../PaintedText.h"
 #include "OverviewRowsForTest.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Plugins/PluginOverviewTable.h"
 
 #include <gtest/gtest.h>

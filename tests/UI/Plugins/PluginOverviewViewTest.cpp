@@ -1,7 +1,7 @@
 #include "../PaintedText.h"
 #include "../UiTestSupport.h"
 #include "OverviewRowsForTest.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Plugins/PluginOverviewView.h"
 
 #include <gtest/gtest.h>

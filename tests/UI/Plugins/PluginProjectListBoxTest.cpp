@@ -1,7 +1,7 @@
 #include "../PaintedText.h"
 #include "../UiTestSupport.h"
 #include "Support/MessagePump.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Plugins/PluginProjectListBox.h"
 #include "UI/Widgets/TonvikDialog.h"
 

@@ -1,6 +1,6 @@
 #include "../PaintedText.h"
 #include "SoundProjectsForTest.h"
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Plugins/PluginSheetView.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Plugins/PluginRows.h"
 #include "UI/Plugins/PluginSoundSheetRows.h"
-#include "UI/Sounds/ExportSoundUiProjects.h"
+#include "UI/ExportSounds/ExportSoundUiProjects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "UI/Look/Palette.h"
+#include "UI/Theme/Palette.h"
 #include "UI/Plugins/PluginStatusLook.h"
 #include "UI/Plugins/PluginSubtypes.h"
 

@@ -1,6 +1,6 @@
 #include "ViewModel/PageRows.h"
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "ViewModel/Project/PageCalcs.h"
 #include "ViewModel/Project/ProjectPageModel.h"
 

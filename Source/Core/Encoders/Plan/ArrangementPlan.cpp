@@ -5,7 +5,7 @@
 #include "Core/Encoders/Plan/InnerAudioClipSplit.h"
 #include "Core/Encoders/Plan/ModelReading.h"
 #include "Core/Analysis/Notes/KeyNames.h"
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 
 #include <cmath>
 #include <optional>

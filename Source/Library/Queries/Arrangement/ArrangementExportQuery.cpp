@@ -1,6 +1,6 @@
 #include "Library/Queries/Arrangement/ArrangementExportQuery.h"
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Core/Encoders/Plan/SceneLayout.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Writing/StoredPlacement.h"

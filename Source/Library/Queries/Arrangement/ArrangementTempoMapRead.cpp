@@ -1,6 +1,6 @@
 #include "Library/Queries/Arrangement/ArrangementTempoMapRead.h"
 
-#include "Core/Dna/CalcList.h"
+#include "Core/MusicDna/CalcList.h"
 #include "Library/Database/StatementBind.h"
 #include "Library/Queries/Arrangement/TempoChangesQuery.h"
 

@@ -1,9 +1,9 @@
 #include "UI/Widgets/Overlays/AboutOverlay.h"
 
-#include "UI/Look/Palette.h"
-#include "UI/Look/TextMeasure.h"
-#include "UI/Look/TonvikLookAndFeel.h"
-#include "UI/Look/TonvikWordmark.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
+#include "UI/Theme/TonvikWordmark.h"
 #include "UI/Widgets/WebAddress.h"
 #include "UI/Widgets/Overlays/WindowOverlay.h"
 

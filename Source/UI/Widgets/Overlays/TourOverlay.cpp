@@ -3,8 +3,8 @@
 #include "Plugins/Catalogue/PluginReaderFormats.h"
 
 #include "UI/Library/DawFilterBar.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Widgets/FocusCycle.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "UI/Widgets/Settings/ShortcutList.h"
 
 #include "Library/Places/UpperCase.h"
-#include "UI/Look/Palette.h"
-#include "UI/Look/TonvikLookAndFeel.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 
 namespace
 {

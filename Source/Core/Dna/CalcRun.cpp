@@ -1,9 +1,0 @@
-#include "Core/Dna/CalcRun.h"
-
-namespace tonvik
-{
-std::string calcRunText (const CalcRun& calc)
-{
-    return calc.name + "@" + std::to_string (calc.version);
-}
-} // namespace tonvik

@@ -1,0 +1,177 @@
+#include "UI/Theme/FallbackTypeface.h"
+
+namespace
+{
+// Characters reach 0x10FFFF, 21 bits; the face takes the bits from 24 on, so a glyph number
+// stays positive.
+constexpr int faceShift = 24;
+constexpr int characterMask = (1 << faceShift) - 1;
+// The face number of a character that no family has.
+constexpr int noFace = 127;
+
+int glyphOf (juce::juce_wchar character, int face)
+{
+    return (face << faceShift) | ((int) character & characterMask);
+}
+
+int faceOf (int glyph)
+{
+    return (glyph >> faceShift) & 0x7f;
+}
+
+// Blanks, line breaks and other controls have no glyph in any family and draw no box either.
+bool isInvisible (juce::juce_wchar c)
+{
+    return c < 0x20 || (c >= 0x7f && c < 0xa0) || juce::CharacterFunctions::isWhitespace (c) || (c >= 0x200b && c <= 0x200f)
+           || c == 0xfeff;
+}
+
+// The framework's typefaces on this platform number their glyphs by character.
+bool numbersByCharacter (juce::Typeface& typeface)
+{
+    return dynamic_cast<juce::CustomTypeface*> (&typeface) != nullptr;
+}
+
+int faceGlyph (juce::Typeface& typeface, juce::juce_wchar character)
+{
+    if (numbersByCharacter (typeface))
+        return (int) character;
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    typeface.getGlyphPositions (juce::String::charToString (character), glyphs, offsets);
+    return glyphs.isEmpty() ? 0 : glyphs.getFirst();
+}
+} // namespace
+
+juce::Typeface::Ptr FallbackTypeface::around (juce::Typeface::Ptr own, const juce::StringArray& fallbackFamilies)
+{
+    if (own == nullptr)
+        return own;
+    auto characters = FamilyCharacters::of (own->getName());
+    if (! characters->installed())
+        return own;
+    return new FallbackTypeface (std::move (own), std::move (characters), fallbackFamilies);
+}
+
+FallbackTypeface::FallbackTypeface (juce::Typeface::Ptr ownTypeface, std::shared_ptr<const FamilyCharacters> characters,
+                                    const juce::StringArray& fallbackFamilies)
+    : juce::Typeface (ownTypeface->getName(), ownTypeface->getStyle()),
+      own (std::move (ownTypeface)),
+      ownNumbersByCharacter (numbersByCharacter (*own)),
+      ownCharacters (std::move (characters))
+{
+    for (const auto& family : fallbackFamilies)
+    {
+        if (family == own->getName() || (int) fallbacks.size() >= noFace - 1)
+            continue;
+        auto familyCharacters = FamilyCharacters::of (family);
+        if (familyCharacters->installed())
+            fallbacks.push_back ({ family, std::move (familyCharacters), nullptr });
+    }
+}
+
+FallbackTypeface::~FallbackTypeface() = default;
+
+juce::juce_wchar FallbackTypeface::characterOf (int glyph) noexcept
+{
+    return (juce::juce_wchar) (glyph & characterMask);
+}
+
+bool FallbackTypeface::drawnWithoutAFace (int glyph) noexcept
+{
+    return faceOf (glyph) == noFace;
+}
+
+float FallbackTypeface::getAscent() const { return own->getAscent(); }
+float FallbackTypeface::getDescent() const { return own->getDescent(); }
+float FallbackTypeface::getHeightToPointsFactor() const { return own->getHeightToPointsFactor(); }
+bool FallbackTypeface::isHinted() const { return own->isHinted(); }
+
+int FallbackTypeface::faceFor (juce::juce_wchar character) const
+{
+    if (ownCharacters->has (character) || isInvisible (character))
+        return 0;
+    for (size_t i = 0; i < fallbacks.size(); ++i)
+        if (fallbacks[i].characters->has (character))
+            return (int) i + 1;
+    return noFace;
+}
+
+bool FallbackTypeface::ownFaceHasAll (const juce::String& text) const
+{
+    for (auto t = text.getCharPointer(); ! t.isEmpty();)
+        if (faceFor (t.getAndAdvance()) != 0)
+            return false;
+    return true;
+}
+
+juce::Typeface& FallbackTypeface::typefaceOf (int face)
+{
+    if (face == 0 || face > (int) fallbacks.size())
+        return *own;
+    auto& fallback = fallbacks[(size_t) face - 1];
+    const juce::ScopedLock sl (openLock);
+    if (fallback.typeface == nullptr)
+        fallback.typeface = juce::Typeface::createSystemTypefaceFor (juce::Font (fallback.family, getStyle(), 12.0f));
+    return *fallback.typeface;
+}
+
+float FallbackTypeface::getStringWidth (const juce::String& text)
+{
+    if (ownFaceHasAll (text))
+        return own->getStringWidth (text);
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    getGlyphPositions (text, glyphs, offsets);
+    return offsets.isEmpty() ? 0.0f : offsets.getLast();
+}
+
+void FallbackTypeface::getGlyphPositions (const juce::String& text, juce::Array<int>& glyphs, juce::Array<float>& xOffsets)
+{
+    if (ownNumbersByCharacter && ownFaceHasAll (text))
+    {
+        own->getGlyphPositions (text, glyphs, xOffsets);
+        return;
+    }
+
+    // Runs of characters one face draws, each laid out by that face, one after the other.
+    xOffsets.add (0.0f);
+    float x = 0.0f;
+    auto t = text.getCharPointer();
+    while (! t.isEmpty())
+    {
+        const auto runStart = t;
+        const int face = faceFor (*t);
+        int length = 0;
+        while (! t.isEmpty() && faceFor (*t) == face)
+        {
+            t.getAndAdvance();
+            ++length;
+        }
+        juce::Array<int> runGlyphs;
+        juce::Array<float> runOffsets;
+        typefaceOf (face).getGlyphPositions (juce::String (runStart, t), runGlyphs, runOffsets);
+        if (runOffsets.isEmpty())
+            runOffsets.add (0.0f);
+
+        auto c = runStart;
+        for (int i = 0; i < length; ++i)
+        {
+            glyphs.add (glyphOf (c.getAndAdvance(), face));
+            xOffsets.add (x + runOffsets[juce::jmin (i + 1, runOffsets.size() - 1)]);
+        }
+        x = xOffsets.getLast();
+    }
+}
+
+bool FallbackTypeface::getOutlineForGlyph (int glyph, juce::Path& path)
+{
+    auto& typeface = typefaceOf (faceOf (glyph));
+    return typeface.getOutlineForGlyph (faceGlyph (typeface, characterOf (glyph)), path);
+}
+
+juce::EdgeTable* FallbackTypeface::getEdgeTableForGlyph (int glyph, const juce::AffineTransform& transform, float fontHeight)
+{
+    auto& typeface = typefaceOf (faceOf (glyph));
+    return typeface.getEdgeTableForGlyph (faceGlyph (typeface, characterOf (glyph)), transform, fontHeight);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "UI/Theme/FamilyCharacters.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <memory>
+#include <vector>
+
+/** A typeface that draws each character its family lacks in the first installed fallback
+    family that has it, at the same size and weight: the framework does no glyph fallback on
+    Linux and draws such a character as its missing-glyph box. The look-and-feel hands one out
+    for every font, so every text of every window, the framework's own controls among them,
+    finds a face that has its characters.
+
+    A glyph number is the character it draws, with the face that draws it in the top bits (0
+    for the font's own family), so the number alone says what a glyph is. Made once per font
+    name and style and then shared; safe to use from any thread. */
+class FallbackTypeface final : public juce::Typeface
+{
+public:
+    /** The typeface with the fallback families behind it; the typeface itself when fontconfig
+        does not know its family, whose characters are then unknown. */
+    static juce::Typeface::Ptr around (juce::Typeface::Ptr own, const juce::StringArray& fallbackFamilies);
+
+    /** The character a glyph number of this typeface draws. */
+    static juce::juce_wchar characterOf (int glyph) noexcept;
+    /** True for a character no family has: it is drawn as the font's own missing-glyph box. */
+    static bool drawnWithoutAFace (int glyph) noexcept;
+
+    ~FallbackTypeface() override;
+
+    float getAscent() const override;
+    float getDescent() const override;
+    float getHeightToPointsFactor() const override;
+    float getStringWidth (const juce::String&) override;
+    void getGlyphPositions (const juce::String&, juce::Array<int>& glyphs, juce::Array<float>& xOffsets) override;
+    bool getOutlineForGlyph (int glyph, juce::Path&) override;
+    juce::EdgeTable* getEdgeTableForGlyph (int glyph, const juce::AffineTransform&, float fontHeight) override;
+    bool isHinted() const override;
+
+private:
+    struct Face
+    {
+        juce::String family;
+        std::shared_ptr<const FamilyCharacters> characters;
+        // Opened on first use: most texts never need a fallback.
+        juce::Typeface::Ptr typeface;
+    };
+
+    FallbackTypeface (juce::Typeface::Ptr own, std::shared_ptr<const FamilyCharacters> ownCharacters,
+                      const juce::StringArray& fallbackFamilies);
+
+    /** The face that draws the character: 0 when the own family has it or no family does. */
+    int faceFor (juce::juce_wchar character) const;
+    bool ownFaceHasAll (const juce::String&) const;
+    juce::Typeface& typefaceOf (int face);
+
+    juce::Typeface::Ptr own;
+    const bool ownNumbersByCharacter;
+    std::shared_ptr<const FamilyCharacters> ownCharacters;
+    std::vector<Face> fallbacks;
+    juce::CriticalSection openLock;
+
+    JUCE_DECLARE_NON_COPYABLE (FallbackTypeface)
+};

@@ -1,0 +1,142 @@
+#include "Core/Encoders/Plan/TempoPoints.h"
+#include "Core/Bytes/NumberText.h"
+#include "Core/Encoders/PlanFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+namespace ex = tonvikExport;
+using tonvik::TempoChange;
+using tonvik::test::signatureChangeAt;
+using tonvik::test::tempoChangeAt;
+
+double numberOf (const std::optional<std::string>& text)
+{
+    return tonvik::readFiniteDouble (text.value_or ("")).value_or (NAN);
+}
+
+TEST (TempoPoints, ARampOfTheOtherShapeIsSplitIntoSteps)
+{
+    for (const auto& [origin, target] : { std::pair { "reaper", ex::TempoRampTarget::linearInBeats },
+                                          std::pair { "ableton", ex::TempoRampTarget::linearInTime } })
+    {
+        const std::vector<TempoChange> changes = { tempoChangeAt ("0", "120", "ramp", origin), tempoChangeAt ("16", "180", "jump", origin) };
+        const auto result = ex::tempoPointsForTarget (changes, 120, target);
+        EXPECT_EQ (result.splitOrigins, std::vector<std::string> { origin });
+        EXPECT_TRUE (result.problems.empty());
+        EXPECT_TRUE (result.uncertainOrigins.empty());
+        ASSERT_EQ (result.points.size(), 33u) << origin;
+        EXPECT_EQ (result.points.front(), changes[0]);
+        EXPECT_EQ (result.points.back(), changes[1]);
+
+        ex::Plan plan;
+        plan.baseTempo = 120;
+        plan.tempoChanges = changes;
+        const double s0 = ex::tempoSecondsAtBeat (plan, 0);
+        const double s1 = ex::tempoSecondsAtBeat (plan, 16);
+        for (int l = 1; l < 32; ++l)
+        {
+            const auto& step = result.points[(std::size_t) l];
+            EXPECT_EQ (numberOf (step.time), l * 0.5) << origin;
+            EXPECT_EQ (step.form, "ramp");
+            EXPECT_EQ (step.kind, "tempo");
+            EXPECT_EQ (step.origin, origin);
+            EXPECT_EQ (step.numerator, 0);
+            const double expected = std::string (origin) == "reaper"
+                                        ? 120 + 60 * (ex::tempoSecondsAtBeat (plan, l * 0.5) - s0) / (s1 - s0)
+                                        : 120 + 60 * l / 32.0;
+            EXPECT_NEAR (numberOf (step.tempo), expected, 1e-9) << origin << " step " << l;
+        }
+        if (std::string (origin) == "reaper")
+        {
+            EXPECT_GT (numberOf (result.points[16].tempo), 150) << "even over seconds, the middle beat is past the middle tempo";
+        }
+    }
+}
+
+TEST (TempoPoints, RampsOfTheTargetsShapeOrOfUncertainShapeStay)
+{
+    struct Case
+    {
+        const char* what;
+        std::string startOrigin, endOrigin;
+        ex::TempoRampTarget target;
+        std::vector<std::string> uncertain;
+    };
+    const Case cases[] = {
+        { "ableton over beats", "ableton", "ableton", ex::TempoRampTarget::linearInBeats, {} },
+        { "bitwig over beats", "bitwig", "bitwig", ex::TempoRampTarget::linearInBeats, {} },
+        { "dawproject over beats", "dawproject", "dawproject", ex::TempoRampTarget::linearInBeats, {} },
+        { "reaper over seconds", "reaper", "reaper", ex::TempoRampTarget::linearInTime, {} },
+        { "ends disagree", "reaper", "ableton", ex::TempoRampTarget::linearInBeats, { "ableton", "reaper" } },
+        { "another DAW", "cubase", "cubase", ex::TempoRampTarget::linearInTime, { "cubase" } },
+        { "no origins", "", "", ex::TempoRampTarget::linearInBeats, { "unknown" } },
+        { "one origin", "", "logic", ex::TempoRampTarget::linearInBeats, { "logic" } },
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<TempoChange> changes = { tempoChangeAt ("0", "120", "ramp", c.startOrigin), signatureChangeAt ("4", 3, 4),
+                                                   tempoChangeAt ("16", "180", "jump", c.endOrigin) };
+        const auto result = ex::tempoPointsForTarget (changes, 120, c.target);
+        EXPECT_EQ (result.points, changes) << c.what;
+        EXPECT_EQ (result.uncertainOrigins, c.uncertain) << c.what;
+        EXPECT_TRUE (result.splitOrigins.empty()) << c.what;
+        EXPECT_TRUE (result.problems.empty()) << c.what;
+    }
+}
+
+TEST (TempoPoints, RampsThatCannotBeCarriedAreDroppedWithTheirProblem)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<TempoChange> changes;
+        std::vector<TempoChange> points;
+        std::string problem;
+    };
+    const auto bar = signatureChangeAt ("8", 6, 8);
+    const Case cases[] = {
+        { "ramp as the last change", { tempoChangeAt ("0", "120", "jump", ""), tempoChangeAt ("8", "120", "ramp", "reaper"), bar },
+          { tempoChangeAt ("0", "120", "jump", ""), bar }, "Tempo ramp has no endpoint" },
+        { "end tempo 0", { tempoChangeAt ("4", "120", "ramp", "reaper"), bar, tempoChangeAt ("16", "0", "jump", "reaper") },
+          { bar, tempoChangeAt ("16", "0", "jump", "reaper") }, "Tempo ramp has a missing or invalid endpoint" },
+        { "end before start", { tempoChangeAt ("16", "120", "ramp", "reaper"), tempoChangeAt ("4", "140", "jump", "reaper") },
+          { tempoChangeAt ("4", "140", "jump", "reaper") }, "Tempo ramp has a missing or invalid endpoint" },
+        { "no start time", { tempoChangeAt ("", "120", "ramp", "reaper"), tempoChangeAt ("4", "140", "jump", "reaper") },
+          { tempoChangeAt ("4", "140", "jump", "reaper") }, "Tempo ramp has a missing or invalid endpoint" },
+        { "tempo map not valid", { tempoChangeAt ("0", "120", "ramp", "reaper"), bar, tempoChangeAt ("16", "180", "jump", "reaper"),
+                                   tempoChangeAt ("-4", "100", "jump", "") },
+          { tempoChangeAt ("-4", "100", "jump", ""), bar, tempoChangeAt ("16", "180", "jump", "reaper") }, "Tempo ramp timing is invalid" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = ex::tempoPointsForTarget (c.changes, 120, ex::TempoRampTarget::linearInBeats);
+        EXPECT_EQ (result.points, c.points) << c.what;
+        EXPECT_EQ (result.problems, std::vector<std::string> { c.problem }) << c.what;
+        EXPECT_TRUE (result.splitOrigins.empty()) << c.what;
+    }
+}
+
+TEST (TempoPoints, PointsAreSortedStablyByTime)
+{
+    const std::vector<TempoChange> changes = { signatureChangeAt ("8", 3, 4), tempoChangeAt ("4", "130", "jump", ""), signatureChangeAt ("x", 5, 4),
+                                               tempoChangeAt ("4", "140", "jump", ""), signatureChangeAt ("0", 4, 4) };
+    const auto result = ex::tempoPointsForTarget (changes, 120, ex::TempoRampTarget::linearInTime);
+    EXPECT_EQ (result.points, (std::vector<TempoChange> { changes[2], changes[4], changes[1], changes[3], changes[0] }))
+        << "an unreadable time sorts as 0";
+}
+
+TEST (TempoPoints, SecondsAtBeatFollowThePlansTempo)
+{
+    ex::Plan plan;
+    plan.baseTempo = 120;
+    EXPECT_EQ (ex::tempoSecondsAtBeat (plan, 8), 4);
+    plan.tempoChanges = { tempoChangeAt ("4", "60", "jump", "") };
+    EXPECT_EQ (ex::tempoSecondsAtBeat (plan, 8), 6);
+    plan.baseTempo = 0;
+    EXPECT_TRUE (std::isnan (ex::tempoSecondsAtBeat (plan, 8))) << "no map without a usable tempo";
+}
+} // namespace

@@ -1,0 +1,61 @@
+#include "Plugins/PluginRows.h"
+
+#include "Plugins/Catalogue/SimilarInstalled.h"
+
+#include <gtest/gtest.h>
+
+namespace tonvik
+{
+namespace
+{
+using namespace tonvik::test;
+
+TEST (SimilarInstalled, VersionIndexFilesShownNamesUnderTheirBase)
+{
+    auto scan = scanOf ({ installed ("vst3", "Serum 2.vst3", "Xfer Records"),
+                          installed ("au", "Xfer Records: Serum 2", "Xfer Records"),
+                          installed ("vst2", "SERUM 2.VST", "Xfer Records"),
+                          installed ("clap", "X2.clap"),     // base "x" is too short
+                          installed ("vst3", "1176.vst3") }); // base is empty
+    scan.plugins[1].nameKey = pluginNameKey ("Serum 2");
+    buildVersionBases (scan);
+
+    ASSERT_EQ (scan.versionNames.size(), 1u);
+    const auto& names = scan.versionNames.at ("serum");
+    ASSERT_EQ (names.size(), 3u);
+    EXPECT_EQ (names[0], (InstalledPluginScan::VersionName { "serum 2", "Serum 2", "Xfer Records" }));
+    EXPECT_EQ (names[1].name, "Serum 2") << "the maker prefix of an Audio Unit goes";
+    EXPECT_EQ (names[2].name, "SERUM 2") << "an ending in capitals goes too";
+
+    // Rebuilding replaces, never adds.
+    buildVersionBases (scan);
+    EXPECT_EQ (scan.versionNames.at ("serum").size(), 3u);
+}
+
+TEST (SimilarInstalled, NamesOfNeighbouringVersions)
+{
+    auto scan = scanOf ({ installed ("vst3", "Serum 2.vst3", "Xfer Records"), installed ("au", "Serum 2"),
+                          installed ("vst3", "Serum 3.vst3", "Other Maker"), installed ("vst3", "Serum.vst3", "Xfer Records") });
+    buildVersionBases (scan);
+
+    struct Case
+    {
+        const char* name;
+        const char* vendor;
+        std::vector<std::string> similar;
+    };
+    const Case cases[] = {
+        { "Serum", "Xfer Records", { "Serum 2" } },               // itself left out, the other maker too
+        { "SERUM.vst3", "", { "Serum 2", "Serum 3" } },            // any maker; "Serum 2" once
+        { "Serum 2", "Xfer Records", { "Serum" } },
+        { "Serum 3", "Xfer Records", { "Serum", "Serum 2" } },
+        { "Zebra 2", "", {} },
+        { "X2", "", {} },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (similarInstalledNames (scan, c.name, c.vendor), c.similar) << c.name << " / " << c.vendor;
+
+    EXPECT_TRUE (similarInstalledNames (InstalledPluginScan {}, "Serum", "").empty()) << "no index before it is built";
+}
+} // namespace
+} // namespace tonvik

@@ -1,0 +1,182 @@
+#include "Core/MusicDna/CalcList.h"
+#include "Scan/LiveSetFiles.h"
+#include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
+#include "Support/LiveBinaryWriter.h"
+#include "Support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+namespace fs = std::filesystem;
+using tonvik::test::freshFolder;
+
+ProjectScan::FileResult readPath (const fs::path& path, tonvik::XmlNode* tree = nullptr)
+{
+    const SampleChoiceTable noChoices;
+    return ProjectScan::readAnyProjectFile (juce::File (path.string()), nullptr, &noChoices, {}, tree);
+}
+
+using tonvik::test::writeGzip;
+
+std::string liveSet (const std::string& body)
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?><Ableton MajorVersion="5" MinorVersion="11.0_433" Creator="Ableton Live 11.3.2">)"
+           "<LiveSet>" + body + "<MasterTrack><DeviceChain><Mixer><Tempo><Manual Value=\"120\"/><AutomationTarget Id=\"8\"/></Tempo>"
+           "<TimeSignature><Manual Value=\"201\"/></TimeSignature></Mixer></DeviceChain></MasterTrack></LiveSet></Ableton>";
+}
+
+std::string groupChain (int depth)
+{
+    std::string tracks;
+    for (int i = 0; i < depth; ++i)
+        tracks += "<GroupTrack Id=\"" + std::to_string (i) + "\"><TrackGroupId Value=\"" + std::to_string (i - 1) + "\"/></GroupTrack>";
+    return "<Tracks>" + tracks + "</Tracks>";
+}
+
+TEST (AbletonFile, FailuresNameTheirStep)
+{
+    const auto folder = freshFolder ("failures");
+    tonvik::test::writeText (folder / "junk.als", "JUNK\n-------------------------");
+    tonvik::test::writeBytes (folder / "binary.als", { 0xAB, 0x1E, 0x56, 0x78, 0, 0, 0, 0 });
+    tonvik::test::writeBytes (folder / "bigendian.als", { 0xAB, 0x1E, 0x12, 0x34 });
+    using tonvik::test::livebinary::Writer;
+    tonvik::test::writeBytes (folder / "noplans.als", Writer().header().plans ({}).out);
+    tonvik::test::writeBytes (folder / "songroot.als", Writer (true).header ({ 0, 0, 0, 0, 0 }, "Song").out);
+    // A binary set that reads but whose track the converter refuses.
+    tonvik::test::writeBytes (folder / "oldtracks.als", Writer()
+                                                            .start ({ tonvik::test::livebinary::objectField ("Tracks", "List") },
+                                                                    { { "List", tonvik::test::livebinary::entries }, { "MidiTrack" }, { "GroupTrack" } })
+                                                            .u32 (1).classRef ("MidiTrack").u32 (0).classRef ("GroupTrack").u32 (1).classRef ("").out);
+    writeGzip (folder / "text.als", "not xml at all");
+    writeGzip (folder / "other.als", "<Bitwig/>");
+    writeGzip (folder / "tracks.als", liveSet ("<Tracks><MidiTrack Id=\"1\"/></Tracks>"));
+    // Group nesting the conversion takes but the project check does not.
+    writeGzip (folder / "deep.als", liveSet (groupChain (200)));
+
+    const std::pair<std::string, std::string> cases[] {
+        { "missing.als", "Datei nicht lesbar: " + (folder / "missing.als").string() },
+        { "junk.als", "Nicht entpackbar: " },
+        { "binary.als", "Ableton nicht umwandelbar: altes Binaerformat: value extends past end of file at byte 0" },
+        { "bigendian.als", "Ableton nicht umwandelbar: altes Binaerformat: value extends past end of file at byte 0" },
+        { "noplans.als", "Ableton nicht umwandelbar: altes Binaerformat: class has no build plan: LiveDocument" },
+        { "songroot.als", "Ableton nicht umwandelbar: altes Binaerformat: root is Song, not LiveDocument" },
+        { "oldtracks.als", "Ableton nicht umwandelbar: track 0: " },
+        { "text.als", "Kein lesbares XML: " },
+        { "other.als", "Ableton nicht umwandelbar: root does not contain a LiveSet" },
+        { "tracks.als", "Ableton nicht umwandelbar: track 1: TrackGroupId is missing" },
+        { "deep.als", "Umgewandeltes Projekt nicht lesbar: " },
+    };
+    for (const auto& [name, error] : cases)
+    {
+        const auto result = readPath (folder / name);
+        EXPECT_TRUE (result.error.starts_with (error)) << name << ": " << result.error;
+        EXPECT_EQ (result.project, tonvik::Project()) << name;
+    }
+    EXPECT_TRUE (readPath (folder / "deep.als").error.ends_with (" weitere)"));
+}
+
+TEST (AbletonFile, ASetBecomesAProjectWithItsDevicesKeyAndFindings)
+{
+    const auto folder = freshFolder ("set");
+    const auto file = folder / "Song.als";
+    writeGzip (file, liveSet ("<ScaleInformation><RootNote Value=\"9\"/><Name Value=\"Minor\"/></ScaleInformation><Tracks>"
+                              "<MidiTrack Id=\"3\"><TrackGroupId Value=\"-1\"/><Name><EffectiveName Value=\"Lead\"/></Name><DeviceChain>"
+                              "<DeviceChain><Devices><Operator/></Devices></DeviceChain></DeviceChain></MidiTrack></Tracks>"));
+    tonvik::XmlNode tree;
+    const auto result = readPath (file, &tree);
+    ASSERT_EQ (result.error, "");
+    const auto& project = result.project;
+    EXPECT_EQ (project.sourceFormat, "ableton");
+    EXPECT_EQ (project.path, file.string());
+    EXPECT_EQ (project.sourceChecksum.size(), 64u);
+    EXPECT_EQ (project.sourceSize, static_cast<std::int64_t> (fs::file_size (file)));
+    EXPECT_EQ (project.applicationVersion, "11.3.2");
+    EXPECT_EQ (project.tempo, "120");
+    EXPECT_EQ (project.declaredKey, tonvik::Value<std::string>::of ("A minor"));
+    ASSERT_EQ (project.devices.size(), 1u);
+    EXPECT_EQ (project.devices[0].pluginId, "builtin:ableton:Operator");
+    EXPECT_EQ (project.devices[0].trackDawId, "als_track_0");
+    EXPECT_EQ (tree.name, "Project");
+    // The conversion's findings stand first, in their order.
+    EXPECT_TRUE (project.importFindings.starts_with (R"([{"code":"anwendungsversion_zwei_angaben","detail":"Creator: Ableton Live 11.3.2; MinorVersion: 11.0_433"},)"
+                                                     R"({"code":"take_clips_ausgeschlossen","detail":"Take-Clips: 0","count":0},)"))
+        << project.importFindings;
+}
+
+TEST (AbletonFile, AnOldBinarySetKeepsItsFindingsAfterTheConvertersAndNoTempoCourse)
+{
+    const auto folder = freshFolder ("binary");
+    using namespace tonvik::test::livebinary;
+    auto song = midiSong (true, 1, 1, 1);
+    tonvik::test::writeBytes (folder / "Old.als", song);
+    const auto read = readPath (folder / "Old.als");
+    ASSERT_EQ (read.error, "");
+    EXPECT_EQ (read.project.sourceFormat, "ableton");
+    EXPECT_EQ (read.project.tempo, "120");
+    EXPECT_TRUE (read.project.tempoAutomated);
+    EXPECT_TRUE (read.project.timeSigAutomated);
+    EXPECT_FALSE (read.project.tempoCourseRead);
+    EXPECT_TRUE (read.project.tempoChanges.empty());
+    EXPECT_TRUE (std::none_of (read.project.calcs.begin(), read.project.calcs.end(),
+                               [] (const auto& calc) { return calc.name == tonvik::tempoCourseCalcName; }));
+
+    // Cue points give the reader's one finding, which follows the converter's.
+    tonvik::test::writeBytes (folder / "Cues.als", midiSong (false, 1, 1, 1, 1));
+    const auto cues = readPath (folder / "Cues.als");
+    ASSERT_EQ (cues.error, "");
+    const auto& findings = cues.project.importFindings;
+    const auto at = findings.find (R"({"code":"marker_art_nicht_uebernommen","detail":"Ableton-Binaerformat: CuePoints: 1","count":1})");
+    ASSERT_NE (at, std::string::npos) << findings;
+    EXPECT_GT (at, 1u) << "the converter's findings come first: " << findings;
+}
+
+TEST (AbletonFile, TempoHistoryFollowsTheCheck)
+{
+    const auto folder = freshFolder ("tempo");
+    const auto tempoCurve = [] (const std::string& events)
+    {
+        return "<AutomationEnvelopes><Envelopes><AutomationEnvelope><EnvelopeTarget><PointeeId Value=\"8\"/></EnvelopeTarget>"
+               "<Automation><Events>" + events + "</Events></Automation></AutomationEnvelope></Envelopes></AutomationEnvelopes>";
+    };
+    const auto withCurve = [&] (const std::string& events)
+    {
+        auto text = liveSet ("");
+        text.insert (text.find ("<MasterTrack>") + 13, tempoCurve (events));
+        return text;
+    };
+    writeGzip (folder / "curve.als", withCurve (R"(<FloatEvent Time="-63072000" Value="100"/><FloatEvent Time="8" Value="140"/>)"));
+    writeGzip (folder / "broken.als", withCurve (R"(<FloatEvent Time="-63072000" Value="100"/><FloatEvent Time="8" Value="0"/>)"));
+
+    const auto curve = readPath (folder / "curve.als");
+    ASSERT_EQ (curve.error, "");
+    EXPECT_TRUE (curve.project.tempoCourseRead);
+    EXPECT_EQ (curve.project.tempo, "100");
+
+    // The start tempo survives an unusable curve; the course does not.
+    const auto broken = readPath (folder / "broken.als");
+    ASSERT_EQ (broken.error, "");
+    EXPECT_EQ (broken.project.tempo, "100");
+    EXPECT_FALSE (broken.project.tempoCourseRead);
+    EXPECT_TRUE (broken.project.tempoChanges.empty());
+    EXPECT_TRUE (std::none_of (broken.project.calcs.begin(), broken.project.calcs.end(),
+                               [] (const auto& calc) { return calc.name == tonvik::tempoCourseCalcName; }));
+}
+
+TEST (AbletonFile, RealSets)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "ableton-als");
+    for (const auto* name : { "dawtool-example-120.als", "dawtool-automation.als", "dawtool-automation-pathological.als",
+                              "dawtool-L12-automation.als", "dawtool-live8-patch-markers-auto.als" })
+    {
+        const auto result = readPath (folder / name);
+        EXPECT_EQ (result.error, "") << name;
+        EXPECT_EQ (result.project.sourceFormat, "ableton") << name;
+    }
+    for (const auto* name : { "dawtool-empty.als", "dawtool-junk.als" })
+        EXPECT_TRUE (readPath (folder / name).error.starts_with ("Nicht entpackbar: ")) << name;
+}
+} // namespace
