@@ -4,7 +4,7 @@
 // is the header reading itself, which should cost less than a fifth on top of the read.
 // Fixtures: $TONVIK_FIXTURES, else shared/fixtures beside the checkout.
 #include "AudioFixtureFiles.h"
-#include "Core/Audio/AudioHeaders.h"
+#include "Core/AudioFiles/AudioHeaders.h"
 #include "Scan/Samples/SampleHead.h"
 
 #include "BenchGoals.h"

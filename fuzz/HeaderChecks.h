@@ -5,7 +5,7 @@
 // the file holds; a success names a format, channels and a rate. Prefixes are copied into
 // buffers of exactly their size so that a read past them is caught.
 
-#include "Core/Audio/AudioHeaders.h"
+#include "Core/AudioFiles/AudioHeaders.h"
 
 #include <algorithm>
 #include <cstdint>

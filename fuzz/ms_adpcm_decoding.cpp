@@ -1,7 +1,7 @@
 // Any bytes as an MS-ADPCM WAV: the first bytes pick channels, block size, the coefficient
 // table and where the fact count ends in the last block; the rest is the data chunk. The
 // decoding must give exactly frames x channels samples or a reason, and never overflow.
-#include "Core/Audio/OldWavDecoding.h"
+#include "Core/AudioFiles/OldWavDecoding.h"
 
 #include "WavBytes.h"
 

@@ -1,6 +1,6 @@
 // Any bytes as the sound of a mu-law WAV: the first byte picks the channels, the rest is the
 // data chunk. The decoding must give exactly frames x channels samples.
-#include "Core/Audio/OldWavDecoding.h"
+#include "Core/AudioFiles/OldWavDecoding.h"
 
 #include "WavBytes.h"
 

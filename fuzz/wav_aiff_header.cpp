@@ -1,6 +1,6 @@
 // Any bytes as a WAV or AIFF file, read whole and by growing prefixes; the WAV helpers that take
 // a whole file must agree with the header reader.
-#include "Core/Audio/OldWavDecoding.h"
+#include "Core/AudioFiles/OldWavDecoding.h"
 
 #include "HeaderChecks.h"
 

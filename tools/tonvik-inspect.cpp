@@ -22,7 +22,7 @@
 // song (or why it names none) and "tempoChanges" the tempo course read;
 // "title", "artist" and "comment" are the project's texts, null when it has none.
 // Exit code 0 when every file was read, 1 when any was not, 2 for wrong arguments.
-#include "Core/Audio/AudioHeaders.h"
+#include "Core/AudioFiles/AudioHeaders.h"
 #include "Core/DawTree/DawProjectPluginStates.h"
 #include "Core/Formats/Cubase/CubaseReader.h"
 #include "Core/Formats/FlStudio/FlEventStream.h"
@@ -36,7 +36,7 @@
 #include "Core/Data/JsonReader.h"
 #include "Core/Data/JsonValue.h"
 #include "Core/Bytes/NumberText.h"
-#include "Core/Audio/OldWavDecoding.h"
+#include "Core/AudioFiles/OldWavDecoding.h"
 #include "Core/Model/ProjectCounts.h"
 #include "Library/Queries/Project/ProjectViewQuery.h"
 #include "Library/Queries/Project/ProjectViewQueryPresence.h"

@@ -1,6 +1,6 @@
 #include "ViewModel/ImportErrorText.h"
 
-#include "Core/Audio/AudioMismatchTexts.h"
+#include "Core/AudioFiles/AudioMismatchTexts.h"
 #include "Core/Bytes/NumberText.h"
 #include "ViewModel/DawNames.h"
 #include "ViewModel/PlaceholderText.h"

@@ -2,7 +2,7 @@
 
 // Runs the audio header reader on test bytes and keeps everything it says.
 
-#include "Core/Audio/AudioHeaders.h"
+#include "Core/AudioFiles/AudioHeaders.h"
 
 #include "ArchiveFixtures.h"
 

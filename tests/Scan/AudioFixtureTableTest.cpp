@@ -1,8 +1,8 @@
 // The header of every real audio file in the shared fixtures, read as a scan reads it, pinned.
 // The lengths agree with what ffmpeg decodes wherever it decodes the file (see
 // tests/audio_heads_vs_ffmpeg.py for the comparison and the few reasoned exceptions).
-#include "Core/Audio/AudioHeaders.h"
-#include "Core/Audio/OldWavDecoding.h"
+#include "Core/AudioFiles/AudioHeaders.h"
+#include "Core/AudioFiles/OldWavDecoding.h"
 #include "Scan/Samples/SampleHead.h"
 
 #include "Support/TestSupport.h"

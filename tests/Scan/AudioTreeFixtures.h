@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Music/ArrangementLanes.h"
-#include "Core/Audio/ExternalAudio.h"
+#include "Core/AudioFiles/ExternalAudio.h"
 #include "Core/Model/Project.h"
 #include "Core/Data/XmlNode.h"
 #include "Core/Data/XmlReader.h"

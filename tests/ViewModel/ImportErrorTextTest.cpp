@@ -1,6 +1,6 @@
 #include "ViewModel/ImportErrorText.h"
 
-#include "Core/Audio/AudioMismatchTexts.h"
+#include "Core/AudioFiles/AudioMismatchTexts.h"
 #include "Core/Data/XmlReader.h"
 #include "Core/Formats/FlStudio/FlEventStream.h"
 #include "Core/PluginStates/XmlPlist.h"

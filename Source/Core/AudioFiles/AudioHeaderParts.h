@@ -2,7 +2,7 @@
 
 // Building blocks shared by the audio header readers; not for use outside them.
 
-#include "Core/Audio/AudioHeader.h"
+#include "Core/AudioFiles/AudioHeader.h"
 
 #include <array>
 #include <cstdint>

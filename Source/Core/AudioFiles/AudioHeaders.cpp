@@ -1,6 +1,6 @@
-#include "Core/Audio/AudioHeaders.h"
+#include "Core/AudioFiles/AudioHeaders.h"
 
-#include "Core/Audio/AudioHeaderParts.h"
+#include "Core/AudioFiles/AudioHeaderParts.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "Core/Audio/ExternalAudio.h"
+#include "Core/AudioFiles/ExternalAudio.h"
 
-#include "Core/Audio/ResolvedAudio.h"
+#include "Core/AudioFiles/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 
 namespace tonvik

@@ -1,4 +1,4 @@
-#include "Core/Audio/AudioHeaderParts.h"
+#include "Core/AudioFiles/AudioHeaderParts.h"
 
 #include "Core/Bytes/BigEndian.h"
 

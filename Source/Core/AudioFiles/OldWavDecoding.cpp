@@ -1,6 +1,6 @@
-#include "Core/Audio/OldWavDecoding.h"
+#include "Core/AudioFiles/OldWavDecoding.h"
 
-#include "Core/Audio/AudioHeaderParts.h"
+#include "Core/AudioFiles/AudioHeaderParts.h"
 #include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "Core/Audio/ResolvedAudio.h"
+#include "Core/AudioFiles/ResolvedAudio.h"
 
 namespace tonvik
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Audio/AudioHeader.h"
+#include "Core/AudioFiles/AudioHeader.h"
 
 #include <functional>
 #include <optional>

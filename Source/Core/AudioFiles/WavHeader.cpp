@@ -1,7 +1,7 @@
-#include "Core/Audio/AudioHeaderParts.h"
+#include "Core/AudioFiles/AudioHeaderParts.h"
 
 #include "Core/Bytes/LittleEndian.h"
-#include "Core/Audio/OldWavDecoding.h"
+#include "Core/AudioFiles/OldWavDecoding.h"
 
 #include <cstring>
 

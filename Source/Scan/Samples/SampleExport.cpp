@@ -1,7 +1,7 @@
 #include "Scan/Samples/SampleExport.h"
 
-#include "Core/Audio/AudioHeaders.h"
-#include "Core/Audio/OldWavDecoding.h"
+#include "Core/AudioFiles/AudioHeaders.h"
+#include "Core/AudioFiles/OldWavDecoding.h"
 #include "Core/Bytes/SafeEntryFileName.h"
 #include "Core/Bytes/Sha256.h"
 #include "Core/Bytes/SafeFileName.h"

@@ -1,6 +1,6 @@
 #include "Scan/Samples/SampleHead.h"
 
-#include "Core/Audio/AudioHeaders.h"
+#include "Core/AudioFiles/AudioHeaders.h"
 #include "Core/Bytes/ZipReader.h"
 #include "Core/Text/NormalisedPath.h"
 #include "Scan/Road/ProjectArchive.h"

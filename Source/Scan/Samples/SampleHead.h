@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Core/Audio/AudioHeader.h"
+#include "Core/AudioFiles/AudioHeader.h"
 #include "Core/Model/Project.h"
-#include "Core/Audio/SampleFile.h"
+#include "Core/AudioFiles/SampleFile.h"
 #include "Core/Bytes/ZipReader.h"
 #include "Library/Places/PathKey.h"
 

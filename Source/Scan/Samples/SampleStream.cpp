@@ -1,10 +1,10 @@
 #include "Scan/Samples/SampleStream.h"
 
-#include "Core/Audio/AudioHeaders.h"
+#include "Core/AudioFiles/AudioHeaders.h"
 #include "Core/Formats/Reason/ReasonAudio.h"
 #include "Core/Formats/Tracker/TrackerProbe.h"
 #include "Core/Formats/Tracker/TrackerSampleWav.h"
-#include "Core/Audio/OldWavDecoding.h"
+#include "Core/AudioFiles/OldWavDecoding.h"
 #include "Scan/Road/FileExtension.h"
 #include "Scan/Road/ProjectArchive.h"
 #include "Scan/Road/RegularFile.h"

@@ -1,6 +1,6 @@
 #include "Scan/Sonar/SonarAudioFiles.h"
 
-#include "Core/Audio/ResolvedAudio.h"
+#include "Core/AudioFiles/ResolvedAudio.h"
 #include "Scan/Road/RegularFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Scan/Samples/SampleFolders.h"

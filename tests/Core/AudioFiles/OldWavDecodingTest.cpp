@@ -1,4 +1,4 @@
-#include "Core/Audio/OldWavDecoding.h"
+#include "Core/AudioFiles/OldWavDecoding.h"
 
 #include "Core/AudioFixtures.h"
 #include "Core/AudioProbe.h"

@@ -1,4 +1,4 @@
-#include "Core/Audio/ResolvedAudio.h"
+#include "Core/AudioFiles/ResolvedAudio.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Core/Formats/Acid/AcidAudio.h"
 
-#include "Core/Audio/AudioMismatchTexts.h"
-#include "Core/Audio/ResolvedAudio.h"
+#include "Core/AudioFiles/AudioMismatchTexts.h"
+#include "Core/AudioFiles/ResolvedAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
 #include "Core/Bytes/NumberText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Audio/AudioHeader.h"
+#include "Core/AudioFiles/AudioHeader.h"
 #include "Core/Formats/Acid/AcidClips.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/XmlNode.h"

@@ -1,8 +1,8 @@
 #include "Core/Formats/Audition/AuditionAudio.h"
 
-#include "Core/Audio/ExternalAudio.h"
-#include "Core/Audio/AudioMismatchTexts.h"
-#include "Core/Audio/ResolvedAudio.h"
+#include "Core/AudioFiles/ExternalAudio.h"
+#include "Core/AudioFiles/AudioMismatchTexts.h"
+#include "Core/AudioFiles/ResolvedAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Findings/FindingTally.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Audio/AudioHeader.h"
+#include "Core/AudioFiles/AudioHeader.h"
 #include "Core/Formats/Cubase/CubaseConversion.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Data/XmlNode.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Audio/AudioHeader.h"
+#include "Core/AudioFiles/AudioHeader.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/DigitalPerformer/DpConversion.h"
 #include "Core/Findings/ImportFinding.h"

@@ -1,7 +1,7 @@
 #include "Core/Formats/FlStudio/FlAudio.h"
 
 #include "Core/Analysis/Names/AsciiLower.h"
-#include "Core/Audio/ResolvedAudio.h"
+#include "Core/AudioFiles/ResolvedAudio.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/FlStudio/FlFields.h"
 #include "Core/Formats/FlStudio/FlLimits.h"

@@ -4,7 +4,7 @@
 #include "Core/Formats/FlStudio/FlGathered.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Music/ProjectSamples.h"
-#include "Core/Audio/SampleFile.h"
+#include "Core/AudioFiles/SampleFile.h"
 #include "Core/Data/XmlNode.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "Core/Formats/Logic/LogicConversion.h"
 
 #include "Core/Analysis/Notes/KeyNames.h"
-#include "Core/Audio/ResolvedAudio.h"
+#include "Core/AudioFiles/ResolvedAudio.h"
 #include "Core/Bytes/FourCharacters.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"

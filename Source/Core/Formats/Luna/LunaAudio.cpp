@@ -2,9 +2,9 @@
 
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Luna/LunaTempo.h"
-#include "Core/Audio/ExternalAudio.h"
-#include "Core/Audio/AudioMismatchTexts.h"
-#include "Core/Audio/ResolvedAudio.h"
+#include "Core/AudioFiles/ExternalAudio.h"
+#include "Core/AudioFiles/AudioMismatchTexts.h"
+#include "Core/AudioFiles/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/PluginStates/BinaryPlistXml.h"
 #include "Core/Data/XmlReader.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Audio/AudioHeader.h"
+#include "Core/AudioFiles/AudioHeader.h"
 #include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Luna/LunaSession.h"
 #include "Core/Findings/ImportFinding.h"

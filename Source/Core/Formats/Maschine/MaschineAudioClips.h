@@ -3,7 +3,7 @@
 #include "Core/Formats/Maschine/MaschineDocument.h"
 #include "Core/Findings/ImportFinding.h"
 #include "Core/Music/ProjectSamples.h"
-#include "Core/Audio/SampleFile.h"
+#include "Core/AudioFiles/SampleFile.h"
 #include "Core/Data/XmlNode.h"
 
 #include <vector>

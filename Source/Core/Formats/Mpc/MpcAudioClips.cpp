@@ -1,6 +1,6 @@
 #include "Core/Formats/Mpc/MpcAudioClips.h"
 
-#include "Core/Audio/ResolvedAudio.h"
+#include "Core/AudioFiles/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 

@@ -2,7 +2,7 @@
 
 #include "Core/Formats/Mpc/MpcConversion.h"
 #include "Core/Formats/Mpc/MpcPrograms.h"
-#include "Core/Audio/SampleFile.h"
+#include "Core/AudioFiles/SampleFile.h"
 
 namespace tonvik::mpc
 {

@@ -2,9 +2,9 @@
 
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Music/ArrangementLanes.h"
-#include "Core/Audio/ExternalAudio.h"
-#include "Core/Audio/AudioMismatchTexts.h"
-#include "Core/Audio/ResolvedAudio.h"
+#include "Core/AudioFiles/ExternalAudio.h"
+#include "Core/AudioFiles/AudioMismatchTexts.h"
+#include "Core/AudioFiles/ResolvedAudio.h"
 #include "Core/Bytes/NumberText.h"
 
 #include <array>
