@@ -227,7 +227,7 @@ inline juce::String readFixture (const juce::File& file, StudioFixture& fixture)
 }
 
 /** Hands the records to the view as the controller would, in its order. */
-inline void fill (FilterStudioView& view, const StudioFixture& fixture, int mode)
+inline void fill (FilterStudioView& view, const StudioFixture& fixture, StudioMode mode)
 {
     view.setStudioMode (mode);
     view.filterPanel().restoreSectionState (fixture.sections);
@@ -287,7 +287,7 @@ inline juce::var describe (juce::Component& screen, FilterStudioView& view, cons
         juce::Array<juce::var> modes, headers, badges, chips, roles, plugins;
         const juce::String modeNames[] = { TRANS ("MIDI"), TRANS ("Audio"), TRANS ("Both") };
         for (int i = 0; i < 3; ++i)
-            modes.add (entry ({ { "text", modeNames[i] }, { "current", panel.studioMode() == i },
+            modes.add (entry ({ { "text", modeNames[i] }, { "current", static_cast<int> (panel.studioMode()) == i },
                                 { "bounds", boundsIn (screen, panel, panel.modeBounds (i)) } }));
         for (const auto& hit : panel.hitsForTest())
         {
@@ -301,7 +301,7 @@ inline juce::var describe (juce::Component& screen, FilterStudioView& view, cons
                                                   ? fixture.more.daws[(size_t) hit.row].key : juce::String() },
                                      { "bounds", boundsIn (screen, panel, { 20, hit.y + (hit.height - 14) / 2, 22, 14 }) } }));
         }
-        if (panel.studioMode() != 2 && panel.isExpanded (7))
+        if (panel.studioMode() != StudioMode::both && panel.isExpanded (7))
             for (const auto& laid : panel.typeChips().laidOutChips())
             {
                 const auto& c = panel.typeChips().chip (laid.group, laid.index);

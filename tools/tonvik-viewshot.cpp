@@ -147,7 +147,7 @@ struct Arguments
     juce::String studio;
     /** The Plugins main tab filled from this state file. */
     juce::String plugins;
-    int studioMode = 0;
+    StudioMode studioMode = StudioMode::midiClips;
     /** The export window in this named state over an area of `exportArea`'s size. */
     juce::String exportState;
     juce::Rectangle<int> exportArea { 1400, 900 };
@@ -221,7 +221,7 @@ std::optional<Arguments> parse (int argc, char** argv)
         {
             if (value != "0" && value != "1" && value != "2")
                 return std::nullopt;
-            parsed.studioMode = value.getIntValue();
+            parsed.studioMode = static_cast<StudioMode> (value.getIntValue());
             hasMode = true;
         }
         else if (argument == "--tab")

@@ -61,10 +61,10 @@ void readFlag (const juce::var& value, bool& field)
 }
 } // namespace
 
-juce::String studioFiltersToText (const Filters& filters, std::int32_t mode)
+juce::String studioFiltersToText (const Filters& filters, StudioMode mode)
 {
     auto object = std::make_unique<juce::DynamicObject>();
-    object->setProperty ("mode", mode);
+    object->setProperty ("mode", static_cast<int> (mode));
     if (filters.length)
         object->setProperty ("length", *filters.length);
     if (filters.pitch)
@@ -94,7 +94,7 @@ juce::String studioFiltersToText (const Filters& filters, std::int32_t mode)
     return juce::JSON::toString (juce::var (object.release()), true, 15);
 }
 
-void studioFiltersFromText (const juce::String& text, Filters& filters, std::int32_t& mode)
+void studioFiltersFromText (const juce::String& text, Filters& filters, StudioMode& mode)
 {
     if (text.isEmpty())
         return;
@@ -109,7 +109,7 @@ void studioFiltersFromText (const juce::String& text, Filters& filters, std::int
 
     const auto& values = object->getProperties();
     if (const auto number = wholeNumberOf (values["mode"], 0, 2))
-        mode = *number;
+        mode = static_cast<StudioMode> (*number);
     readWholeNumber (values["length"], 0, 6, filters.length);
     readWholeNumber (values["pitch"], 0, 3, filters.pitch);
     readWholeNumber (values["tempoBand"], 0, 4, filters.tempoBand);

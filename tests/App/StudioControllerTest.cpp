@@ -64,23 +64,23 @@ TEST_F (StudioController, AnUnchangedStartWritesNothingAndChoicesAreStored)
     c.studioForTest().chooseStudioSort (2); // shortest first
     EXPECT_EQ (stored ("filter_studio_sort"), "2");
     c.studioForTest().chooseStudioFilter (3, 2); // both: no length sorts there
-    EXPECT_EQ (studio().mode, 2);
-    EXPECT_EQ (studio().sort, 0);
+    EXPECT_EQ (studio().mode, StudioMode::both);
+    EXPECT_EQ (studio().sort, FilterStudioModel::Sort::mostUsed);
     EXPECT_EQ (stored ("filter_studio_sort"), "0");
     EXPECT_EQ (c.studioViewForTest().sortPosition(), 0);
-    EXPECT_EQ (c.studioViewForTest().studioMode(), 2);
+    EXPECT_EQ (c.studioViewForTest().studioMode(), StudioMode::both);
 
     FilterStudioModel::Filters expected;
     expected.length = 2;
-    EXPECT_EQ (stored ("filter_studio_filters"), studioFiltersToText (expected, 2));
+    EXPECT_EQ (stored ("filter_studio_filters"), studioFiltersToText (expected, StudioMode::both));
 
     c.studioForTest().chooseStudioFilter (0, -1);
     c.studioForTest().chooseStudioFilter (1, 3);
     EXPECT_FALSE (studio().filters.length.has_value());
     EXPECT_EQ (studio().filters.pitch, 3);
     c.studioForTest().resetStudioFilters();
-    EXPECT_EQ (studio().mode, 0);
-    EXPECT_EQ (stored ("filter_studio_filters"), studioFiltersToText ({}, 0));
+    EXPECT_EQ (studio().mode, StudioMode::midiClips);
+    EXPECT_EQ (stored ("filter_studio_filters"), studioFiltersToText ({}, StudioMode::midiClips));
 }
 
 TEST_F (StudioController, AFailedLoadShowsItsMessageAndStaysStale)

@@ -111,7 +111,7 @@ TEST_F (StudioSimilar, TheSimilarViewShowsTheSourceAndItsLikesAndRestoresTheSort
     ASSERT_TRUE (waitForSimilar());
     content->studioForTest().showStudioSimilarView();
     ASSERT_TRUE (studio().similarViewOn);
-    EXPECT_EQ (studio().sort, 4);
+    EXPECT_EQ (studio().sort, FilterStudioModel::Sort::similarity);
     EXPECT_EQ (view().headerCount(), "Similar to Hook: 3 shown");
     ASSERT_EQ (tileIds(), (std::vector<long long> { 3, 1, 4 })) << "the source first";
     EXPECT_EQ (tiles()[0].similarText, "Source");
@@ -126,7 +126,7 @@ TEST_F (StudioSimilar, TheSimilarViewShowsTheSourceAndItsLikesAndRestoresTheSort
     content->studioForTest().showStudioSimilarView();
     EXPECT_EQ (view().headerCount(), "Similar to Riff: 3 shown");
     content->studioForTest().leaveStudioSimilarView();
-    EXPECT_EQ (studio().sort, 2);
+    EXPECT_EQ (studio().sort, FilterStudioModel::Sort::shortestFirst);
     EXPECT_FALSE (studio().similarViewOn);
     EXPECT_TRUE (studio().similarPercents.empty());
     EXPECT_EQ (stored ("filter_studio_sort"), "2") << "the similar view's sort is never stored";

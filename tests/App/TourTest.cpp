@@ -341,7 +341,7 @@ TEST_F (TourTest, TheStudioStepsShowTheDemoClipsWithTheDockOnlyOnStepEight)
         overlay().goTo (c.step);
         EXPECT_EQ (content->shownTab(), 1) << c.step;
         EXPECT_TRUE (studio().isFilterOpen()) << c.step;
-        EXPECT_EQ (studio().studioMode(), 0) << c.step;
+        EXPECT_EQ (studio().studioMode(), StudioMode::midiClips) << c.step;
         EXPECT_EQ (studio().detailDock().getData().id, c.dockId) << c.step;
         EXPECT_EQ (studio().tileGrid().selectedId(), c.selected) << c.step;
         // Without the dock the results take its column up to the view's edge.

@@ -14,7 +14,7 @@ using Filters = FilterStudioModel::Filters;
 
 TEST (FilterStudioState, DefaultFiltersWriteOnlyWhatIsAlwaysWritten)
 {
-    EXPECT_EQ (studioFiltersToText ({}, 0),
+    EXPECT_EQ (studioFiltersToText ({}, StudioMode::midiClips),
                R"({"mode": 0, "pluginRole": 0, "pluginMissing": false, "several": false, "hideUnnamed": false, "types": [], "noType": false})");
 }
 
@@ -35,15 +35,15 @@ TEST (FilterStudioState, EveryChoiceComesBackAsWritten)
     filters.containsTypes = FilterStudioModel::typeBit ("kick");
     filters.formTypes = FilterStudioModel::typeBit ("loop");
 
-    const auto text = studioFiltersToText (filters, 2);
+    const auto text = studioFiltersToText (filters, StudioMode::both);
     EXPECT_TRUE (text.startsWith (R"({"mode": 2, "length": 3, "pitch": 0, "tempoBand": 4, "tempo": 128.5, "key": "F# minor", )")) << text;
     EXPECT_TRUE (text.endsWith (R"("types": ["drums", "fx", "arp", "kick", "loop"], "noType": true})")) << text;
 
     Filters read;
-    std::int32_t mode = 0;
+    auto mode = StudioMode::midiClips;
     studioFiltersFromText (text, read, mode);
     EXPECT_EQ (read, filters);
-    EXPECT_EQ (mode, 2);
+    EXPECT_EQ (mode, StudioMode::both);
     EXPECT_EQ (studioFiltersToText (read, mode), text);
 
     // What the program rebuilds at run time is never written.
@@ -53,7 +53,7 @@ TEST (FilterStudioState, EveryChoiceComesBackAsWritten)
     runtime.searchClipIds = { 1 };
     runtime.projectIds = { 2 };
     runtime.similarScores = { { 3, 4 } };
-    EXPECT_EQ (studioFiltersToText (runtime, 2), text);
+    EXPECT_EQ (studioFiltersToText (runtime, StudioMode::both), text);
 }
 
 TEST (FilterStudioState, EachValueIsReadOnlyWhenAcceptable)
@@ -61,37 +61,37 @@ TEST (FilterStudioState, EachValueIsReadOnlyWhenAcceptable)
     struct Case
     {
         const char* json;
-        std::function<bool (const Filters&, std::int32_t mode)> holds;
+        std::function<bool (const Filters&, StudioMode mode)> holds;
     };
     const std::vector<Case> cases {
-        { R"({"length": 2.0})", [] (const Filters& f, int) { return f.length == 2; } },
-        { R"({"length": 2.5})", [] (const Filters& f, int) { return ! f.length; } },
-        { R"({"length": 7})", [] (const Filters& f, int) { return ! f.length; } },
-        { R"({"length": -1})", [] (const Filters& f, int) { return ! f.length; } },
-        { R"({"length": "2"})", [] (const Filters& f, int) { return ! f.length; } },
-        { R"({"length": true})", [] (const Filters& f, int) { return ! f.length; } },
-        { R"({"pitch": 3, "tempoBand": 4})", [] (const Filters& f, int) { return f.pitch == 3 && f.tempoBand == 4; } },
-        { R"({"pitch": 4, "tempoBand": 5})", [] (const Filters& f, int) { return ! f.pitch && ! f.tempoBand; } },
-        { R"({"tempo": 128.5})", [] (const Filters& f, int) { return f.tempo == 128.5; } },
-        { R"({"tempo": 90})", [] (const Filters& f, int) { return f.tempo == 90.0; } },
-        { R"({"tempo": 0})", [] (const Filters& f, int) { return ! f.tempo; } },
-        { R"({"tempo": -120})", [] (const Filters& f, int) { return ! f.tempo; } },
-        { R"({"tempo": "120"})", [] (const Filters& f, int) { return ! f.tempo; } },
-        { R"({"mode": 1})", [] (const Filters&, int mode) { return mode == 1; } },
-        { R"({"mode": 3})", [] (const Filters&, int mode) { return mode == 0; } },
-        { R"({"mode": 1.5})", [] (const Filters&, int mode) { return mode == 0; } },
-        { R"({"key": "", "program": "", "plugin": ""})", [] (const Filters& f, int) { return ! f.key && ! f.program && ! f.plugin; } },
-        { R"({"key": 5, "program": ["ableton"]})", [] (const Filters& f, int) { return ! f.key && ! f.program; } },
-        { R"({"pluginRole": 1, "pluginMissing": true})", [] (const Filters& f, int) { return f.pluginRole == 1 && f.pluginMissing; } },
-        { R"({"pluginRole": 3, "pluginMissing": 1})", [] (const Filters& f, int) { return f.pluginRole == 0 && ! f.pluginMissing; } },
+        { R"({"length": 2.0})", [] (const Filters& f, StudioMode) { return f.length == 2; } },
+        { R"({"length": 2.5})", [] (const Filters& f, StudioMode) { return ! f.length; } },
+        { R"({"length": 7})", [] (const Filters& f, StudioMode) { return ! f.length; } },
+        { R"({"length": -1})", [] (const Filters& f, StudioMode) { return ! f.length; } },
+        { R"({"length": "2"})", [] (const Filters& f, StudioMode) { return ! f.length; } },
+        { R"({"length": true})", [] (const Filters& f, StudioMode) { return ! f.length; } },
+        { R"({"pitch": 3, "tempoBand": 4})", [] (const Filters& f, StudioMode) { return f.pitch == 3 && f.tempoBand == 4; } },
+        { R"({"pitch": 4, "tempoBand": 5})", [] (const Filters& f, StudioMode) { return ! f.pitch && ! f.tempoBand; } },
+        { R"({"tempo": 128.5})", [] (const Filters& f, StudioMode) { return f.tempo == 128.5; } },
+        { R"({"tempo": 90})", [] (const Filters& f, StudioMode) { return f.tempo == 90.0; } },
+        { R"({"tempo": 0})", [] (const Filters& f, StudioMode) { return ! f.tempo; } },
+        { R"({"tempo": -120})", [] (const Filters& f, StudioMode) { return ! f.tempo; } },
+        { R"({"tempo": "120"})", [] (const Filters& f, StudioMode) { return ! f.tempo; } },
+        { R"({"mode": 1})", [] (const Filters&, StudioMode mode) { return mode == StudioMode::audioFiles; } },
+        { R"({"mode": 3})", [] (const Filters&, StudioMode mode) { return mode == StudioMode::midiClips; } },
+        { R"({"mode": 1.5})", [] (const Filters&, StudioMode mode) { return mode == StudioMode::midiClips; } },
+        { R"({"key": "", "program": "", "plugin": ""})", [] (const Filters& f, StudioMode) { return ! f.key && ! f.program && ! f.plugin; } },
+        { R"({"key": 5, "program": ["ableton"]})", [] (const Filters& f, StudioMode) { return ! f.key && ! f.program; } },
+        { R"({"pluginRole": 1, "pluginMissing": true})", [] (const Filters& f, StudioMode) { return f.pluginRole == 1 && f.pluginMissing; } },
+        { R"({"pluginRole": 3, "pluginMissing": 1})", [] (const Filters& f, StudioMode) { return f.pluginRole == 0 && ! f.pluginMissing; } },
         { R"({"several": "true", "hideUnnamed": 1, "noType": null})",
-          [] (const Filters& f, int) { return ! f.several && ! f.hideUnnamed && ! f.noType; } },
-        { R"({"mode": 2, "unknown": 1, "LENGTH": 1})", [] (const Filters& f, int mode) { return mode == 2 && ! f.length; } },
+          [] (const Filters& f, StudioMode) { return ! f.several && ! f.hideUnnamed && ! f.noType; } },
+        { R"({"mode": 2, "unknown": 1, "LENGTH": 1})", [] (const Filters& f, StudioMode mode) { return mode == StudioMode::both && ! f.length; } },
     };
     for (const auto& c : cases)
     {
         Filters filters;
-        std::int32_t mode = 0;
+        auto mode = StudioMode::midiClips;
         studioFiltersFromText (c.json, filters, mode);
         EXPECT_TRUE (c.holds (filters, mode)) << c.json;
     }
@@ -105,14 +105,14 @@ TEST (FilterStudioState, ReadingKeepsWhatTheTextDoesNotSet)
     current.several = true;
     current.instrumentTypes = FilterStudioModel::typeBit ("bass");
     current.formTypes = FilterStudioModel::typeBit ("oneshot");
-    std::int32_t mode = 1;
+    auto mode = StudioMode::audioFiles;
 
     auto filters = current;
     studioFiltersFromText (R"({"length": 9, "pitch": 1, "types": "kick"})", filters, mode);
     auto expected = current;
     expected.pitch = 1;
     EXPECT_EQ (filters, expected) << "a bad value and a \"types\" that is no array keep the values";
-    EXPECT_EQ (mode, 1);
+    EXPECT_EQ (mode, StudioMode::audioFiles);
 
     // An array replaces every axis, and only exact label words count.
     studioFiltersFromText (R"({"types": ["Kick", 5, "kick", null, "cowbell"]})", filters, mode);
@@ -129,10 +129,10 @@ TEST (FilterStudioState, ATextThatIsNoObjectIsLoggedAndChangesNothing)
     {
         LogCapture log;
         auto filters = current;
-        std::int32_t mode = 1;
+        auto mode = StudioMode::audioFiles;
         studioFiltersFromText (text, filters, mode);
         EXPECT_EQ (filters, current) << text;
-        EXPECT_EQ (mode, 1) << text;
+        EXPECT_EQ (mode, StudioMode::audioFiles) << text;
         ASSERT_EQ (log.lines().size(), 1) << text;
         EXPECT_EQ (log.lines()[0], "Setting | filter_studio_filters unreadable | " + text.substring (0, 80));
         EXPECT_LE (log.lines()[0].length(), 45 + 80);
@@ -140,7 +140,7 @@ TEST (FilterStudioState, ATextThatIsNoObjectIsLoggedAndChangesNothing)
 
     LogCapture log;
     auto filters = current;
-    std::int32_t mode = 1;
+    auto mode = StudioMode::audioFiles;
     studioFiltersFromText ({}, filters, mode);
     EXPECT_EQ (filters, current);
     EXPECT_TRUE (log.lines().isEmpty()) << "an empty text is no setting yet";

@@ -125,9 +125,9 @@ void StudioFeature::updateStudio()
     rememberStudioFilters();
     if (studio.stale || studio.searchFailed)
         return;
-    if (studio.mode == 2)
+    if (studio.mode == StudioMode::both)
         updateStudioBoth();
-    else if (studio.mode == 1)
+    else if (studio.mode == StudioMode::audioFiles)
         updateStudioAudio (nullptr);
     else
         updateStudioMidi (nullptr);
@@ -159,12 +159,15 @@ void StudioFeature::forgetStudioSelection()
 void StudioFeature::restoreStudioState()
 {
     studioFiltersFromText (settings.readText ("filter_studio_filters"), studio.filters, studio.mode);
-    studio.mode = juce::jlimit (0, 2, (int) studio.mode);
     studioView.setStudioMode (studio.mode);
 
-    int sort = StoredViewState::number (settings.readText ("filter_studio_sort"), 0, 99, 0);
-    if (sort == 4 || sort >= 7 || (studio.mode == 2 && (sort == 2 || sort == 3)))
-        sort = 0;
+    // The similarity order belongs to the similar view alone, and both kinds together have no
+    // length to order by: neither is restored.
+    using Sort = FilterStudioModel::Sort;
+    auto sort = static_cast<Sort> (StoredViewState::number (settings.readText ("filter_studio_sort"), 0, 99, 0));
+    if (sort == Sort::similarity || sort > Sort::oldestFirst
+        || (studio.mode == StudioMode::both && (sort == Sort::shortestFirst || sort == Sort::longestFirst)))
+        sort = Sort::mostUsed;
     studio.sort = sort;
     studio.grouped = StoredViewState::flag (settings.readText ("filter_studio_grouped"));
     studioView.showSort (studioSortIndex (sort));
@@ -175,23 +178,26 @@ void StudioFeature::restoreStudioState()
     studio.savedFilters = studioFiltersToText (studio.filters, studio.mode);
 }
 
-int StudioFeature::studioSortIndex (int sort) const
+int StudioFeature::studioSortIndex (FilterStudioModel::Sort sort) const
 {
-    const bool both = studio.mode == 2;
-    if (sort == 4 || sort == 5)
+    using Sort = FilterStudioModel::Sort;
+    const bool both = studio.mode == StudioMode::both;
+    // The similar view shows "Similarity" where the other views show "Newest first".
+    if (sort == Sort::similarity || sort == Sort::newestFirst)
         return both ? 2 : 4;
-    if (sort == 6)
+    if (sort == Sort::oldestFirst)
         return both ? 3 : 5;
-    return sort;
+    return static_cast<int> (sort);
 }
 
-int StudioFeature::studioSortOfIndex (int index) const
+FilterStudioModel::Sort StudioFeature::studioSortOfIndex (int index) const
 {
-    if (studio.similarViewOn && index == studioSortIndex (4))
-        return 4;
-    if (studio.mode == 2)
-        return index == 2 ? 5 : index == 3 ? 6 : juce::jlimit (0, 1, index);
-    return index == 4 ? 5 : index == 5 ? 6 : juce::jlimit (0, 3, index);
+    using Sort = FilterStudioModel::Sort;
+    if (studio.similarViewOn && index == studioSortIndex (Sort::similarity))
+        return Sort::similarity;
+    if (studio.mode == StudioMode::both)
+        return index == 2 ? Sort::newestFirst : index == 3 ? Sort::oldestFirst : static_cast<Sort> (juce::jlimit (0, 1, index));
+    return index == 4 ? Sort::newestFirst : index == 5 ? Sort::oldestFirst : static_cast<Sort> (juce::jlimit (0, 3, index));
 }
 
 //==============================================================================
@@ -226,9 +232,9 @@ void StudioFeature::wireStudio()
     view.onGrouped = [this] (bool on) { setStudioGrouped (on); };
     view.onVisibleTilesChanged = [this]
     {
-        if (studio.mode != 1)
+        if (studio.mode != StudioMode::audioFiles)
             loadStudioPictures();
-        if (studio.mode != 0)
+        if (studio.mode != StudioMode::midiClips)
             requestStudioWaves();
     };
     view.onTileSelected = [this] (long long id, bool play)
@@ -304,7 +310,7 @@ void StudioFeature::wireStudio()
 }
 
 //==============================================================================
-void StudioFeature::changeStudioMode (int mode)
+void StudioFeature::changeStudioMode (StudioMode mode)
 {
     leaveStudioSimilarView();
     forgetStudioSelection();
@@ -312,9 +318,10 @@ void StudioFeature::changeStudioMode (int mode)
     studioView.setDock ({});
     studioView.setStudioMode (mode);
     studioView.showSort (studioSortIndex (studio.sort));
-    if (mode == 2 && (studio.sort == 2 || studio.sort == 3))
+    using Sort = FilterStudioModel::Sort;
+    if (mode == StudioMode::both && (studio.sort == Sort::shortestFirst || studio.sort == Sort::longestFirst))
     {
-        studio.sort = 0;
+        studio.sort = Sort::mostUsed;
         studioView.setSortForBoth();
         if (! host.restoring())
             settings.writeText ("filter_studio_sort", "0");
@@ -326,9 +333,9 @@ void StudioFeature::chooseStudioFilter (int menu, int value)
 {
     if (menu == 3)
     {
-        if (value != studio.mode && juce::isPositiveAndBelow (value, 3))
+        if (juce::isPositiveAndBelow (value, 3) && static_cast<StudioMode> (value) != studio.mode)
         {
-            changeStudioMode (value);
+            changeStudioMode (static_cast<StudioMode> (value));
             return;
         }
     }
@@ -358,7 +365,7 @@ void StudioFeature::chooseStudioSort (int menuIndex)
 {
     studio.sort = studioSortOfIndex (menuIndex);
     if (! studio.similarViewOn && ! host.restoring())
-        settings.writeText ("filter_studio_sort", juce::String (studio.sort));
+        settings.writeText ("filter_studio_sort", juce::String (static_cast<int> (studio.sort)));
     updateStudio();
 }
 
@@ -384,11 +391,11 @@ void StudioFeature::resetStudioFilters()
     leaveStudioSimilarView();
     studio.filters = {};
     refreshStudioPluginFilters();
-    if (studio.mode != 0)
+    if (studio.mode != StudioMode::midiClips)
     {
         forgetStudioSelection();
-        studio.mode = 0;
-        studioView.setStudioMode (0);
+        studio.mode = StudioMode::midiClips;
+        studioView.setStudioMode (StudioMode::midiClips);
         studioView.setDock ({});
     }
     studio.searchText.clear();

@@ -121,12 +121,12 @@ public:
     static std::optional<juce::String> studioLengthInBeats (const FilterStudioModel::Group& group,
                                                             const TonvikStudioQueries::ClipRow& row);
     /** The sort menu's index of a sort in the current mode and view. */
-    int studioSortIndex (int sort) const;
+    int studioSortIndex (FilterStudioModel::Sort sort) const;
     /** The sort a menu index chooses in the current mode and view. */
-    int studioSortOfIndex (int index) const;
+    FilterStudioModel::Sort studioSortOfIndex (int index) const;
 
     /** What the views' callbacks run; see wireStudio. */
-    void changeStudioMode (int mode);
+    void changeStudioMode (StudioMode mode);
     /** Menu 0 length, 1 pitch (a value below 0 clears), 3 the mode. */
     void chooseStudioFilter (int menu, int value);
     void chooseStudioPlugin (const juce::String& plugin, int role, bool missing);

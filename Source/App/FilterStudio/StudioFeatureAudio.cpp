@@ -68,8 +68,7 @@ void StudioFeature::updateStudioAudio (StudioResultParts* parts)
     FilterStudioModel::Counts counts;
     const auto sort = studio.sort;
     const auto selection = FilterStudioModel::selectAudio (items, studio.data.projectApplications, studio.searchMatches,
-                                                           studio.data.clipSampleKeys, filters, (FilterStudioModel::Sort) sort,
-                                                           counts);
+                                                           studio.data.clipSampleKeys, filters, sort, counts);
     studio.keyKnownFiles = selection.keyKnown;
     const auto& listed = selection.listed;
 
@@ -96,8 +95,9 @@ void StudioFeature::updateStudioAudio (StudioResultParts* parts)
             parts->usesById[tile.id] = FilterStudioModel::audioUses (item);
         tiles.push_back (std::move (tile));
     }
-    const bool dated = ! studio.similarViewOn && (sort == 5 || sort == 6);
-    setStudioAudioTileDates (tiles, listed, items, studio.data.model.projectNames, sort == 5, dated);
+    const bool newest = sort == FilterStudioModel::Sort::newestFirst;
+    const bool dated = ! studio.similarViewOn && (newest || sort == FilterStudioModel::Sort::oldestFirst);
+    setStudioAudioTileDates (tiles, listed, items, studio.data.model.projectNames, newest, dated);
 
     if (parts != nullptr)
     {
@@ -110,7 +110,7 @@ void StudioFeature::updateStudioAudio (StudioResultParts* parts)
         return;
     }
 
-    prepareStudioDateTiles (tiles, sort == 5, dated);
+    prepareStudioDateTiles (tiles, newest, dated);
     studioView.setMenus ({}, {});
     updateStudioMore (counts);
 
@@ -265,7 +265,7 @@ void StudioFeature::studioSampleChanged()
     dock.setSimilarPlayhead (position);
 
     const auto index = (std::size_t) (-(studio.selectedId + 1));
-    if (studio.mode == 0 || studio.selectedId >= 0 || index >= studio.data.audio.size())
+    if (studio.mode == StudioMode::midiClips || studio.selectedId >= 0 || index >= studio.data.audio.size())
         return;
     const auto key = utf8 (studio.data.audio[index].sampleKey);
     const bool sounds = samplePlayer.playingKey() == key || samplePlayer.loadingKey() == key;
@@ -277,7 +277,7 @@ void StudioFeature::studioSampleChanged()
 //==============================================================================
 void StudioFeature::requestStudioWaves()
 {
-    if (studio.stale || studio.mode == 0 || ! library.isOpen())
+    if (studio.stale || studio.mode == StudioMode::midiClips || ! library.isOpen())
         return;
     const auto visible = studioView.tileGrid().visibleIds();
     if (visible.empty())

@@ -106,8 +106,9 @@ void StudioFeature::updateStudioMidi (StudioResultParts* parts)
 
     const auto& model = studio.data.model;
     FilterStudioModel::Counts counts;
-    const auto groups = model.select (filters, (FilterStudioModel::Sort) studio.sort, counts);
-    const bool dated = ! studio.similarViewOn && (studio.sort == 5 || studio.sort == 6);
+    const auto groups = model.select (filters, studio.sort, counts);
+    const bool newest = studio.sort == FilterStudioModel::Sort::newestFirst;
+    const bool dated = ! studio.similarViewOn && (newest || studio.sort == FilterStudioModel::Sort::oldestFirst);
 
     std::vector<StudioTileView> tiles;
     tiles.reserve (groups.size());
@@ -145,7 +146,7 @@ void StudioFeature::updateStudioMidi (StudioResultParts* parts)
             tile.picture = picture->second.picture;
             tile.pictureNote = picture->second.note;
         }
-        setStudioTileDate (tile, group->projects, model.projectNames, studio.sort == 5, dated);
+        setStudioTileDate (tile, group->projects, model.projectNames, newest, dated);
         markStudioSimilarTile (tile);
 
         clips += (std::int64_t) group->clipIds.size();
@@ -206,7 +207,7 @@ void StudioFeature::updateStudioMidi (StudioResultParts* parts)
         }
 
     studioView.setLibraryEmpty (studio.data.projectNames.empty());
-    prepareStudioDateTiles (tiles, studio.sort == 5, dated);
+    prepareStudioDateTiles (tiles, newest, dated);
     const auto shown = tiles.size();
     studioView.setResults (std::move (tiles), studio.similarViewOn ? studioSimilarStatus (shown) : status, note);
     keepStudioSelection();
@@ -237,20 +238,23 @@ void StudioFeature::updateStudioBoth()
         const auto found = studio.similarPercents.find (tile.id);
         return found != studio.similarPercents.end() ? found->second : 0;
     };
+    using Sort = FilterStudioModel::Sort;
     const auto sort = studio.sort;
+    const bool newest = sort == Sort::newestFirst;
+    const bool byDate = newest || sort == Sort::oldestFirst;
     std::sort (tiles.begin(), tiles.end(), [&] (const StudioTileView& a, const StudioTileView& b)
     {
-        if (sort == 0 && uses (a) != uses (b))
+        if (sort == Sort::mostUsed && uses (a) != uses (b))
             return uses (a) > uses (b);
-        if (sort == 1)
+        if (sort == Sort::name)
             if (const auto order = a.title.compareNatural (b.title); order != 0)
                 return order < 0;
-        if (sort == 4 && percent (a) != percent (b))
+        if (sort == Sort::similarity && percent (a) != percent (b))
             return percent (a) > percent (b);
-        if ((sort == 5 || sort == 6) && a.hasDate != b.hasDate)
+        if (byDate && a.hasDate != b.hasDate)
             return a.hasDate;
-        if ((sort == 5 || sort == 6) && a.hasDate && a.dateValue != b.dateValue)
-            return sort == 5 ? a.dateValue > b.dateValue : a.dateValue < b.dateValue;
+        if (byDate && a.hasDate && a.dateValue != b.dateValue)
+            return newest ? a.dateValue > b.dateValue : a.dateValue < b.dateValue;
         if (a.isAudio != b.isAudio)
             return ! a.isAudio;
         return a.id < b.id;
@@ -289,8 +293,8 @@ void StudioFeature::updateStudioBoth()
     }
 
     studioView.setLibraryEmpty (studio.data.projectNames.empty());
-    const bool dated = ! studio.similarViewOn && (sort == 5 || sort == 6);
-    prepareStudioDateTiles (tiles, sort == 5, dated);
+    const bool dated = ! studio.similarViewOn && byDate;
+    prepareStudioDateTiles (tiles, newest, dated);
     studioView.setResults (std::move (tiles), studio.similarViewOn ? studioSimilarStatus ((std::size_t) (patterns + files)) : status, note);
     for (const auto& [id, wave] : studio.waves)
         studioView.setWave (id, wave.points, wave.note);
@@ -306,9 +310,9 @@ void StudioFeature::keepStudioSelection()
         return;
     if (studioView.tileGrid().selectedId() == 0)
     {
-        if (studio.mode != 1)
+        if (studio.mode != StudioMode::audioFiles)
             clipPlayer.stop();
-        if (studio.mode != 0)
+        if (studio.mode != StudioMode::midiClips)
             samplePlayer.stop();
         studio.playing = false;
         studio.programme.reset();

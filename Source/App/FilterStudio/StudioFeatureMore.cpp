@@ -89,9 +89,9 @@ void StudioFeature::updateStudioMore (const FilterStudioModel::Counts& counts)
 
     const auto clips = (std::int64_t) studio.data.keyFitClipCount;
     const auto files = (std::int64_t) studio.keyKnownFiles;
-    if (studio.mode == 1)
+    if (studio.mode == StudioMode::audioFiles)
         menus.keyNote = knownFor (files, "known for 1 file", "known for COUNT files");
-    else if (studio.mode == 2)
+    else if (studio.mode == StudioMode::both)
         menus.keyNote = TRANS ("known for CLIPS clips and FILES files")
                             .replace ("CLIPS", studioCountText (clips))
                             .replace ("FILES", studioCountText (files));
@@ -116,7 +116,7 @@ void StudioFeature::updateStudioMore (const FilterStudioModel::Counts& counts)
     menus.hideUnnamed = { TRANS ("Hide unnamed clips"), studioCountText (counts.unnamed), filters.hideUnnamed, {}, {} };
 
     studioView.setMoreMenus (std::move (menus));
-    if (studio.mode != 2)
+    if (studio.mode != StudioMode::both)
         studioView.setTypeMenu (studioTypeMenu (counts));
 }
 

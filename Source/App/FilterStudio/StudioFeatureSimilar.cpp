@@ -186,8 +186,8 @@ void StudioFeature::showStudioSimilarView()
     }
     studio.similarPercents[data.id] = 101;
 
-    studio.sort = 4;
-    studioView.setSimilarView (studio.similarSourceName, studioSortIndex (4));
+    studio.sort = FilterStudioModel::Sort::similarity;
+    studioView.setSimilarView (studio.similarSourceName, studioSortIndex (studio.sort));
     studioView.detailDock().setSimilarGridSource (studio.similarSourceId);
     updateStudio();
 }
@@ -202,7 +202,7 @@ void StudioFeature::leaveStudioSimilarView()
     studio.similarSourceName.clear();
     studio.similarPercents.clear();
     studio.similarRhythmIds.clear();
-    studio.sortBeforeSimilar = 0;
+    studio.sortBeforeSimilar = FilterStudioModel::Sort::mostUsed;
     studioView.setSimilarView ({}, studioSortIndex (studio.sort));
     studioView.detailDock().setSimilarGridSource (0);
 }

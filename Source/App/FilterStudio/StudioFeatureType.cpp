@@ -53,7 +53,7 @@ StudioTypeMenu StudioFeature::studioTypeMenu (const FilterStudioModel::Counts& c
         menu.containsChips = chipsFor (TypeAxis::contains, filters.containsTypes, counts);
     menu.noTypeChip = { TRANS ("No type"), studioCountText (counts.untyped), filters.noType, counts.untyped == 0, {} };
 
-    const bool audio = studio.mode == 1;
+    const bool audio = studio.mode == StudioMode::audioFiles;
     if (audio)
         menu.formChips = chipsFor (TypeAxis::form, filters.formTypes, counts);
     auto known = (audio ? TRANS ("Type known for KNOWN of TOTAL files") : TRANS ("Type known for KNOWN of TOTAL patterns"))

@@ -6,6 +6,7 @@
 #include "FilterStudio/SoundSimilarityProbe.h"
 #include "FilterStudio/StudioData.h"
 #include "FilterStudio/StudioLoader.h"
+#include "FilterStudio/StudioMode.h"
 #include "Scan/Samples/WaveformProbe.h"
 #include "ViewModel/Pictures/WavePoint.h"
 
@@ -56,10 +57,8 @@ struct StudioState
     double loadStart = 0.0;
 
     // -- the user's settings
-    /** 0 MIDI clips, 1 audio files, 2 both. */
-    std::int32_t mode = 0;
-    /** A FilterStudioModel::Sort. */
-    std::int32_t sort = 0;
+    StudioMode mode = StudioMode::midiClips;
+    FilterStudioModel::Sort sort = FilterStudioModel::Sort::mostUsed;
     bool grouped = true;
     FilterStudioModel::Filters filters;
     /** The filters' text last stored under "filter_studio_filters". */
@@ -94,7 +93,7 @@ struct StudioState
     std::map<std::int64_t, std::int32_t> similarPercents;
     std::set<std::int64_t> similarRhythmIds;
     /** The sort in force before the similar view was entered. */
-    std::int32_t sortBeforeSimilar = 0;
+    FilterStudioModel::Sort sortBeforeSimilar = FilterStudioModel::Sort::mostUsed;
     /** Files that pass the plugin filter and have a key, as the last audio update counted them. */
     std::int32_t keyKnownFiles = 0;
 

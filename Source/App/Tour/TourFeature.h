@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilterStudio/StudioMode.h"
 #include "UI/Widgets/Overlays/TourOverlay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -37,7 +38,7 @@ public:
         std::function<void (bool on)> showTourNote;
         std::function<void (int index)> showTab;
         /** The Filter studio's own mode, to give back when the tour ends. */
-        std::function<int()> studioMode;
+        std::function<StudioMode()> studioMode;
         /** The Plugins tab's own state goes back into its view. */
         std::function<void()> showPluginState;
         /** The page's project is read again the next time it is shown. */

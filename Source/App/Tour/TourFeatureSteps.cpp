@@ -175,7 +175,7 @@ void TourFeature::showTourProjectPage()
 void TourFeature::showTourStudio (bool withDock)
 {
     libraryView.showDetail (false);
-    studioView.setStudioMode (0);
+    studioView.setStudioMode (StudioMode::midiClips);
     studioView.setLibraryEmpty (false);
     studioView.setFilterOpen (true);
 

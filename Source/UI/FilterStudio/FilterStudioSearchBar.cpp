@@ -21,11 +21,12 @@ void FilterStudioView::layoutSearchBar (juce::Rectangle<int>& area)
     takeLeft (12);
 
     const auto label = TonvikLookAndFeel::font (11.0f, false);
-    const auto switchArea = takeRight (mode == 1 ? 0 : 34);
+    const bool grouping = mode != StudioMode::audioFiles;
+    const auto switchArea = takeRight (grouping ? 34 : 0);
     groupToggle.setBounds (switchArea.getX(), barY + (barHeight - 20) / 2 + 1, switchArea.getWidth(), 20);
     // Room between the label and the switch's track, which fills its bounds.
-    takeRight (mode == 1 ? 0 : 8);
-    groupLabelRect = mode == 1 ? juce::Rectangle<int>() : takeRight (TextMeasure::width (TRANS ("Group same notes"), label) + 2);
+    takeRight (grouping ? 8 : 0);
+    groupLabelRect = grouping ? takeRight (TextMeasure::width (TRANS ("Group same notes"), label) + 2) : juce::Rectangle<int>();
     takeRight (12);
     const auto sortArea = takeRight (128);
     sortChoice.setBounds (sortArea.getX(), barY + (barHeight - 26) / 2, sortArea.getWidth(), 26);

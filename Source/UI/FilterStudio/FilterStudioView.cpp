@@ -227,19 +227,19 @@ void FilterStudioView::setDockWidth (int width)
     resized();
 }
 
-void FilterStudioView::setStudioMode (int newMode)
+void FilterStudioView::setStudioMode (StudioMode newMode)
 {
     mode = newMode;
     panel.setStudioMode (mode);
     fillSortChoice();
-    groupToggle.setVisible (mode != 1);
+    groupToggle.setVisible (mode != StudioMode::audioFiles);
     resized();
 }
 
 juce::StringArray FilterStudioView::sortNames() const
 {
     juce::StringArray names { TRANS ("Most used"), TRANS ("Name") };
-    if (mode != 2)
+    if (mode != StudioMode::both)
         names.addArray ({ TRANS ("Shortest first"), TRANS ("Longest first") });
     if (similarView)
         names.add (TRANS ("Similarity"));
@@ -502,8 +502,8 @@ juce::String FilterStudioView::emptyText() const
         return errorText;
     if (libraryEmpty)
         return TRANS ("No projects have been read yet.");
-    return mode == 1 ? TRANS ("No files match your filters.")
-         : mode == 2 ? TRANS ("No patterns or files match your filters.")
+    return mode == StudioMode::audioFiles ? TRANS ("No files match your filters.")
+         : mode == StudioMode::both      ? TRANS ("No patterns or files match your filters.")
                      : TRANS ("No patterns match your filters.");
 }
 
@@ -650,7 +650,7 @@ void FilterStudioView::paint (juce::Graphics& g)
 
     g.setFont (regular);
     g.setColour (Palette::textMuted);
-    if (mode != 1)
+    if (mode != StudioMode::audioFiles)
         g.drawText (TRANS ("Group same notes"), groupLabelRect, juce::Justification::centredRight, true);
     g.drawText (note, noteRect, juce::Justification::centredLeft, true);
 

@@ -111,9 +111,9 @@ public:
     bool isFilterOpen() const noexcept { return filterOpen; }
 
     /** 0 MIDI, 1 audio files, 2 both. */
-    void setStudioMode (int mode);
-    void setAudioMode (bool audio) { setStudioMode (audio ? 1 : 0); }
-    int studioMode() const noexcept { return mode; }
+    void setStudioMode (StudioMode mode);
+    void setAudioMode (bool audio) { setStudioMode (audio ? StudioMode::audioFiles : StudioMode::midiClips); }
+    StudioMode studioMode() const noexcept { return mode; }
     /** The sort menu of the current mode and view. */
     juce::StringArray sortNames() const;
     void showSort (int index);
@@ -215,7 +215,7 @@ private:
     bool grouped = true;
     bool similarView = false;
     bool dockClosed = false;
-    int mode = 0;
+    StudioMode mode = StudioMode::midiClips;
     int sortIndex = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterStudioView)

@@ -74,7 +74,7 @@ void StudioFilterPanel::setPluginChoices (std::vector<PluginFilterChoice> choice
     layout();
 }
 
-void StudioFilterPanel::setStudioMode (int newMode)
+void StudioFilterPanel::setStudioMode (StudioMode newMode)
 {
     mode = newMode;
     layout();
@@ -96,13 +96,13 @@ bool StudioFilterPanel::isVisible (int id) const
     {
         case 0:
         case 1:
-        case 2: return mode == 0;
+        case 2: return mode == StudioMode::midiClips;
         case 3:
         case 4:
         case 5:
         case 8: return true;
-        case 6: return mode != 1;
-        case 7: return mode != 2;
+        case 6: return mode != StudioMode::audioFiles;
+        case 7: return mode != StudioMode::both;
         default: return false;
     }
 }
@@ -239,7 +239,7 @@ juce::StringArray StudioFilterPanel::sectionNames() const
         if (isVisible (id))
             names.add (sectionTitle (id));
     names.add (sectionTitle (severalId));
-    if (mode != 1)
+    if (mode != StudioMode::audioFiles)
         names.add (sectionTitle (unnamedId));
     return names;
 }
@@ -359,7 +359,7 @@ void StudioFilterPanel::layout()
     hits.push_back ({ severalId, -1, -1, 0, y, w, headerHeight });
     severalSwitchRect = { w - 82, y + 9, 30, 16 };
     int end = y + headerHeight;
-    if (mode != 1)
+    if (mode != StudioMode::audioFiles)
     {
         hits.push_back ({ unnamedId, -1, -1, 0, end, w, headerHeight });
         unnamedSwitchRect = { w - 82, y + 43, 30, 16 };
@@ -387,7 +387,7 @@ void StudioFilterPanel::click (juce::Point<int> point)
                 onChoose (3, i);
             return;
         }
-    if (mode != 2 && expanded[typeId])
+    if (mode != StudioMode::both && expanded[typeId])
         if (const auto chip = chips.chipAt (point))
         {
             if (onChooseType)
@@ -636,7 +636,7 @@ void StudioFilterPanel::pluginHeaderUp (const juce::MouseEvent&)
 //==============================================================================
 int StudioFilterPanel::hoverKey (juce::Point<int> point) const
 {
-    if (mode != 2 && expanded[typeId])
+    if (mode != StudioMode::both && expanded[typeId])
         if (const auto chip = chips.chipAt (point))
             return 1000 + chip->group * 100000 + chip->index;
     int section = -1;
@@ -659,7 +659,7 @@ void StudioFilterPanel::mouseExit (const juce::MouseEvent&)
 
 juce::String StudioFilterPanel::tooltipAt (juce::Point<int> point) const
 {
-    if (mode != 2 && expanded[typeId])
+    if (mode != StudioMode::both && expanded[typeId])
         if (const auto chip = chips.chipAt (point); chip && chip->group == StudioTypeChips::noTypeGroup)
             return TRANS ("Patterns without instrument and role, including those from projects not read again yet.");
     for (const auto& hit : hits)

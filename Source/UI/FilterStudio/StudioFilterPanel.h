@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilterStudio/StudioMode.h"
 #include "UI/FilterStudio/PluginFilterSection.h"
 #include "UI/FilterStudio/StudioTypeChips.h"
 #include "UI/FilterStudio/StudioViewRecords.h"
@@ -54,8 +55,8 @@ public:
     const StudioMoreMenus& shownMoreMenus() const noexcept { return more; }
     const StudioTypeMenu& shownTypeMenu() const noexcept { return chips.getMenu(); }
     void setPluginChoices (std::vector<PluginFilterChoice> choices);
-    void setStudioMode (int mode);
-    void setAudioMode (bool audio) { setStudioMode (audio ? 1 : 0); }
+    void setStudioMode (StudioMode mode);
+    void setAudioMode (bool audio) { setStudioMode (audio ? StudioMode::audioFiles : StudioMode::midiClips); }
     void setExpanded (int id, bool on);
 
     using juce::Component::isVisible;
@@ -98,7 +99,7 @@ public:
     const std::array<int, 7>& sectionOrder() const noexcept { return order; }
     bool isExpanded (int id) const { return juce::isPositiveAndBelow (id, 8) && expanded[(size_t) id]; }
     int openTempoRow() const noexcept { return openTempo; }
-    int studioMode() const noexcept { return mode; }
+    StudioMode studioMode() const noexcept { return mode; }
     bool isDragging() const noexcept { return dragging; }
     int dropTargetBefore() const noexcept { return dropBefore; }
     int dropTargetAfter() const noexcept { return dropAfter; }
@@ -154,7 +155,7 @@ private:
     juce::Rectangle<int> clearRect, tempoNoteRect, keyNoteRect, severalSwitchRect, unnamedSwitchRect, iconRect, titleRect,
         separatorRect;
     int headerClearX = 0, rowArrowX = 0;
-    int mode = 0;
+    StudioMode mode = StudioMode::midiClips;
     std::array<int, 7> order { 7, 0, 1, 2, 3, 4, 8 };
     int pressedSection = -1, draggedSection = -1, dropBefore = -1, dropAfter = -1;
     juce::Point<int> pressPos, dragPos;

@@ -156,7 +156,7 @@ void StudioFilterPanel::paint (juce::Graphics& g)
             paintHeader (g, hit);
     }
 
-    if (mode != 2 && expanded[7])
+    if (mode != StudioMode::both && expanded[7])
         chips.paint (g, hoverPos);
 
     g.setFont (TonvikLookAndFeel::font (11.0f, false));
@@ -174,7 +174,7 @@ void StudioFilterPanel::paintModes (juce::Graphics& g) const
     for (int i = 0; i < 3; ++i)
     {
         const auto r = modeRects[(size_t) i];
-        const bool current = mode == i;
+        const bool current = static_cast<int> (mode) == i;
         g.setColour (current ? Palette::accentTint : Palette::raised);
         g.fillRoundedRectangle (r.toFloat(), 4.0f);
 

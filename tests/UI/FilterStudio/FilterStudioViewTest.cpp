@@ -253,22 +253,22 @@ TEST (FilterStudioView, ModesChangeTheSortMenuTheSwitchAndTheEmptyText)
     EXPECT_EQ (view.emptyText(), "No patterns match your filters.");
     EXPECT_TRUE (view.groupSwitch().isVisible());
 
-    view.setStudioMode (1);
+    view.setStudioMode (StudioMode::audioFiles);
     EXPECT_EQ (view.sortNames(), fullSort);
     EXPECT_FALSE (view.groupSwitch().isVisible());
     EXPECT_TRUE (view.groupLabelBounds().isEmpty());
     EXPECT_EQ (view.emptyText(), "No files match your filters.");
     EXPECT_FALSE (paintedText (view).has ("Group same notes"));
-    EXPECT_EQ (view.filterPanel().studioMode(), 1);
+    EXPECT_EQ (view.filterPanel().studioMode(), StudioMode::audioFiles);
 
-    view.setStudioMode (2);
+    view.setStudioMode (StudioMode::both);
     EXPECT_EQ (view.sortNames(), juce::StringArray ({ "Most used", "Name", "Newest first", "Oldest first" }));
     EXPECT_EQ (view.emptyText(), "No patterns or files match your filters.");
     view.setSimilarView ("Bassline", 2);
     EXPECT_EQ (view.sortNames(), juce::StringArray ({ "Most used", "Name", "Similarity" }));
     EXPECT_EQ (view.sortMenu().selectedIndex(), 2);
     EXPECT_EQ (view.searchField().getTag().getText(), "Similar to: Bassline");
-    view.setStudioMode (0);
+    view.setStudioMode (StudioMode::midiClips);
     EXPECT_EQ (view.sortNames()[4], "Similarity");
     view.setSimilarView ({}, 0);
     EXPECT_FALSE (view.isSimilarView());

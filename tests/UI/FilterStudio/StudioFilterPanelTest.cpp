@@ -116,20 +116,20 @@ TEST (StudioFilterPanel, ShowsTheSectionsOfEachModeInOrderWithTheSwitchesLast)
     Panel panel;
     const struct
     {
-        int mode;
+        StudioMode mode;
         juce::StringArray names;
     } cases[] = {
-        { 0, { "Type", "Length", "Pitch", "Tempo", "Key", "DAW", "Plugins", "Only in 2+ projects", "Hide unnamed clips" } },
-        { 1, { "Type", "Key", "DAW", "Plugins", "Only in 2+ projects" } },
-        { 2, { "Key", "DAW", "Plugins", "Only in 2+ projects", "Hide unnamed clips" } },
+        { StudioMode::midiClips, { "Type", "Length", "Pitch", "Tempo", "Key", "DAW", "Plugins", "Only in 2+ projects", "Hide unnamed clips" } },
+        { StudioMode::audioFiles, { "Type", "Key", "DAW", "Plugins", "Only in 2+ projects" } },
+        { StudioMode::both, { "Key", "DAW", "Plugins", "Only in 2+ projects", "Hide unnamed clips" } },
     };
     for (const auto& c : cases)
     {
         panel.setStudioMode (c.mode);
-        EXPECT_EQ (panel.sectionNames(), c.names) << c.mode;
+        EXPECT_EQ (panel.sectionNames(), c.names) << static_cast<int> (c.mode);
         const auto& hits = panel.hitsForTest();
-        EXPECT_EQ (hits.back().section, c.mode == 1 ? 5 : 6) << "the switch rows close the column";
-        EXPECT_EQ (panel.getHeight(), hits.back().y + 34 + 12) << c.mode;
+        EXPECT_EQ (hits.back().section, c.mode == StudioMode::audioFiles ? 5 : 6) << "the switch rows close the column";
+        EXPECT_EQ (panel.getHeight(), hits.back().y + 34 + 12) << static_cast<int> (c.mode);
     }
     EXPECT_FALSE (panel.isVisible (9));
     EXPECT_EQ (panel.sectionState(), initialState);
