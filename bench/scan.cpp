@@ -3,14 +3,16 @@
 // files without a library as tonvik-inspect does; then the second scan, which finds every file
 // unchanged. Reported: files per second, the ratio of scanning to reading, and the unchanged
 // scan's time. Beside them, the floor of storing alone: the first scan's rows copied into an
-// empty library by SQLite itself, one INSERT ... SELECT per table in one transaction. The first
-// scan's CPU time (every thread of the process) is held against the CPU of reading and of that
-// floor together, and the CPU of its writer thread alone against the floor's, each the best of
-// its runs.
+// empty library by SQLite itself, one INSERT ... SELECT per table for each project, each
+// project in its own transaction in the order the scan stored them, with the write queue's
+// checkpoint rule, as the library asks of every job. The first scan's CPU time (every thread of
+// the process) is held against the CPU of reading and of that floor together, and the CPU of
+// its writer thread alone against the floor's, each the best of its runs.
 
 #include "Library/Database/TonvikDatabase.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Library/Places/TonvikPaths.h"
+#include "Library/Writing/WriteQueue.h"
 #include "Scan/Walk/FolderScan.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
@@ -229,8 +231,112 @@ std::vector<std::string> storedTables (sqlite3* handle)
     return tables;
 }
 
-/** What SQLite alone takes to store the rows a first scan made: no statement per row, no
-    binding, no reading. The first scan cannot be faster than this. */
+/** The rows of `table` that belong to the project ?1: by the project's id, through the clip
+    they describe, or by the project's path; empty for rows of no project. */
+std::string rowsOfProject (sqlite3* handle, const std::string& table)
+{
+    std::vector<std::string> columns;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2 (handle, ("SELECT name FROM pragma_table_info('" + table + "', 'src')").c_str(), -1, &statement, nullptr);
+    while (statement != nullptr && sqlite3_step (statement) == SQLITE_ROW)
+        columns.emplace_back (reinterpret_cast<const char*> (sqlite3_column_text (statement, 0)));
+    sqlite3_finalize (statement);
+    const auto has = [&columns] (const char* name) { return std::find (columns.begin(), columns.end(), name) != columns.end(); };
+    if (table == "projects")
+        return "id = ?1";
+    if (has ("project_id"))
+        return "project_id = ?1";
+    if (has ("clip_id"))
+        return "clip_id IN (SELECT id FROM src.clips WHERE project_id = ?1)";
+    if (has ("project_path"))
+        return "project_path = (SELECT path FROM src.projects WHERE id = ?1)";
+    return {};
+}
+
+/** The statements of the floor's jobs: one per table for the rows of one project, and one per
+    table for the rows of no project, which the scan's last job stores. */
+struct FloorJobs
+{
+    explicit FloorJobs (sqlite3* handle) : handle (handle)
+    {
+        for (const auto& table : storedTables (handle))
+        {
+            const auto where = rowsOfProject (handle, table);
+            auto& into = where.empty() ? rest : perProject;
+            into.push_back (nullptr);
+            const auto sql = "INSERT INTO main.\"" + table + "\" SELECT * FROM src.\"" + table + "\"" + (where.empty() ? "" : " WHERE " + where);
+            sqlite3_prepare_v2 (handle, sql.c_str(), -1, &into.back(), nullptr);
+        }
+        sqlite3_stmt* ids = nullptr;
+        sqlite3_prepare_v2 (handle, "SELECT id FROM src.projects ORDER BY id", -1, &ids, nullptr);
+        while (ids != nullptr && sqlite3_step (ids) == SQLITE_ROW)
+            projects.push_back (sqlite3_column_int64 (ids, 0));
+        sqlite3_finalize (ids);
+    }
+
+    ~FloorJobs()
+    {
+        for (auto* statement : perProject)
+            sqlite3_finalize (statement);
+        for (auto* statement : rest)
+            sqlite3_finalize (statement);
+    }
+
+    /** One job: its statements in one immediate transaction. */
+    bool run (const std::vector<sqlite3_stmt*>& statements, std::int64_t project)
+    {
+        bool stored = sqlite3_exec (handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (auto* statement : statements)
+        {
+            if (statement == nullptr)
+                return false;
+            sqlite3_bind_int64 (statement, 1, project);
+            stored = stored && sqlite3_step (statement) == SQLITE_DONE;
+            sqlite3_reset (statement);
+        }
+        return sqlite3_exec (handle, stored ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && stored;
+    }
+
+    sqlite3* handle;
+    std::vector<sqlite3_stmt*> perProject, rest;
+    std::vector<std::int64_t> projects;
+};
+
+/** The write queue's rule after each job: a passive checkpoint once the jobs since the last one
+    have added its number of pages to the log, or once the log has grown past its limit. */
+struct FloorCheckpoints
+{
+    explicit FloorCheckpoints (sqlite3* handle, juce::File log) : handle (handle), log (std::move (log))
+    {
+        sqlite3_wal_hook (handle, &FloorCheckpoints::committed, this);
+    }
+
+    ~FloorCheckpoints() { sqlite3_wal_hook (handle, nullptr, nullptr); }
+
+    void afterJob()
+    {
+        const int added = pagesInLog >= pagesAtCheckpoint ? pagesInLog - pagesAtCheckpoint : pagesInLog;
+        if (added < WriteQueue::checkpointAfterPages && log.getSize() <= WriteQueue::truncateAboveBytes)
+            return;
+        pagesAtCheckpoint = pagesInLog;
+        sqlite3_wal_checkpoint_v2 (handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+
+    static int committed (void* self, sqlite3*, const char*, int pages)
+    {
+        static_cast<FloorCheckpoints*> (self)->pagesInLog = pages;
+        return SQLITE_OK;
+    }
+
+    sqlite3* handle;
+    juce::File log;
+    int pagesInLog = 0;
+    int pagesAtCheckpoint = 0;
+};
+
+/** What SQLite alone takes to store the rows a first scan made, job by job as the library
+    stores them: no statement per row, no binding of values, no reading. The first scan cannot be
+    faster than this. */
 void BM_StoringFloor (benchmark::State& state)
 {
     static juce::ScopedJuceInitialiser_GUI framework;
@@ -249,18 +355,26 @@ void BM_StoringFloor (benchmark::State& state)
             state.SkipWithError ("the empty library did not open");
             return;
         }
-        const auto tables = storedTables (copy.getHandle());
-        const auto started = std::chrono::steady_clock::now();
-        const auto cpuStarted = threadCpuSeconds();
-        bool stored = copy.execute ("BEGIN IMMEDIATE");
-        for (const auto& table : tables)
-            stored = stored && copy.execute (juce::String ("INSERT INTO main.\"") + table + "\" SELECT * FROM src.\"" + table + "\"");
-        stored = stored && copy.execute ("COMMIT");
-        elapsed = seconds (started);
-        bestCpu.storing = std::min (bestCpu.storing, threadCpuSeconds() - cpuStarted);
+        // The write queue turns SQLite's own checkpoint off and keeps its rule instead.
+        sqlite3_wal_autocheckpoint (copy.getHandle(), 0);
+        bool stored = true;
+        {
+            FloorJobs jobs (copy.getHandle());
+            FloorCheckpoints checkpoints (copy.getHandle(), juce::File (file.getFullPathName() + "-wal"));
+            const auto started = std::chrono::steady_clock::now();
+            const auto cpuStarted = threadCpuSeconds();
+            for (const auto project : jobs.projects)
+            {
+                stored = stored && jobs.run (jobs.perProject, project);
+                checkpoints.afterJob();
+            }
+            stored = stored && jobs.run (jobs.rest, 0);
+            elapsed = seconds (started);
+            bestCpu.storing = std::min (bestCpu.storing, threadCpuSeconds() - cpuStarted);
+        }
         if (! stored)
         {
-            state.SkipWithError (copy.lastError.toRawUTF8());
+            state.SkipWithError (sqlite3_errmsg (copy.getHandle()));
             return;
         }
         state.SetIterationTime (elapsed);
@@ -270,7 +384,7 @@ void BM_StoringFloor (benchmark::State& state)
         juce::File (file.getFullPathName() + "-shm").deleteFile();
     }
     state.counters["ratio_to_reading"] = elapsed / reading;
-    tonvik::bench::reportFigure ("storing floor of the first scan's rows (SQLite alone, one transaction)", elapsed, "s");
+    tonvik::bench::reportFigure ("storing floor of the first scan's rows (SQLite alone, a transaction per project)", elapsed, "s");
     tonvik::bench::reportFigure ("storing floor against reading", elapsed / reading, "x");
     tonvik::bench::reportFigure ("first scan of 2,000 files, CPU", bestCpu.scan, "s");
     tonvik::bench::reportFigure ("first scan's writer thread, CPU", bestCpu.writer, "s");
