@@ -8,7 +8,10 @@ namespace tonvik
 /** One code an importer may write into a project's findings, with what it means to the user. */
 struct FindingCode
 {
-    /** Lower-case German words joined by "_" (a few importers write English sentences). */
+    /** Mostly lower-case German words joined by "_"; some importers write English words, and
+        some codes mix both (`track_ohne_id`). The codes are stored in users' libraries and read
+        back by every later version, so each stays exactly as it is: a new code may be written
+        in any words, an old one is never renamed. */
     const char* code;
     /** The English text shown for the code; the key of its translation. */
     const char* text;
