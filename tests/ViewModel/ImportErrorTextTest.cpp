@@ -138,6 +138,11 @@ TEST (ImportErrorText, WordsTheReadersTextsAsOneSentencePerDaw)
         { "Logic-Audio: a.aif", "Logic Pro audio: a.aif" },
         { "GarageBand-Datei nicht lesbar: ProjectData block payload is incomplete: block 1 ( ??\?) at byte 24",
           "GarageBand file not readable: the project data (ProjectData) ends inside a block: block 1 ( ??\?) at byte 24" },
+        { "GarageBand-Datei nicht lesbar: ProjectData is cut off: block 312 at byte 106496 of 804032",
+          "GarageBand file not readable: the project data (ProjectData) is cut off: block 312 at byte 106496 of 804032" },
+        { "GarageBand-Datei nicht lesbar: projectData: the archive is cut off", "GarageBand file not readable: the song file (projectData) is cut off" },
+        { "Logic-Datei nicht lesbar: ProjectData block header is zero bytes only: block 8014 (?\?\?\?) at byte 536120",
+          "Logic Pro file not readable: the project data (ProjectData) holds only zero bytes where a block begins: block 8014 (?\?\?\?) at byte 536120" },
         { "Logic-Datei nicht lesbar: property list: invalid offset table", "Logic Pro file not readable: the property list could not be read: invalid offset table" },
         { "Tracker-Datei nicht lesbar: Tracker-Format nicht unterst\xc3\xbctzt: XM 1.02", "Tracker file not readable: tracker format not supported: XM 1.02" },
         // English DAW names.
