@@ -233,8 +233,11 @@ std::vector<ProToolsTrack> joinChannels (std::vector<ProToolsTrack> playlists, c
             if (channel < owner.size() && owner[channel] == t && ! taken[channel])
             {
                 taken[channel] = true;
-                const auto& from = playlists[channel].placements;
-                track.placements.insert (track.placements.end(), from.begin(), from.end());
+                auto& from = playlists[channel].placements;
+                if (track.placements.empty())
+                    track.placements = std::move (from);
+                else
+                    track.placements.insert (track.placements.end(), from.begin(), from.end());
             }
         joined.push_back (std::move (track));
     }
