@@ -256,6 +256,7 @@ const ShownText shownDetails[] = {
     { "Block nicht geschlossen", [] { return TRANS ("a block is not closed"); } },
     { "Blockende ungueltig", [] { return TRANS ("invalid end of a block"); } },
     { "Bloecke zu tief verschachtelt", [] { return TRANS ("blocks nested too deeply"); } },
+    { "Nullbyte im Text", [] { return TRANS ("a null byte in the text: the file is damaged"); } },
     { "REAPER_PROJECT fehlt", [] { return TRANS ("REAPER_PROJECT is missing"); } },
     { "Zahl fehlt", [] { return TRANS ("a number is missing"); } },
     { "ausserhalb des Projekts", [] { return TRANS ("outside the project"); } },

@@ -384,6 +384,8 @@ TEST (ImportErrorText, TheReadersDetailsAreShownInTheInterfacesLanguage)
     } cases[] = {
         { "REAPER-Datei nicht lesbar: Zeile 12: Anfuehrungszeichen offen", "REAPER file not readable: line 12: a quotation mark is not closed",
           "REAPER-Datei nicht lesbar: Zeile 12: ein Anf\xc3\xbchrungszeichen ist nicht geschlossen" },
+        { "REAPER-Datei nicht lesbar: Zeile 40: Nullbyte im Text", "REAPER file not readable: line 40: a null byte in the text: the file is damaged",
+          "REAPER-Datei nicht lesbar: Zeile 40: ein Nullbyte im Text: die Datei ist besch\xc3\xa4" "digt" },
         { "Bitwig-Datei nicht lesbar: Datei endet mitten in einem Wert bei 0x1f", "Bitwig file not readable: the file ends in the middle of a value at byte 0x1f",
           "Bitwig-Datei nicht lesbar: die Datei endet mitten in einem Wert bei Byte 0x1f" },
         { "Studio One file not readable: Studio One: extra data after the top-level value at byte 40",
