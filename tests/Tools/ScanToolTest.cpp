@@ -177,6 +177,34 @@ TEST (ScanTool, TwoScansStartedAtOnceOnANewLibraryBothSucceed)
     }
 }
 
+TEST (ScanTool, TwoFirstScansAtOnceBothMakeTheDataFolderThatIsNotThereYet)
+{
+    const auto music = juce::File (freshFolder ("first-scans").string());
+    writeDawProject (music.getChildFile ("one.dawproject"));
+
+    // Neither the data folder nor its parents are there: both scans make each level, and
+    // whichever comes second finds it made.
+    for (int pair = 0; pair < 10; ++pair)
+    {
+        SCOPED_TRACE (pair);
+        const auto root = juce::File (freshFolder ("first-scans-data").string());
+        const auto data = root.getChildFile ("home/user/.local/share");
+        const OwnDataFolder own (data, false);
+        const auto errors = root.getChildFile ("stderr-");
+        auto one = std::async (std::launch::async, [&] { return runTool (TONVIK_SCAN, { music.getFullPathName() }, errors.withFileExtension ("1")); });
+        auto two = std::async (std::launch::async, [&] { return runTool (TONVIK_SCAN, { music.getFullPathName() }, errors.withFileExtension ("2")); });
+        const std::pair<std::string, int> runs[] = { one.get(), two.get() };
+        for (int which = 1; which <= 2; ++which)
+        {
+            const auto said = errors.withFileExtension (juce::String (which)).loadFileAsString();
+            EXPECT_EQ (runs[which - 1].second, 0) << "scan " << which << ": " << runs[which - 1].first << said;
+            EXPECT_FALSE (said.contains ("Datenordner nicht nutzbar")) << said;
+        }
+        EXPECT_EQ (storedProjects (data.getChildFile ("Tonvik/tonvik.db")), 1);
+        EXPECT_TRUE (data.getChildFile ("Tonvik/logs/tonvik.log").existsAsFile());
+    }
+}
+
 TEST (ScanTool, TwoScansOfOneFolderAtOnceBothExitZeroEveryTime)
 {
     // The scan that writes second finds each project stored by the other, or stored but not
