@@ -3,6 +3,7 @@
 #include "Core/Data/JsonValue.h"
 #include "Core/Bytes/Utf8Sequence.h"
 #include "Library/Database/TonvikDatabase.h"
+#include "Library/LibraryTestSupport.h"
 #include "Scan/ScanFixtures.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
@@ -142,6 +143,30 @@ std::int64_t storedProjects (const juce::File& library)
         return -1;
     TonvikDatabase::Statement count (reader, "SELECT count(*) FROM projects");
     return sqlite3_step (count.stmt) == SQLITE_ROW ? sqlite3_column_int64 (count.stmt, 0) : -1;
+}
+
+// A library that fails its integrity check is not written to: the scan stops with the
+// warning the window gives, and the log has the details.
+TEST (ScanTool, ALibraryThatFailsItsIntegrityCheckIsLeftAsItIs)
+{
+    const auto data = juce::File (freshFolder ("damaged-data").string());
+    const OwnDataFolder own (data);
+    const auto music = juce::File (freshFolder ("damaged-music").string());
+    writeDawProject (music.getChildFile ("one.dawproject"));
+    ASSERT_EQ (runTool (TONVIK_SCAN, { music.getFullPathName() }).second, 0);
+
+    const auto database = data.getChildFile ("Tonvik/tonvik.db");
+    damageAnIndex (database);
+    const auto before = fileDigest (database);
+    writeDawProject (music.getChildFile ("two.dawproject"));
+    const auto errors = data.getChildFile ("stderr");
+    const auto [output, exitCode] = runTool (TONVIK_SCAN, { "--again", music.getFullPathName() }, errors);
+    EXPECT_EQ (exitCode, 1);
+    EXPECT_TRUE (output.empty()) << output;
+    EXPECT_EQ (errors.loadFileAsString(), "tonvik-scan: The library database may be damaged. Details are in the log.\n");
+    EXPECT_EQ (fileDigest (database), before);
+    EXPECT_EQ (storedProjects (database), 1);
+    EXPECT_TRUE (data.getChildFile ("Tonvik/logs/tonvik.log").loadFileAsString().contains ("Database | integrity_check | damaged | ms "));
 }
 
 TEST (ScanTool, TwoScansStartedAtOnceOnANewLibraryBothSucceed)
