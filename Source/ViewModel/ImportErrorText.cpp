@@ -78,6 +78,7 @@ struct ShownText
 // Looked up only for the text that matched, so words that no reason uses cost nothing.
 const ShownText shownDetails[] = {
     { "file is cut off", [] { return TRANS ("the file is cut off"); } },
+    { "chunk is cut off", [] { return TRANS ("a chunk of the file is cut off"); } },
     { "blocks are missing", [] { return TRANS ("blocks of the file are missing"); } },
     { "reference without marker", [] { return TRANS ("reference without a marker"); } },
     { "Tempo or time signature track not found exactly once", [] { return TRANS ("tempo or time signature track not found exactly once"); } },
