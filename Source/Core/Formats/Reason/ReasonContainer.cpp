@@ -139,8 +139,7 @@ std::vector<StreamPlace> audioStreamPlaces (const std::uint8_t* bytes, std::size
 
 std::optional<std::uint64_t> statedLength (const std::uint8_t* bytes, std::size_t length, std::uint64_t entryOffset)
 {
-    // Block numbers come from the file: one past the last addressable block is taken as no
-    // file could hold it.
+    // A block number from the file may lie beyond any offset: it names a length no file has.
     constexpr auto unreachable = std::numeric_limits<std::uint64_t>::max();
     const auto blockEnd = [] (std::uint64_t number, std::uint64_t bytesInBlock)
     {

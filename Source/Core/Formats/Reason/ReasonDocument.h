@@ -96,8 +96,8 @@ struct ReasonRead
         empty otherwise and when the song has none. */
     std::vector<std::pair<std::string, std::string>> properties;
 
-    /** The file ends before the blocks its saved states name, although what was read is
-        whole; set beside a document and beside the properties of an encrypted song. */
+    /** The file ends before the blocks its saved states name; what it still holds was read.
+        Set beside a document and beside the properties of an encrypted song. */
     bool cutOff = false;
 };
 } // namespace tonvik
