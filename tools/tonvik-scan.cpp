@@ -7,8 +7,10 @@
 //   {"found","read","unchanged","restored","failed","missing","missingSamples","seconds",
 //    "failures":[{"file","reason"}]}
 // Exit code 0 when the scans ran and stored every project they read (unreadable files are
-// results), 1 when they could not run or when a project read could not be stored.
+// results), 1 when they could not run, when the library fails its integrity check (nothing is
+// then written) or when a project read could not be stored.
 #include "Core/Data/JsonValue.h"
+#include "Library/Database/IntegrityProbe.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Samples/SampleChoices.h"
 #include "Library/Places/TonvikLibrary.h"
@@ -24,6 +26,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,6 +228,18 @@ void scanOne (TonvikLibrary& library, const juce::File& root, const Arguments& a
     totals.missingSamples += missingSamplesOf (library.reader(), done);
 }
 
+/** The integrity check the window runs weekly, run before anything is written; it logs its
+    outcome and details as there. */
+bool libraryIntact (const TonvikLibrary& library)
+{
+    std::optional<bool> intact;
+    IntegrityProbe probe (library.databaseFile(), [&intact] (bool ok, const juce::String&) { intact = ok; });
+    probe.start();
+    while (! intact)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (pollMs);
+    return *intact;
+}
+
 std::string summaryJson (const Totals& totals, double seconds)
 {
     auto json = "{\"found\":" + std::to_string (totals.found) + ",\"read\":" + std::to_string (totals.read)
@@ -256,6 +271,12 @@ int main (int argc, char** argv)
         if (const auto error = library.open(); error.isNotEmpty())
         {
             std::cerr << "tonvik-scan: library not open: " << error.toStdString() << "\n";
+            status = exitNotRun;
+        }
+        else if (! libraryIntact (library))
+        {
+            // As the window warns, and nothing is written into a library that may be damaged.
+            std::cerr << "tonvik-scan: " << TRANS ("The library database may be damaged. Details are in the log.").toStdString() << "\n";
             status = exitNotRun;
         }
         else

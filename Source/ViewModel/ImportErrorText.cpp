@@ -78,6 +78,7 @@ struct ShownText
 // Looked up only for the text that matched, so words that no reason uses cost nothing.
 const ShownText shownDetails[] = {
     { "file is cut off", [] { return TRANS ("the file is cut off"); } },
+    { "chunk is cut off", [] { return TRANS ("a chunk of the file is cut off"); } },
     { "blocks are missing", [] { return TRANS ("blocks of the file are missing"); } },
     { "reference without marker", [] { return TRANS ("reference without a marker"); } },
     { "Tempo or time signature track not found exactly once", [] { return TRANS ("tempo or time signature track not found exactly once"); } },
@@ -256,6 +257,7 @@ const ShownText shownDetails[] = {
     { "Block nicht geschlossen", [] { return TRANS ("a block is not closed"); } },
     { "Blockende ungueltig", [] { return TRANS ("invalid end of a block"); } },
     { "Bloecke zu tief verschachtelt", [] { return TRANS ("blocks nested too deeply"); } },
+    { "Nullbyte im Text", [] { return TRANS ("a null byte in the text: the file is damaged"); } },
     { "REAPER_PROJECT fehlt", [] { return TRANS ("REAPER_PROJECT is missing"); } },
     { "Zahl fehlt", [] { return TRANS ("a number is missing"); } },
     { "ausserhalb des Projekts", [] { return TRANS ("outside the project"); } },

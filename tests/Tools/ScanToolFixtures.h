@@ -10,13 +10,16 @@
 
 namespace tonvik::test
 {
-/** Points the tools started meanwhile at a fresh data folder of their own. */
+/** Points the tools started meanwhile at a fresh data folder of their own, made at once
+    unless the tools are to make it. */
 class OwnDataFolder
 {
 public:
-    explicit OwnDataFolder (const juce::File& folder) : before (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {}))
+    explicit OwnDataFolder (const juce::File& folder, bool made = true)
+        : before (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {}))
     {
-        folder.createDirectory();
+        if (made)
+            folder.createDirectory();
         ::setenv ("XDG_DATA_HOME", folder.getFullPathName().toRawUTF8(), 1);
     }
     ~OwnDataFolder() { ::setenv ("XDG_DATA_HOME", before.toRawUTF8(), 1); }

@@ -3,6 +3,7 @@
 #include "Core/Data/JsonValue.h"
 #include "Core/Bytes/Utf8Sequence.h"
 #include "Library/Database/TonvikDatabase.h"
+#include "Library/LibraryTestSupport.h"
 #include "Scan/ScanFixtures.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
@@ -144,6 +145,30 @@ std::int64_t storedProjects (const juce::File& library)
     return sqlite3_step (count.stmt) == SQLITE_ROW ? sqlite3_column_int64 (count.stmt, 0) : -1;
 }
 
+// A library that fails its integrity check is not written to: the scan stops with the
+// warning the window gives, and the log has the details.
+TEST (ScanTool, ALibraryThatFailsItsIntegrityCheckIsLeftAsItIs)
+{
+    const auto data = juce::File (freshFolder ("damaged-data").string());
+    const OwnDataFolder own (data);
+    const auto music = juce::File (freshFolder ("damaged-music").string());
+    writeDawProject (music.getChildFile ("one.dawproject"));
+    ASSERT_EQ (runTool (TONVIK_SCAN, { music.getFullPathName() }).second, 0);
+
+    const auto database = data.getChildFile ("Tonvik/tonvik.db");
+    damageAnIndex (database);
+    const auto before = fileDigest (database);
+    writeDawProject (music.getChildFile ("two.dawproject"));
+    const auto errors = data.getChildFile ("stderr");
+    const auto [output, exitCode] = runTool (TONVIK_SCAN, { "--again", music.getFullPathName() }, errors);
+    EXPECT_EQ (exitCode, 1);
+    EXPECT_TRUE (output.empty()) << output;
+    EXPECT_EQ (errors.loadFileAsString(), "tonvik-scan: The library database may be damaged. Details are in the log.\n");
+    EXPECT_EQ (fileDigest (database), before);
+    EXPECT_EQ (storedProjects (database), 1);
+    EXPECT_TRUE (data.getChildFile ("Tonvik/logs/tonvik.log").loadFileAsString().contains ("Database | integrity_check | damaged | ms "));
+}
+
 TEST (ScanTool, TwoScansStartedAtOnceOnANewLibraryBothSucceed)
 {
     const auto music = juce::File (freshFolder ("racing").string());
@@ -174,6 +199,34 @@ TEST (ScanTool, TwoScansStartedAtOnceOnANewLibraryBothSucceed)
             EXPECT_EQ (exitCode, 0) << output << said;
         }
         EXPECT_EQ (storedProjects (data.getChildFile ("Tonvik/tonvik.db")), sameFolder ? 2 : 3);
+    }
+}
+
+TEST (ScanTool, TwoFirstScansAtOnceBothMakeTheDataFolderThatIsNotThereYet)
+{
+    const auto music = juce::File (freshFolder ("first-scans").string());
+    writeDawProject (music.getChildFile ("one.dawproject"));
+
+    // Neither the data folder nor its parents are there: both scans make each level, and
+    // whichever comes second finds it made.
+    for (int pair = 0; pair < 10; ++pair)
+    {
+        SCOPED_TRACE (pair);
+        const auto root = juce::File (freshFolder ("first-scans-data").string());
+        const auto data = root.getChildFile ("home/user/.local/share");
+        const OwnDataFolder own (data, false);
+        const auto errors = root.getChildFile ("stderr-");
+        auto one = std::async (std::launch::async, [&] { return runTool (TONVIK_SCAN, { music.getFullPathName() }, errors.withFileExtension ("1")); });
+        auto two = std::async (std::launch::async, [&] { return runTool (TONVIK_SCAN, { music.getFullPathName() }, errors.withFileExtension ("2")); });
+        const std::pair<std::string, int> runs[] = { one.get(), two.get() };
+        for (int which = 1; which <= 2; ++which)
+        {
+            const auto said = errors.withFileExtension (juce::String (which)).loadFileAsString();
+            EXPECT_EQ (runs[which - 1].second, 0) << "scan " << which << ": " << runs[which - 1].first << said;
+            EXPECT_FALSE (said.contains ("Datenordner nicht nutzbar")) << said;
+        }
+        EXPECT_EQ (storedProjects (data.getChildFile ("Tonvik/tonvik.db")), 1);
+        EXPECT_TRUE (data.getChildFile ("Tonvik/logs/tonvik.log").existsAsFile());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Library/Places/TonvikLibrary.h"
 
+#include "Library/Places/FolderCreation.h"
+
 #include <unistd.h>
 
 namespace
@@ -32,7 +34,7 @@ juce::String TonvikLibrary::open()
     libraryFile = dataFolder.getChildFile ("tonvik.db");
     folderError = {};
 
-    const auto created = dataFolder.createDirectory();
+    const auto created = createFolder (dataFolder);
     if (created.failed())
         folderError = created.getErrorMessage();
     else if (! canWriteInto (dataFolder))
