@@ -11,6 +11,7 @@
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/StoredText.h"
 
+#include <algorithm>
 
 namespace
 {
@@ -166,6 +167,11 @@ PluginsTabData ProjectViewModel::makePlugins (const std::vector<TonvikQueries::P
                     other = &scan.plugins[p];
                     break;
                 }
+            // A Linux VST2 file found by the plugin's name is in no group with the device.
+            for (std::size_t p = 0; p < scan.plugins.size() && other == nullptr; ++p)
+                if (scan.plugins[p].format != device.format
+                    && std::find (files[i].begin(), files[i].end(), scan.plugins[p].path) != files[i].end())
+                    other = &scan.plugins[p];
             row.status = other != nullptr
                            ? withPlaceholders (TRANS ("Installed as FORMAT"), { { "FORMAT", storedText (other->format).toUpperCase() } })
                            : TRANS ("Unknown if installed");

@@ -249,13 +249,15 @@ TEST (PluginsTabRows, AProjectsCountsAreTheSameOnItsPageAndInTheLibraryWhateverE
     auto notInstalled = deviceRow ("vst2", "Serum");
     notInstalled.device.fileName = "Serum.so";
     // One plugin under two formats, and one installed only as CLAP.
-    const std::vector<DeviceRow> project { linuxFile, deviceRow ("vst2", "Pad"), deviceRow ("vst3", "Pad", "vst3:1"), comp, notInstalled };
+    const std::vector<DeviceRow> project { linuxFile, deviceRow ("vst2", "Pad"), deviceRow ("vst3", "Pad", "vst3:1"), comp, notInstalled,
+                                           deviceRow ("vst3", "ZamComp") };
 
     const auto page = pluginPage (project, scan, "reaper");
     EXPECT_EQ (page->plugins().pluginCount, 4);
     EXPECT_EQ (page->plugins().missingPluginCount, 2);
     EXPECT_EQ (page->plugins().rows[0].status, "Installed");
     EXPECT_EQ (page->plugins().rows[3].status, "Installed as CLAP");
+    EXPECT_EQ (page->plugins().rows[5].status, "Installed as VST2") << "a Linux file found by the plugin's name";
 
     // Another project whose plugins share those names: a second VST3 "Pad" and another
     // maker's "Comp" would split the one and take the CLAP from the other, were the projects
