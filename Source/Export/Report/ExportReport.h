@@ -41,9 +41,32 @@ struct ExportReportHeaderInfo
     juce::String result;
 };
 
-/** The twelve header lines, each ended by a line feed; an empty field reads "unknown". The
-    labels are never translated; the month of the date passes the translation lookup. */
+/** The twelve header lines, each ended by a line feed, in the active language: labels, the
+    words around the values, "unknown" for an empty field, the result, the target format and
+    the date in the language's form. */
 juce::String buildExportReportHeader (const ExportReportHeaderInfo& header, juce::Time now = juce::Time::getCurrentTime());
+
+/** The header's lines, in the order written. */
+enum class ExportReportHeaderLine
+{
+    project,
+    sourceFormat,
+    sourceFile,
+    sourceChecksum,
+    targetFormat,
+    targetFolder,
+    targetFile,
+    tonvik,
+    system,
+    date,
+    options,
+    result
+};
+
+/** How a header line starts in the active language ("Project: " in English): the text of its
+    translation key before the first value. The report's web page finds the header's lines by
+    it. */
+juce::String exportReportHeaderStart (ExportReportHeaderLine line);
 
 /** The whole report with line feeds: title, header (when given) and summary, plugin lines,
     default volume and plugin state lines, the reasons counted, the plan's notices and every
