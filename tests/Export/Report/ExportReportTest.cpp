@@ -453,6 +453,57 @@ TEST (ExportReport, ANoticeGivenPerNoteStandsOnceWithItsCountAndFirstPlaces)
     EXPECT_EQ (translated[1], "Anschlag fehlte; 100 verwendet (3-mal, in Lead, Bass)");
 }
 
+// The plan's and the writers' English reasons and notices, as the shipped languages word them.
+TEST (ExportReport, ReasonsAndNoticesAreInTheUsersLanguage)
+{
+    const std::vector<tonvikExport::Omitted> omitted { { "Kick", "Audio clip has no readable sample", "track 2, beat 5" },
+                                                       { "Pad", "Plugin is not on a single track", {} },
+                                                       { "Riff", "Clip position is shorter than one representable tick", {} },
+                                                       { "gone-uid", "Project no longer in library: gone-uid", {} } };
+    tonvikExport::Plan plan;
+    plan.notices.append ("Bass: MIDI channel was missing; export uses channel 0", 4419);
+    plan.notices.push_back ("Lead: clip length was 0; the end of its last note is used");
+    plan.notices.push_back ("FL Studio export: Audio Units only run in FL Studio on a Mac, and FL Studio can crash when saving a "
+                            "project whose Audio Unit is not installed");
+    struct Case
+    {
+        const char* code;
+        std::vector<const char*> notices, omitted;
+    };
+    const Case cases[] = {
+        { "de",
+          { "MIDI-Kanal fehlte; der Export verwendet Kanal 0 (4419-mal, in Bass)",
+            "Lead: Cliplänge war 0; das Ende seiner letzten Note wird verwendet",
+            "FL-Studio-Export: Audio Units laufen in FL Studio nur auf einem Mac, und FL Studio kann abstürzen, wenn es ein Projekt "
+            "sichert, dessen Audio Unit nicht installiert ist" },
+          { "Kick | Audioclip hat kein lesbares Sample @ track 2, beat 5", "Pad | Das Plugin liegt nicht auf einer einzelnen Spur",
+            "Riff | Die Clipposition ist kleiner als ein darstellbarer Tick",
+            "gone-uid | Projekt nicht mehr in der Bibliothek: gone-uid" } },
+        { "ja",
+          { "MIDI チャンネルがありませんでした。書き出しではチャンネル 0 を使います (4419 回、Bass)",
+            "Lead: クリップの長さが 0 でした。最後のノートの終わりを使います",
+            "FL Studio への書き出し: Audio Unit は Mac の FL Studio でしか動かず、Audio Unit がインストールされていないプロジェクトを"
+            "保存すると FL Studio が落ちることがあります" },
+          { "Kick | オーディオクリップに読み込めるサンプルがありません @ track 2, beat 5",
+            "Pad | プラグインが 1 つのトラックに載っていません", "Riff | クリップの位置が表せる1ティックより小さいです",
+            "gone-uid | プロジェクトはもうライブラリにありません: gone-uid" } },
+    };
+    for (const auto& c : cases)
+    {
+        const ShippedLanguage language (c.code);
+        const auto lines = withHeader (omitted, plan);
+        const auto expected = [] (const std::vector<const char*>& texts)
+        {
+            juce::StringArray all;
+            for (const char* text : texts)
+                all.add (juce::String::fromUTF8 (text));
+            return all;
+        };
+        EXPECT_EQ (section (lines, TRANS ("Notices")), expected (c.notices)) << c.code;
+        EXPECT_EQ (section (lines, TRANS ("Left out, one line each")), expected (c.omitted)) << c.code;
+    }
+}
+
 TEST (ExportReport, StoredReasonCodesAreShownInTheUsersWords)
 {
     const std::vector<tonvikExport::Omitted> omitted { { "Riff", "nicht_unterstuetzt: Clip: Clip verweist auf anderen Inhalt (reference)", {} },
