@@ -6,8 +6,10 @@
 // Progress goes to stderr (one updating line on a terminal); at the end one JSON line on stdout:
 //   {"found","read","unchanged","restored","failed","missing","missingSamples","seconds",
 //    "failures":[{"file","reason"}]}
+// The reasons are in the user's language, the language setting's or else the system's.
 // Exit code 0 when the scans ran and stored every project they read (unreadable files are
 // results), 1 when they could not run or when a project read could not be stored.
+#include "App/TonvikLocalisation.h"
 #include "Core/Data/JsonValue.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Samples/SampleChoices.h"
@@ -17,6 +19,7 @@
 #include "Scan/Walk/FolderScan.h"
 #include "Scan/Road/ProjectBundle.h"
 #include "Scan/Walk/SlowFileWatch.h"
+#include "ViewModel/ImportErrorText.h"
 
 #include <juce_events/juce_events.h>
 #include <sqlite3.h>
@@ -218,7 +221,7 @@ void scanOne (TonvikLibrary& library, const juce::File& root, const Arguments& a
     for (const auto& entry : progress.entries)
     {
         if (entry.state == FolderScan::FileEntry::State::failed)
-            totals.failures.emplace_back (pathOfEntry (root, rootIsFolder, entry.name), entry.detail);
+            totals.failures.emplace_back (pathOfEntry (root, rootIsFolder, entry.name), importErrorText (entry.detail));
         else if (entry.state == FolderScan::FileEntry::State::done)
             done.push_back (juce::File (pathOfEntry (root, rootIsFolder, entry.name)).getFullPathName());
     }
@@ -260,6 +263,7 @@ int main (int argc, char** argv)
         }
         else
         {
+            TonvikLocalisation::applyStoredLanguage (library.databaseFile());
             AppConfig config (library);
             if (! arguments.sampleFolders.empty())
             {

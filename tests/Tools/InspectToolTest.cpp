@@ -64,7 +64,8 @@ TEST (InspectTool, OneJsonLinePerProjectAndTheExitCode)
     EXPECT_EQ (read.member ("findings")->kind, tonvik::JsonValue::Kind::array);
 
     const auto& failed = lines[1];
-    EXPECT_EQ (*tonvik::jsonString (failed.member ("error")), "Unbekannte Endung: notes.txt");
+    EXPECT_EQ (*tonvik::jsonString (failed.member ("errorCode")), "Unbekannte Endung: notes.txt");
+    EXPECT_EQ (*tonvik::jsonString (failed.member ("error")), "unknown file ending: notes.txt") << "as the add-projects dialog words it";
     EXPECT_EQ (failed.member ("tracks")->kind, tonvik::JsonValue::Kind::null);
 
     EXPECT_EQ (inspect ({ good.string() }).second, 0);

@@ -29,7 +29,7 @@ juce::String TonvikLibrary::open()
         return {};
 
     const auto& dataFolder = paths.dataFolder;
-    libraryFile = dataFolder.getChildFile ("tonvik.db");
+    libraryFile = databaseFileOf (paths);
     folderError = {};
 
     const auto created = dataFolder.createDirectory();
