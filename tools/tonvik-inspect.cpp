@@ -45,7 +45,6 @@
 #include "Library/Queries/Project/ProjectViewQuery.h"
 #include "Library/Queries/Project/ProjectViewQueryPresence.h"
 #include "Library/Database/QueryHelpers.h"
-#include "Export/Report/ReportText.h"
 #include "Library/Database/StatementBind.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Library/Places/TonvikPaths.h"
@@ -58,6 +57,7 @@
 #include "ViewModel/ImportErrorText.h"
 #include "tonvik-inspect-dna.h"
 #include "tonvik-inspect-export-plan.h"
+#include "tonvik-inspect-reasons.h"
 #include "tonvik-inspect-studio.h"
 
 #include <juce_core/juce_core.h>
@@ -89,7 +89,7 @@ juce::File fileOfArgument (const std::string& argument)
     library or the reader keeps it. */
 std::string jsonReason (const std::string& name, const std::string& stored)
 {
-    return "\"" + name + "\":" + tonvik::jsonString (tonvik::reportReason (juce::String::fromUTF8 (stored.data(), (int) stored.size())).toStdString())
+    return "\"" + name + "\":" + tonvik::jsonString (inspectReasons::shownReason (juce::String::fromUTF8 (stored.data(), (int) stored.size())).toStdString())
          + ",\"" + name + "Code\":" + tonvik::jsonString (stored);
 }
 

@@ -73,27 +73,6 @@ const KnownReason knownReasons[] = {
     { "the tempo line is missing", [] { return TRANS ("the tempo line is missing"); } },
     { "a tempo point is invalid", [] { return TRANS ("a tempo point is invalid"); } },
     { "Unbekannte oder verbotene Ersetzung", [] { return TRANS ("unknown or forbidden substitution"); } },
-    { "kein Audio-Inhalt", [] { return TRANS ("the clip holds no audio"); } },
-    { "mehrere Audio-Samples in inneren Clips", [] { return TRANS ("the clips inside this clip play several samples"); } },
-    { "nicht_im_namen", [] { return TRANS ("not in the file name"); } },
-    { "mehrere_werte", [] { return TRANS ("multiple values in the file name"); } },
-    { "schlagzeug_oder_geraeusch", [] { return TRANS ("drum or noise in the file name"); } },
-    // Why a project states no date or key of its own, as the readers give it.
-    { "Format traegt kein Datum", [] { return TRANS ("the format keeps no date"); } },
-    { "kein Ereignis 0xED", [] { return TRANS ("the file keeps no creation date"); } },
-    { "Ereignis 0xED zu kurz", [] { return TRANS ("the creation date in the file is cut off"); } },
-    { "Anlegedatum leer", [] { return TRANS ("the creation date in the file is empty"); } },
-    { "Anlegedatum nach dem Dateidatum", [] { return TRANS ("the creation date in the file is later than the file's date"); } },
-    { "Format liefert keine Projekttonart", [] { return TRANS ("the format names no key for the project"); } },
-    { "keine Tonart im Set", [] { return TRANS ("the set names no key"); } },
-    { "Tonart im Set unlesbar", [] { return TRANS ("the key of the set cannot be read"); } },
-    { "keine Leiter gewaehlt", [] { return TRANS ("the set chooses no scale"); } },
-    { "Leiter weder Dur noch Moll", [] { return TRANS ("the scale is neither major nor minor"); } },
-    { "scale weder major noch minor", [] { return TRANS ("the scale is neither major nor minor"); } },
-    { "C-Dur ist Abletons Grundwert", [] { return TRANS ("C major is what Ableton sets when nobody chose a key"); } },
-    { "Tonart nicht in den Projektdaten", [] { return TRANS ("the project data names no key"); } },
-    { "keine Tonart in der Sitzung", [] { return TRANS ("the session names no key"); } },
-    { "keine Tonart am Songanfang", [] { return TRANS ("the song names no key at its start"); } },
 };
 
 /** The reader's German words for what it does not support, as the checks write them after the
@@ -144,7 +123,7 @@ std::optional<juce::String> knownReasonText (std::string_view code)
         if (code == known.code)
             return known.shown();
 
-    if (code == "fehler" || code.starts_with ("fehler: "))
+    if (code.starts_with ("fehler: "))
         return TRANS ("the calculation failed");
 
     // "nicht_unterstuetzt: ELEMENT: DETAIL", as the note and use analyses refuse an element.

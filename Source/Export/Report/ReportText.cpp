@@ -16,6 +16,9 @@ juce::String reportReason (const juce::String& reason)
 {
     if (auto known = knownReasonText (reason.toStdString()))
         return *known;
+    // A calculation of the clip analysis that failed without saying why.
+    if (reason == "fehler")
+        return analysisReasonText ({}, "fehler");
     if (auto translated = juce::translate (reason); translated != reason)
         return translated;
     // A reason followed by what it concerns ("Project no longer in library: " and a uid): that

@@ -23,8 +23,14 @@ constexpr std::size_t listedInstrumentUses = 8;
 
 juce::String sampleReasonText (std::string_view code)
 {
+    if (code == "nicht_im_namen")
+        return TRANS ("not in the file name");
+    if (code == "mehrere_werte")
+        return TRANS ("multiple values in the file name");
     if (code == "fehler")
         return TRANS ("error while reading the file name");
+    if (code == "schlagzeug_oder_geraeusch")
+        return TRANS ("drum or noise in the file name");
     if (code == "drums")
         return TRANS ("drums in the file name");
     return reasonText (code);
