@@ -2,8 +2,8 @@
 //   tonvik-scan [--again] [--sample-folders DIR... --] FOLDER...
 // --again reads unchanged files too; --sample-folders stores the user's sample folders in the
 // settings first (its list ends at the next option or at "--"). Projects the user removed are
-// put back, as when a folder is added. HOME and XDG_DATA_HOME choose the data folder; the
-// library's language setting, else the system's language, the language of the reasons.
+// put back, as when a folder is added. HOME and XDG_DATA_HOME choose the data folder, whose
+// library's language setting (else the system's language) is the language of the reasons.
 // Progress goes to stderr (one updating line on a terminal); at the end one JSON line on stdout:
 //   {"found","read","unchanged","restored","failed","missing","missingSamples","seconds",
 //    "failures":[{"file","reason"}]}
