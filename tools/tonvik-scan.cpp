@@ -9,7 +9,6 @@
 //    "failures":[{"file","reason"}]}
 // Exit code 0 when the scans ran and stored every project they read (unreadable files are
 // results), 1 when they could not run or when a project read could not be stored.
-#include "App/TonvikLocalisation.h"
 #include "Core/Data/JsonValue.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Samples/SampleChoices.h"
@@ -19,6 +18,7 @@
 #include "Scan/Walk/FolderScan.h"
 #include "Scan/Road/ProjectBundle.h"
 #include "Scan/Walk/SlowFileWatch.h"
+#include "App/TonvikLocalisation.h"
 #include "ViewModel/ImportErrorText.h"
 
 #include <juce_events/juce_events.h>
