@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-/** "Export report.txt", the plain-text report every DAW export leaves in its folder. Its
-    labels, headings and line forms are read back by the report's web page, so they are a file
-    format: change none of them. */
+/** "Export report.txt", the plain-text report every DAW export leaves in its folder, in the
+    user's language. Its labels, headings and line forms are read back by the report's web page
+    through the same lookup, so they are a file format: change none of their keys. */
 namespace tonvik
 {
 /** The header of a report, filled by the export run; any text may be empty. */
@@ -70,8 +70,8 @@ juce::String exportReportHeaderStart (ExportReportHeaderLine line);
 
 /** The whole report with line feeds: title, header (when given) and summary, plugin lines,
     default volume and plugin state lines, the reasons counted, the plan's notices and every
-    omitted item, beat places of one item and reason grouped on one line. Every line but the
-    header passes the translation lookup; every value is kept on one line. `pluginSource`: the
+    omitted item, beat places of one item and reason grouped on one line. Every line passes the
+    translation lookup; every value is kept on one line. `pluginSource`: the
     source format is one whose plugin settings an export carries. */
 juce::String buildDawExportReport (tonvikExportRun::Format format, bool pluginSource, const tonvikExportRun::Result& result,
                                    std::int32_t pluginsIncluded, std::int32_t pluginsOmitted, const tonvikExport::Plan& plan,
