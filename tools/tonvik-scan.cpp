@@ -2,7 +2,8 @@
 //   tonvik-scan [--again] [--sample-folders DIR... --] FOLDER...
 // --again reads unchanged files too; --sample-folders stores the user's sample folders in the
 // settings first (its list ends at the next option or at "--"). Projects the user removed are
-// put back, as when a folder is added. HOME and XDG_DATA_HOME choose the data folder.
+// put back, as when a folder is added. HOME and XDG_DATA_HOME choose the data folder, whose
+// library's language setting (else the system's language) is the language of the reasons.
 // Progress goes to stderr (one updating line on a terminal); at the end one JSON line on stdout:
 //   {"found","read","unchanged","restored","failed","missing","missingSamples","seconds",
 //    "failures":[{"file","reason"}]}
@@ -19,6 +20,8 @@
 #include "Scan/Walk/FolderScan.h"
 #include "Scan/Road/ProjectBundle.h"
 #include "Scan/Walk/SlowFileWatch.h"
+#include "App/TonvikLocalisation.h"
+#include "ViewModel/ImportErrorText.h"
 
 #include <juce_events/juce_events.h>
 #include <sqlite3.h>
@@ -221,7 +224,7 @@ void scanOne (TonvikLibrary& library, const juce::File& root, const Arguments& a
     for (const auto& entry : progress.entries)
     {
         if (entry.state == FolderScan::FileEntry::State::failed)
-            totals.failures.emplace_back (pathOfEntry (root, rootIsFolder, entry.name), entry.detail);
+            totals.failures.emplace_back (pathOfEntry (root, rootIsFolder, entry.name), importErrorText (entry.detail));
         else if (entry.state == FolderScan::FileEntry::State::done)
             done.push_back (juce::File (pathOfEntry (root, rootIsFolder, entry.name)).getFullPathName());
     }
@@ -281,6 +284,7 @@ int main (int argc, char** argv)
         }
         else
         {
+            TonvikLocalisation::applyStoredLanguage (library.databaseFile());
             AppConfig config (library);
             if (! arguments.sampleFolders.empty())
             {

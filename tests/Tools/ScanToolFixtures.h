@@ -6,7 +6,9 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tonvik::test
 {
@@ -26,6 +28,33 @@ public:
 
 private:
     juce::String before;
+};
+
+/** Gives the tools started meanwhile a system language of their own: `lang` as LANG, with
+    LC_ALL and LC_MESSAGES, which would outrank it, unset. */
+class OwnSystemLanguage
+{
+public:
+    explicit OwnSystemLanguage (const char* lang)
+    {
+        for (const char* name : names)
+            before.push_back (std::getenv (name) != nullptr ? std::optional<std::string> (std::getenv (name)) : std::nullopt);
+        ::unsetenv ("LC_ALL");
+        ::unsetenv ("LC_MESSAGES");
+        ::setenv ("LANG", lang, 1);
+    }
+    ~OwnSystemLanguage()
+    {
+        for (std::size_t i = 0; i < std::size (names); ++i)
+            if (before[i])
+                ::setenv (names[i], before[i]->c_str(), 1);
+            else
+                ::unsetenv (names[i]);
+    }
+
+private:
+    static constexpr const char* names[] = { "LC_ALL", "LC_MESSAGES", "LANG" };
+    std::vector<std::optional<std::string>> before;
 };
 
 /** A DAWproject with notes and two audio clips: one whose take lies at `take`, one whose take

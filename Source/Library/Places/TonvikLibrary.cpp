@@ -31,7 +31,7 @@ juce::String TonvikLibrary::open()
         return {};
 
     const auto& dataFolder = paths.dataFolder;
-    libraryFile = dataFolder.getChildFile ("tonvik.db");
+    libraryFile = databaseFileOf (paths);
     folderError = {};
 
     const auto created = createFolder (dataFolder);
