@@ -276,7 +276,7 @@ int main (int argc, char** argv)
             std::cerr << "tonvik-scan: library not open: " << error.toStdString() << "\n";
             status = exitNotRun;
         }
-        else if (! libraryIntact (library))
+        else if (TonvikLocalisation::applyStoredLanguage (library.databaseFile()); ! libraryIntact (library))
         {
             // As the window warns, and nothing is written into a library that may be damaged.
             std::cerr << "tonvik-scan: " << TRANS ("The library database may be damaged. Details are in the log.").toStdString() << "\n";
@@ -284,7 +284,6 @@ int main (int argc, char** argv)
         }
         else
         {
-            TonvikLocalisation::applyStoredLanguage (library.databaseFile());
             AppConfig config (library);
             if (! arguments.sampleFolders.empty())
             {
