@@ -234,6 +234,7 @@ struct TextOut
 {
     std::string text;
     const AbletonNoteEvents* notes = nullptr;
+    const AbletonFloatEvents* events = nullptr;
     PackingThread* packer = nullptr;
     RepeatedNumber durations;
 
@@ -314,6 +315,19 @@ void appendNoteEvent (std::string& out, const AbletonNoteEvent& note, int indent
     out += "/>";
 }
 
+void appendFloatEvent (std::string& out, const AbletonFloatEvent& event, int indentation)
+{
+    constexpr std::string_view tag = "FloatEvent";
+    out.append ((std::size_t) indentation, ' ');
+    out.push_back ('<');
+    out.append (tag);
+    AttributeLine line { out, (std::size_t) indentation + tag.size() + 1 };
+    line.addPlain ("Id", std::to_string (event.id));
+    line.addPlain ("Time", numberText (event.time));
+    line.addPlain ("Value", numberText (event.value));
+    out += "/>";
+}
+
 const juce::Identifier idAttribute ("Id");
 const juce::Identifier valueAttribute ("Value");
 
@@ -337,6 +351,17 @@ const AbletonKeyTracks* keyTracksOf (const TextOut& sink, const juce::XmlElement
 
     const auto found = sink.notes->find (&element);
     return found != sink.notes->end() && found->second.prototype != nullptr && ! found->second.keys.empty() ? &found->second : nullptr;
+}
+
+const std::vector<AbletonFloatEvent>* floatEventsOf (const TextOut& sink, const juce::XmlElement& element)
+{
+    static const juce::String eventsTag ("Events");
+
+    if (sink.events == nullptr || sink.events->empty() || element.getTagName() != eventsTag)
+        return nullptr;
+
+    const auto found = sink.events->find (&element);
+    return found != sink.events->end() && ! found->second.empty() ? &found->second : nullptr;
 }
 
 /** Opens the line of the next child unless it goes on after text. */
@@ -386,9 +411,10 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
 
     const auto* child = edit.notes != nullptr ? nullptr : element.getFirstChildElement();
     const auto* keyTracks = keyTracksOf (sink, element);
+    const auto* floatEvents = floatEventsOf (sink, element);
     const bool noteChildren = edit.notes != nullptr && ! edit.notes->empty();
 
-    if (child == nullptr && keyTracks == nullptr && ! noteChildren)
+    if (child == nullptr && keyTracks == nullptr && floatEvents == nullptr && ! noteChildren)
     {
         out += "/>";
         return;
@@ -432,6 +458,17 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
         }
     }
 
+    if (floatEvents != nullptr)
+    {
+        for (const auto& event : *floatEvents)
+        {
+            const auto childIndent = childIndentation (out, lastWasText, indentation);
+            appendFloatEvent (out, event, childIndent);
+            lastWasText = false;
+            sink.spillWhenFull();
+        }
+    }
+
     if (noteChildren)
     {
         for (const auto& note : *edit.notes)
@@ -463,15 +500,17 @@ void appendDocument (TextOut& sink, const juce::XmlElement& document)
 }
 } // namespace
 
-std::string abletonDocumentText (const juce::XmlElement& document, const AbletonNoteEvents& notes)
+std::string abletonDocumentText (const juce::XmlElement& document, const AbletonNoteEvents& notes, const AbletonFloatEvents& events)
 {
     TextOut sink;
     sink.notes = &notes;
+    sink.events = &events;
     appendDocument (sink, document);
     return std::move (sink.text);
 }
 
-juce::String writeAbletonPack (std::unique_ptr<juce::XmlElement> document, const AbletonNoteEvents& notes, const juce::File& file)
+juce::String writeAbletonPack (std::unique_ptr<juce::XmlElement> document, const AbletonNoteEvents& notes, const juce::File& file,
+                               const AbletonFloatEvents& events)
 {
     const auto temporary = file.getSiblingFile (file.getFileName() + ".tmp");
     const auto unsafe = TRANS ("The Ableton Set file could not be written safely");
@@ -491,6 +530,7 @@ juce::String writeAbletonPack (std::unique_ptr<juce::XmlElement> document, const
                 PackingThread packing (packed);
                 TextOut sink;
                 sink.notes = &notes;
+                sink.events = &events;
                 sink.packer = &packing;
                 sink.text.reserve (TextOut::spillSize * 2);
                 appendDocument (sink, *document);

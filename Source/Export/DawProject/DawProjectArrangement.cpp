@@ -3,6 +3,7 @@
 #include "Core/Encoders/Plan/TempoPoints.h"
 #include "Export/DawProject/DawProjectStructure.h"
 #include "Export/Run/ExportPlanFacts.h"
+#include "Export/Run/XmlChildren.h"
 #include "Library/Database/QueryHelpers.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -34,6 +35,10 @@ const juce::Identifier channelAttribute ("channel");
 const juce::Identifier keyAttribute ("key");
 const juce::Identifier velocityAttribute ("vel");
 const juce::Identifier releaseAttribute ("rel");
+const juce::Identifier valueAttribute ("value");
+const juce::Identifier interpolationAttribute ("interpolation");
+const juce::Identifier numeratorAttribute ("numerator");
+const juce::Identifier denominatorAttribute ("denominator");
 
 /** Number texts of note times and lengths, which repeat throughout a project (grid positions),
     kept for one document so their digits are searched once. The cap keeps a project of
@@ -96,17 +101,19 @@ void appendNotes (juce::XmlElement& clip, const NoteList& notes, double clipTime
     auto* list = clip.createNewChildElement ("Notes");
     list->setAttribute ("id", ids.take());
 
+    XmlChildren elements;
     for (const auto* note : notes)
     {
-        auto* element = list->createNewChildElement ("Note");
-        element->setAttribute (timeAttribute, numbers.of (note->start - clipTime));
-        element->setAttribute (durationAttribute, numbers.of (note->length));
-        element->setAttribute (channelAttribute, note->channel);
-        element->setAttribute (keyAttribute, note->pitch);
-        element->setAttribute (velocityAttribute, velocityText (note->velocity));
-        element->setAttribute (releaseAttribute, releaseVelocity);
+        auto& element = elements.add ("Note");
+        element.setAttribute (timeAttribute, numbers.of (note->start - clipTime));
+        element.setAttribute (durationAttribute, numbers.of (note->length));
+        element.setAttribute (channelAttribute, note->channel);
+        element.setAttribute (keyAttribute, note->pitch);
+        element.setAttribute (velocityAttribute, velocityText (note->velocity));
+        element.setAttribute (releaseAttribute, releaseVelocity);
         ++result.notesWritten;
     }
+    elements.appendTo (*list);
 }
 
 void writeNotes (juce::XmlElement& clips, const NoteList& notes, double time, double duration, bool disabled,
@@ -439,16 +446,18 @@ juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikE
         automation->setAttribute ("timeUnit", "beats");
         automation->createNewChildElement ("Target")->setAttribute ("parameter", tempoId);
 
+        XmlChildren elements;
         for (const auto* point : tempoPoints)
         {
             if (! point->time || ! point->tempo)
                 continue;
 
-            auto* element = automation->createNewChildElement ("RealPoint");
-            element->setAttribute ("time", QueryHelpers::utf8 (*point->time));
-            element->setAttribute ("value", QueryHelpers::utf8 (*point->tempo));
-            element->setAttribute ("interpolation", point->form == "ramp" ? "linear" : "hold");
+            auto& element = elements.add ("RealPoint");
+            element.setAttribute (timeAttribute, QueryHelpers::utf8 (*point->time));
+            element.setAttribute (valueAttribute, QueryHelpers::utf8 (*point->tempo));
+            element.setAttribute (interpolationAttribute, point->form == "ramp" ? "linear" : "hold");
         }
+        elements.appendTo (*automation);
     }
 
     if (! signaturePoints.empty())
@@ -457,16 +466,18 @@ juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikE
         automation->setAttribute ("timeUnit", "beats");
         automation->createNewChildElement ("Target")->setAttribute ("parameter", signatureId);
 
+        XmlChildren elements;
         for (const auto* point : signaturePoints)
         {
             if (! point->time || point->numerator <= 0 || point->denominator <= 0)
                 continue;
 
-            auto* element = automation->createNewChildElement ("TimeSignaturePoint");
-            element->setAttribute ("time", QueryHelpers::utf8 (*point->time));
-            element->setAttribute ("numerator", point->numerator);
-            element->setAttribute ("denominator", point->denominator);
+            auto& element = elements.add ("TimeSignaturePoint");
+            element.setAttribute (timeAttribute, QueryHelpers::utf8 (*point->time));
+            element.setAttribute (numeratorAttribute, point->numerator);
+            element.setAttribute (denominatorAttribute, point->denominator);
         }
+        elements.appendTo (*automation);
     }
 
     return *lanes;

@@ -154,8 +154,8 @@ TEST (FlStudioTempoClip, Refusals)
         { tempoPlan ({ tempoAt ("4", "-5") }), "Tempo change cannot be written to FL Studio" },
         { tempoPlan ({ tempoAt ("4", "x") }), "Tempo change cannot be written to FL Studio" },
         { tempoPlan ({ tempoAt ("4", "140", "step") }), "Tempo change cannot be written to FL Studio" },
-        // A ramp without an end is one of the problems of the ramp split.
-        { tempoPlan ({ tempoAt ("4", "140", "ramp") }), "Tempo change cannot be written to FL Studio" },
+        // The last point of a course ramps to nothing and holds its tempo.
+        { tempoPlan ({ tempoAt ("4", "140", "ramp") }), nullptr },
         { tempoPlan ({ tempoAt ("50000000", "140") }), "Tempo change cannot be written to FL Studio" },
     };
     for (const auto& [plan, reason] : cases)
@@ -166,6 +166,7 @@ TEST (FlStudioTempoClip, Refusals)
         {
             // Changes out of order are sorted by the ramp split, so they still make a clip.
             EXPECT_TRUE (build.built);
+            EXPECT_TRUE (omitted.empty());
             continue;
         }
         EXPECT_FALSE (build.built) << reason;
@@ -215,7 +216,8 @@ TEST (FlStudioTempoClip, TempoFitsOfAProject)
     manyTracks.tracks.resize (500);
     auto unendedRamp = project;
     unendedRamp.tempoChanges = { tempoAt ("8", "140", "ramp") };
-    for (const auto* refused : { &noText, &unknown, &fast, &unknownForm, &manyTracks, &unendedRamp })
+    EXPECT_TRUE (ex::flTempoFits (unendedRamp)) << "the last point of a course holds its tempo";
+    for (const auto* refused : { &noText, &unknown, &fast, &unknownForm, &manyTracks })
         EXPECT_FALSE (ex::flTempoFits (*refused));
     manyTracks.tracks.resize (499);
     EXPECT_TRUE (ex::flTempoFits (manyTracks));

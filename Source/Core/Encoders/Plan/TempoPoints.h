@@ -45,7 +45,8 @@ inline constexpr int tempoRampSteps = 32;
 /** Rewrites the changes so that a target with the given ramp shape plays the same tempo
     curve: a ramp of the other known shape becomes 32 short ramps, a ramp of the target's shape
     stays, a ramp of uncertain shape stays and is reported; a ramp that cannot be carried is
-    dropped with its problem. Only the origins "reaper" (over seconds) and "ableton",
+    dropped with its problem. A ramp with no tempo change after it is the course's last point
+    and stays as it is. Only the origins "reaper" (over seconds) and "ableton",
     "dawproject", "bitwig" (over beats) count as known shapes, and only when both ends agree. */
 TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange>& changes, double baseTempo,
                                            TempoRampTarget target);
