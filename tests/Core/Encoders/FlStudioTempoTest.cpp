@@ -135,6 +135,14 @@ TEST (FlStudioTempoClip, RampsFollowTheBeatShape)
     EXPECT_EQ (points[1].shape, 2);
     EXPECT_EQ (points[2].shape, 0);
 
+    // A REAPER course whose last point ramps too keeps that point, which holds its tempo.
+    const auto course = pointsOf (clipOf (tempoPlan ({ tempoAt ("0", "146", "ramp", "reaper"), tempoAt ("8", "103", "ramp", "reaper") }, 146),
+                                          omitted));
+    ASSERT_EQ (course.size(), 33u);
+    EXPECT_DOUBLE_EQ (course.back().value, (103.0 - 60) / 120);
+    EXPECT_EQ (course.back().shape, 0) << "reached by the last step's ramp";
+    EXPECT_TRUE (omitted.empty());
+
     // One that runs over seconds is cut into 32 steps over beats.
     points = pointsOf (clipOf (tempoPlan ({ tempoAt ("0", "120", "ramp", "reaper"), tempoAt ("8", "140", "jump", "reaper") }), omitted));
     ASSERT_EQ (points.size(), 33u);
