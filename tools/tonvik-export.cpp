@@ -8,7 +8,9 @@
 //   tonvik-export DB UID FORMAT TARGET [--no-samples] [--start-tempo] [--batch UID...]
 //       one stored project (or, with --batch, UID and the projects that follow it one after the
 //       other into a dated folder) exported as FORMAT (ableton, reaper, dawproject, logic,
-//       flstudio) into TARGET, as the export window does. Prints one JSON line of the result.
+//       flstudio) into TARGET, as the export window does. Prints one JSON line of the result;
+//       its "finished" says whether the export was published, and a failed or stopped export
+//       counts nothing as written.
 // The exit code is 0 when everything asked for was published; 3 when a bulk or batch export
 // was published without some of its projects (gone from the library, skipped, failed or not
 // reached; the misses or rows name them); 1 when nothing was published (a failed single
@@ -178,7 +180,7 @@ std::string resultJson (const tonvikExportRun::Result& r)
            + ",\"writtenItems\":" + std::to_string (r.writtenItems) + ",\"omittedItems\":" + std::to_string (r.omittedItems)
            + ",\"pluginsIncluded\":" + std::to_string (r.pluginsIncluded) + ",\"pluginsOmitted\":" + std::to_string (r.pluginsOmitted)
            + ",\"notesWritten\":" + std::to_string (r.notesWritten) + ",\"audioClipsWritten\":" + std::to_string (r.audioClipsWritten)
-           + ",\"finished\":" + flag (r.finished) + ",\"stopped\":" + flag (r.stopped) + ",\"withGaps\":" + flag (r.withGaps) + "}";
+           + ",\"finished\":" + flag (r.finished && r.reportFile.isNotEmpty()) + ",\"stopped\":" + flag (r.stopped) + ",\"withGaps\":" + flag (r.withGaps) + "}";
 }
 
 std::string batchJson (const tonvikExportRun::BatchProgress& progress)

@@ -23,6 +23,8 @@
 #include "Plugins/ExportSounds/ExportUnlistedPlugins.h"
 #include "Scan/Samples/SampleExport.h"
 
+#include <algorithm>
+
 namespace tonvikExportRun
 {
 namespace
@@ -378,6 +380,13 @@ void publish (Road& road)
         road.result.error = TRANS ("The export folder could not be published");
 }
 
+void forgetWritten (Result& result)
+{
+    result.writtenItems = 0;
+    for (auto* count : { &result.notesWritten, &result.audioClipsWritten, &result.pluginsIncluded })
+        *count = std::min (*count, 0);
+}
+
 /** Runs on every road, however it went: nothing but a published folder stays behind. */
 Result finish (Road& road)
 {
@@ -386,6 +395,9 @@ Result finish (Road& road)
         road.temporary.deleteRecursively();
     auto& result = road.result;
     result.withGaps = hasGaps (result, road.omitted, road.tempo.assumed, road.plan);
+    // What a writer wrote into the temporary folder is gone with it.
+    if (result.reportFile.isEmpty())
+        forgetWritten (result);
     result.finished = true;
     result.projectName = road.request.name;
     return std::move (result);

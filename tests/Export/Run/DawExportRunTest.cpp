@@ -663,6 +663,8 @@ TEST_F (DawExport, AFullDiskFailsEveryTargetNamingTheFileAndLeavesNothing)
             ASSERT_TRUE (result.error.endsWith (suffix)) << space << " bytes: " << result.error;
             named.addIfNotAlreadyThere (result.error.dropLastCharacters (suffix.length()));
             EXPECT_EQ (result.reportFile, "");
+            EXPECT_EQ (result.writtenItems, 0) << space << " bytes: nothing written is left";
+            EXPECT_LE (std::max ({ result.notesWritten, result.audioClipsWritten, result.pluginsIncluded }), 0) << space << " bytes";
             EXPECT_EQ (childNames (target), juce::StringArray()) << space << " bytes: nothing is left";
         }
         EXPECT_TRUE (published) << "the export fits once the disk is large enough";
@@ -863,6 +865,7 @@ TEST_F (DawExport, ABatchThatPublishesNothingLeavesNoFolder)
     const auto full = runBatch (database, { batchProject (reader, id, "One"), batchProject (reader, id, "Two") }, target,
                                 [] { return (std::int64_t) 2147483647; });
     EXPECT_EQ (full.stopReason, 2);
+    EXPECT_EQ (full.error, "The target drive is almost full") << "the batch says why it made nothing";
     EXPECT_EQ (statuses (full), (std::vector { BatchStatus::NotReached, BatchStatus::NotReached }));
     EXPECT_EQ (full.reportFile, "");
     EXPECT_EQ (full.folder, "");
