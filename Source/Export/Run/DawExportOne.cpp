@@ -241,7 +241,8 @@ void takeLogicWriter (Road& road, const juce::File& projectFile)
     auto written = writeLogicProject (road.plan, road.request.name, projectFile);
     result.error = QueryHelpers::utf8 (written.error);
     result.writtenItems = written.itemCount;
-    result.omittedItems = written.leftOutNoteCount + (std::int32_t) written.omitted.size();
+    // Each note left out stands in the list as its clip or track: the count is that of the list.
+    result.omittedItems = (std::int32_t) written.omitted.size();
     result.audioClipsWritten = written.audioRegionCount;
     result.notesWritten = written.itemCount - written.audioRegionCount;
     result.pluginsIncluded = written.pluginCount;
