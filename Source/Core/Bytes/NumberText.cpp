@@ -401,6 +401,15 @@ std::string numberAttributeText (double x)
 
 std::optional<std::string> plainNumberText (double x)
 {
+    // Here the library's shortest fixed form is the shortest digits laid out without an
+    // exponent, as below, and made in one step: writers give hundreds of thousands of numbers.
+    if (const auto size = std::fabs (x); size >= 1e-5 && size < 1e15)
+    {
+        std::array<char, 40> text;
+        const auto end = std::to_chars (text.data(), text.data() + text.size(), x, std::chars_format::fixed).ptr;
+        return std::string (text.data(), end);
+    }
+
     auto s = shortestNumberText (x, true);
     if (! s)
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "Export/Ableton/AbletonPack.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Export/Run/XmlText.h"
 #include "Library/Places/ExportFile.h"
 
 #include <array>
@@ -21,84 +22,10 @@ namespace
 // third smaller in eight times the time.
 constexpr int packLevel = 1;
 
-// The layout XmlElement::writeTo gives with its default format, byte for byte: the text is
-// built here because a large set is millions of single-character stream writes there.
-constexpr int lineWrapLength = 60;
-constexpr const char* newLine = "\r\n";
-
-/** The characters XmlElement writes as they are; every other one is escaped. */
-constexpr std::array<bool, 128> plainCharacters()
-{
-    std::array<bool, 128> plain {};
-
-    for (int c = 0; c < 128; ++c)
-        plain[(std::size_t) c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-                              || std::string_view (" .,;:-()_+=?!$#@[]/|*%~{}'\\").find ((char) c) != std::string_view::npos;
-
-    return plain;
-}
-
-constexpr auto plain = plainCharacters();
-
-void appendEscaped (std::string& out, const juce::String& text, bool escapeNewLines)
-{
-    auto t = text.getCharPointer();
-
-    for (;;)
-    {
-        const auto character = (juce::uint32) t.getAndAdvance();
-
-        if (character == 0)
-            return;
-
-        if (character < plain.size() && plain[character])
-        {
-            out.push_back ((char) character);
-            continue;
-        }
-
-        switch (character)
-        {
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            case '>': out += "&gt;"; break;
-            case '<': out += "&lt;"; break;
-            case '\n':
-            case '\r':
-                if (! escapeNewLines)
-                {
-                    out.push_back ((char) character);
-                    break;
-                }
-                [[fallthrough]];
-            default:
-                out += "&#";
-                out += std::to_string (character);
-                out.push_back (';');
-                break;
-        }
-    }
-}
-
-/** Numbers and words of our own, nearly always written as they are. */
-void appendEscaped (std::string& out, std::string_view text)
-{
-    for (const auto c : text)
-    {
-        if (static_cast<unsigned char> (c) >= plain.size() || ! plain[static_cast<unsigned char> (c)])
-        {
-            appendEscaped (out, juce::String::fromUTF8 (text.data(), (int) text.size()), true);
-            return;
-        }
-    }
-
-    out.append (text);
-}
-
-void appendUtf8 (std::string& out, const juce::String& text)
-{
-    out.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
-}
+using xmlText::AttributeLine;
+using xmlText::appendEscaped;
+using xmlText::appendUtf8;
+using xmlText::newLine;
 
 /** Packs pieces of text on a thread of its own while the next ones are written. The packer
     takes the same bytes in the same order as from one thread, so the file is the same. */
@@ -253,52 +180,6 @@ struct TextOut
     static constexpr std::size_t spillSize = 1 << 18;
 };
 
-/** An element's attributes on lines that wrap past the wrap length, as XmlElement wraps them. */
-struct AttributeLine
-{
-    std::string& out;
-    std::size_t indentation;
-    int length = 0;
-
-    void add (const juce::String& name, const juce::String& value)
-    {
-        const auto start = begin();
-        appendUtf8 (out, name);
-        out += "=\"";
-        appendEscaped (out, value, true);
-        end (start);
-    }
-
-    void addPlain (std::string_view name, std::string_view value)
-    {
-        const auto start = begin();
-        out.append (name);
-        out += "=\"";
-        appendEscaped (out, value);
-        end (start);
-    }
-
-    std::size_t begin()
-    {
-        if (length > lineWrapLength)
-        {
-            out += newLine;
-            out.append (indentation, ' ');
-            length = 0;
-        }
-
-        const auto start = out.size();
-        out.push_back (' ');
-        return start;
-    }
-
-    void end (std::size_t start)
-    {
-        out.push_back ('"');
-        length += (int) (out.size() - start);
-    }
-};
-
 void appendNoteEvent (std::string& out, const AbletonNoteEvent& note, int indentation, RepeatedNumber& durations)
 {
     constexpr std::string_view tag = "MidiNoteEvent";
@@ -364,15 +245,6 @@ const std::vector<AbletonFloatEvent>* floatEventsOf (const TextOut& sink, const 
     return found != sink.events->end() && ! found->second.empty() ? &found->second : nullptr;
 }
 
-/** Opens the line of the next child unless it goes on after text. */
-int childIndentation (std::string& out, bool lastWasText, int indentation)
-{
-    if (! lastWasText)
-        out += newLine;
-
-    return lastWasText ? 0 : indentation + 2;
-}
-
 void appendElement (TextOut& sink, const juce::XmlElement& element, int indentation, const ElementEdit& edit = {})
 {
     auto& out = sink.text;
@@ -421,7 +293,7 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
     }
 
     out.push_back ('>');
-    bool lastWasText = false;
+    xmlText::ChildLines lines { out, false, indentation };
     const auto* midiKey = edit.key != nullptr ? element.getChildByName ("MidiKey") : nullptr;
     const auto* noteList = edit.key != nullptr ? element.getChildByName ("Notes") : nullptr;
 
@@ -430,11 +302,11 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
         if (child->isTextElement())
         {
             appendEscaped (out, child->getText(), false);
-            lastWasText = true;
+            lines.lastWasText = true;
             continue;
         }
 
-        const auto childIndent = childIndentation (out, lastWasText, indentation);
+        const auto childIndent = lines.next();
 
         if (child == midiKey)
             appendElement (sink, *child, childIndent, { &valueAttribute, std::to_string (edit.key->pitch) });
@@ -443,7 +315,6 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
         else
             appendElement (sink, *child, childIndent);
 
-        lastWasText = false;
         sink.spillWhenFull();
     }
 
@@ -451,9 +322,7 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
     {
         for (const auto& key : keyTracks->keys)
         {
-            const auto childIndent = childIndentation (out, lastWasText, indentation);
-            appendElement (sink, *keyTracks->prototype, childIndent, { &idAttribute, std::to_string (key.id), &key });
-            lastWasText = false;
+            appendElement (sink, *keyTracks->prototype, lines.next(), { &idAttribute, std::to_string (key.id), &key });
             sink.spillWhenFull();
         }
     }
@@ -462,9 +331,7 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
     {
         for (const auto& event : *floatEvents)
         {
-            const auto childIndent = childIndentation (out, lastWasText, indentation);
-            appendFloatEvent (out, event, childIndent);
-            lastWasText = false;
+            appendFloatEvent (out, event, lines.next());
             sink.spillWhenFull();
         }
     }
@@ -473,13 +340,11 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
     {
         for (const auto& note : *edit.notes)
         {
-            const auto childIndent = childIndentation (out, lastWasText, indentation);
-            appendNoteEvent (out, note, childIndent, sink.durations);
-            lastWasText = false;
+            appendNoteEvent (out, note, lines.next(), sink.durations);
         }
     }
 
-    if (! lastWasText)
+    if (! lines.lastWasText)
     {
         out += newLine;
         out.append ((std::size_t) indentation, ' ');

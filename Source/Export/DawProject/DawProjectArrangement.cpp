@@ -11,6 +11,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string_view>
 #include <unordered_map>
 
 namespace
@@ -35,8 +37,6 @@ const juce::Identifier channelAttribute ("channel");
 const juce::Identifier keyAttribute ("key");
 const juce::Identifier velocityAttribute ("vel");
 const juce::Identifier releaseAttribute ("rel");
-const juce::Identifier valueAttribute ("value");
-const juce::Identifier interpolationAttribute ("interpolation");
 const juce::Identifier numeratorAttribute ("numerator");
 const juce::Identifier denominatorAttribute ("denominator");
 
@@ -399,8 +399,26 @@ DawProjectSampleCheck checkDawProjectSample (int channels, double sampleRate, st
     return DawProjectSampleCheck::usable;
 }
 
+namespace
+{
+/** One point of the tempo automation, as the element of its attributes would be written. */
+void appendRealPoint (std::string& out, int indentation, std::string_view time, std::string_view value, bool ramp)
+{
+    constexpr std::string_view tag = "RealPoint";
+    out.append ((std::size_t) indentation, ' ');
+    out.push_back ('<');
+    out.append (tag);
+    xmlText::AttributeLine line { out, (std::size_t) indentation + tag.size() + 1 };
+    line.addPlain ("time", time);
+    line.addPlain ("value", value);
+    line.addPlain ("interpolation", ramp ? "linear" : "hold");
+    out += "/>";
+}
+} // namespace
+
 juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikExport::Plan& plan, const juce::String& tempoId,
-                                        const juce::String& signatureId, DawProjectWriterIds& ids, DawProjectWriteResult& result)
+                                        const juce::String& signatureId, DawProjectWriterIds& ids, DawProjectWriteResult& result,
+                                        xmlText::LateChildren& late)
 {
     auto* arrangement = project.createNewChildElement ("Arrangement");
     auto* lanes = arrangement->createNewChildElement ("Lanes");
@@ -425,39 +443,34 @@ juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikE
         }
     }
 
-    const auto points = tonvikExport::tempoPointsForTarget (plan.tempoChanges, plan.baseTempo, tonvikExport::TempoRampTarget::linearInBeats);
-    addTempoRampRemarks (points, result);
+    // Kept for the text, written after the tree is made.
+    const auto points = std::make_shared<const tonvikExport::TempoRampSplitResult> (
+        tonvikExport::tempoPointsForTarget (plan.tempoChanges, plan.baseTempo, tonvikExport::TempoRampTarget::linearInBeats));
+    addTempoRampRemarks (*points, result);
 
-    std::vector<const tonvik::TempoChange*> tempoPoints;
     std::vector<const tonvik::TempoChange*> signaturePoints;
+    bool anyTempo = false;
 
-    for (const auto& point : points.points)
+    for (const auto& point : points->points)
     {
         if (point.kind == "tempo")
-            tempoPoints.push_back (&point);
+            anyTempo = true;
         else if (point.kind == "signature")
             signaturePoints.push_back (&point);
     }
 
-    if (! tempoPoints.empty())
+    if (anyTempo)
     {
         auto* automation = arrangement->createNewChildElement ("TempoAutomation");
         automation->setAttribute ("unit", "bpm");
         automation->setAttribute ("timeUnit", "beats");
         automation->createNewChildElement ("Target")->setAttribute ("parameter", tempoId);
-
-        XmlChildren elements;
-        for (const auto* point : tempoPoints)
+        late[automation] = [points] (xmlText::ChildLines& lines)
         {
-            if (! point->time || ! point->tempo)
-                continue;
-
-            auto& element = elements.add ("RealPoint");
-            element.setAttribute (timeAttribute, QueryHelpers::utf8 (*point->time));
-            element.setAttribute (valueAttribute, QueryHelpers::utf8 (*point->tempo));
-            element.setAttribute (interpolationAttribute, point->form == "ramp" ? "linear" : "hold");
-        }
-        elements.appendTo (*automation);
+            for (const auto& point : points->points)
+                if (point.kind == "tempo" && point.time && point.tempo)
+                    appendRealPoint (lines.out, lines.next(), *point.time, *point.tempo, point.form == "ramp");
+        };
     }
 
     if (! signaturePoints.empty())

@@ -10,6 +10,7 @@
 #include <limits>
 #include <locale.h>
 #include <random>
+#include <vector>
 
 using namespace tonvik;
 
@@ -223,6 +224,21 @@ TEST (NumberText, PlainNumberText)
     EXPECT_EQ (plainNumberText (5e-324), "0." + std::string (323, '0') + "5");
     EXPECT_EQ (plainNumberText (std::numeric_limits<double>::quiet_NaN()), absent);
     EXPECT_EQ (plainNumberText (std::numeric_limits<double>::infinity()), absent);
+
+    // Made in one step where the shortest text has no exponent, the text is the same as the
+    // shortest one: at random values, at the edges of that span and at every power of two in it.
+    std::mt19937_64 random (11);
+    std::vector<double> values { 1e-5, std::nextafter (1e-5, 0.0), std::nextafter (1e15, 0.0), 1e15, 0.1, 1.0 / 3, 123.45678901234567 };
+    for (int k = -17; k < 50; ++k)
+        values.push_back (std::ldexp (1.0, k));
+    for (int i = 0; i < 20000; ++i)
+        values.push_back (std::ldexp ((double) (random() >> 11), (int) (random() % 100) - 103));
+    for (const auto value : values)
+        for (const auto x : { value, -value })
+            if (std::fabs (x) >= 1e-6)
+            {
+                EXPECT_EQ (plainNumberText (x), shortestNumberText (x, false)) << std::hexfloat << x;
+            }
 }
 
 TEST (NumberText, AShortPlainTextIsWhatItsValueGivesBack)
