@@ -1,19 +1,15 @@
 #include "Export/Ableton/AbletonPack.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Export/Run/ParallelGzip.h"
 #include "Export/Run/XmlText.h"
 #include "Library/Places/ExportFile.h"
 
 #include <array>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace
@@ -26,105 +22,6 @@ using xmlText::AttributeLine;
 using xmlText::appendEscaped;
 using xmlText::appendUtf8;
 using xmlText::newLine;
-
-/** Packs pieces of text on a thread of its own while the next ones are written. The packer
-    takes the same bytes in the same order as from one thread, so the file is the same. */
-class PackingThread
-{
-public:
-    explicit PackingThread (juce::OutputStream& destination) : packer (destination)
-    {
-        // Every buffer there can be: the packing thread then never allocates.
-        spare.reserve (maxWaiting + 2);
-
-        try
-        {
-            worker = std::thread ([this] { run(); });
-        }
-        catch (const std::system_error&)
-        {
-            // No thread to be had: each piece is packed as it is handed over.
-        }
-    }
-
-    ~PackingThread() { finish(); }
-
-    /** Takes the piece and gives back an empty buffer for the next one. */
-    std::string hand (std::string piece)
-    {
-        if (! worker.joinable())
-        {
-            ok = packer.write (piece.data(), piece.size()) && ok;
-            piece.clear();
-            return piece;
-        }
-
-        std::unique_lock lock (mutex);
-        changed.wait (lock, [this] { return waiting.size() < maxWaiting; });
-        waiting.push_back (std::move (piece));
-        changed.notify_all();
-
-        if (spare.empty())
-            return {};
-
-        auto buffer = std::move (spare.back());
-        spare.pop_back();
-        return buffer;
-    }
-
-    /** Waits until every piece is packed; false when the packer refused one. */
-    bool finish()
-    {
-        if (worker.joinable())
-        {
-            {
-                const std::scoped_lock lock (mutex);
-                done = true;
-            }
-
-            changed.notify_all();
-            worker.join();
-        }
-
-        return ok;
-    }
-
-private:
-    void run()
-    {
-        std::unique_lock lock (mutex);
-
-        for (;;)
-        {
-            changed.wait (lock, [this] { return done || ! waiting.empty(); });
-
-            if (waiting.empty())
-                return;
-
-            auto piece = std::move (waiting.front());
-            waiting.pop_front();
-            changed.notify_all();
-            lock.unlock();
-            const bool packed = packer.write (piece.data(), piece.size());
-            piece.clear();
-            lock.lock();
-            ok = packed && ok;
-            spare.push_back (std::move (piece));
-        }
-    }
-
-    // Four megabytes ahead at most; a large set's text is packed more slowly than it is written.
-    static constexpr std::size_t maxWaiting = 16;
-
-    juce::OutputStream& packer;
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<std::string> waiting;
-    std::vector<std::string> spare;
-    bool done = false;
-    bool ok = true;
-    std::thread worker;
-};
 
 std::string numberText (double value)
 {
@@ -162,7 +59,7 @@ struct TextOut
     std::string text;
     const AbletonNoteEvents* notes = nullptr;
     const AbletonFloatEvents* events = nullptr;
-    PackingThread* packer = nullptr;
+    ParallelGzip* packer = nullptr;
     RepeatedNumber durations;
 
     void spillWhenFull()
@@ -391,8 +288,7 @@ juce::String writeAbletonPack (std::unique_ptr<juce::XmlElement> document, const
         if (out.openedOk())
         {
             {
-                juce::GZIPCompressorOutputStream packed (out, packLevel, juce::GZIPCompressorOutputStream::windowBitsGZIP);
-                PackingThread packing (packed);
+                ParallelGzip packing (out, packLevel);
                 TextOut sink;
                 sink.notes = &notes;
                 sink.events = &events;
@@ -404,7 +300,6 @@ juce::String writeAbletonPack (std::unique_ptr<juce::XmlElement> document, const
                 // Freed while the last pieces are packed.
                 document.reset();
                 written = packing.finish();
-                packed.flush();
             }
 
             written = out.close() && written;
