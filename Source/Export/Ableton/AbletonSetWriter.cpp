@@ -59,13 +59,14 @@ std::vector<AbletonFloatEvent> liveTempoEvents (const tonvikExport::TempoRampSpl
     double previousTempo = 0;
     bool previousJump = false;
 
-    for (const auto& point : points.points)
+    for (std::size_t i = 0; i < points.points.size(); ++i)
     {
+        const auto& point = points.points[i];
         if (point.kind != "tempo")
             continue;
 
-        const auto time = numberOf (point.time);
-        const auto tempo = numberOf (point.tempo);
+        const auto time = points.beats[i];
+        const auto tempo = points.tempos[i];
 
         if (! time || ! tempo || *time < 0 || *tempo <= 0)
             continue;

@@ -231,11 +231,17 @@ TEST (NumberText, PlainNumberText)
     std::vector<double> values { 1e-5, std::nextafter (1e-5, 0.0), std::nextafter (1e15, 0.0), 1e15, 0.1, 1.0 / 3, 123.45678901234567 };
     for (int k = -17; k < 50; ++k)
         values.push_back (std::ldexp (1.0, k));
+    // Numbers of few binary places, which have a quicker way of their own: grid positions,
+    // steps of split ramps, and ones whose exact decimal is too long to be their text.
+    for (int i = 0; i < 70000; ++i)
+        values.push_back (std::ldexp ((double) (random() % (std::uint64_t { 1 } << (10 + i % 32))), -(int) (random() % 12)));
+    for (const auto value : { 1234567890.0009765625, 2147483647.5, 2147483648.0, 999999.999, 0.0009765625, 16.0, 4.125, 91.90625 })
+        values.push_back (value);
     for (int i = 0; i < 20000; ++i)
         values.push_back (std::ldexp ((double) (random() >> 11), (int) (random() % 100) - 103));
     for (const auto value : values)
         for (const auto x : { value, -value })
-            if (std::fabs (x) >= 1e-6)
+            if (std::fabs (x) >= 1e-6 || x == 0)
             {
                 EXPECT_EQ (plainNumberText (x), shortestNumberText (x, false)) << std::hexfloat << x;
             }

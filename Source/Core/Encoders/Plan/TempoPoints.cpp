@@ -33,27 +33,25 @@ namespace
         return tonvik::plainNumberText (value).value_or (std::string());
     }
 
-    double timeOf (const tonvik::TempoChange& change)
-    {
-        return numberOf (change.time).value_or (0);
-    }
-
-    /** The points with the time each sorts by, read once: the split steps' times are known
-        as numbers, and reading tens of thousands of texts again costs more than making them. */
+    /** The points with their numbers and the time each sorts by (0 where it has none), each
+        text read once: the split steps' numbers are known, and reading tens of thousands of
+        texts again costs more than making them. */
     struct SortedPoints
     {
-        std::vector<tonvik::TempoChange>& points;
+        TempoRampSplitResult& result;
         std::vector<double> times;
 
-        void keep (const tonvik::TempoChange& change, double time)
+        void keep (const tonvik::TempoChange& change, std::optional<double> beat, std::optional<double> tempo)
         {
-            points.push_back (change);
-            times.push_back (time);
+            result.points.push_back (change);
+            result.beats.push_back (beat);
+            result.tempos.push_back (tempo);
+            times.push_back (beat.value_or (0));
         }
 
         void keep (const tonvik::TempoChange& change)
         {
-            keep (change, timeOf (change));
+            keep (change, numberOf (change.time), numberOf (change.tempo));
         }
 
         void keepBetween (const std::vector<tonvik::TempoChange>& changes, std::size_t from, std::size_t to)
@@ -64,8 +62,42 @@ namespace
 
         void drop (std::size_t index)
         {
-            points.erase (points.begin() + (std::ptrdiff_t) index);
-            times.erase (times.begin() + (std::ptrdiff_t) index);
+            const auto at = (std::ptrdiff_t) index;
+            result.points.erase (result.points.begin() + at);
+            result.beats.erase (result.beats.begin() + at);
+            result.tempos.erase (result.tempos.begin() + at);
+            times.erase (times.begin() + at);
+        }
+
+        void reserve (std::size_t room)
+        {
+            result.points.reserve (room);
+            result.beats.reserve (room);
+            result.tempos.reserve (room);
+            times.reserve (room);
+        }
+
+        /** Stably by time, every list alike. */
+        void sort()
+        {
+            if (std::is_sorted (times.begin(), times.end()))
+                return;
+            std::vector<std::size_t> order (times.size());
+            std::iota (order.begin(), order.end(), std::size_t { 0 });
+            std::stable_sort (order.begin(), order.end(), [this] (std::size_t a, std::size_t b) { return times[a] < times[b]; });
+            reorder (result.points, order);
+            reorder (result.beats, order);
+            reorder (result.tempos, order);
+        }
+
+        template <typename T>
+        static void reorder (std::vector<T>& list, const std::vector<std::size_t>& order)
+        {
+            std::vector<T> sorted;
+            sorted.reserve (list.size());
+            for (const auto i : order)
+                sorted.push_back (std::move (list[i]));
+            list = std::move (sorted);
         }
     };
 
@@ -81,10 +113,10 @@ namespace
         {
             for (; next < end; ++next)
             {
-                const auto at = timeOf (changes[next]);
-                if (! (at < time))
+                const auto at = numberOf (changes[next].time);
+                if (! (at.value_or (0) < time))
                     return;
-                kept.keep (changes[next], at);
+                kept.keep (changes[next], at, numberOf (changes[next].tempo));
             }
         }
 
@@ -124,13 +156,11 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
                                            TempoRampTarget target)
 {
     TempoRampSplitResult result;
-    SortedPoints kept { result.points, {} };
+    SortedPoints kept { result, {} };
     // Room for every ramp split: points are large, and moving them as the list grows costs more
     // than making them.
     const auto ramps = (std::size_t) std::count_if (changes.begin(), changes.end(), isRamp);
-    const auto room = changes.size() + ramps * (tempoRampSteps - 1);
-    kept.points.reserve (room);
-    kept.times.reserve (room);
+    kept.reserve (changes.size() + ramps * (tempoRampSteps - 1));
     std::optional<tonvik::TempoMap> map;
 
     for (std::size_t p = 0; p < changes.size();)
@@ -192,8 +222,8 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
         }
 
         ChangesBetween between { changes, p + 1, e };
-        auto lastOfRamp = kept.points.size();
-        kept.keep (start, *b0);
+        auto lastOfRamp = result.points.size();
+        kept.keep (start, b0, t0);
         for (int l = 1; l < tempoRampSteps; ++l)
         {
             const double share = (double) l / tempoRampSteps;
@@ -208,13 +238,15 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
                 break;
             }
             between.keepBefore (beat, kept);
-            lastOfRamp = kept.points.size();
-            auto& step = kept.points.emplace_back();
+            lastOfRamp = result.points.size();
+            auto& step = result.points.emplace_back();
             step.time = text (beat);
             step.kind = "tempo";
             step.tempo = text (tempo);
             step.form = "ramp";
             step.origin = start.origin;
+            result.beats.push_back (beat);
+            result.tempos.push_back (tempo);
             kept.times.push_back (beat);
         }
         result.splitOrigins.push_back (start.origin);
@@ -222,19 +254,7 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
         p = e;
     }
 
-    auto& points = kept.points;
-    const auto& times = kept.times;
-    if (! std::is_sorted (times.begin(), times.end()))
-    {
-        std::vector<std::size_t> order (points.size());
-        std::iota (order.begin(), order.end(), std::size_t { 0 });
-        std::stable_sort (order.begin(), order.end(), [&times] (std::size_t a, std::size_t b) { return times[a] < times[b]; });
-        std::vector<tonvik::TempoChange> sorted;
-        sorted.reserve (points.size());
-        for (const auto i : order)
-            sorted.push_back (std::move (points[i]));
-        points = std::move (sorted);
-    }
+    kept.sort();
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "Core/Music/TempoMap.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ struct TempoRampSplitResult
 {
     /** The changes adapted to the target, stably sorted by time. */
     std::vector<tonvik::TempoChange> points;
+
+    /** One per point: its time and its tempo read as numbers, none where the text is absent or
+        unreadable. A long course is tens of thousands of points, whose texts writers would
+        otherwise read again. */
+    std::vector<std::optional<double>> beats;
+    std::vector<std::optional<double>> tempos;
 
     /** One origin text per ramp split into 32 steps. */
     std::vector<std::string> splitOrigins;

@@ -170,6 +170,26 @@ TEST (TempoPoints, PointsAreSortedStablyByTime)
         << "an unreadable time sorts as 0";
 }
 
+TEST (TempoPoints, EveryPointComesWithItsNumbers)
+{
+    // Split, kept, moved by the sort or unreadable: each point's numbers are those of its texts.
+    const std::vector<TempoChange> changes = { signatureChangeAt ("8", 3, 4), tempoChangeAt ("0", "120", "ramp", "reaper"),
+                                               signatureChangeAt ("x", 5, 4), tempoChangeAt ("16", "180", "ramp", "ableton"),
+                                               tempoChangeAt ("20", "fast", "jump", ""), tempoChangeAt ("24", "90", "jump", "") };
+    for (const auto target : { ex::TempoRampTarget::linearInTime, ex::TempoRampTarget::linearInBeats })
+    {
+        const auto result = ex::tempoPointsForTarget (changes, 120, target);
+        ASSERT_EQ (result.beats.size(), result.points.size());
+        ASSERT_EQ (result.tempos.size(), result.points.size());
+        for (std::size_t i = 0; i < result.points.size(); ++i)
+        {
+            const auto& point = result.points[i];
+            EXPECT_EQ (result.beats[i], point.time ? tonvik::readFiniteDouble (*point.time) : std::nullopt) << i;
+            EXPECT_EQ (result.tempos[i], point.tempo ? tonvik::readFiniteDouble (*point.tempo) : std::nullopt) << i;
+        }
+    }
+}
+
 TEST (TempoPoints, SecondsAtBeatFollowThePlansTempo)
 {
     ex::Plan plan;
