@@ -8,9 +8,7 @@
 //   tonvik-export DB UID FORMAT TARGET [--no-samples] [--start-tempo] [--batch UID...]
 //       one stored project (or, with --batch, UID and the projects that follow it one after the
 //       other into a dated folder) exported as FORMAT (ableton, reaper, dawproject, logic,
-//       flstudio) into TARGET, as the export window does. Prints one JSON line of the result;
-//       its "finished" says whether the export was published, and a failed or stopped export
-//       counts nothing as written.
+//       flstudio) into TARGET, as the export window does. Prints one JSON line of the result.
 // The exit code is 0 when everything asked for was published; 3 when a bulk or batch export
 // was published without some of its projects (gone from the library, skipped, failed or not
 // reached; the misses or rows name them); 1 when nothing was published (a failed single
@@ -173,6 +171,8 @@ tonvikExportRun::BatchProject storedProject (TonvikDatabase& reader, bool open, 
     return project;
 }
 
+/** "finished" says whether the export was published: the run has always ended by the time
+    the line is printed, and a failed or stopped export counts nothing as written. */
 std::string resultJson (const tonvikExportRun::Result& r)
 {
     const auto flag = [] (bool on) { return std::string (on ? "true" : "false"); };
