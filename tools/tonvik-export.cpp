@@ -176,6 +176,8 @@ tonvikExportRun::BatchProject storedProject (TonvikDatabase& reader, bool open, 
     return project;
 }
 
+/** "finished" says whether the export was published: the run has always ended by the time
+    the line is printed, and a failed or stopped export counts nothing as written. */
 std::string resultJson (const tonvikExportRun::Result& r)
 {
     const auto flag = [] (bool on) { return std::string (on ? "true" : "false"); };
@@ -183,7 +185,7 @@ std::string resultJson (const tonvikExportRun::Result& r)
            + ",\"writtenItems\":" + std::to_string (r.writtenItems) + ",\"omittedItems\":" + std::to_string (r.omittedItems)
            + ",\"pluginsIncluded\":" + std::to_string (r.pluginsIncluded) + ",\"pluginsOmitted\":" + std::to_string (r.pluginsOmitted)
            + ",\"notesWritten\":" + std::to_string (r.notesWritten) + ",\"audioClipsWritten\":" + std::to_string (r.audioClipsWritten)
-           + ",\"finished\":" + flag (r.finished) + ",\"stopped\":" + flag (r.stopped) + ",\"withGaps\":" + flag (r.withGaps) + "}";
+           + ",\"finished\":" + flag (r.finished && r.reportFile.isNotEmpty()) + ",\"stopped\":" + flag (r.stopped) + ",\"withGaps\":" + flag (r.withGaps) + "}";
 }
 
 std::string batchJson (const tonvikExportRun::BatchProgress& progress)

@@ -311,11 +311,18 @@ TEST (ExportTool, AnExportOntoAFullDiskEndsNonZeroAndSaysSo)
         const auto error = juce::String (*tonvik::jsonString (read.value->member ("error")));
         EXPECT_TRUE (error.startsWith ("Tune - ") || error.startsWith ("Export report.txt")) << error;
         EXPECT_TRUE (error.endsWith (" could not be written: the disk is full")) << error;
+        EXPECT_EQ (tonvik::jsonBool (read.value->member ("finished")), false) << output;
+        EXPECT_EQ (tonvik::jsonInteger (read.value->member ("writtenItems")), 0) << output;
+        EXPECT_LE (tonvik::jsonInteger (read.value->member ("notesWritten")).value_or (1), 0) << output;
         EXPECT_EQ (listing.loadFileAsString().trim(), "") << "nothing is left on the disk";
     }
 
-    // A batch stops before a project when the disk is that small, and so publishes nothing.
+    // A batch stops before a project when the disk is that small, publishes nothing and says why.
     const auto [batch, batchCode] = onFullDisk ({ database.getFullPathName(), uid, "reaper", target.getFullPathName(), "--batch" });
     EXPECT_EQ (batchCode, 1) << batch;
+    auto read = tonvik::readJson (batch.data(), batch.size());
+    ASSERT_TRUE (read.value) << read.error << ": " << batch;
+    EXPECT_EQ (*tonvik::jsonString (read.value->member ("error")), "The target drive is almost full");
+    EXPECT_EQ (tonvik::jsonInteger (read.value->member ("stopReason")), 2);
     EXPECT_EQ (listing.loadFileAsString().trim(), "");
 }

@@ -117,6 +117,7 @@ void exportTracks (TonvikDatabase& database, const ProjectExport& out, const Bul
         {
             const auto stems = writeMidiStems (plan, out.folder, options.midiInOneFile, stopCheck);
             out.tally.midiTrackFiles += stems.files;
+            out.tally.notesSkipped += stems.notesLeftOut;
             record ("MIDI tracks", stems.problems, stems.error);
         }
         if (options.audioTracks)

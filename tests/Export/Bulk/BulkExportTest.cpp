@@ -306,7 +306,23 @@ TEST_F (BulkExport, TracksModeWritesStemsAndTheMasterFirst)
     const auto bass = storedEvents (target.getChildFile ("Tonvik Export/MIDI tracks/Bass.mid")).at (0);
     EXPECT_EQ (std::count_if (bass.begin(), bass.end(), [] (const std::string& e) { return e.starts_with ("on "); }), 3)
         << "the clip whose notes are unknown plays nothing: " << ::testing::PrintToString (bass);
+    EXPECT_EQ (progress.tally.notesSkipped, 0);
+}
 
+TEST_F (BulkExport, TheNotesOfAMutedClipCountAsSkipped)
+{
+    // The stems leave a muted clip's notes out; the report's count says how many.
+    auto muted = song (root.getChildFile ("music"), "Song", "");
+    muted.project.clips[0].enable = "false";
+    BulkExportOptions options;
+    options.midi = options.tracks = options.midiInOneFile = true;
+
+    const auto progress = exportAll ({ store (muted) }, options);
+    EXPECT_EQ (progress.tally.midiTrackFiles, 2);
+    EXPECT_EQ (progress.tally.notesSkipped, 2) << "the two notes of the muted riff";
+    const auto bass = storedEvents (target.getChildFile ("Tonvik Export/MIDI tracks/Bass.mid")).at (0);
+    EXPECT_EQ (std::count_if (bass.begin(), bass.end(), [] (const std::string& e) { return e.starts_with ("on "); }), 1);
+    EXPECT_TRUE (progress.reportFile.loadFileAsString().contains ("Notes skipped: 2"));
 }
 
 TEST_F (BulkExport, NamesBeginningWithATildeOrRunningLongStayInTheTarget)
