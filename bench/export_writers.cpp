@@ -13,6 +13,11 @@
 //   - a REAPER export (plan and writer) of a Live set of 8,192 notes whose tempo is automated
 //     with 1,000 points, each a ramp REAPER gets as 32 steps: goal at most three times reading
 //     the set ("notes" counts what the writer wrote).
+//   - every target's export road (library load, plan, writer, report, publish) of that set,
+//     less the road of a one-clip set, against reading the set: goal at most three times.
+//   - plan and writer of each target on a REAPER song of 8,192 notes whose tempo runs through
+//     250 and 2,000 linear points (ramps over seconds, which the targets that ramp over beats
+//     get as 32 steps each) against reading the song: goal at most three times at 2,000 points.
 #include "BenchGoals.h"
 #include "ProcessMemory.h"
 #include "WorkFolder.h"
@@ -26,7 +31,11 @@
 #include "Export/Logic/LogicAudioConvert.h"
 #include "Export/Logic/LogicProjectWriter.h"
 #include "Export/Reaper/ReaperProjectWriter.h"
+#include "Export/FlStudio/FlStudioProjectWriter.h"
+#include "Export/Run/DawExportOne.h"
 #include "Core/Encoders/Plan/ArrangementPlan.h"
+#include "Library/Database/TonvikDatabase.h"
+#include "Library/Writing/ProjectWriter.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 
@@ -38,6 +47,8 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace
 {
@@ -351,15 +362,15 @@ void logicWavConversion (benchmark::State& state)
     state.counters["x_realtime"] = seconds * 1000.0 / convertMs;
     state.counters["copy_ms"] = copyMs;
 }
-/** A song as a Live set: eight MIDI tracks of 32 clips with 32 notes each, under a tempo that
-    moves through `tempoPoints` automation points, one every bar, between 90 and 150 BPM. */
-juce::File tempoMapSet()
+/** A song as a Live set: `trackCount` MIDI tracks of `clipCount` clips with 32 notes each, under
+    a tempo that moves through `points` automation points, one every bar, between 90 and 150 BPM. */
+juce::File liveSet (int trackCount, int clipCount, int points, const juce::String& name)
 {
     std::string tracks;
-    for (int t = 0; t < liveTracks; ++t)
+    for (int t = 0; t < trackCount; ++t)
     {
         std::string clips;
-        for (int c = 0; c < clipsPerLiveTrack; ++c)
+        for (int c = 0; c < clipCount; ++c)
         {
             const auto start = std::to_string (c * 16);
             std::string notes;
@@ -375,7 +386,7 @@ juce::File tempoMapSet()
                   + "</Events></ArrangerAutomation></ClipTimeable></MainSequencer></DeviceChain></MidiTrack>";
     }
     std::string events = "<FloatEvent Id=\"0\" Time=\"-63072000\" Value=\"120\"/>";
-    for (int i = 0; i < tempoPoints; ++i)
+    for (int i = 0; i < points; ++i)
         events += "<FloatEvent Id=\"" + std::to_string (i + 1) + "\" Time=\"" + std::to_string (i * 4) + "\" Value=\""
                   + std::to_string (90 + (i * 37) % 61) + "\"/>";
     const auto text = R"(<?xml version="1.0" encoding="UTF-8"?><Ableton MajorVersion="5" MinorVersion="11.0_433" )"
@@ -387,12 +398,17 @@ juce::File tempoMapSet()
                       + R"(</Events></Automation></AutomationEnvelope></Envelopes></AutomationEnvelopes><DeviceChain><Mixer>)"
                         R"(<Tempo><Manual Value="120"/><AutomationTarget Id="8"/></Tempo><TimeSignature><Manual Value="201"/>)"
                         R"(</TimeSignature></Mixer></DeviceChain></MasterTrack></LiveSet></Ableton>)";
-    const auto file = workFolder().getChildFile ("Tempo map.als");
+    const auto file = workFolder().getChildFile (name);
     file.deleteFile();
     juce::FileOutputStream out (file);
     juce::GZIPCompressorOutputStream packed (out, 6, juce::GZIPCompressorOutputStream::windowBitsGZIP);
     packed.write (text.data(), text.size());
     return file;
+}
+
+juce::File tempoMapSet()
+{
+    return liveSet (liveTracks, clipsPerLiveTrack, tempoPoints, "Tempo map.als");
 }
 
 void reaperTempoMapAgainstReading (benchmark::State& state)
@@ -438,6 +454,201 @@ void reaperTempoMapAgainstReading (benchmark::State& state)
     state.counters["notes"] = notes;
     tonvik::bench::reportAtMost ("REAPER export of a 1,000-point tempo map", writing / reading, 3.0, "x", "reading the Live set");
 }
+
+using tonvikExportRun::Format;
+
+const char* targetName (Format format)
+{
+    switch (format)
+    {
+        case Format::abletonLiveSet: return "Live";
+        case Format::reaper: return "REAPER";
+        case Format::dawProject: return "DAWproject";
+        case Format::logicPro: return "Logic";
+        case Format::flStudio: return "FL Studio";
+    }
+    return "?";
+}
+
+/** The target's writer on the plan, into a fresh file or package; the notes it wrote. */
+int writeTarget (Format format, const tonvikExport::Plan& plan, const juce::File& file)
+{
+    file.deleteRecursively();
+    switch (format)
+    {
+        case Format::abletonLiveSet: return writeAbletonSet (plan, file, abletonSetTemplateText()).notesWritten;
+        case Format::reaper: return writeReaperProject (plan, file).notesWritten;
+        case Format::dawProject: return writeDawProject (plan, file, DawProjectSampleMode::Reference).notesWritten;
+        case Format::logicPro:
+        {
+            const auto written = writeLogicProject (plan, "Song", file);
+            return written.itemCount - written.audioRegionCount;
+        }
+        case Format::flStudio: return writeFlStudioProject (plan, file, file.getParentDirectory()).notesWritten;
+    }
+    return 0;
+}
+
+/** Medians of `work` and `reading` taken in turns, so that a busy machine weighs on both alike;
+    each is timed the second time it runs in a turn, with its data in the caches. */
+std::pair<double, double> inTurns (const std::function<void()>& work, const std::function<void()>& reading, int turns = 9)
+{
+    std::vector<double> works, readings;
+    for (int i = 0; i < turns; ++i)
+    {
+        reading();
+        readings.push_back (millisecondsOf (reading, 1));
+        work();
+        works.push_back (millisecondsOf (work, 1));
+    }
+    std::sort (works.begin(), works.end());
+    std::sort (readings.begin(), readings.end());
+    return { works[works.size() / 2], readings[readings.size() / 2] };
+}
+
+/** A song as a REAPER project: `liveTracks` MIDI tracks of `clipsPerLiveTrack` items with
+    `notesPerLiveClip` notes each, as the Live set has, under a tempo that runs through
+    `points` linear points, one every two seconds, between 90 and 150 BPM. */
+juce::File rampCourseProject (int points)
+{
+    std::string text = "<REAPER_PROJECT 0.1 \"7.0/linux-x86_64\" 1700000000\nTEMPO 120 4 4\n<TEMPOENVEX\nACT 1 -1\n";
+    for (int i = 0; i < points; ++i)
+        text += "PT " + std::to_string (i * 2) + " " + std::to_string (90 + (i * 37) % 61) + " 0\n";
+    text += ">\n";
+    for (int t = 0; t < liveTracks; ++t)
+    {
+        text += "<TRACK\nNAME \"Keys " + std::to_string (t + 1) + "\"\n";
+        for (int c = 0; c < clipsPerLiveTrack; ++c)
+        {
+            text += "<ITEM\nPOSITION " + std::to_string (c * 12) + "\nLENGTH 12\n<SOURCE MIDI\nHASDATA 1 960 QN\n";
+            const auto key = 36 + (t * 7 + c) % 48;
+            char pitch[3];
+            std::snprintf (pitch, sizeof (pitch), "%02x", key);
+            for (int n = 0; n < notesPerLiveClip; ++n)
+                text += std::string ("E ") + (n == 0 ? "0" : "240") + " 90 " + pitch + " 64\nE 240 80 " + pitch + " 00\n";
+            text += ">\n>\n";
+        }
+        text += ">\n";
+    }
+    text += ">\n";
+    const auto file = workFolder().getChildFile ("Ramps " + juce::String (points) + ".rpp");
+    file.replaceWithText (text);
+    return file;
+}
+
+void rampCourseAgainstReading (benchmark::State& state, Format format)
+{
+    const auto points = (int) state.range (0);
+    const auto source = rampCourseProject (points);
+    const SampleChoiceTable noChoices;
+    const auto read = [&] { return ProjectScan::readAnyProjectFile (source, nullptr, &noChoices, {}); };
+    const auto probe = read();
+    if (! probe.error.empty() || probe.project.tempoChanges.size() < (std::size_t) points)
+    {
+        state.SkipWithError ("the generated project does not read with its tempo points");
+        return;
+    }
+    const auto target = workFolder().getChildFile (juce::String ("Ramps") + tonvikExportRun::formatExtension (format));
+    int notes = 0;
+    const auto exportOnce = [&]
+    {
+        const auto plan = tonvikExport::buildArrangementPlan (probe.project, tonvikExport::exportRunSwitches (true));
+        notes = writeTarget (format, plan, target);
+    };
+
+    for (auto _ : state)
+        exportOnce();
+
+    const auto [writing, reading] = inTurns (exportOnce, [&] { benchmark::DoNotOptimize (read()); }, points > 1000 ? 5 : 9);
+    state.counters["read_ms"] = reading;
+    state.counters["export_ms"] = writing;
+    state.counters["notes"] = notes;
+    const auto name = juce::String (targetName (format)) + " export of a " + juce::String (points) + "-point linear tempo course";
+    if (points >= 2000)
+        tonvik::bench::reportAtMost (name.toStdString(), writing / reading, 3.0, "x", "reading the REAPER project");
+    else
+        tonvik::bench::reportFigure (name.toStdString() + " against reading it", writing / reading, "x");
+}
+
+/** A set stored in a library of its own, as a scan leaves it. */
+struct StoredSet
+{
+    juce::File database;
+    std::int64_t projectId = 0;
+    TonvikDatabase reader;
+};
+
+StoredSet& storedSet (const juce::File& set, const juce::String& folder)
+{
+    static std::map<juce::String, std::unique_ptr<StoredSet>> stored;
+    auto& entry = stored[folder];
+    if (entry != nullptr)
+        return *entry;
+    entry = std::make_unique<StoredSet>();
+    entry->database = workFolder().getChildFile (folder).getChildFile ("tonvik.db");
+    const SampleChoiceTable noChoices;
+    const auto read = ProjectScan::readAnyProjectFile (set, nullptr, &noChoices, {});
+    TonvikDatabase writer;
+    if (read.error.empty() && writer.open (entry->database, TonvikDatabase::Role::Writer))
+    {
+        writer.execute ("BEGIN IMMEDIATE");
+        ProjectWriter::Result result;
+        const auto error = ProjectWriter::write (writer, read.project, result);
+        writer.execute (error.isEmpty() ? "COMMIT" : "ROLLBACK");
+        if (error.isEmpty())
+            entry->projectId = result.projectId;
+    }
+    if (entry->projectId != 0 && ! entry->reader.open (entry->database, TonvikDatabase::Role::Reader))
+        entry->projectId = 0;
+    return *entry;
+}
+
+tonvikExportRun::Result exportRoad (StoredSet& set, Format format, const juce::File& target)
+{
+    tonvikExportRun::DawProjectRequest request;
+    request.projectId = set.projectId;
+    request.name = "Song";
+    request.targetFolder = target;
+    request.dataFolder = set.database.getParentDirectory();
+    request.format = format;
+    request.copySamples = false;
+    target.deleteRecursively();
+    target.createDirectory();
+    return tonvikExportRun::exportDawProject (set.reader, request, [] { return false; }, {}, {});
+}
+
+void liveTempoMapRoadAgainstReading (benchmark::State& state, Format format)
+{
+    const auto source = tempoMapSet();
+    auto& large = storedSet (source, "tempo map library");
+    auto& tiny = storedSet (liveSet (1, 1, 0, "One clip.als"), "one clip library");
+    if (large.projectId == 0 || tiny.projectId == 0)
+    {
+        state.SkipWithError ("the generated sets could not be stored");
+        return;
+    }
+    const auto target = workFolder().getChildFile ("road");
+    const auto probe = exportRoad (large, format, target);
+    if (probe.error.isNotEmpty() || probe.notesWritten < liveTracks * clipsPerLiveTrack * notesPerLiveClip)
+    {
+        state.SkipWithError (("the set was not exported whole: " + probe.error).toRawUTF8());
+        return;
+    }
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (exportRoad (large, format, target));
+
+    const SampleChoiceTable noChoices;
+    const auto read = [&] { benchmark::DoNotOptimize (ProjectScan::readAnyProjectFile (source, nullptr, &noChoices, {})); };
+    const auto [road, reading] = inTurns ([&] { exportRoad (large, format, target); }, read);
+    const auto fixed = millisecondsOf ([&] { exportRoad (tiny, format, target); }, 9);
+    state.counters["read_ms"] = reading;
+    state.counters["road_ms"] = road;
+    state.counters["tiny_road_ms"] = fixed;
+    state.counters["notes"] = probe.notesWritten;
+    tonvik::bench::reportAtMost (std::string (targetName (format)) + " export road of the 1,001-point Live set, less a one-clip set's",
+                                 (road - fixed) / reading, 3.0, "x", "reading the set");
+}
 } // namespace
 
 BENCHMARK (zip64OfManyEntries)->Unit (benchmark::kMillisecond)->Iterations (1);
@@ -446,3 +657,13 @@ BENCHMARK (dawProjectAgainstZip)->Unit (benchmark::kMillisecond)->Iterations (5)
 BENCHMARK (logicEmptyPlan)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (logicWavConversion)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (reaperTempoMapAgainstReading)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK_CAPTURE (liveTempoMapRoadAgainstReading, reaper, Format::reaper)->Unit (benchmark::kMillisecond)->Iterations (1);
+BENCHMARK_CAPTURE (liveTempoMapRoadAgainstReading, live, Format::abletonLiveSet)->Unit (benchmark::kMillisecond)->Iterations (1);
+BENCHMARK_CAPTURE (liveTempoMapRoadAgainstReading, dawproject, Format::dawProject)->Unit (benchmark::kMillisecond)->Iterations (1);
+BENCHMARK_CAPTURE (liveTempoMapRoadAgainstReading, logic, Format::logicPro)->Unit (benchmark::kMillisecond)->Iterations (1);
+BENCHMARK_CAPTURE (liveTempoMapRoadAgainstReading, flstudio, Format::flStudio)->Unit (benchmark::kMillisecond)->Iterations (1);
+BENCHMARK_CAPTURE (rampCourseAgainstReading, reaper, Format::reaper)->Arg (250)->Arg (2000)->Unit (benchmark::kMillisecond)->Iterations (1);
+BENCHMARK_CAPTURE (rampCourseAgainstReading, live, Format::abletonLiveSet)->Arg (250)->Arg (2000)->Unit (benchmark::kMillisecond)->Iterations (1);
+BENCHMARK_CAPTURE (rampCourseAgainstReading, dawproject, Format::dawProject)->Arg (250)->Arg (2000)->Unit (benchmark::kMillisecond)->Iterations (1);
+BENCHMARK_CAPTURE (rampCourseAgainstReading, logic, Format::logicPro)->Arg (250)->Arg (2000)->Unit (benchmark::kMillisecond)->Iterations (1);
+BENCHMARK_CAPTURE (rampCourseAgainstReading, flstudio, Format::flStudio)->Arg (250)->Arg (2000)->Unit (benchmark::kMillisecond)->Iterations (1);

@@ -46,6 +46,9 @@ const KnownReason knownReasons[] = {
     { "more than two channels, you hear the first two",
       [] { return TRANS ("more than two channels, you hear the first two"); } },
     { "keine_noten", [] { return TRANS ("no sounding notes"); } },
+    // Why a clip has no single sample to play, as the project queries store it.
+    { "kein Audio-Inhalt", [] { return TRANS ("the clip holds no audio"); } },
+    { "mehrere Audio-Samples in inneren Clips", [] { return TRANS ("the clips inside this clip play several samples"); } },
     { "ungeeignet", [] { return TRANS ("drum track, a key does not apply"); } },
     { "keine Analysezeile", [] { return TRANS ("not analysed"); } },
     { "nicht_unterstuetzt: Clip ohne duration und ohne playStop",

@@ -241,6 +241,23 @@ TEST_F (ExportController, EveryChangeReplacesThePreparedRunWhichStaysIdleUntilEx
     EXPECT_EQ (content->exportForTest().dawRunForTest(), nullptr) << "several projects export as a batch";
 }
 
+TEST_F (ExportController, ARunThatEndedBeforeThePollKeepsItsReportWhenTheInstrumentChanges)
+{
+    threeProjects();
+    content->showExport (three, {}, {});
+    chooseFormat (ExportFormat::reaper);
+    window().exportButton().onClick();
+    auto* run = content->exportForTest().dawRunForTest();
+    ASSERT_NE (run, nullptr);
+    ASSERT_TRUE (run->waitForThreadToExit (30000));
+
+    // The instrument list may arrive between the run's end and the poll that reports it.
+    content->exportForTest().exportInstrumentsForTest()->choose (0);
+    EXPECT_EQ (content->exportForTest().dawRunForTest(), run) << "the ended run waits for its report";
+    ASSERT_TRUE (finished());
+    EXPECT_EQ (window().reportView().getData().title, "Export finished");
+}
+
 TEST_F (ExportController, ASingleExportRunsShowsItsStationsAndEndsInItsReport)
 {
     threeProjects();
@@ -541,8 +558,10 @@ TEST_F (ExportController, TheInstrumentCardOffersTheTargetsStockAndRemembersPerF
     EXPECT_EQ (card.shownPluginId(), "clap:com.x.bass");
     EXPECT_EQ (card.shownName(), "Bass");
 
+    // The computer's own instruments may be offered; no target's stock is.
     chooseFormat (ExportFormat::midiAndAudio);
-    EXPECT_TRUE (card.getItems().empty()) << "single files have no stock instruments";
+    for (const auto& item : card.getItems())
+        EXPECT_FALSE (item.isStock()) << "single files have no stock instruments: " << item.name;
 
     // A stock instrument reaches the prepared run, and only the target that knows it.
     chooseFormat (ExportFormat::reaper);

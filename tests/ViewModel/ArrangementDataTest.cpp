@@ -216,7 +216,7 @@ TEST (ArrangementData, MidiBarsWithoutUsableNotes)
     EXPECT_EQ (data.bars[0].dragTooltip, "No sounding notes are stored for this clip");
 
     EXPECT_FALSE (data.bars[1].canPlay);
-    EXPECT_EQ (data.bars[1].playTooltip, "mehrere Audio-Samples in inneren Clips");
+    EXPECT_EQ (data.bars[1].playTooltip, "the clips inside this clip play several samples");
     std::vector<tonvik::UsedNote> notes;
     std::int64_t length = 0;
     EXPECT_FALSE (model.playbackNotes (2, notes, length));
@@ -227,7 +227,7 @@ TEST (ArrangementData, MidiBarsWithoutUsableNotes)
     model.setRows (rows);
     EXPECT_FALSE (model.arrangement().lanes[0].silent) << "notes that are not recorded may still sound";
     EXPECT_FALSE (model.arrangement().bars[0].canPlay);
-    EXPECT_EQ (model.arrangement().bars[0].playTooltip, "kein Audio-Inhalt");
+    EXPECT_EQ (model.arrangement().bars[0].playTooltip, "the clip holds no audio");
 }
 
 TEST (ArrangementData, BarsAreOrderedByLaneThenStart)

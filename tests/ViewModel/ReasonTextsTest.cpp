@@ -23,6 +23,8 @@ TEST (ReasonTexts, CodesBecomeTheirShownTexts)
         { "too short", "shorter than 4 seconds" },
         { "Too short", "Too short" },
         { "keine_noten", "no sounding notes" },
+        { "kein Audio-Inhalt", "the clip holds no audio" },
+        { "mehrere Audio-Samples in inneren Clips", "the clips inside this clip play several samples" },
         { "ungeeignet", "drum track, a key does not apply" },
         { "Tempozeile fehlt", "the tempo line is missing" },
         { "nicht_unterstuetzt: Clip: Inhalt <Video>", "not supported: video clip" },

@@ -45,7 +45,11 @@ void ExportFeature::shutdown()
 
 bool ExportFeature::exportIdle() const
 {
-    return bulkRun == nullptr && batchRun == nullptr && (dawRun == nullptr || ! dawRun->isThreadRunning());
+    // A run that has ended is busy until the poll shows its report: a run prepared in its place
+    // (when the instrument list arrives, say) would drop that report and leave the window
+    // exporting for good.
+    const bool onlyPrepared = dawRun == nullptr || (! dawRun->isThreadRunning() && ! dawRun->result().finished);
+    return bulkRun == nullptr && batchRun == nullptr && onlyPrepared;
 }
 
 bool ExportFeature::runsPending() const

@@ -399,8 +399,72 @@ std::string numberAttributeText (double x)
     return shortestNumberText (x, true).value_or (std::string());
 }
 
+namespace
+{
+    /** The text of a number of at most ten binary places below 2^31 (a grid position, a step
+        of a split tempo ramp): its exact decimal, which is its shortest text when it has at
+        most 15 significant digits, as no other text of so few digits reads back to it. */
+    std::optional<std::string> fewPlacesText (double x)
+    {
+        constexpr double places = 1024.0;
+        constexpr std::uint64_t placeInTenBillionths = 9765625;
+        constexpr int digitsThatComeBack = 15;
+
+        const double scaled = std::fabs (x) * places;
+        if (! (scaled < 2147483648.0 * places) || std::floor (scaled) != scaled)
+            return std::nullopt;
+        const auto units = static_cast<std::uint64_t> (scaled);
+        if (units == 0)
+            return std::string ("0");
+
+        std::array<char, 40> text;
+        char* at = text.data();
+        if (x < 0)
+            *at++ = '-';
+        const auto whole = units >> 10;
+        const auto digitsFrom = at;
+        if (whole != 0 || (units & 1023) == 0)
+            at = std::to_chars (at, text.data() + text.size(), whole).ptr;
+        int significant = whole != 0 ? static_cast<int> (at - digitsFrom) : 0;
+
+        if (auto fraction = (units & 1023) * placeInTenBillionths; fraction != 0)
+        {
+            if (whole == 0)
+                *at++ = '0';
+            *at++ = '.';
+            char digits[10];
+            for (int i = 9; i >= 0; --i, fraction /= 10)
+                digits[i] = static_cast<char> ('0' + fraction % 10);
+            int last = 9;
+            while (digits[last] == '0')
+                --last;
+            int first = 0;
+            while (whole == 0 && digits[first] == '0')
+                ++first;
+            significant += last + 1 - (whole == 0 ? first : 0);
+            for (int i = 0; i <= last; ++i)
+                *at++ = digits[i];
+        }
+        if (significant > digitsThatComeBack)
+            return std::nullopt;
+        return std::string (text.data(), at);
+    }
+} // namespace
+
 std::optional<std::string> plainNumberText (double x)
 {
+    if (auto few = fewPlacesText (x))
+        return few;
+
+    // Here the library's shortest fixed form is the shortest digits laid out without an
+    // exponent, as below, and made in one step: writers give hundreds of thousands of numbers.
+    if (const auto size = std::fabs (x); size >= 1e-5 && size < 1e15)
+    {
+        std::array<char, 40> text;
+        const auto end = std::to_chars (text.data(), text.data() + text.size(), x, std::chars_format::fixed).ptr;
+        return std::string (text.data(), end);
+    }
+
     auto s = shortestNumberText (x, true);
     if (! s)
         return std::nullopt;

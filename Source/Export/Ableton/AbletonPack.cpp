@@ -1,18 +1,15 @@
 #include "Export/Ableton/AbletonPack.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Export/Run/ParallelGzip.h"
+#include "Export/Run/XmlText.h"
 #include "Library/Places/ExportFile.h"
 
 #include <array>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace
@@ -21,183 +18,10 @@ namespace
 // third smaller in eight times the time.
 constexpr int packLevel = 1;
 
-// The layout XmlElement::writeTo gives with its default format, byte for byte: the text is
-// built here because a large set is millions of single-character stream writes there.
-constexpr int lineWrapLength = 60;
-constexpr const char* newLine = "\r\n";
-
-/** The characters XmlElement writes as they are; every other one is escaped. */
-constexpr std::array<bool, 128> plainCharacters()
-{
-    std::array<bool, 128> plain {};
-
-    for (int c = 0; c < 128; ++c)
-        plain[(std::size_t) c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-                              || std::string_view (" .,;:-()_+=?!$#@[]/|*%~{}'\\").find ((char) c) != std::string_view::npos;
-
-    return plain;
-}
-
-constexpr auto plain = plainCharacters();
-
-void appendEscaped (std::string& out, const juce::String& text, bool escapeNewLines)
-{
-    auto t = text.getCharPointer();
-
-    for (;;)
-    {
-        const auto character = (juce::uint32) t.getAndAdvance();
-
-        if (character == 0)
-            return;
-
-        if (character < plain.size() && plain[character])
-        {
-            out.push_back ((char) character);
-            continue;
-        }
-
-        switch (character)
-        {
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            case '>': out += "&gt;"; break;
-            case '<': out += "&lt;"; break;
-            case '\n':
-            case '\r':
-                if (! escapeNewLines)
-                {
-                    out.push_back ((char) character);
-                    break;
-                }
-                [[fallthrough]];
-            default:
-                out += "&#";
-                out += std::to_string (character);
-                out.push_back (';');
-                break;
-        }
-    }
-}
-
-/** Numbers and words of our own, nearly always written as they are. */
-void appendEscaped (std::string& out, std::string_view text)
-{
-    for (const auto c : text)
-    {
-        if (static_cast<unsigned char> (c) >= plain.size() || ! plain[static_cast<unsigned char> (c)])
-        {
-            appendEscaped (out, juce::String::fromUTF8 (text.data(), (int) text.size()), true);
-            return;
-        }
-    }
-
-    out.append (text);
-}
-
-void appendUtf8 (std::string& out, const juce::String& text)
-{
-    out.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
-}
-
-/** Packs pieces of text on a thread of its own while the next ones are written. The packer
-    takes the same bytes in the same order as from one thread, so the file is the same. */
-class PackingThread
-{
-public:
-    explicit PackingThread (juce::OutputStream& destination) : packer (destination)
-    {
-        // Every buffer there can be: the packing thread then never allocates.
-        spare.reserve (maxWaiting + 2);
-
-        try
-        {
-            worker = std::thread ([this] { run(); });
-        }
-        catch (const std::system_error&)
-        {
-            // No thread to be had: each piece is packed as it is handed over.
-        }
-    }
-
-    ~PackingThread() { finish(); }
-
-    /** Takes the piece and gives back an empty buffer for the next one. */
-    std::string hand (std::string piece)
-    {
-        if (! worker.joinable())
-        {
-            ok = packer.write (piece.data(), piece.size()) && ok;
-            piece.clear();
-            return piece;
-        }
-
-        std::unique_lock lock (mutex);
-        changed.wait (lock, [this] { return waiting.size() < maxWaiting; });
-        waiting.push_back (std::move (piece));
-        changed.notify_all();
-
-        if (spare.empty())
-            return {};
-
-        auto buffer = std::move (spare.back());
-        spare.pop_back();
-        return buffer;
-    }
-
-    /** Waits until every piece is packed; false when the packer refused one. */
-    bool finish()
-    {
-        if (worker.joinable())
-        {
-            {
-                const std::scoped_lock lock (mutex);
-                done = true;
-            }
-
-            changed.notify_all();
-            worker.join();
-        }
-
-        return ok;
-    }
-
-private:
-    void run()
-    {
-        std::unique_lock lock (mutex);
-
-        for (;;)
-        {
-            changed.wait (lock, [this] { return done || ! waiting.empty(); });
-
-            if (waiting.empty())
-                return;
-
-            auto piece = std::move (waiting.front());
-            waiting.pop_front();
-            changed.notify_all();
-            lock.unlock();
-            const bool packed = packer.write (piece.data(), piece.size());
-            piece.clear();
-            lock.lock();
-            ok = packed && ok;
-            spare.push_back (std::move (piece));
-        }
-    }
-
-    // Four megabytes ahead at most; a large set's text is packed more slowly than it is written.
-    static constexpr std::size_t maxWaiting = 16;
-
-    juce::OutputStream& packer;
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<std::string> waiting;
-    std::vector<std::string> spare;
-    bool done = false;
-    bool ok = true;
-    std::thread worker;
-};
+using xmlText::AttributeLine;
+using xmlText::appendEscaped;
+using xmlText::appendUtf8;
+using xmlText::newLine;
 
 std::string numberText (double value)
 {
@@ -234,7 +58,8 @@ struct TextOut
 {
     std::string text;
     const AbletonNoteEvents* notes = nullptr;
-    PackingThread* packer = nullptr;
+    const AbletonFloatEvents* events = nullptr;
+    ParallelGzip* packer = nullptr;
     RepeatedNumber durations;
 
     void spillWhenFull()
@@ -252,52 +77,6 @@ struct TextOut
     static constexpr std::size_t spillSize = 1 << 18;
 };
 
-/** An element's attributes on lines that wrap past the wrap length, as XmlElement wraps them. */
-struct AttributeLine
-{
-    std::string& out;
-    std::size_t indentation;
-    int length = 0;
-
-    void add (const juce::String& name, const juce::String& value)
-    {
-        const auto start = begin();
-        appendUtf8 (out, name);
-        out += "=\"";
-        appendEscaped (out, value, true);
-        end (start);
-    }
-
-    void addPlain (std::string_view name, std::string_view value)
-    {
-        const auto start = begin();
-        out.append (name);
-        out += "=\"";
-        appendEscaped (out, value);
-        end (start);
-    }
-
-    std::size_t begin()
-    {
-        if (length > lineWrapLength)
-        {
-            out += newLine;
-            out.append (indentation, ' ');
-            length = 0;
-        }
-
-        const auto start = out.size();
-        out.push_back (' ');
-        return start;
-    }
-
-    void end (std::size_t start)
-    {
-        out.push_back ('"');
-        length += (int) (out.size() - start);
-    }
-};
-
 void appendNoteEvent (std::string& out, const AbletonNoteEvent& note, int indentation, RepeatedNumber& durations)
 {
     constexpr std::string_view tag = "MidiNoteEvent";
@@ -311,6 +90,19 @@ void appendNoteEvent (std::string& out, const AbletonNoteEvent& note, int indent
     line.addPlain ("OffVelocity", "64");
     line.addPlain ("IsEnabled", note.enabled ? "true" : "false");
     line.addPlain ("NoteId", std::to_string (note.id));
+    out += "/>";
+}
+
+void appendFloatEvent (std::string& out, const AbletonFloatEvent& event, int indentation)
+{
+    constexpr std::string_view tag = "FloatEvent";
+    out.append ((std::size_t) indentation, ' ');
+    out.push_back ('<');
+    out.append (tag);
+    AttributeLine line { out, (std::size_t) indentation + tag.size() + 1 };
+    line.addPlain ("Id", std::to_string (event.id));
+    line.addPlain ("Time", numberText (event.time));
+    line.addPlain ("Value", numberText (event.value));
     out += "/>";
 }
 
@@ -339,13 +131,15 @@ const AbletonKeyTracks* keyTracksOf (const TextOut& sink, const juce::XmlElement
     return found != sink.notes->end() && found->second.prototype != nullptr && ! found->second.keys.empty() ? &found->second : nullptr;
 }
 
-/** Opens the line of the next child unless it goes on after text. */
-int childIndentation (std::string& out, bool lastWasText, int indentation)
+const std::vector<AbletonFloatEvent>* floatEventsOf (const TextOut& sink, const juce::XmlElement& element)
 {
-    if (! lastWasText)
-        out += newLine;
+    static const juce::String eventsTag ("Events");
 
-    return lastWasText ? 0 : indentation + 2;
+    if (sink.events == nullptr || sink.events->empty() || element.getTagName() != eventsTag)
+        return nullptr;
+
+    const auto found = sink.events->find (&element);
+    return found != sink.events->end() && ! found->second.empty() ? &found->second : nullptr;
 }
 
 void appendElement (TextOut& sink, const juce::XmlElement& element, int indentation, const ElementEdit& edit = {})
@@ -386,16 +180,17 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
 
     const auto* child = edit.notes != nullptr ? nullptr : element.getFirstChildElement();
     const auto* keyTracks = keyTracksOf (sink, element);
+    const auto* floatEvents = floatEventsOf (sink, element);
     const bool noteChildren = edit.notes != nullptr && ! edit.notes->empty();
 
-    if (child == nullptr && keyTracks == nullptr && ! noteChildren)
+    if (child == nullptr && keyTracks == nullptr && floatEvents == nullptr && ! noteChildren)
     {
         out += "/>";
         return;
     }
 
     out.push_back ('>');
-    bool lastWasText = false;
+    xmlText::ChildLines lines { out, false, indentation };
     const auto* midiKey = edit.key != nullptr ? element.getChildByName ("MidiKey") : nullptr;
     const auto* noteList = edit.key != nullptr ? element.getChildByName ("Notes") : nullptr;
 
@@ -404,11 +199,11 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
         if (child->isTextElement())
         {
             appendEscaped (out, child->getText(), false);
-            lastWasText = true;
+            lines.lastWasText = true;
             continue;
         }
 
-        const auto childIndent = childIndentation (out, lastWasText, indentation);
+        const auto childIndent = lines.next();
 
         if (child == midiKey)
             appendElement (sink, *child, childIndent, { &valueAttribute, std::to_string (edit.key->pitch) });
@@ -417,7 +212,6 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
         else
             appendElement (sink, *child, childIndent);
 
-        lastWasText = false;
         sink.spillWhenFull();
     }
 
@@ -425,9 +219,16 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
     {
         for (const auto& key : keyTracks->keys)
         {
-            const auto childIndent = childIndentation (out, lastWasText, indentation);
-            appendElement (sink, *keyTracks->prototype, childIndent, { &idAttribute, std::to_string (key.id), &key });
-            lastWasText = false;
+            appendElement (sink, *keyTracks->prototype, lines.next(), { &idAttribute, std::to_string (key.id), &key });
+            sink.spillWhenFull();
+        }
+    }
+
+    if (floatEvents != nullptr)
+    {
+        for (const auto& event : *floatEvents)
+        {
+            appendFloatEvent (out, event, lines.next());
             sink.spillWhenFull();
         }
     }
@@ -436,13 +237,11 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
     {
         for (const auto& note : *edit.notes)
         {
-            const auto childIndent = childIndentation (out, lastWasText, indentation);
-            appendNoteEvent (out, note, childIndent, sink.durations);
-            lastWasText = false;
+            appendNoteEvent (out, note, lines.next(), sink.durations);
         }
     }
 
-    if (! lastWasText)
+    if (! lines.lastWasText)
     {
         out += newLine;
         out.append ((std::size_t) indentation, ' ');
@@ -463,15 +262,17 @@ void appendDocument (TextOut& sink, const juce::XmlElement& document)
 }
 } // namespace
 
-std::string abletonDocumentText (const juce::XmlElement& document, const AbletonNoteEvents& notes)
+std::string abletonDocumentText (const juce::XmlElement& document, const AbletonNoteEvents& notes, const AbletonFloatEvents& events)
 {
     TextOut sink;
     sink.notes = &notes;
+    sink.events = &events;
     appendDocument (sink, document);
     return std::move (sink.text);
 }
 
-juce::String writeAbletonPack (std::unique_ptr<juce::XmlElement> document, const AbletonNoteEvents& notes, const juce::File& file)
+juce::String writeAbletonPack (std::unique_ptr<juce::XmlElement> document, const AbletonNoteEvents& notes, const juce::File& file,
+                               const AbletonFloatEvents& events)
 {
     const auto temporary = file.getSiblingFile (file.getFileName() + ".tmp");
     const auto unsafe = TRANS ("The Ableton Set file could not be written safely");
@@ -487,10 +288,10 @@ juce::String writeAbletonPack (std::unique_ptr<juce::XmlElement> document, const
         if (out.openedOk())
         {
             {
-                juce::GZIPCompressorOutputStream packed (out, packLevel, juce::GZIPCompressorOutputStream::windowBitsGZIP);
-                PackingThread packing (packed);
+                ParallelGzip packing (out, packLevel);
                 TextOut sink;
                 sink.notes = &notes;
+                sink.events = &events;
                 sink.packer = &packing;
                 sink.text.reserve (TextOut::spillSize * 2);
                 appendDocument (sink, *document);
@@ -499,7 +300,6 @@ juce::String writeAbletonPack (std::unique_ptr<juce::XmlElement> document, const
                 // Freed while the last pieces are packed.
                 document.reset();
                 written = packing.finish();
-                packed.flush();
             }
 
             written = out.close() && written;

@@ -36,13 +36,28 @@ struct AbletonKeyTracks
 /** The key tracks of each clip's "KeyTracks" element, written after its children. */
 using AbletonNoteEvents = std::unordered_map<const juce::XmlElement*, AbletonKeyTracks>;
 
+/** One "FloatEvent" of an automation envelope, kept out of the element tree as the notes are:
+    a tempo course split into steps is tens of thousands of them. */
+struct AbletonFloatEvent
+{
+    int id = 0;
+    double time = 0;
+    double value = 0;
+};
+
+/** The float events of each envelope's "Events" element, written after its children. */
+using AbletonFloatEvents = std::unordered_map<const juce::XmlElement*, std::vector<AbletonFloatEvent>>;
+
 /** The document's text exactly as XmlElement::toString gives it with its default format,
-    had each element of `notes` its key tracks as children. */
-std::string abletonDocumentText (const juce::XmlElement& document, const AbletonNoteEvents& notes = {});
+    had each element of `notes` its key tracks and each element of `events` its float events
+    as children. */
+std::string abletonDocumentText (const juce::XmlElement& document, const AbletonNoteEvents& notes = {},
+                                 const AbletonFloatEvents& events = {});
 
 /** Writes the document's text (as abletonDocumentText gives it) gzip-packed to "<file>.tmp"
     beside `file` and moves it over `file`. A leftover temporary file is replaced; on any
     failure it is deleted again and `file` is untouched. The document is freed as soon as its
     text is written, while the packing still runs. Returns the error, which names the file when
     it could not be written; empty on success. */
-juce::String writeAbletonPack (std::unique_ptr<juce::XmlElement> document, const AbletonNoteEvents& notes, const juce::File& file);
+juce::String writeAbletonPack (std::unique_ptr<juce::XmlElement> document, const AbletonNoteEvents& notes, const juce::File& file,
+                               const AbletonFloatEvents& events = {});

@@ -7,6 +7,7 @@
 #include "Export/Ableton/AbletonSetXml.h"
 #include "Export/Ableton/AbletonTemplates.h"
 #include "Export/Ableton/AbletonTrackXml.h"
+#include "Export/Run/XmlChildren.h"
 
 #include <cmath>
 
@@ -34,52 +35,61 @@ std::optional<double> numberOf (const std::optional<std::string>& text)
     return text ? tonvik::readFiniteDouble (*text) : std::nullopt;
 }
 
-void addEvent (juce::XmlElement& events, const char* name, int id, double time, const juce::String& value)
+// Made once: an identifier made from a text looks it up in a shared pool under a lock.
+const juce::Identifier idAttribute ("Id");
+const juce::Identifier timeAttribute ("Time");
+const juce::Identifier valueAttribute ("Value");
+
+void addEvent (XmlChildren& events, const char* name, int id, double time, const juce::String& value)
 {
-    auto* event = events.createNewChildElement (name);
-    event->setAttribute ("Id", id);
-    event->setAttribute ("Time", number (time));
-    event->setAttribute ("Value", value);
+    auto& event = events.add (name);
+    event.setAttribute (idAttribute, id);
+    event.setAttribute (timeAttribute, number (time));
+    event.setAttribute (valueAttribute, value);
 }
 
 /** Live's tempo envelope ramps between its events, so a jump is written as the old tempo
     held up to the jump's time followed by the new one at the same time. */
-void writeTempoEvents (juce::XmlElement& events, const tonvikExport::TempoRampSplitResult& points, double baseTempo)
+std::vector<AbletonFloatEvent> liveTempoEvents (const tonvikExport::TempoRampSplitResult& points, double baseTempo)
 {
-    int id = 0;
+    std::vector<AbletonFloatEvent> events;
+    events.reserve (points.points.size());
     bool havePrevious = false;
     double previousTime = 0;
     double previousTempo = 0;
     bool previousJump = false;
 
-    for (const auto& point : points.points)
+    for (std::size_t i = 0; i < points.points.size(); ++i)
     {
+        const auto& point = points.points[i];
         if (point.kind != "tempo")
             continue;
 
-        const auto time = numberOf (point.time);
-        const auto tempo = numberOf (point.tempo);
+        const auto time = points.beats[i];
+        const auto tempo = points.tempos[i];
 
         if (! time || ! tempo || *time < 0 || *tempo <= 0)
             continue;
 
         if (havePrevious && previousJump && previousTime < *time && previousTempo != *tempo)
-            addEvent (events, "FloatEvent", id++, *time, number (previousTempo));
+            events.push_back ({ (int) events.size(), *time, previousTempo });
 
-        addEvent (events, "FloatEvent", id++, *time, number (*tempo));
+        events.push_back ({ (int) events.size(), *time, *tempo });
         havePrevious = true;
         previousTime = *time;
         previousTempo = *tempo;
         previousJump = point.form == "jump";
     }
 
-    if (id == 0)
-        addEvent (events, "FloatEvent", 0, 0, number (baseTempo));
+    if (events.empty())
+        events.push_back ({ 0, 0, baseTempo });
+    return events;
 }
 
-void writeSignatureEvents (juce::XmlElement& events, const tonvikExport::TempoRampSplitResult& points, const tonvikExport::Plan& plan,
+void writeSignatureEvents (juce::XmlElement& parent, const tonvikExport::TempoRampSplitResult& points, const tonvikExport::Plan& plan,
                            AbletonSetWriteResult& result)
 {
+    XmlChildren events;
     int id = 0;
 
     for (const auto& point : points.points)
@@ -107,6 +117,7 @@ void writeSignatureEvents (juce::XmlElement& events, const tonvikExport::TempoRa
 
     if (id == 0)
         addEvent (events, "EnumEvent", 0, 0, juce::String (liveSignatureNumber (plan.numerator, plan.denominator)));
+    events.appendTo (parent);
 }
 
 AbletonSetWriteResult stopped (AbletonSetWriteResult result, const juce::String& message)
@@ -228,7 +239,8 @@ AbletonSetWriteResult writeAbletonSet (const tonvikExport::Plan& plan, const juc
 
     const auto points = tonvikExport::tempoPointsForTarget (plan.tempoChanges, plan.baseTempo, tonvikExport::TempoRampTarget::linearInBeats);
     addTempoRampRemarks (points, result);
-    writeTempoEvents (*tempoEvents, points, plan.baseTempo);
+    AbletonFloatEvents floatEvents;
+    floatEvents[tempoEvents] = liveTempoEvents (points, plan.baseTempo);
 
     auto* signatureParameter = childPath (master, "DeviceChain/Mixer/TimeSignature");
     auto* signatureEvents = envelopeEventsFor (signatureParameter, envelopes, "EnumEvent");
@@ -248,7 +260,7 @@ AbletonSetWriteResult writeAbletonSet (const tonvikExport::Plan& plan, const juc
     if (! writeLocators (*liveSet, plan))
         return stopped (std::move (result), TRANS ("The Live 10 template has no locator structure"));
 
-    if (const auto error = writeAbletonPack (std::move (root), noteEvents, file); error.isNotEmpty())
+    if (const auto error = writeAbletonPack (std::move (root), noteEvents, file, floatEvents); error.isNotEmpty())
         result.error = error.toStdString();
 
     finishProjectWriteResult (plan, result);

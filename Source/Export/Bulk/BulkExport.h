@@ -65,6 +65,7 @@ struct BulkExportTally
     std::int32_t midiFiles = 0;
     std::int32_t samples = 0;
     std::int32_t masters = 0;
+    /** Notes no MIDI file holds: of clips, those that do not fit; of tracks, the muted too. */
     std::int32_t notesSkipped = 0;
     std::int32_t notesWithoutVelocity = 0;
     std::int32_t midiTrackFiles = 0;

@@ -209,6 +209,9 @@ void BatchRun::run()
                 }
         if (batchError.isEmpty() && stopReason == 0)
             batchError = TRANS ("No project could be exported");
+        // A stop of the user's needs no reason; one for want of space does.
+        if (batchError.isEmpty() && stopReason == 2)
+            batchError = TRANS ("The target drive is almost full");
         if (folder.exists())
             folder.deleteRecursively();
     }

@@ -52,7 +52,7 @@ struct BatchProgress
     /** 0 not stopped, 1 by the user, 2 the target drive is almost full. */
     std::int32_t stopReason = 0;
     ExportProgress current;
-    /** Why the batch produced nothing. */
+    /** Why the batch produced nothing; empty when the user stopped it first. */
     juce::String error;
     /** Empty once the folder was removed. */
     juce::String folder;

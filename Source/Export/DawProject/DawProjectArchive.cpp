@@ -1,7 +1,7 @@
 #include "Export/DawProject/DawProjectArchive.h"
 
 #include "Core/Bytes/Crc32.h"
-
+#include "Export/Run/ParallelDeflate.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +18,10 @@ constexpr std::uint16_t descriptorAndUtf8Flags = 0x0808;
 constexpr std::uint16_t zip64ExtraId = 0x0001;
 constexpr std::uint32_t noSize32 = 0xFFFFFFFFu;
 constexpr std::uint16_t noCount16 = 0xFFFF;
+constexpr std::uint16_t storedVersion = 10;
+constexpr std::uint16_t deflateVersion = 20;
+constexpr std::uint16_t utf8NamesFlag = 0x0800;
+constexpr std::uint16_t deflated = 8;
 
 struct Written
 {
@@ -122,6 +126,100 @@ juce::MemoryBlock directoryHeader (const Written& entry)
     return header.getMemoryBlock();
 }
 
+/** One entry of the plain layout: 32-bit sizes and offsets, every field known before the data. */
+struct PlainEntry
+{
+    juce::String path;
+    juce::Time time;
+    std::uint16_t method = 0;
+    std::uint32_t crc = 0;
+    std::uint32_t packedSize = 0;
+    std::uint32_t size = 0;
+    std::uint32_t offset = 0;
+};
+
+/** The fields the local and the central header share, from "version needed" to the extra length. */
+void putPlainFields (juce::MemoryOutputStream& out, const PlainEntry& entry)
+{
+    const auto dos = dosTimeAndDate (entry.time);
+    put16 (out, entry.method == deflated ? deflateVersion : storedVersion);
+    put16 (out, utf8NamesFlag);
+    put16 (out, entry.method);
+    put16 (out, dos.time);
+    put16 (out, dos.date);
+    put32 (out, entry.crc);
+    put32 (out, entry.packedSize);
+    put32 (out, entry.size);
+    put16 (out, nameLength (entry.path));
+    put16 (out, 0);
+}
+
+juce::MemoryBlock plainLocalHeader (const PlainEntry& entry)
+{
+    juce::MemoryOutputStream header;
+    put32 (header, 0x04034b50);
+    putPlainFields (header, entry);
+    putName (header, entry.path);
+    return header.getMemoryBlock();
+}
+
+juce::MemoryBlock plainDirectoryHeader (const PlainEntry& entry)
+{
+    juce::MemoryOutputStream header;
+    put32 (header, 0x02014b50);
+    put16 (header, deflateVersion);
+    putPlainFields (header, entry);
+    put16 (header, 0);
+    put16 (header, 0);
+    put16 (header, 0);
+    put32 (header, 0);
+    put32 (header, entry.offset);
+    putName (header, entry.path);
+    return header.getMemoryBlock();
+}
+
+juce::MemoryBlock plainTrailer (std::size_t count, std::uint32_t directoryStart, std::uint32_t directoryEnd)
+{
+    juce::MemoryOutputStream record;
+    put32 (record, 0x06054b50);
+    put16 (record, 0);
+    put16 (record, 0);
+    put16 (record, (std::uint32_t) count);
+    put16 (record, (std::uint32_t) count);
+    put32 (record, directoryEnd - directoryStart);
+    put32 (record, directoryStart);
+    put16 (record, 0);
+    return record.getMemoryBlock();
+}
+
+/** The bytes of an entry's stream: those of a stream over memory as they are, others read. */
+struct EntryBytes
+{
+    juce::MemoryBlock read;
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    bool ok = true;
+};
+
+EntryBytes bytesOf (juce::InputStream* stream)
+{
+    EntryBytes bytes;
+    if (auto* memory = dynamic_cast<juce::MemoryInputStream*> (stream); memory != nullptr && memory->getPosition() == 0)
+    {
+        bytes.data = static_cast<const std::uint8_t*> (memory->getData());
+        bytes.size = memory->getDataSize();
+        return bytes;
+    }
+    if (stream != nullptr)
+    {
+        juce::MemoryOutputStream all (bytes.read, false);
+        bytes.ok = all.writeFromInputStream (*stream, -1) >= 0 && stream->isExhausted();
+    }
+    bytes.data = static_cast<const std::uint8_t*> (bytes.read.getData());
+    bytes.size = bytes.read.getSize();
+    return bytes;
+}
+
 juce::MemoryBlock trailer (std::int64_t count, std::int64_t directoryStart, std::int64_t directoryEnd)
 {
     juce::MemoryOutputStream records;
@@ -187,13 +285,59 @@ bool DawProjectArchive::writeToStream (juce::OutputStream& out)
     if (total >= threshold || entries.size() > maxZipBuilderEntries)
         return writeZip64 (out);
 
-    juce::ZipFile::Builder builder;
+    return writePlain (out);
+}
+
+bool DawProjectArchive::writePlain (juce::OutputStream& out)
+{
+    const auto start = out.getPosition();
+    std::vector<PlainEntry> written;
+    written.reserve (entries.size());
 
     for (auto& entry : entries)
-        builder.addEntry (entry.stream != nullptr ? entry.stream.release() : new juce::MemoryInputStream (nullptr, 0, false),
-                          entry.compressionLevel, entry.path, entry.time);
+    {
+        const auto stream = std::move (entry.stream);
+        const auto bytes = bytesOf (stream.get());
+        if (! bytes.ok)
+            return false;
 
-    return builder.writeToStream (out, nullptr);
+        PlainEntry record { entry.path, entry.time };
+        record.size = static_cast<std::uint32_t> (bytes.size);
+        record.offset = static_cast<std::uint32_t> (out.getPosition() - start);
+        parallelDeflate::Deflated packed;
+        const std::uint8_t* payload = bytes.data;
+        std::size_t payloadSize = bytes.size;
+
+        if (entry.compressionLevel > 0)
+        {
+            packed = parallelDeflate::deflate (bytes.data, bytes.size, std::min (entry.compressionLevel, 9));
+            if (! packed.ok)
+                return false;
+            record.method = deflated;
+            record.crc = packed.crc;
+            payload = packed.bytes.data();
+            payloadSize = packed.bytes.size();
+        }
+        else
+        {
+            record.crc = tonvik::crc32Of (0, bytes.data, bytes.size);
+        }
+
+        record.packedSize = static_cast<std::uint32_t> (payloadSize);
+        if (! send (out, plainLocalHeader (record)) || ! out.write (payload, payloadSize))
+            return false;
+
+        written.push_back (std::move (record));
+    }
+
+    const auto directoryStart = static_cast<std::uint32_t> (out.getPosition() - start);
+
+    for (const auto& record : written)
+        if (! send (out, plainDirectoryHeader (record)))
+            return false;
+
+    const auto directoryEnd = static_cast<std::uint32_t> (out.getPosition() - start);
+    return send (out, plainTrailer (written.size(), directoryStart, directoryEnd));
 }
 
 bool DawProjectArchive::writeZip64 (juce::OutputStream& out)

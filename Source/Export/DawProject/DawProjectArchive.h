@@ -8,10 +8,10 @@
 #include <vector>
 
 /** Above this many bytes in all, or above maxZipBuilderEntries entries, an archive is written
-    with zip64 records: the framework's zip builder keeps 32-bit sizes and 16-bit counts. */
+    with zip64 records: the plain layout keeps 32-bit sizes and 16-bit counts. */
 inline constexpr std::int64_t dawProjectZip64Threshold = 3500000000;
 
-/** Most entries the framework's zip builder is given. */
+/** Most entries an archive of the plain layout is given. */
 inline constexpr std::size_t maxZipBuilderEntries = 60000;
 
 /** Bytes each zip64 entry is copied through, so an entry is never held whole in memory. */
@@ -40,8 +40,10 @@ public:
     void addEntry (std::unique_ptr<juce::InputStream> stream, int compressionLevel, const juce::String& path, juce::Time time);
 
     /** Writes every entry in order and the central directory; the streams are used up, so
-        an archive is written once. The zip64 writer takes over at the size threshold, for more
-        than maxZipBuilderEntries entries, or when a stream cannot tell its length. */
+        an archive is written once. Each entry is read whole and written after a header that
+        holds its CRC and sizes, a deflated one packed in pieces on several threads when it is
+        large. The zip64 writer takes over at the size threshold, for more than
+        maxZipBuilderEntries entries, or when a stream cannot tell its length. */
     bool writeToStream (juce::OutputStream& out);
 
     /** The zip64 writer alone: every entry stored, with data descriptors and 8-byte sizes.
@@ -58,6 +60,8 @@ public:
     juce::StringArray entryPaths() const;
 
 private:
+    bool writePlain (juce::OutputStream& out);
+
     std::int64_t threshold;
     std::vector<Entry> entries;
     std::map<juce::String, juce::String> embedded;

@@ -3,6 +3,7 @@
 #include "Core/Encoders/Plan/TempoPoints.h"
 #include "Export/DawProject/DawProjectStructure.h"
 #include "Export/Run/ExportPlanFacts.h"
+#include "Export/Run/XmlChildren.h"
 #include "Library/Database/QueryHelpers.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -10,6 +11,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string_view>
 #include <unordered_map>
 
 namespace
@@ -34,6 +37,8 @@ const juce::Identifier channelAttribute ("channel");
 const juce::Identifier keyAttribute ("key");
 const juce::Identifier velocityAttribute ("vel");
 const juce::Identifier releaseAttribute ("rel");
+const juce::Identifier numeratorAttribute ("numerator");
+const juce::Identifier denominatorAttribute ("denominator");
 
 /** Number texts of note times and lengths, which repeat throughout a project (grid positions),
     kept for one document so their digits are searched once. The cap keeps a project of
@@ -96,17 +101,19 @@ void appendNotes (juce::XmlElement& clip, const NoteList& notes, double clipTime
     auto* list = clip.createNewChildElement ("Notes");
     list->setAttribute ("id", ids.take());
 
+    XmlChildren elements;
     for (const auto* note : notes)
     {
-        auto* element = list->createNewChildElement ("Note");
-        element->setAttribute (timeAttribute, numbers.of (note->start - clipTime));
-        element->setAttribute (durationAttribute, numbers.of (note->length));
-        element->setAttribute (channelAttribute, note->channel);
-        element->setAttribute (keyAttribute, note->pitch);
-        element->setAttribute (velocityAttribute, velocityText (note->velocity));
-        element->setAttribute (releaseAttribute, releaseVelocity);
+        auto& element = elements.add ("Note");
+        element.setAttribute (timeAttribute, numbers.of (note->start - clipTime));
+        element.setAttribute (durationAttribute, numbers.of (note->length));
+        element.setAttribute (channelAttribute, note->channel);
+        element.setAttribute (keyAttribute, note->pitch);
+        element.setAttribute (velocityAttribute, velocityText (note->velocity));
+        element.setAttribute (releaseAttribute, releaseVelocity);
         ++result.notesWritten;
     }
+    elements.appendTo (*list);
 }
 
 void writeNotes (juce::XmlElement& clips, const NoteList& notes, double time, double duration, bool disabled,
@@ -392,8 +399,26 @@ DawProjectSampleCheck checkDawProjectSample (int channels, double sampleRate, st
     return DawProjectSampleCheck::usable;
 }
 
+namespace
+{
+/** One point of the tempo automation, as the element of its attributes would be written. */
+void appendRealPoint (std::string& out, int indentation, std::string_view time, std::string_view value, bool ramp)
+{
+    constexpr std::string_view tag = "RealPoint";
+    out.append ((std::size_t) indentation, ' ');
+    out.push_back ('<');
+    out.append (tag);
+    xmlText::AttributeLine line { out, (std::size_t) indentation + tag.size() + 1 };
+    line.addPlain ("time", time);
+    line.addPlain ("value", value);
+    line.addPlain ("interpolation", ramp ? "linear" : "hold");
+    out += "/>";
+}
+} // namespace
+
 juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikExport::Plan& plan, const juce::String& tempoId,
-                                        const juce::String& signatureId, DawProjectWriterIds& ids, DawProjectWriteResult& result)
+                                        const juce::String& signatureId, DawProjectWriterIds& ids, DawProjectWriteResult& result,
+                                        xmlText::LateChildren& late)
 {
     auto* arrangement = project.createNewChildElement ("Arrangement");
     auto* lanes = arrangement->createNewChildElement ("Lanes");
@@ -418,37 +443,34 @@ juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikE
         }
     }
 
-    const auto points = tonvikExport::tempoPointsForTarget (plan.tempoChanges, plan.baseTempo, tonvikExport::TempoRampTarget::linearInBeats);
-    addTempoRampRemarks (points, result);
+    // Kept for the text, written after the tree is made.
+    const auto points = std::make_shared<const tonvikExport::TempoRampSplitResult> (
+        tonvikExport::tempoPointsForTarget (plan.tempoChanges, plan.baseTempo, tonvikExport::TempoRampTarget::linearInBeats));
+    addTempoRampRemarks (*points, result);
 
-    std::vector<const tonvik::TempoChange*> tempoPoints;
     std::vector<const tonvik::TempoChange*> signaturePoints;
+    bool anyTempo = false;
 
-    for (const auto& point : points.points)
+    for (const auto& point : points->points)
     {
         if (point.kind == "tempo")
-            tempoPoints.push_back (&point);
+            anyTempo = true;
         else if (point.kind == "signature")
             signaturePoints.push_back (&point);
     }
 
-    if (! tempoPoints.empty())
+    if (anyTempo)
     {
         auto* automation = arrangement->createNewChildElement ("TempoAutomation");
         automation->setAttribute ("unit", "bpm");
         automation->setAttribute ("timeUnit", "beats");
         automation->createNewChildElement ("Target")->setAttribute ("parameter", tempoId);
-
-        for (const auto* point : tempoPoints)
+        late[automation] = [points] (xmlText::ChildLines& lines)
         {
-            if (! point->time || ! point->tempo)
-                continue;
-
-            auto* element = automation->createNewChildElement ("RealPoint");
-            element->setAttribute ("time", QueryHelpers::utf8 (*point->time));
-            element->setAttribute ("value", QueryHelpers::utf8 (*point->tempo));
-            element->setAttribute ("interpolation", point->form == "ramp" ? "linear" : "hold");
-        }
+            for (const auto& point : points->points)
+                if (point.kind == "tempo" && point.time && point.tempo)
+                    appendRealPoint (lines.out, lines.next(), *point.time, *point.tempo, point.form == "ramp");
+        };
     }
 
     if (! signaturePoints.empty())
@@ -457,16 +479,18 @@ juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikE
         automation->setAttribute ("timeUnit", "beats");
         automation->createNewChildElement ("Target")->setAttribute ("parameter", signatureId);
 
+        XmlChildren elements;
         for (const auto* point : signaturePoints)
         {
             if (! point->time || point->numerator <= 0 || point->denominator <= 0)
                 continue;
 
-            auto* element = automation->createNewChildElement ("TimeSignaturePoint");
-            element->setAttribute ("time", QueryHelpers::utf8 (*point->time));
-            element->setAttribute ("numerator", point->numerator);
-            element->setAttribute ("denominator", point->denominator);
+            auto& element = elements.add ("TimeSignaturePoint");
+            element.setAttribute (timeAttribute, QueryHelpers::utf8 (*point->time));
+            element.setAttribute (numeratorAttribute, point->numerator);
+            element.setAttribute (denominatorAttribute, point->denominator);
         }
+        elements.appendTo (*automation);
     }
 
     return *lanes;

@@ -3,6 +3,7 @@
 #include "Core/Encoders/Plan/ExportPlan.h"
 #include "Export/DawProject/DawProjectArchive.h"
 #include "Export/DawProject/DawProjectWriter.h"
+#include "Export/Run/XmlText.h"
 
 #include <juce_core/juce_core.h>
 
@@ -10,9 +11,12 @@
 #include <vector>
 
 /** Appends "Arrangement" to the project with its top "Lanes", the markers and the tempo and
-    time-signature automation (pointing at the transport's two ids); returns the top lanes. */
+    time-signature automation (pointing at the transport's two ids); returns the top lanes.
+    The tempo points, tens of thousands for a long course of ramps, stay out of the tree: they
+    are the late children of their automation element in `late`. */
 juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikExport::Plan& plan, const juce::String& tempoId,
-                                        const juce::String& signatureId, DawProjectWriterIds& ids, DawProjectWriteResult& result);
+                                        const juce::String& signatureId, DawProjectWriterIds& ids, DawProjectWriteResult& result,
+                                        xmlText::LateChildren& late);
 
 /** One lane per plan track, in plan order, with its note clips and then its audio clips; a
     group's lane stays empty. Embedded sample files join the archive, each file once. */

@@ -121,7 +121,8 @@ juce::String dawProjectNumber (double value)
 }
 
 std::unique_ptr<juce::XmlElement> makeProject (const tonvikExport::Plan& plan, DawProjectSampleMode sampleMode,
-                                               DawProjectArchive& archive, DawProjectWriteResult& result)
+                                               DawProjectArchive& archive, DawProjectWriteResult& result,
+                                               xmlText::LateChildren& late)
 {
     DawProjectWriterIds ids;
     auto project = std::make_unique<juce::XmlElement> ("Project");
@@ -155,7 +156,7 @@ std::unique_ptr<juce::XmlElement> makeProject (const tonvikExport::Plan& plan, D
     std::vector<juce::XmlElement*> channelElements;
     writeChannels (*structure, plan, channelIds, ids, channelElements);
 
-    auto& topLanes = writeArrangementHead (*project, plan, tempoId, signatureId, ids, result);
+    auto& topLanes = writeArrangementHead (*project, plan, tempoId, signatureId, ids, result, late);
 
     const auto groups = tonvikExport::groupTracks (plan.tracks);
 

@@ -2,6 +2,7 @@
 
 #include "Export/DawProject/DawProjectArchive.h"
 #include "Export/DawProject/DawProjectStructure.h"
+#include "Export/Run/XmlText.h"
 #include "Library/Places/ExportFile.h"
 
 #include <cmath>
@@ -60,11 +61,10 @@ void accountUnplacedPlugins (const tonvikExport::Plan& plan, DawProjectWriteResu
     }
 }
 
-std::unique_ptr<juce::InputStream> documentStream (const juce::XmlElement& document)
+/** A stream over the text, which must outlive it: a large document is megabytes, not worth a copy. */
+std::unique_ptr<juce::InputStream> documentStream (const std::string& text)
 {
-    juce::MemoryOutputStream text;
-    document.writeTo (text);
-    return std::make_unique<juce::MemoryInputStream> (text.getMemoryBlock(), true);
+    return std::make_unique<juce::MemoryInputStream> (text.data(), text.size(), false);
 }
 
 /** Writes the archive under a temporary name beside the target and moves it into place; the
@@ -109,12 +109,15 @@ DawProjectWriteResult writeDawProject (const tonvikExport::Plan& plan, const juc
     }
 
     DawProjectArchive archive (dawProjectZip64Threshold);
-    const auto project = makeProject (plan, sampleMode, archive, result);
+    xmlText::LateChildren late;
+    const auto project = makeProject (plan, sampleMode, archive, result, late);
     accountUnplacedPlugins (plan, result);
 
     const auto now = juce::Time::getCurrentTime();
-    archive.addEntry (documentStream (*project), documentCompression, "project.xml", now);
-    archive.addEntry (documentStream (juce::XmlElement ("MetaData")), documentCompression, "metadata.xml", now);
+    const auto projectText = xmlText::documentText (*project, late);
+    const auto metaDataText = xmlText::documentText (juce::XmlElement ("MetaData"));
+    archive.addEntry (documentStream (projectText), documentCompression, "project.xml", now);
+    archive.addEntry (documentStream (metaDataText), documentCompression, "metadata.xml", now);
 
     // An existing file is never replaced, and the result then stays as the document left it.
     if (file.exists())

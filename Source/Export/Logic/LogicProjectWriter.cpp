@@ -225,7 +225,14 @@ bool setTimeline (tonvik::LogicFile& project, const ex::Plan& plan, LogicProject
     }
 
     if (timeline.refusedTempoPoints + dropped > 0)
-        omitForLogic (result.omitted, "Tempo changes", "Logic export: tempo changes follow later");
+    {
+        // Only a timeline that kept nothing but the base tempo has left the changes out.
+        int refused = 0;
+        const auto kept = tonvik::keptLogicTempoPoints (points, refused);
+        const bool someWritten = kept.size() > 1 || (! kept.empty() && kept.front().bpm != plan.baseTempo);
+        omitForLogic (result.omitted, "Tempo changes",
+                      someWritten ? "Logic export: some tempo changes could not be written" : "Logic export: tempo changes follow later");
+    }
     for (const auto& change : timeline.refusedSignatureChanges)
         omitForLogic (result.omitted, ex::signatureChangeItem (change), "Logic export: time signature changes follow later",
                       ex::signatureChangeWhere (change));

@@ -15,7 +15,8 @@ struct LogicProjectWriteResult
     /** Notes written plus audio regions written. */
     std::int32_t itemCount = 0;
 
-    /** Notes of muted tracks, of muted clips and outside Logic's range. */
+    /** Notes of muted tracks, of muted clips and outside Logic's range; `omitted` lists each
+        such track or clip once. */
     std::int32_t leftOutNoteCount = 0;
 
     /** Also counted in itemCount. */

@@ -32,6 +32,7 @@ std::optional<double> numberOf (const std::optional<std::string>& text)
 struct TempoEvent
 {
     const std::optional<std::string>* tempo = nullptr;
+    std::optional<double> bpm;
     const std::optional<std::string>* form = nullptr;
     std::int32_t numerator = 0;
     std::int32_t denominator = 0;
@@ -53,9 +54,10 @@ void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, cons
     std::vector<std::pair<double, TempoEvent>> events;
     events.reserve (points.points.size());
 
-    for (const auto& point : points.points)
+    for (std::size_t i = 0; i < points.points.size(); ++i)
     {
-        const auto beat = numberOf (point.time);
+        const auto& point = points.points[i];
+        const auto beat = points.beats[i];
 
         if (! beat || *beat < 0)
             continue;
@@ -68,6 +70,7 @@ void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, cons
         if (point.kind == "tempo")
         {
             event.tempo = &point.tempo;
+            event.bpm = points.tempos[i];
             event.form = &point.form;
         }
         else if (point.kind == "signature")
@@ -88,7 +91,7 @@ void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, cons
 
         if (event.tempo != nullptr && event.tempo->has_value())
         {
-            const auto read = tonvik::readFiniteDouble (**event.tempo);
+            const auto read = event.bpm;
 
             // An unusable tempo writes nothing and leaves the running tempo for later signatures.
             if (! read || *read <= 0)

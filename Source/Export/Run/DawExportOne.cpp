@@ -23,6 +23,8 @@
 #include "Plugins/ExportSounds/ExportUnlistedPlugins.h"
 #include "Scan/Samples/SampleExport.h"
 
+#include <algorithm>
+
 namespace tonvikExportRun
 {
 namespace
@@ -239,7 +241,8 @@ void takeLogicWriter (Road& road, const juce::File& projectFile)
     auto written = writeLogicProject (road.plan, road.request.name, projectFile);
     result.error = QueryHelpers::utf8 (written.error);
     result.writtenItems = written.itemCount;
-    result.omittedItems = written.leftOutNoteCount + (std::int32_t) written.omitted.size();
+    // Each note left out stands in the list as its clip or track: the count is that of the list.
+    result.omittedItems = (std::int32_t) written.omitted.size();
     result.audioClipsWritten = written.audioRegionCount;
     result.notesWritten = written.itemCount - written.audioRegionCount;
     result.pluginsIncluded = written.pluginCount;
@@ -378,6 +381,13 @@ void publish (Road& road)
         road.result.error = TRANS ("The export folder could not be published");
 }
 
+void forgetWritten (Result& result)
+{
+    result.writtenItems = 0;
+    for (auto* count : { &result.notesWritten, &result.audioClipsWritten, &result.pluginsIncluded })
+        *count = std::min (*count, 0);
+}
+
 /** Runs on every road, however it went: nothing but a published folder stays behind. */
 Result finish (Road& road)
 {
@@ -386,6 +396,9 @@ Result finish (Road& road)
         road.temporary.deleteRecursively();
     auto& result = road.result;
     result.withGaps = hasGaps (result, road.omitted, road.tempo.assumed, road.plan);
+    // What a writer wrote into the temporary folder is gone with it.
+    if (result.reportFile.isEmpty())
+        forgetWritten (result);
     result.finished = true;
     result.projectName = road.request.name;
     return std::move (result);

@@ -73,7 +73,8 @@ struct Result
 
     juce::String projectName;
 
-    /** Notes, audio clips and plugins included, as the writers count them. */
+    /** Notes, audio clips and plugins included, as the writers count them; none (and the
+        three counts below 0 where known) when nothing was published. */
     std::int32_t writtenItems = 0;
     std::int32_t omittedItems = 0;
 

@@ -47,20 +47,27 @@ std::optional<juce::MidiMessage> curveMessage (const tonvikExport::CurveEvent& e
     }
 }
 
-/** The track's events in file order; adds the notes it wrote to `noteCount`. */
-juce::MidiMessageSequence sequenceFor (const tonvikExport::Track& track, std::int32_t& noteCount)
+/** The track's events in file order; adds the notes it wrote to `noteCount` and those it
+    left out to `leftOut`. */
+juce::MidiMessageSequence sequenceFor (const tonvikExport::Track& track, std::int32_t& noteCount, std::int32_t& leftOut)
 {
     std::vector<Event> events;
     events.reserve (track.notes.size() * 2 + track.curveEvents.size());
     for (const auto& note : track.notes)
     {
         if (note.muted || ! std::isfinite (note.start) || ! std::isfinite (note.length) || note.start < 0 || ! (note.length > 0))
+        {
+            ++leftOut;
             continue;
+        }
         const auto start = ticksOf (note.start);
         const auto length = ticksOf (note.length);
         if (! start || ! length || *start < 0 || *length < 1 || note.pitch < 0 || note.pitch > 127 || note.velocity < 1
             || note.velocity > 127 || note.channel < 0 || note.channel > 15)
+        {
+            ++leftOut;
             continue;
+        }
         events.push_back ({ *start + *length, true, juce::MidiMessage::noteOff (note.channel + 1, note.pitch, (juce::uint8) 0) });
         events.push_back ({ *start, false, juce::MidiMessage::noteOn (note.channel + 1, note.pitch, (juce::uint8) note.velocity) });
         ++noteCount;
@@ -175,7 +182,7 @@ StemMidiResult writeMidiStems (const tonvikExport::Plan& plan, const juce::File&
         if (stopRequested (stopCheck))
             return result;
         std::int32_t notes = 0;
-        auto sequence = sequenceFor (track, notes);
+        auto sequence = sequenceFor (track, notes, result.notesLeftOut);
         if (notes == 0 && track.curveEvents.empty())
             continue;
         const auto file = midiFolder.getNonexistentChildFile (trackFileName (track), ".mid", false);
@@ -224,7 +231,8 @@ StemMidiFileResult writeMidiStemFile (const tonvikExport::Plan& plan, std::size_
 
     const auto& track = plan.tracks[trackIndex];
     std::int32_t notes = 0;
-    const auto sequence = sequenceFor (track, notes);
+    std::int32_t leftOut = 0;
+    const auto sequence = sequenceFor (track, notes, leftOut);
     if (notes == 0 && track.curveEvents.empty())
         return result;
     if (! folder.createDirectory().wasOk())

@@ -22,6 +22,9 @@ struct StemMidiResult
     /** Notes written into the per-track files. */
     std::int32_t notes = 0;
 
+    /** Notes of the tracks walked that no file holds: muted, or not writable. */
+    std::int32_t notesLeftOut = 0;
+
     /** Empty on success; when set, nothing after the failing file was written. */
     juce::String error;
 

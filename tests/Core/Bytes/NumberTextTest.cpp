@@ -10,6 +10,7 @@
 #include <limits>
 #include <locale.h>
 #include <random>
+#include <vector>
 
 using namespace tonvik;
 
@@ -223,6 +224,27 @@ TEST (NumberText, PlainNumberText)
     EXPECT_EQ (plainNumberText (5e-324), "0." + std::string (323, '0') + "5");
     EXPECT_EQ (plainNumberText (std::numeric_limits<double>::quiet_NaN()), absent);
     EXPECT_EQ (plainNumberText (std::numeric_limits<double>::infinity()), absent);
+
+    // Made in one step where the shortest text has no exponent, the text is the same as the
+    // shortest one: at random values, at the edges of that span and at every power of two in it.
+    std::mt19937_64 random (11);
+    std::vector<double> values { 1e-5, std::nextafter (1e-5, 0.0), std::nextafter (1e15, 0.0), 1e15, 0.1, 1.0 / 3, 123.45678901234567 };
+    for (int k = -17; k < 50; ++k)
+        values.push_back (std::ldexp (1.0, k));
+    // Numbers of few binary places, which have a quicker way of their own: grid positions,
+    // steps of split ramps, and ones whose exact decimal is too long to be their text.
+    for (int i = 0; i < 70000; ++i)
+        values.push_back (std::ldexp ((double) (random() % (std::uint64_t { 1 } << (10 + i % 32))), -(int) (random() % 12)));
+    for (const auto value : { 1234567890.0009765625, 2147483647.5, 2147483648.0, 999999.999, 0.0009765625, 16.0, 4.125, 91.90625 })
+        values.push_back (value);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back (std::ldexp ((double) (random() >> 11), (int) (random() % 100) - 103));
+    for (const auto value : values)
+        for (const auto x : { value, -value })
+            if (std::fabs (x) >= 1e-6 || x == 0)
+            {
+                EXPECT_EQ (plainNumberText (x), shortestNumberText (x, false)) << std::hexfloat << x;
+            }
 }
 
 TEST (NumberText, AShortPlainTextIsWhatItsValueGivesBack)

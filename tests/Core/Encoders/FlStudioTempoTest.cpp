@@ -135,6 +135,14 @@ TEST (FlStudioTempoClip, RampsFollowTheBeatShape)
     EXPECT_EQ (points[1].shape, 2);
     EXPECT_EQ (points[2].shape, 0);
 
+    // A REAPER course whose last point ramps too keeps that point, which holds its tempo.
+    const auto course = pointsOf (clipOf (tempoPlan ({ tempoAt ("0", "146", "ramp", "reaper"), tempoAt ("8", "103", "ramp", "reaper") }, 146),
+                                          omitted));
+    ASSERT_EQ (course.size(), 33u);
+    EXPECT_DOUBLE_EQ (course.back().value, (103.0 - 60) / 120);
+    EXPECT_EQ (course.back().shape, 0) << "reached by the last step's ramp";
+    EXPECT_TRUE (omitted.empty());
+
     // One that runs over seconds is cut into 32 steps over beats.
     points = pointsOf (clipOf (tempoPlan ({ tempoAt ("0", "120", "ramp", "reaper"), tempoAt ("8", "140", "jump", "reaper") }), omitted));
     ASSERT_EQ (points.size(), 33u);
@@ -154,8 +162,8 @@ TEST (FlStudioTempoClip, Refusals)
         { tempoPlan ({ tempoAt ("4", "-5") }), "Tempo change cannot be written to FL Studio" },
         { tempoPlan ({ tempoAt ("4", "x") }), "Tempo change cannot be written to FL Studio" },
         { tempoPlan ({ tempoAt ("4", "140", "step") }), "Tempo change cannot be written to FL Studio" },
-        // A ramp without an end is one of the problems of the ramp split.
-        { tempoPlan ({ tempoAt ("4", "140", "ramp") }), "Tempo change cannot be written to FL Studio" },
+        // The last point of a course ramps to nothing and holds its tempo.
+        { tempoPlan ({ tempoAt ("4", "140", "ramp") }), nullptr },
         { tempoPlan ({ tempoAt ("50000000", "140") }), "Tempo change cannot be written to FL Studio" },
     };
     for (const auto& [plan, reason] : cases)
@@ -166,6 +174,7 @@ TEST (FlStudioTempoClip, Refusals)
         {
             // Changes out of order are sorted by the ramp split, so they still make a clip.
             EXPECT_TRUE (build.built);
+            EXPECT_TRUE (omitted.empty());
             continue;
         }
         EXPECT_FALSE (build.built) << reason;
@@ -215,7 +224,8 @@ TEST (FlStudioTempoClip, TempoFitsOfAProject)
     manyTracks.tracks.resize (500);
     auto unendedRamp = project;
     unendedRamp.tempoChanges = { tempoAt ("8", "140", "ramp") };
-    for (const auto* refused : { &noText, &unknown, &fast, &unknownForm, &manyTracks, &unendedRamp })
+    EXPECT_TRUE (ex::flTempoFits (unendedRamp)) << "the last point of a course holds its tempo";
+    for (const auto* refused : { &noText, &unknown, &fast, &unknownForm, &manyTracks })
         EXPECT_FALSE (ex::flTempoFits (*refused));
     manyTracks.tracks.resize (499);
     EXPECT_TRUE (ex::flTempoFits (manyTracks));

@@ -97,7 +97,22 @@ TEST (AbletonSetXml, TheSetTextIsWhatXmlElementWrites)
     root.createNewChildElement ("Empty");
     root.createNewChildElement ("Deep")->createNewChildElement ("Deeper")->addTextElement ("only text");
 
-    const auto keptText = abletonDocumentText (root, kept);
+    // Float events kept beside the tree follow the children their element has, and an
+    // element of that name without any stays empty.
+    AbletonFloatEvents floats;
+    auto* tempo = root.createNewChildElement ("Envelope")->createNewChildElement ("Events");
+    tempo->createNewChildElement ("FloatEvent")->setAttribute ("Id", "kept");
+    floats[tempo] = { { 0, 0, 120 }, { 1, 1234.5678901234567, 98.76543210987654 }, { 2, 4e-7, 1e21 } };
+    floats[root.createNewChildElement ("Events")] = {};
+
+    const auto keptText = abletonDocumentText (root, kept, floats);
+    for (const auto& event : floats.at (tempo))
+    {
+        auto* element = tempo->createNewChildElement ("FloatEvent");
+        element->setAttribute ("Id", event.id);
+        element->setAttribute ("Time", abletonXml::number (event.time));
+        element->setAttribute ("Value", abletonXml::number (event.value));
+    }
 
     // The same set with its key tracks as elements.
     for (auto* keyTracks : keptElements)

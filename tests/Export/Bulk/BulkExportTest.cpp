@@ -5,6 +5,7 @@
 #include "Export/Run/VersionLines.h"
 #include "Library/Writing/ProjectWriter.h"
 #include "Support/LogCapture.h"
+#include "ViewModel/ShippedLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -305,7 +306,23 @@ TEST_F (BulkExport, TracksModeWritesStemsAndTheMasterFirst)
     const auto bass = storedEvents (target.getChildFile ("Tonvik Export/MIDI tracks/Bass.mid")).at (0);
     EXPECT_EQ (std::count_if (bass.begin(), bass.end(), [] (const std::string& e) { return e.starts_with ("on "); }), 3)
         << "the clip whose notes are unknown plays nothing: " << ::testing::PrintToString (bass);
+    EXPECT_EQ (progress.tally.notesSkipped, 0);
+}
 
+TEST_F (BulkExport, TheNotesOfAMutedClipCountAsSkipped)
+{
+    // The stems leave a muted clip's notes out; the report's count says how many.
+    auto muted = song (root.getChildFile ("music"), "Song", "");
+    muted.project.clips[0].enable = "false";
+    BulkExportOptions options;
+    options.midi = options.tracks = options.midiInOneFile = true;
+
+    const auto progress = exportAll ({ store (muted) }, options);
+    EXPECT_EQ (progress.tally.midiTrackFiles, 2);
+    EXPECT_EQ (progress.tally.notesSkipped, 2) << "the two notes of the muted riff";
+    const auto bass = storedEvents (target.getChildFile ("Tonvik Export/MIDI tracks/Bass.mid")).at (0);
+    EXPECT_EQ (std::count_if (bass.begin(), bass.end(), [] (const std::string& e) { return e.starts_with ("on "); }), 1);
+    EXPECT_TRUE (progress.reportFile.loadFileAsString().contains ("Notes skipped: 2"));
 }
 
 TEST_F (BulkExport, NamesBeginningWithATildeOrRunningLongStayInTheTarget)
@@ -392,6 +409,33 @@ TEST_F (BulkExport, SamplesSwitchedOffWriteNoSampleFolderAndASkippedProjectNoFol
     ASSERT_FALSE (skipped.tally.misses.empty());
     EXPECT_EQ (filesBelow (target.getChildFile ("Tonvik Export")), juce::StringArray { "Tonvik export report.txt" });
     EXPECT_FALSE (target.getChildFile ("Tonvik Export/Song_export").exists());
+}
+
+// A Live set is no archive: a sample the scan did not find is missing from this computer, not
+// from inside the set, and the report says so in the user's language.
+TEST_F (BulkExport, ASampleTheScanDidNotFindIsNotOnThisComputer)
+{
+    auto s = song (root.getChildFile ("music"), "Set", "");
+    const auto set = s.projectFile.withFileExtension ("als");
+    ASSERT_TRUE (s.projectFile.moveFileTo (set));
+    s.project.path = set.getFullPathName().toStdString();
+    s.project.sourceFormat = "ableton";
+    auto& missing = s.project.missingSamples.emplace_back();
+    missing.fileName = "snare.wav";
+    missing.expectedPath = "/Users/somebody/Old Place/snare.wav";
+    missing.clipIndexes = { 3 };
+    const auto stored = store (s);
+    BulkExportOptions options;
+    options.samples = true;
+
+    const auto progress = exportAll ({ stored }, options);
+    EXPECT_EQ (progress.tally.samples, 1) << "the sample beside the set is written";
+    ASSERT_EQ (progress.tally.misses.size(), 1u);
+    EXPECT_EQ (progress.tally.misses[0].item, "snare.wav");
+    EXPECT_EQ (progress.tally.misses[0].reason, "the file is not on this computer");
+
+    const ShippedLanguage german ("de");
+    EXPECT_TRUE (tonvik::bulkExportReportText (progress.tally, false).contains ("  snare.wav | die Datei ist nicht auf diesem Computer"));
 }
 
 TEST_F (BulkExport, AStopLeavesNothingInTheTargetAndTakesEffectAtOnce)

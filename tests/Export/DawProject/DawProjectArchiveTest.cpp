@@ -1,6 +1,7 @@
 #include "Export/ExportWriterFixtures.h"
 
 #include "Export/DawProject/DawProjectArchive.h"
+#include "Export/Run/ParallelDeflate.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ void expectOtherReadersAccept (const juce::File& file, int entries)
 }
 } // namespace
 
-TEST (DawProjectArchive, TheBuilderWritesSmallArchivesAndZip64TakesOverAtItsLimits)
+TEST (DawProjectArchive, ThePlainLayoutWritesSmallArchivesAndZip64TakesOverAtItsLimits)
 {
     struct Case
     {
@@ -98,7 +99,7 @@ TEST (DawProjectArchive, TheBuilderWritesSmallArchivesAndZip64TakesOverAtItsLimi
         bool lengthless;
         std::uint16_t versionNeeded;
     };
-    // The framework's builder says version 10; the zip64 writer 45.
+    // The plain layout says version 10 for a stored entry; the zip64 writer 45.
     const Case cases[] = {
         { "total one byte under the threshold", 10, { "12345", "6789" }, false, 10 },
         { "total exactly at the threshold", 9, { "12345", "6789" }, false, 45 },
@@ -121,7 +122,7 @@ TEST (DawProjectArchive, TheBuilderWritesSmallArchivesAndZip64TakesOverAtItsLimi
     }
 }
 
-TEST (DawProjectArchive, SixtyThousandEntriesGoThroughTheBuilderAndOneMoreThroughZip64)
+TEST (DawProjectArchive, SixtyThousandEntriesGoThroughThePlainLayoutAndOneMoreThroughZip64)
 {
     for (const int count : { 60000, 60001 })
     {
@@ -140,7 +141,7 @@ TEST (DawProjectArchive, SixtyThousandEntriesGoThroughTheBuilderAndOneMoreThroug
         juce::MemoryBlock bytes;
         file.loadFileAsData (bytes);
         const bool zip64 = count > (int) maxZipBuilderEntries;
-        EXPECT_EQ (le16 (bytes, 4), zip64 ? 45 : 10) << count;
+        EXPECT_EQ (le16 (bytes, 4), zip64 ? 45 : 20) << count << ": deflated entries need version 20";
 
         if (zip64)
         {
@@ -170,6 +171,51 @@ TEST (DawProjectArchive, SixtyThousandEntriesGoThroughTheBuilderAndOneMoreThroug
         }
 
         expectOtherReadersAccept (file, count);
+    }
+}
+
+TEST (DawProjectArchive, LargeDeflatedEntriesArePackedInPiecesThatReadBackWhole)
+{
+    // Text of many pieces whose repeats reach back across the pieces' edges, a stored entry,
+    // an empty one and one without a stream.
+    std::string text;
+    for (int i = 0; text.size() < 5 * parallelDeflate::pieceBytes + 123; ++i)
+        text += "<RealPoint time=\"" + std::to_string (i * 0.125) + "\" value=\"" + std::to_string (90 + (i * 37) % 61) + "\"/>\r\n";
+    DawProjectArchive archive (dawProjectZip64Threshold);
+    const auto time = juce::Time (2024, 5, 17, 13, 45, 10);
+    archive.addEntry (bytesStream (text), 1, "project.xml", time);
+    archive.addEntry (bytesStream ("stored bytes"), 0, "audio/a.wav", time);
+    archive.addEntry (bytesStream (""), 9, "empty.xml", time);
+    archive.addEntry (nullptr, 0, "none", time);
+
+    const auto file = writerTest::freshFolder ("pieces").getChildFile ("pieces.zip");
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (archive.writeToStream (out));
+    }
+    expectOtherReadersAccept (file, 4);
+    EXPECT_EQ (writerTest::zipEntryText (file, "project.xml").toStdString(), text);
+    EXPECT_EQ (writerTest::zipEntryText (file, "audio/a.wav"), "stored bytes");
+
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    EXPECT_EQ (le16 (bytes, 6), 0x0800) << "UTF-8 names";
+    EXPECT_EQ (le16 (bytes, 8), 8) << "deflated";
+    EXPECT_EQ (le16 (bytes, 10), dosTimeAndDate (time).time);
+    EXPECT_EQ (le32 (bytes, 22), (std::uint32_t) text.size());
+    EXPECT_LT (le32 (bytes, 18), (std::uint32_t) text.size() / 4);
+
+    // A stream that fails and a disk that refuses fail the write.
+    for (const bool failingStream : { true, false })
+    {
+        DawProjectArchive failing (dawProjectZip64Threshold);
+        if (failingStream)
+            failing.addEntry (std::make_unique<FailingStream>(), 1, "a", time);
+        else
+            failing.addEntry (bytesStream ("abc"), 1, "a", time);
+        FullDisk full;
+        juce::MemoryOutputStream memory;
+        EXPECT_FALSE (failing.writeToStream (failingStream ? static_cast<juce::OutputStream&> (memory) : full)) << failingStream;
     }
 }
 

@@ -142,3 +142,29 @@ TEST (LogicProjectWriter, FailuresStopWithTheirTextAndKeepWhatWasGatheredSoFar)
     const auto logged = log.lines.joinIntoString ("\n");
     EXPECT_TRUE (logged.contains ("Logic export | audio tracks 2 | audio tracks need the unchanged template")) << logged;
 }
+
+TEST (LogicProjectWriter, TheTempoEntryNamesOnlyWhatWasLeftOut)
+{
+    // A change past Logic's last tick cannot be carried; whether the others were written
+    // decides what its entry says.
+    const auto late = tempoPoint ("5000000", "100");
+    const std::pair<std::vector<tonvik::TempoChange>, const char*> cases[] = {
+        { { tempoPoint ("8", "140"), late }, "Logic export: some tempo changes could not be written" },
+        { { tempoPoint ("0", "90"), late }, "Logic export: some tempo changes could not be written" },
+        { { late }, "Logic export: tempo changes follow later" },
+        { { tempoPoint ("8", "140") }, nullptr },
+    };
+    for (const auto& [changes, reason] : cases)
+    {
+        auto p = plan();
+        p.tempoAutomated = true;
+        p.tempoChanges = changes;
+        p.tracks = { midiTrack ("Keys", 2, 60) };
+        const auto result = writeLogicProject (p, "Song", packageIn ("logic-tempo-entry"));
+        ASSERT_EQ (result.error, "");
+        if (reason == nullptr)
+            EXPECT_TRUE (result.omitted.empty()) << texts (result.omitted).front();
+        else
+            EXPECT_EQ (texts (result.omitted), std::vector<std::string> { std::string ("Tempo changes | ") + reason });
+    }
+}

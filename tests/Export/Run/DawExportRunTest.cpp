@@ -630,6 +630,54 @@ TEST_F (DawExport, AREAPERFileThatCannotBeWrittenFailsTheExportAsIfNothingFollow
     EXPECT_EQ (childNames (target), juce::StringArray()) << "no temporary folder and no report remain";
 }
 
+TEST_F (DawExport, EveryReportCountEqualsItsList)
+{
+    // A track that plays nothing and a muted clip: each writer leaves something out, and the
+    // report's "Items omitted" is what its reasons add up to, the notes of a left-out clip
+    // standing there as their clip.
+    auto project = smallProject (root.getChildFile ("music"));
+    auto& pad = project.tracks.emplace_back();
+    pad.dawId = "t3";
+    pad.name = "Pad";
+    project.clips[1].enable = "false";
+    const auto id = store (project);
+
+    struct Case
+    {
+        Format format;
+        std::vector<std::pair<int, juce::String>> reasons;
+    };
+    const Case cases[] = {
+        { Format::flStudio, { { 1, "FL Studio export: tracks without notes were left out" } } },
+        { Format::logicPro, { { 1, "Logic export: tracks without notes were left out" }, { 1, "Logic export: notes of a muted clip were not written" } } },
+        { Format::reaper, {} },
+        { Format::dawProject, {} },
+        { Format::abletonLiveSet, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (tonvikExportRun::formatDisplayName (c.format));
+        const auto result = exportOne (request (id, c.format));
+        ASSERT_EQ (result.error, "");
+        const auto lines = linesOf (juce::File (result.reportFile));
+        const auto omitted = lines[lines.indexOf ("Items omitted: " + juce::String (result.omittedItems))];
+        ASSERT_TRUE (omitted.isNotEmpty()) << lines.joinIntoString ("\n");
+
+        std::vector<std::pair<int, juce::String>> reasons;
+        int sum = 0;
+        for (auto i = lines.indexOf ("Left out by reason") + 1; i > 0 && i < lines.size() && lines[i].isNotEmpty(); ++i)
+        {
+            const auto line = lines[i].trim();
+            const auto count = line.upToFirstOccurrenceOf ("  ", false, false).getIntValue();
+            reasons.emplace_back (count, line.fromFirstOccurrenceOf ("  ", false, false));
+            sum += count;
+        }
+        EXPECT_EQ (sum, result.omittedItems) << lines.joinIntoString ("\n");
+        for (const auto& reason : c.reasons)
+            EXPECT_NE (std::find (reasons.begin(), reasons.end(), reason), reasons.end()) << reason.second << "\n" << lines.joinIntoString ("\n");
+    }
+}
+
 TEST_F (DawExport, AFullDiskFailsEveryTargetNamingTheFileAndLeavesNothing)
 {
     // The disk fills at every size from nothing up to what the whole export needs: each export
@@ -663,6 +711,8 @@ TEST_F (DawExport, AFullDiskFailsEveryTargetNamingTheFileAndLeavesNothing)
             ASSERT_TRUE (result.error.endsWith (suffix)) << space << " bytes: " << result.error;
             named.addIfNotAlreadyThere (result.error.dropLastCharacters (suffix.length()));
             EXPECT_EQ (result.reportFile, "");
+            EXPECT_EQ (result.writtenItems, 0) << space << " bytes: nothing written is left";
+            EXPECT_LE (std::max ({ result.notesWritten, result.audioClipsWritten, result.pluginsIncluded }), 0) << space << " bytes";
             EXPECT_EQ (childNames (target), juce::StringArray()) << space << " bytes: nothing is left";
         }
         EXPECT_TRUE (published) << "the export fits once the disk is large enough";
@@ -863,6 +913,7 @@ TEST_F (DawExport, ABatchThatPublishesNothingLeavesNoFolder)
     const auto full = runBatch (database, { batchProject (reader, id, "One"), batchProject (reader, id, "Two") }, target,
                                 [] { return (std::int64_t) 2147483647; });
     EXPECT_EQ (full.stopReason, 2);
+    EXPECT_EQ (full.error, "The target drive is almost full") << "the batch says why it made nothing";
     EXPECT_EQ (statuses (full), (std::vector { BatchStatus::NotReached, BatchStatus::NotReached }));
     EXPECT_EQ (full.reportFile, "");
     EXPECT_EQ (full.folder, "");

@@ -153,6 +153,16 @@ TEST (MidiStems, NotesThatCannotBeWrittenAreLeftOut)
         EXPECT_EQ (result.error, "");
     }
 
+    // The stems count what they leave out, also of a track that gets no file.
+    std::vector<tonvikExport::Note> kept (std::begin (dropped), std::end (dropped));
+    kept.push_back (stemNote (2, 1, 62));
+    const auto stems = tonvik::writeMidiStems (planOf ({ noteTrack ("kept", kept), noteTrack ("silent", { muted }) }),
+                                               freshDirectory ("stems"), true, {});
+    ASSERT_EQ (stems.error, "");
+    EXPECT_EQ (stems.files, 2) << "one track and the file of all";
+    EXPECT_EQ (stems.notes, 1);
+    EXPECT_EQ (stems.notesLeftOut, (std::int32_t) std::size (dropped) + 1);
+
     const auto shortest = tonvik::writeMidiStemFile (planOf ({ noteTrack ("x", { stemNote (0, 1.0 / 1920, 60) }) }), 0,
                                                      freshDirectory ("one"));
     ASSERT_EQ (shortest.notes, 1) << "half a tick rounds up to one";

@@ -167,7 +167,7 @@ TEST (SessionGridRows, MidiCellsPlayFromTheirSoundingNotes)
         loaded = load (older);
         EXPECT_FALSE (loaded->model.playbackNotes (1, notes, length)) << missing;
         EXPECT_FALSE (loaded->session().cells[0].canPlay) << missing;
-        EXPECT_EQ (loaded->session().cells[0].playTooltip, "kein Audio-Inhalt") << missing;
+        EXPECT_EQ (loaded->session().cells[0].playTooltip, "the clip holds no audio") << missing;
         EXPECT_FALSE (loaded->session().sceneCanPlay[0]) << missing;
     }
 }

@@ -10,6 +10,7 @@
 #include "Core/Encoders/FlStudio/FlStudioSignatureMarkers.h"
 #include "Core/Encoders/FlStudio/FlStudioTempoClip.h"
 #include "Core/Encoders/Plan/ModelReading.h"
+#include "Core/Encoders/Plan/TrackGroups.h"
 #include "Core/Formats/FlStudio/FlEventStream.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ namespace
 {
 constexpr const char* notEmptyTemplate = "Template must be an empty FL Studio 20.8 project";
 constexpr const char* signatureChangeOmitted = "Time signature change cannot be written to FL Studio";
+constexpr const char* trackWithoutNotes = "FL Studio export: tracks without notes were left out";
 
 struct WriterState
 {
@@ -146,6 +148,30 @@ void buildMarkerEvents (WriterState& state, std::vector<FlEvent>& out)
     }
 }
 
+/** A track that plays nothing gets no channel and no playlist row; a group gets a row of its
+    own through the tracks it holds. */
+void omitTracksWithoutNotes (const Plan& plan, std::vector<Omitted>& omitted)
+{
+    const auto groups = groupTracks (plan.tracks);
+    for (std::size_t i = 0; i < plan.tracks.size(); ++i)
+    {
+        const auto& track = plan.tracks[i];
+        if (track.notes.empty() && track.audioSections.empty() && ! groups.isGroup[i])
+            omit (omitted, track.name, trackWithoutNotes);
+    }
+}
+
+/** The remark on signature changes left out, which says whether the others were written. */
+void noteOmittedSignatures (const Plan& plan, std::size_t leftOut, Notices& notices)
+{
+    if (leftOut == 0)
+        return;
+    const auto changes = (std::size_t) std::count_if (plan.tempoChanges.begin(), plan.tempoChanges.end(), [] (const tonvik::TempoChange& c)
+                                                      { return c.kind.has_value() && *c.kind == "signature"; });
+    notices.push_back (leftOut < changes ? "Some time signature changes were omitted; the others were written"
+                                         : "Time signature changes were omitted; the base signature was written");
+}
+
 void appendAll (std::vector<FlEvent>& list, std::vector<FlEvent>&& events)
 {
     list.insert (list.end(), std::make_move_iterator (events.begin()), std::make_move_iterator (events.end()));
@@ -266,6 +292,7 @@ FlWriteResult writeFlProject (const Plan& plan, const FlTemplates& templates, do
     state.templateChannel.assign (events.begin() + state.channelsBegin, events.begin() + state.channelsEnd);
 
     state.channels = buildFlInstrumentChannels (plan, templates.sampler, templates.synth, result);
+    omitTracksWithoutNotes (plan, result.omitted);
     state.trackNotes = collectFlTrackNotes (plan, state.ppq, state.channels, result);
     const auto instrumentChannels = static_cast<int> (state.channels.size());
     auto audio = buildFlAudioClips (plan, templates.audio, state.ppq, instrumentChannels,
@@ -302,10 +329,12 @@ FlWriteResult writeFlProject (const Plan& plan, const FlTemplates& templates, do
 
     std::vector<FlEvent> markers;
     buildMarkerEvents (state, markers);
+    const auto signaturesFrom = result.omitted.size();
     appendAll (markers, buildFlSignatureMarkers (plan, state.ppq, result.omitted));
-    if (std::any_of (result.omitted.begin(), result.omitted.end(),
-                     [] (const Omitted& o) { return o.reason == signatureChangeOmitted; }))
-        result.notices.push_back ("Time signature changes were omitted; the base signature was written");
+    noteOmittedSignatures (plan,
+                           (std::size_t) std::count_if (result.omitted.begin() + (std::ptrdiff_t) signaturesFrom, result.omitted.end(),
+                                                        [] (const Omitted& o) { return o.reason == signatureChangeOmitted; }),
+                           result.notices);
 
     const auto audioChannels = static_cast<int> (audio.channels.size());
     auto tempoClip = buildFlTempoClip (plan, templates.tempo, state.ppq, std::max (1, instrumentChannels + audioChannels),

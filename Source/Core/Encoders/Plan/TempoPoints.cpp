@@ -33,12 +33,99 @@ namespace
         return tonvik::plainNumberText (value).value_or (std::string());
     }
 
-    void keepBetween (const std::vector<tonvik::TempoChange>& changes, std::size_t from, std::size_t to,
-                      std::vector<tonvik::TempoChange>& points)
+    /** The points with their numbers and the time each sorts by (0 where it has none), each
+        text read once: the split steps' numbers are known, and reading tens of thousands of
+        texts again costs more than making them. */
+    struct SortedPoints
     {
-        for (auto i = from + 1; i < to && i < changes.size(); ++i)
-            points.push_back (changes[i]);
-    }
+        TempoRampSplitResult& result;
+        std::vector<double> times;
+
+        void keep (const tonvik::TempoChange& change, std::optional<double> beat, std::optional<double> tempo)
+        {
+            result.points.push_back (change);
+            result.beats.push_back (beat);
+            result.tempos.push_back (tempo);
+            times.push_back (beat.value_or (0));
+        }
+
+        void keep (const tonvik::TempoChange& change)
+        {
+            keep (change, numberOf (change.time), numberOf (change.tempo));
+        }
+
+        void keepBetween (const std::vector<tonvik::TempoChange>& changes, std::size_t from, std::size_t to)
+        {
+            for (auto i = from + 1; i < to && i < changes.size(); ++i)
+                keep (changes[i]);
+        }
+
+        void drop (std::size_t index)
+        {
+            const auto at = (std::ptrdiff_t) index;
+            result.points.erase (result.points.begin() + at);
+            result.beats.erase (result.beats.begin() + at);
+            result.tempos.erase (result.tempos.begin() + at);
+            times.erase (times.begin() + at);
+        }
+
+        void reserve (std::size_t room)
+        {
+            result.points.reserve (room);
+            result.beats.reserve (room);
+            result.tempos.reserve (room);
+            times.reserve (room);
+        }
+
+        /** Stably by time, every list alike. */
+        void sort()
+        {
+            if (std::is_sorted (times.begin(), times.end()))
+                return;
+            std::vector<std::size_t> order (times.size());
+            std::iota (order.begin(), order.end(), std::size_t { 0 });
+            std::stable_sort (order.begin(), order.end(), [this] (std::size_t a, std::size_t b) { return times[a] < times[b]; });
+            reorder (result.points, order);
+            reorder (result.beats, order);
+            reorder (result.tempos, order);
+        }
+
+        template <typename T>
+        static void reorder (std::vector<T>& list, const std::vector<std::size_t>& order)
+        {
+            std::vector<T> sorted;
+            sorted.reserve (list.size());
+            for (const auto i : order)
+                sorted.push_back (std::move (list[i]));
+            list = std::move (sorted);
+        }
+    };
+
+    /** The changes strictly between a split ramp's ends, each kept as soon as the steps reach
+        its time: the order the final stable sort would give, without moving every step there. */
+    struct ChangesBetween
+    {
+        const std::vector<tonvik::TempoChange>& changes;
+        std::size_t next;
+        std::size_t end;
+
+        void keepBefore (double time, SortedPoints& kept)
+        {
+            for (; next < end; ++next)
+            {
+                const auto at = numberOf (changes[next].time);
+                if (! (at.value_or (0) < time))
+                    return;
+                kept.keep (changes[next], at, numberOf (changes[next].tempo));
+            }
+        }
+
+        void keepRest (SortedPoints& kept)
+        {
+            for (; next < end; ++next)
+                kept.keep (changes[next]);
+        }
+    };
 
     RampShape shapeOf (const tonvik::TempoChange& start, const tonvik::TempoChange& end)
     {
@@ -63,22 +150,17 @@ namespace
             named.push_back ("unknown");
         origins.insert (origins.end(), named.begin(), named.end());
     }
-
-    double timeOf (const tonvik::TempoChange& change)
-    {
-        return numberOf (change.time).value_or (0);
-    }
 } // namespace
 
 TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange>& changes, double baseTempo,
                                            TempoRampTarget target)
 {
     TempoRampSplitResult result;
-    auto& points = result.points;
+    SortedPoints kept { result, {} };
     // Room for every ramp split: points are large, and moving them as the list grows costs more
     // than making them.
     const auto ramps = (std::size_t) std::count_if (changes.begin(), changes.end(), isRamp);
-    points.reserve (changes.size() + ramps * (tempoRampSteps - 1));
+    kept.reserve (changes.size() + ramps * (tempoRampSteps - 1));
     std::optional<tonvik::TempoMap> map;
 
     for (std::size_t p = 0; p < changes.size();)
@@ -86,7 +168,7 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
         const auto& start = changes[p];
         if (! isRamp (start))
         {
-            points.push_back (start);
+            kept.keep (start);
             ++p;
             continue;
         }
@@ -94,9 +176,10 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
         auto e = p + 1;
         while (e < changes.size() && ! isTempo (changes[e]))
             ++e;
+        // The last tempo point of a course sets the tempo from there on, whatever its form.
         if (e == changes.size())
         {
-            result.problems.push_back ("Tempo ramp has no endpoint");
+            kept.keep (start);
             ++p;
             continue;
         }
@@ -109,7 +192,7 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
         if (! b0 || ! b1 || ! t0 || ! t1 || *b0 < 0 || ! (*b1 > *b0) || ! (*t0 > 0) || ! (*t1 > 0))
         {
             result.problems.push_back ("Tempo ramp has a missing or invalid endpoint");
-            keepBetween (changes, p, e, points);
+            kept.keepBetween (changes, p, e);
             p = e;
             continue;
         }
@@ -119,7 +202,7 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
                        || (shape == RampShape::overBeats && target == TempoRampTarget::linearInBeats);
         if (fits || shape == RampShape::uncertain)
         {
-            points.push_back (start);
+            kept.keep (start);
             if (shape == RampShape::uncertain)
                 noteUncertain (start, end, result.uncertainOrigins);
             ++p;
@@ -133,12 +216,14 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
         if (! std::isfinite (s0) || ! std::isfinite (s1) || ! (s1 > s0))
         {
             result.problems.push_back ("Tempo ramp timing is invalid");
-            keepBetween (changes, p, e, points);
+            kept.keepBetween (changes, p, e);
             p = e;
             continue;
         }
 
-        points.push_back (start);
+        ChangesBetween between { changes, p + 1, e };
+        auto lastOfRamp = result.points.size();
+        kept.keep (start, b0, t0);
         for (int l = 1; l < tempoRampSteps; ++l)
         {
             const double share = (double) l / tempoRampSteps;
@@ -148,40 +233,28 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
                                      : *t0 + (*t1 - *t0) * share;
             if (! std::isfinite (beat) || ! std::isfinite (tempo) || ! (tempo > 0))
             {
-                points.pop_back();
+                kept.drop (lastOfRamp);
                 result.problems.push_back ("Tempo ramp contains an invalid split point");
                 break;
             }
-            tonvik::TempoChange step;
+            between.keepBefore (beat, kept);
+            lastOfRamp = result.points.size();
+            auto& step = result.points.emplace_back();
             step.time = text (beat);
             step.kind = "tempo";
             step.tempo = text (tempo);
             step.form = "ramp";
             step.origin = start.origin;
-            points.push_back (std::move (step));
+            result.beats.push_back (beat);
+            result.tempos.push_back (tempo);
+            kept.times.push_back (beat);
         }
         result.splitOrigins.push_back (start.origin);
-        keepBetween (changes, p, e, points);
+        between.keepRest (kept);
         p = e;
     }
 
-    // Each time is read once, and the points move once: the comparisons of a sort that read
-    // the texts themselves cost more than the whole envelope of a long tempo map.
-    std::vector<double> times;
-    times.reserve (points.size());
-    for (const auto& point : points)
-        times.push_back (timeOf (point));
-    if (! std::is_sorted (times.begin(), times.end()))
-    {
-        std::vector<std::size_t> order (points.size());
-        std::iota (order.begin(), order.end(), std::size_t { 0 });
-        std::stable_sort (order.begin(), order.end(), [&times] (std::size_t a, std::size_t b) { return times[a] < times[b]; });
-        std::vector<tonvik::TempoChange> sorted;
-        sorted.reserve (points.size());
-        for (const auto i : order)
-            sorted.push_back (std::move (points[i]));
-        points = std::move (sorted);
-    }
+    kept.sort();
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "Core/Music/TempoMap.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ struct TempoRampSplitResult
     /** The changes adapted to the target, stably sorted by time. */
     std::vector<tonvik::TempoChange> points;
 
+    /** One per point: its time and its tempo read as numbers, none where the text is absent or
+        unreadable. A long course is tens of thousands of points, whose texts writers would
+        otherwise read again. */
+    std::vector<std::optional<double>> beats;
+    std::vector<std::optional<double>> tempos;
+
     /** One origin text per ramp split into 32 steps. */
     std::vector<std::string> splitOrigins;
 
@@ -45,7 +52,8 @@ inline constexpr int tempoRampSteps = 32;
 /** Rewrites the changes so that a target with the given ramp shape plays the same tempo
     curve: a ramp of the other known shape becomes 32 short ramps, a ramp of the target's shape
     stays, a ramp of uncertain shape stays and is reported; a ramp that cannot be carried is
-    dropped with its problem. Only the origins "reaper" (over seconds) and "ableton",
+    dropped with its problem. A ramp with no tempo change after it is the course's last point
+    and stays as it is. Only the origins "reaper" (over seconds) and "ableton",
     "dawproject", "bitwig" (over beats) count as known shapes, and only when both ends agree. */
 TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange>& changes, double baseTempo,
                                            TempoRampTarget target);

@@ -180,7 +180,45 @@ TEST (FlStudioProject, TimeSignature)
     EXPECT_EQ (valueOf (only (events, 33)), 4u);
     EXPECT_EQ (valueOf (only (events, 34)), 4u);
     EXPECT_TRUE (lists (result.omitted, "Time signature change 5/32", "Time signature change cannot be written to FL Studio"));
-    EXPECT_EQ (result.notices, (std::vector<std::string> { "Time signature changes were omitted; the base signature was written" }));
+    EXPECT_EQ (result.notices, (std::vector<std::string> { "Some time signature changes were omitted; the others were written" }))
+        << "the change at beat 0 was written";
+
+    // The notice says all were left out only when none was written.
+    const std::pair<std::vector<tonvik::TempoChange>, std::vector<std::string>> notices[] = {
+        { { signatureChangeAt ("8", 5, 32), signatureChangeAt ("16", 7, 1) },
+          { "Time signature changes were omitted; the base signature was written" } },
+        { { signatureChangeAt ("8", 5, 32), signatureChangeAt ("16", 3, 4), signatureChangeAt ("24", 6, 8) },
+          { "Some time signature changes were omitted; the others were written" } },
+        { { signatureChangeAt ("8", 3, 4) }, {} },
+    };
+    for (const auto& [changes, expected] : notices)
+    {
+        plan.tempoChanges = changes;
+        EXPECT_EQ (write (plan).notices, expected) << changes.size() << " changes";
+    }
+}
+
+TEST (FlStudioProject, TracksThatPlayNothingAreListedAsLeftOut)
+{
+    // Tracks without notes and audio get no channel and no row, and say so; a group with a
+    // track in it gets its row.
+    auto group = flTrack ("Band", {}, "g");
+    group.contentType = "tracks";
+    auto inGroup = flTrack ("Lead", { flNote (0, 1, 72) }, "l");
+    inGroup.parent = "g";
+    auto curvesOnly = flTrack ("Mod wheel", {}, "c");
+    curvesOnly.curveEvents.push_back ({ 0, 0xB0, 1, 64 });
+    auto emptyAudio = audioTrack ("Vocals", 0);
+    const auto plan = flPlan ({ flTrack ("Keys", { flNote (0, 1, 60) }), flTrack ("Pad"), audioTrack ("Loop", 1), emptyAudio, group, inGroup,
+                                curvesOnly });
+    const auto result = write (plan);
+    ASSERT_EQ (result.error, "");
+    std::vector<std::string> leftOut;
+    for (const auto& entry : result.omitted)
+        if (entry.reason == "FL Studio export: tracks without notes were left out")
+            leftOut.push_back (entry.item);
+    EXPECT_EQ (leftOut, (std::vector<std::string> { "Pad", "Vocals", "Mod wheel" }));
+    EXPECT_TRUE (lists (result.omitted, "Mod wheel", "FL Studio export: controller curves follow later"));
 }
 
 TEST (FlStudioProject, WhereEachPartGoes)
@@ -367,6 +405,7 @@ TEST (FlStudioProject, EveryPluginStateIsCountedOnce)
     const auto result = write (plan);
     EXPECT_EQ (result.pluginsCarried, 3);
     EXPECT_EQ (result.pluginsLeftOut, 5);
-    EXPECT_EQ (result.omitted.size(), 5u);
+    EXPECT_EQ (result.omitted.size(), 6u) << "one entry per plugin left out and one for the silent track";
+    EXPECT_TRUE (lists (result.omitted, "Silent", "FL Studio export: tracks without notes were left out"));
 }
 } // namespace

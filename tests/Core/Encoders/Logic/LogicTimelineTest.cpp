@@ -152,8 +152,12 @@ TEST (LogicTimeline, TempoPointsOfAPlan)
         120, { tempoChangeAt ("0", "100", "ramp", "ableton"), tempoChangeAt ("-1", "90"), tempoChangeAt ("2", "0"), tempoChangeAt ("4", "140", "jump", "ableton") }, refused);
     EXPECT_EQ (refused, 2);
     EXPECT_EQ (pending.size(), 33u);
-    EXPECT_EQ (tonvik::logicTempoPointsForPlan (120, { tempoChangeAt ("0", "100", "ramp", "ableton") }, refused).size(), 1u);
-    EXPECT_EQ (refused, 1) << "a ramp without an end is a problem of the ramp split";
+    EXPECT_EQ (tonvik::logicTempoPointsForPlan (120, { tempoChangeAt ("0", "100", "ramp", "ableton") }, refused),
+               (std::vector<tonvik::LogicTempoPoint> { { 0, 100 } }));
+    EXPECT_EQ (refused, 0) << "the last point of a course holds its tempo";
+    EXPECT_EQ (tonvik::logicTempoPointsForPlan (120, { tempoChangeAt ("4", "100", "ramp", "reaper") }, refused),
+               (std::vector<tonvik::LogicTempoPoint> { { 0, 120 }, { 3840, 100 } }));
+    EXPECT_EQ (refused, 0);
 }
 
 TEST (LogicTimeline, TheTimelineWritesTempoSignaturesMarkersAndTheSongsCopies)

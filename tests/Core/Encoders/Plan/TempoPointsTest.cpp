@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -99,8 +101,6 @@ TEST (TempoPoints, RampsThatCannotBeCarriedAreDroppedWithTheirProblem)
     };
     const auto bar = signatureChangeAt ("8", 6, 8);
     const Case cases[] = {
-        { "ramp as the last change", { tempoChangeAt ("0", "120", "jump", ""), tempoChangeAt ("8", "120", "ramp", "reaper"), bar },
-          { tempoChangeAt ("0", "120", "jump", ""), bar }, "Tempo ramp has no endpoint" },
         { "end tempo 0", { tempoChangeAt ("4", "120", "ramp", "reaper"), bar, tempoChangeAt ("16", "0", "jump", "reaper") },
           { bar, tempoChangeAt ("16", "0", "jump", "reaper") }, "Tempo ramp has a missing or invalid endpoint" },
         { "end before start", { tempoChangeAt ("16", "120", "ramp", "reaper"), tempoChangeAt ("4", "140", "jump", "reaper") },
@@ -120,6 +120,47 @@ TEST (TempoPoints, RampsThatCannotBeCarriedAreDroppedWithTheirProblem)
     }
 }
 
+TEST (TempoPoints, TheLastPointOfACourseIsKeptWhateverItsForm)
+{
+    // A REAPER course whose points all ramp: the last one has no end to ramp to, and sets the
+    // tempo from there on.
+    const auto bar = signatureChangeAt ("8", 6, 8);
+    const std::vector<TempoChange> changes = { tempoChangeAt ("0", "146", "ramp", "reaper"), tempoChangeAt ("4", "103", "ramp", "reaper"), bar };
+    for (const auto target : { ex::TempoRampTarget::linearInTime, ex::TempoRampTarget::linearInBeats })
+    {
+        const auto result = ex::tempoPointsForTarget (changes, 120, target);
+        EXPECT_TRUE (result.problems.empty());
+        ASSERT_GE (result.points.size(), 3u);
+        EXPECT_EQ (result.points[result.points.size() - 2], changes[1]);
+        EXPECT_EQ (result.points.back(), bar);
+    }
+    const auto alone = ex::tempoPointsForTarget ({ tempoChangeAt ("8", "120", "ramp", "ableton") }, 120, ex::TempoRampTarget::linearInBeats);
+    EXPECT_EQ (alone.points, (std::vector<TempoChange> { tempoChangeAt ("8", "120", "ramp", "ableton") }));
+    EXPECT_TRUE (alone.problems.empty());
+}
+
+TEST (TempoPoints, ChangesInsideASplitRampKeepTheirPlaceAmongTheSteps)
+{
+    // Signature changes between a split ramp's ends stand where a stable sort by time puts
+    // them: after a step at the same beat, before the next one.
+    const std::vector<TempoChange> changes = { tempoChangeAt ("0", "120", "ramp", "reaper"), signatureChangeAt ("0", 3, 4),
+                                               signatureChangeAt ("4", 6, 8), signatureChangeAt ("2.25", 5, 4),
+                                               tempoChangeAt ("16", "180", "jump", "reaper") };
+    const auto result = ex::tempoPointsForTarget (changes, 120, ex::TempoRampTarget::linearInBeats);
+    std::vector<std::string> order;
+    for (const auto& point : result.points)
+        order.push_back (*point.kind + "@" + *point.time);
+    const auto at = [&] (const std::string& entry) { return std::find (order.begin(), order.end(), entry) - order.begin(); };
+    ASSERT_EQ (order.size(), 36u);
+    EXPECT_EQ (at ("tempo@0"), 0);
+    EXPECT_EQ (at ("signature@0"), 1);
+    EXPECT_EQ (at ("signature@4"), at ("tempo@4") + 1);
+    EXPECT_EQ (at ("signature@2.25"), at ("tempo@2") + 1) << "out of order among the changes, in order among the steps";
+    EXPECT_EQ (order.back(), "tempo@16");
+    EXPECT_TRUE (std::is_sorted (result.points.begin(), result.points.end(), [] (const TempoChange& a, const TempoChange& b)
+                                 { return std::stod (*a.time) < std::stod (*b.time); }));
+}
+
 TEST (TempoPoints, PointsAreSortedStablyByTime)
 {
     const std::vector<TempoChange> changes = { signatureChangeAt ("8", 3, 4), tempoChangeAt ("4", "130", "jump", ""), signatureChangeAt ("x", 5, 4),
@@ -127,6 +168,26 @@ TEST (TempoPoints, PointsAreSortedStablyByTime)
     const auto result = ex::tempoPointsForTarget (changes, 120, ex::TempoRampTarget::linearInTime);
     EXPECT_EQ (result.points, (std::vector<TempoChange> { changes[2], changes[4], changes[1], changes[3], changes[0] }))
         << "an unreadable time sorts as 0";
+}
+
+TEST (TempoPoints, EveryPointComesWithItsNumbers)
+{
+    // Split, kept, moved by the sort or unreadable: each point's numbers are those of its texts.
+    const std::vector<TempoChange> changes = { signatureChangeAt ("8", 3, 4), tempoChangeAt ("0", "120", "ramp", "reaper"),
+                                               signatureChangeAt ("x", 5, 4), tempoChangeAt ("16", "180", "ramp", "ableton"),
+                                               tempoChangeAt ("20", "fast", "jump", ""), tempoChangeAt ("24", "90", "jump", "") };
+    for (const auto target : { ex::TempoRampTarget::linearInTime, ex::TempoRampTarget::linearInBeats })
+    {
+        const auto result = ex::tempoPointsForTarget (changes, 120, target);
+        ASSERT_EQ (result.beats.size(), result.points.size());
+        ASSERT_EQ (result.tempos.size(), result.points.size());
+        for (std::size_t i = 0; i < result.points.size(); ++i)
+        {
+            const auto& point = result.points[i];
+            EXPECT_EQ (result.beats[i], point.time ? tonvik::readFiniteDouble (*point.time) : std::nullopt) << i;
+            EXPECT_EQ (result.tempos[i], point.tempo ? tonvik::readFiniteDouble (*point.tempo) : std::nullopt) << i;
+        }
+    }
 }
 
 TEST (TempoPoints, SecondsAtBeatFollowThePlansTempo)

@@ -1,0 +1,106 @@
+#include "Export/Run/ParallelDeflate.h"
+
+#include "Core/Bytes/Crc32.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+
+namespace parallelDeflate
+{
+namespace
+{
+// zlib's defaults for its raw streams, as the framework's compressor opens them.
+constexpr int memoryLevel = 8;
+
+struct Piece
+{
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t crc = 0;
+    std::size_t length = 0;
+};
+} // namespace
+
+std::vector<std::uint8_t> deflatePiece (const std::uint8_t* dictionary, std::size_t dictionaryLength, const std::uint8_t* input,
+                                        std::size_t inputLength, int level, bool last)
+{
+    z_stream zs {};
+    if (deflateInit2 (&zs, level, Z_DEFLATED, -MAX_WBITS, memoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+
+    const auto length = std::min (dictionaryLength, dictionaryBytes);
+    bool ok = length == 0 || deflateSetDictionary (&zs, dictionary + dictionaryLength - length, (uInt) length) == Z_OK;
+
+    // Room for what deflate can make of the input, and the empty block that ends the piece.
+    std::vector<std::uint8_t> out (deflateBound (&zs, (uLong) inputLength) + 16);
+    zs.next_in = const_cast<Bytef*> (input);
+    zs.avail_in = (uInt) inputLength;
+    zs.next_out = out.data();
+    zs.avail_out = (uInt) out.size();
+    const auto status = ok ? deflate (&zs, last ? Z_FINISH : Z_SYNC_FLUSH) : Z_STREAM_ERROR;
+    ok = ok && zs.avail_in == 0 && (last ? status == Z_STREAM_END : status == Z_OK);
+    out.resize (out.size() - zs.avail_out);
+    deflateEnd (&zs);
+    if (! ok)
+        return {};
+    return out;
+}
+
+Deflated deflate (const std::uint8_t* input, std::size_t length, int level)
+{
+    const auto count = length < 2 * pieceBytes ? std::size_t { 1 } : (length + pieceBytes - 1) / pieceBytes;
+    std::vector<Piece> pieces (count);
+    std::atomic<std::size_t> next { 0 };
+    std::atomic<bool> failed { false };
+
+    const auto work = [&]
+    {
+        for (auto i = next++; i < count && ! failed; i = next++)
+        {
+            const auto from = count == 1 ? 0 : i * pieceBytes;
+            auto& piece = pieces[i];
+            piece.length = count == 1 ? length : std::min (pieceBytes, length - from);
+            piece.crc = tonvik::crc32Of (0, input + from, piece.length);
+            piece.bytes = deflatePiece (input, from, input + from, piece.length, level, i + 1 == count);
+            if (piece.bytes.empty())
+                failed = true;
+        }
+    };
+
+    std::vector<std::thread> helpers;
+    const auto wanted = std::min<std::size_t> (count, std::max (1u, std::min (maxThreads, std::thread::hardware_concurrency()))) - 1;
+    for (std::size_t i = 0; i < wanted; ++i)
+    {
+        try
+        {
+            helpers.emplace_back (work);
+        }
+        catch (const std::system_error&)
+        {
+            // No further thread to be had: those running and this one do the rest.
+            break;
+        }
+    }
+    work();
+    for (auto& helper : helpers)
+        helper.join();
+
+    Deflated result;
+    if (failed)
+        return result;
+    std::size_t total = 0;
+    for (const auto& piece : pieces)
+        total += piece.bytes.size();
+    result.bytes.reserve (total);
+    for (const auto& piece : pieces)
+    {
+        result.bytes.insert (result.bytes.end(), piece.bytes.begin(), piece.bytes.end());
+        result.crc = (std::uint32_t) crc32_combine (result.crc, piece.crc, (z_off_t) piece.length);
+    }
+    result.ok = true;
+    return result;
+}
+} // namespace parallelDeflate

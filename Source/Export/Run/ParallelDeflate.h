@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+/*  A raw deflate stream made in pieces at once on several threads. Each piece is compressed on
+    its own, with the 32 KB before it as its dictionary, and ends on a byte boundary with an
+    empty stored block (a sync flush); the last one ends the stream. Joined in order, the pieces
+    are one deflate stream that any inflater reads in one go, a few bytes longer than one made
+    in one pass. */
+namespace parallelDeflate
+{
+/** Bytes each piece takes in; below twice this, the data is compressed in one pass. */
+inline constexpr std::size_t pieceBytes = 1 << 20;
+
+/** Most threads one call starts. */
+inline constexpr unsigned maxThreads = 4;
+
+/** Deflate keeps references this far back. */
+inline constexpr std::size_t dictionaryBytes = 32 * 1024;
+
+/** One piece: `input` compressed at `level` (1 to 9) after `dictionary` and ended on a byte
+    boundary, or ending the stream when `last`. Empty when zlib refused. */
+std::vector<std::uint8_t> deflatePiece (const std::uint8_t* dictionary, std::size_t dictionaryLength, const std::uint8_t* input,
+                                        std::size_t inputLength, int level, bool last);
+
+struct Deflated
+{
+    /** The raw deflate stream. */
+    std::vector<std::uint8_t> bytes;
+
+    /** The zip and gzip CRC-32 of the input. */
+    std::uint32_t crc = 0;
+
+    /** False when zlib refused a piece; the rest is then of no use. */
+    bool ok = false;
+};
+
+/** The whole input as one raw deflate stream at `level` (1 to 9), with its CRC-32. */
+Deflated deflate (const std::uint8_t* input, std::size_t length, int level);
+} // namespace parallelDeflate

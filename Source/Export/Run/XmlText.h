@@ -1,0 +1,63 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+/** The text XmlElement::writeTo gives with its default format, byte for byte, built in a
+    string: a large document is millions of single-character stream writes there. The pieces
+    are for writers that add elements of their own on the way, kept out of the tree. */
+namespace xmlText
+{
+/** Past this many characters of attributes, the next attribute starts a new line. */
+inline constexpr int lineWrapLength = 60;
+inline constexpr const char* newLine = "\r\n";
+
+/** The text with the escapes XmlElement writes: attribute values with their line breaks
+    escaped, text content without. */
+void appendEscaped (std::string& out, const juce::String& text, bool escapeNewLines);
+
+/** An attribute value of UTF-8 text, nearly always numbers and words of our own. */
+void appendEscaped (std::string& out, std::string_view text);
+
+void appendUtf8 (std::string& out, const juce::String& text);
+
+/** An element's attributes on lines that wrap past the wrap length, as XmlElement wraps them. */
+struct AttributeLine
+{
+    std::string& out;
+    /** Where a wrapped line starts: the element's indentation, its tag and the bracket. */
+    std::size_t indentation;
+    int length = 0;
+
+    void add (const juce::String& name, const juce::String& value);
+    void addPlain (std::string_view name, std::string_view value);
+
+private:
+    std::size_t begin();
+    void end (std::size_t start);
+};
+
+/** The children an element is written with after its own, one line each. */
+struct ChildLines
+{
+    std::string& out;
+    bool lastWasText = false;
+    /** The element's own indentation. */
+    int indentation = 0;
+
+    /** Opens the line of the next child, an element, unless it goes on after text; the
+        indentation to write it at. */
+    int next();
+};
+
+/** Children of elements in the tree, written after the children each element holds. */
+using LateChildren = std::unordered_map<const juce::XmlElement*, std::function<void (ChildLines&)>>;
+
+/** The whole document as XmlElement::writeTo writes it with its default format, had each
+    element of `late` the children its function writes as its last children. */
+std::string documentText (const juce::XmlElement& document, const LateChildren& late = {});
+} // namespace xmlText
