@@ -27,7 +27,7 @@ std::int64_t sampleTotal (const TonvikQueries::ProjectViewRows& rows)
 }
 } // namespace
 
-void ProjectViewModel::setRows (const TonvikQueries::ProjectViewRows& rows)
+void ProjectViewModel::setRows (const TonvikQueries::ProjectViewRows& rows, const tonvik::TempoMap* tempoMap)
 {
     headView = {};
     tabList.clear();
@@ -59,7 +59,7 @@ void ProjectViewModel::setRows (const TonvikQueries::ProjectViewRows& rows)
 
     bool unreadableColour = false;
     setArrangement (rows, bar.ticks, unreadableColour);
-    fillRulerAndSections (arrangementData, rows, bar, headView.title, unreadableColour);
+    fillRulerAndSections (arrangementData, rows, bar, headView.title, unreadableColour, tempoMap);
     // An arrangement left empty because nothing of the song was read says so, not that it has no clips.
     if (! arrangementData.endKnown || arrangementData.endTicks == 0)
         for (const auto& finding : findingRows)
