@@ -1,6 +1,7 @@
 #include "UI/FilterStudio/StudioFilterPanel.h"
 
 #include "ViewModel/KeyNameText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 
@@ -190,7 +191,7 @@ juce::String StudioFilterPanel::selected (int section) const
                 if (row.selected)
                     return row.text;
                 if (const auto option = firstSelected (row.options); option.isNotEmpty())
-                    return option;
+                    return ShownNumber::decimal (option);
             }
             return {};
         case 5:

@@ -2,6 +2,7 @@
 
 #include "UI/Import/ImportGlyphs.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <cmath>
 #include <cstdint>
@@ -81,7 +82,7 @@ juce::String ImportLogList::detailText (const ImportFileView& file)
         return TRANS ("reading");
     if (state == ImportFileState::read && file.slow)
     {
-        const auto seconds = TRANS ("SECONDS s").replace ("SECONDS", juce::String ((double) file.milliseconds / 1000.0, 1));
+        const auto seconds = TRANS ("SECONDS s").replace ("SECONDS", ShownNumber::decimal (juce::String ((double) file.milliseconds / 1000.0, 1)));
         return detail.isEmpty() ? seconds : detail + " " + seconds;
     }
     if (state == ImportFileState::skipped)

@@ -5,6 +5,7 @@
 #include "ViewModel/Project/ClipTexts.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/RulerSections.h"
+#include "ViewModel/ShownNumber.h"
 #include "ViewModel/StoredPath.h"
 #include "ViewModel/StoredText.h"
 
@@ -84,7 +85,7 @@ void ProjectViewModel::setHead (const TonvikQueries::ProjectViewRows& rows)
 
     if (meta.tempo)
     {
-        const auto tempo = storedText (tonvik::tempoText (*meta.tempo));
+        const auto tempo = ShownNumber::decimal (storedText (tonvik::tempoText (*meta.tempo)));
         headView.tempo = meta.tempoAutomated ? varies (tempo) : tempo;
     }
     else
