@@ -349,7 +349,11 @@ ShortcutsWindow::ShortcutsWindow (juce::KeyPressMappingSet& mappings, std::funct
     setUsingNativeTitleBar (true);
     setResizable (true, false);
     setResizeLimits (640, 420, 10000, 10000);
-    centreWithSize (760, 620);
+    // Wider where the language's command names need it, so that each shows whole.
+    int width = juce::jmax (760, content->list.preferredWidth() + 150);
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        width = juce::jmin (width, juce::jmax (760, display->userArea.getWidth() - 40));
+    centreWithSize (width, 620);
 }
 
 ShortcutsWindow::~ShortcutsWindow()
