@@ -1,6 +1,7 @@
 #include "UI/Import/ImportLogList.h"
 
 #include "UI/Import/ImportGlyphs.h"
+#include "UI/Theme/TextWrap.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "ViewModel/ShownNumber.h"
 
@@ -166,7 +167,7 @@ juce::TextLayout ImportLogList::reasonLayout (const ImportFileView& row, int wid
     text.setWordWrap (juce::AttributedString::byWord);
     text.append (detailText (row), TonvikLookAndFeel::font (11.0f, false), juce::Colour (0xFFB4B9C0));
     juce::TextLayout layout;
-    layout.createLayout (text, (float) juce::jmax (1, width));
+    TextWrap::layOut (layout, text, (float) juce::jmax (1, width));
     return layout;
 }
 

@@ -3,6 +3,7 @@
 #include "Library/Places/UpperCase.h"
 #include "UI/Library/DawFilterBar.h"
 #include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TextWrap.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "ViewModel/PlaceholderText.h"
 
@@ -87,7 +88,7 @@ int MusicDnaFilterBar::countLineHeight (const juce::String& line, int width) con
     juce::AttributedString shaped;
     shaped.append (line, font (11.0f));
     juce::TextLayout layout;
-    layout.createLayout (shaped, (float) std::max (1, std::max (width, 25) - 24));
+    TextWrap::layOut (layout, shaped, (float) std::max (1, std::max (width, 25) - 24));
     return std::max (16, (int) std::ceil (layout.getHeight()));
 }
 
