@@ -9,13 +9,17 @@
 //       one stored project (or, with --batch, UID and the projects that follow it one after the
 //       other into a dated folder) exported as FORMAT (ableton, reaper, dawproject, logic,
 //       flstudio) into TARGET, as the export window does. Prints one JSON line of the result.
+// Reports and reasons are in the user's language: the language setting of the library DB, else
+// the system's.
 // The exit code is 0 when everything asked for was published; 3 when a bulk or batch export
 // was published without some of its projects (gone from the library, skipped, failed or not
 // reached; the misses or rows name them); 1 when nothing was published (a failed single
 // export, whose error says why, among others); 2 for wrong arguments in every mode.
+#include "App/TonvikLocalisation.h"
 #include "Core/Data/JsonValue.h"
 #include "Export/Bulk/BulkExportRun.h"
 #include "Export/Bulk/DawBatchRun.h"
+#include "Export/Report/ReportText.h"
 #include "Export/Run/DawExportRun.h"
 #include "Library/Database/StatementBind.h"
 #include "Library/Database/TonvikDatabase.h"
@@ -107,7 +111,7 @@ std::string progressJson (const tonvik::BulkExportRun::Progress& progress)
         json += ",\"name\":" + text (miss.projectName);
         json += ",\"path\":" + text (miss.projectPath);
         json += ",\"item\":" + text (miss.item);
-        json += ",\"reason\":" + text (miss.reason) + "}";
+        json += ",\"reason\":" + text (tonvik::reportReason (miss.reason)) + "}";
     }
     return json + "]}";
 }
@@ -121,6 +125,7 @@ int runBulk (const Arguments& arguments)
         return exitWrongArguments;
 
     const auto database = fileOfArgument (arguments[0]);
+    TonvikLocalisation::applyStoredLanguage (database);
     tonvik::BulkExportRun run (database, projectsOf (database, { arguments.begin() + 3, arguments.end() }), *options,
                                fileOfArgument (arguments[1]), database.getParentDirectory());
     if (! run.start())
@@ -189,7 +194,7 @@ std::string batchJson (const tonvikExportRun::BatchProgress& progress)
     {
         const auto& row = progress.rows[i];
         json += (i > 0 ? ",{\"uid\":" : "{\"uid\":") + text (row.uid) + ",\"name\":" + text (row.name)
-                + ",\"status\":" + tonvik::jsonString (statuses[(int) row.status]) + ",\"reason\":" + text (row.reason)
+                + ",\"status\":" + tonvik::jsonString (statuses[(int) row.status]) + ",\"reason\":" + text (tonvik::reportReason (row.reason))
                 + ",\"reportPath\":" + text (row.reportPath) + "}";
     }
     return json + "],\"stopReason\":" + std::to_string (progress.stopReason) + ",\"error\":" + text (progress.error)
@@ -224,6 +229,7 @@ int runDaw (const Arguments& arguments)
     const auto target = fileOfArgument (arguments[3]);
     if (! database.existsAsFile())
         return exitNotPublished;
+    TonvikLocalisation::applyStoredLanguage (database);
     std::vector<tonvikExportRun::BatchProject> projects;
     {
         TonvikDatabase reader;

@@ -1,13 +1,14 @@
 // The export plan of a stored project, for "tonvik-inspect --export-plan DB UID [--switches TSMI]":
 // the project loaded as the export loads it, the plan built with the four switches (tempo
 // changes, stretched audio, missing tempo, split inner clips; "1100" unless given), written as
-// one JSON object. A stopped plan is a result too.
+// one JSON object, its reasons in the user's language. A stopped plan is a result too.
 
 #pragma once
 
 #include "Core/Encoders/Plan/ArrangementPlan.h"
 #include "Core/Data/JsonValue.h"
 #include "Core/Bytes/NumberText.h"
+#include "Export/Report/ReportText.h"
 #include "Library/Queries/Arrangement/ArrangementExportQuery.h"
 
 #include <iostream>
@@ -22,6 +23,12 @@ inline std::optional<tonvikExport::PlanSwitches> switchesOf (const std::string& 
     if (digits.size() != 4 || digits.find_first_not_of ("01") != std::string::npos)
         return std::nullopt;
     return tonvikExport::PlanSwitches { digits[0] == '1', digits[1] == '1', digits[2] == '1', digits[3] == '1' };
+}
+
+/** A reason of the plan in the user's language. */
+inline std::string shownReason (const std::string& reason)
+{
+    return tonvik::reportReason (juce::String::fromUTF8 (reason.c_str())).toStdString();
 }
 
 inline std::string number (double value)
@@ -109,7 +116,7 @@ inline std::string planJson (const tonvikExport::Plan& plan)
         notes += track.notes.size();
     const bool stopped = ! plan.complete;
     return "{\"stopped\":" + flag (stopped)
-         + ",\"stopReason\":" + (stopped && ! plan.omitted.empty() ? text (plan.omitted.front().reason) : std::string ("null"))
+         + ",\"stopReason\":" + (stopped && ! plan.omitted.empty() ? text (shownReason (plan.omitted.front().reason)) : std::string ("null"))
          + ",\"baseTempo\":" + number (plan.baseTempo) + ",\"numerator\":" + std::to_string (plan.numerator)
          + ",\"denominator\":" + std::to_string (plan.denominator) + ",\"tempoAutomated\":" + flag (plan.tempoAutomated)
          + ",\"signatureAutomated\":" + flag (plan.signatureAutomated)
@@ -124,7 +131,7 @@ inline std::string planJson (const tonvikExport::Plan& plan)
          + ",\"markers\":" + list (plan.markers, [] (const Marker& m)
            { return "{\"beat\":" + number (m.beat) + ",\"name\":" + text (m.name) + "}"; })
          + ",\"omitted\":" + list (plan.omitted, [] (const Omitted& o)
-           { return "{\"item\":" + text (o.item) + ",\"reason\":" + text (o.reason) + ",\"where\":" + text (o.where) + "}"; })
+           { return "{\"item\":" + text (o.item) + ",\"reason\":" + text (shownReason (o.reason)) + ",\"where\":" + text (o.where) + "}"; })
          + ",\"unplacedSamples\":" + list (plan.unplacedSamples, text)
          + ",\"notices\":" + list (plan.notices, text) + "}";
 }

@@ -21,7 +21,11 @@
 // "dateInFile" is the date the file states about itself, "declaredKey" the key it names for the whole
 // song (or why it names none) and "tempoChanges" the tempo course read;
 // "title", "artist" and "comment" are the project's texts, null when it has none.
+// Reasons and failures are in the user's language (the language setting of the library read, or
+// of the user's own library, else the system's), each beside the text as stored ("reasonCode",
+// "errorCode").
 // Exit code 0 when every file was read, 1 when any was not, 2 for wrong arguments.
+#include "App/TonvikLocalisation.h"
 #include "Core/AudioFiles/AudioHeaders.h"
 #include "Core/DawTree/DawProjectPluginStates.h"
 #include "Core/Formats/Cubase/CubaseReader.h"
@@ -42,14 +46,18 @@
 #include "Library/Queries/Project/ProjectViewQueryPresence.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Database/StatementBind.h"
+#include "Library/Places/TonvikLibrary.h"
+#include "Library/Places/TonvikPaths.h"
 #include "Scan/Luna/LunaDatabase.h"
 #include "Scan/Road/FormatTable.h"
 #include "Scan/Road/ProjectBundle.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Scan/Samples/SampleHead.h"
+#include "ViewModel/ImportErrorText.h"
 #include "tonvik-inspect-dna.h"
 #include "tonvik-inspect-export-plan.h"
+#include "tonvik-inspect-reasons.h"
 #include "tonvik-inspect-studio.h"
 
 #include <juce_core/juce_core.h>
@@ -77,6 +85,21 @@ juce::File fileOfArgument (const std::string& argument)
     return juce::File::getCurrentWorkingDirectory().getChildFile (ProjectScan::pathKey (argument));
 }
 
+/** The members `name`, a reason as the user reads it, and `name` + "Code", the text as the
+    library or the reader keeps it. */
+std::string jsonReason (const std::string& name, const std::string& stored)
+{
+    return "\"" + name + "\":" + tonvik::jsonString (inspectReasons::shownReason (juce::String::fromUTF8 (stored.data(), (int) stored.size())).toStdString())
+         + ",\"" + name + "Code\":" + tonvik::jsonString (stored);
+}
+
+/** A reader's failure as the add-projects dialog words it, with the stored text beside it. */
+std::string jsonError (const std::string& stored)
+{
+    return "\"error\":" + tonvik::jsonString (importErrorText (juce::String::fromUTF8 (stored.data(), (int) stored.size())).toStdString())
+         + ",\"errorCode\":" + tonvik::jsonString (stored);
+}
+
 int printAudioHeaders (const std::vector<std::string>& files)
 {
     int status = exitAllRead;
@@ -93,8 +116,8 @@ int printAudioHeaders (const std::vector<std::string>& files)
         }
         else
         {
-            line += ",\"frames\":null,\"sampleRate\":null,\"channels\":null,\"bits\":null,\"encoding\":null,\"reason\":"
-                  + tonvik::jsonString (reason) + "}";
+            line += ",\"frames\":null,\"sampleRate\":null,\"channels\":null,\"bits\":null,\"encoding\":null,"
+                  + jsonReason ("reason", reason) + "}";
             status = exitSomeFailed;
         }
         std::cout << line << '\n';
@@ -157,14 +180,16 @@ std::string jsonFlag (bool flag)
     return flag ? "true" : "false";
 }
 
-/** A stored value as {"value": ..., "reason": ...}, one of the two null. */
+
+/** A stored value as {"value": ..., "reason": ...}, one of the two null; an unknown value also
+    gives its stored "reasonCode". */
 template <typename T, typename Write>
 std::string jsonValue (const tonvik::Value<T>& v, Write&& write)
 {
     if (v.known)
         return "{\"value\":" + write (v.value) + ",\"origin\":" + tonvik::jsonString (tonvik::originName (v.origin))
              + ",\"reason\":null}";
-    return "{\"value\":null,\"reason\":" + tonvik::jsonString (v.reason) + "}";
+    return "{\"value\":null," + jsonReason ("reason", v.reason) + "}";
 }
 
 std::string jsonValue (const tonvik::Value<std::int64_t>& v)
@@ -231,7 +256,7 @@ std::string projectViewJson (const std::string& uid, const TonvikQueries::Projec
              + ",\"time\":" + jsonText (c.time) + ",\"timeUnit\":" + jsonText (c.timeUnit)
              + ",\"usedTicks\":" + jsonValue (c.usedTicks) + ",\"noteCount\":" + jsonValue (c.noteCount)
              + ",\"soundingNotes\":" + jsonNoteCount (c.usedNotes) + ",\"key\":" + jsonValue (c.key)
-             + ",\"sample\":" + jsonNumber (c.sampleId) + ",\"audioReason\":" + tonvik::jsonString (c.audioReason)
+             + ",\"sample\":" + jsonNumber (c.sampleId) + "," + jsonReason ("audioReason", c.audioReason)
              + ",\"disabled\":" + jsonFlag (c.disabled) + ",\"missingSample\":" + jsonFlag (c.missingSample)
              + ",\"fileShare\":" + jsonShare (c.fileShare) + "}";
     });
@@ -410,7 +435,7 @@ std::string projectJson (const std::string& name, const ProjectScan::FileResult&
     std::string line = "{\"file\":" + tonvik::jsonString (name) + ",\"format\":";
     if (! result.error.empty())
     {
-        line += "null,\"error\":" + tonvik::jsonString (result.error) + ",\"diagnosis\":"
+        line += "null," + jsonError (result.error) + ",\"diagnosis\":"
               + (result.diagnosis.empty() ? std::string ("null") : tonvik::jsonString (result.diagnosis));
         for (const auto* field : { "checksum", "application", "tempo", "timeSignature", "tracks", "clips", "notes",
                                    "audioClips", "samples", "missingSamples", "markers", "scenes", "devices", "dateInFile", "declaredKey", "title", "artist", "comment" })
@@ -431,7 +456,7 @@ std::string projectJson (const std::string& name, const ProjectScan::FileResult&
         tallyClip (clip, tally);
     const auto counts = tonvik::countProject (project);
 
-    line += tonvik::jsonString (project.sourceFormat) + ",\"error\":null,\"diagnosis\":null"
+    line += tonvik::jsonString (project.sourceFormat) + ",\"error\":null,\"errorCode\":null,\"diagnosis\":null"
           + ",\"checksum\":" + tonvik::jsonString (project.sourceChecksum) + ",\"application\":" + jsonText (application)
           + ",\"tempo\":" + jsonText (project.tempo) + ",\"timeSignature\":" + jsonText (signature)
           + ",\"tracks\":" + std::to_string (project.tracks.size()) + ",\"clips\":" + std::to_string (tally.clips)
@@ -491,8 +516,8 @@ int inspectProjects (const std::vector<std::string>& files, Show show)
             status = exitSomeFailed;
         if (show == Show::devices)
         {
-            std::cout << "{\"file\":" << tonvik::jsonString (name) << ",\"error\":"
-                      << (result.error.empty() ? std::string ("null") : tonvik::jsonString (result.error))
+            std::cout << "{\"file\":" << tonvik::jsonString (name) << ","
+                      << (result.error.empty() ? std::string ("\"error\":null,\"errorCode\":null") : jsonError (result.error))
                       << ",\"devices\":" << devicesJson (result.project.devices) << "}\n";
             continue;
         }
@@ -519,7 +544,7 @@ std::string pluginStateJson (const tonvik::ExportPluginState& state)
          + ",\"pluginId\":" + tonvik::jsonString (state.pluginId) + ",\"deviceName\":" + tonvik::jsonString (state.deviceName)
          + ",\"role\":" + tonvik::jsonString (state.role)
          + ",\"enabled\":" + (state.enabled.has_value() ? jsonFlag (*state.enabled) : std::string ("null"))
-         + ",\"reason\":" + tonvik::jsonString (state.reason) + ",\"settingsNote\":" + tonvik::jsonString (state.settingsNote)
+         + "," + jsonReason ("reason", state.reason) + ",\"settingsNote\":" + tonvik::jsonString (state.settingsNote)
          + ",\"bytes\":" + std::to_string (state.stateBytes.size()) + "}";
 }
 
@@ -678,10 +703,21 @@ int usage()
 }
 } // namespace
 
+/** The library whose language setting the output follows: the one a mode reads, else the
+    user's own. */
+juce::File libraryOf (const std::vector<std::string>& arguments)
+{
+    for (const char* mode : { "--library", "--export-plan", "--dna", "--studio" })
+        if (arguments.size() >= 2 && arguments[0] == mode)
+            return fileOfArgument (arguments[1]);
+    return TonvikLibrary::databaseFileOf (TonvikPaths());
+}
+
 int main (int argc, char** argv)
 {
     keepFreedMemory();
     const std::vector<std::string> arguments (argv + 1, argv + argc);
+    TonvikLocalisation::applyStoredLanguage (libraryOf (arguments));
     if (arguments.size() >= 2 && arguments[0] == "--audio")
         return printAudioHeaders ({ arguments.begin() + 1, arguments.end() });
     if (arguments.size() == 3 && arguments[0] == "--legacy-pcm")

@@ -2,13 +2,16 @@
 //   tonvik-scan [--again] [--sample-folders DIR... --] FOLDER...
 // --again reads unchanged files too; --sample-folders stores the user's sample folders in the
 // settings first (its list ends at the next option or at "--"). Projects the user removed are
-// put back, as when a folder is added. HOME and XDG_DATA_HOME choose the data folder.
+// put back, as when a folder is added. HOME and XDG_DATA_HOME choose the data folder, whose
+// library's language setting (else the system's language) is the language of the reasons.
 // Progress goes to stderr (one updating line on a terminal); at the end one JSON line on stdout:
 //   {"found","read","unchanged","restored","failed","missing","missingSamples","seconds",
 //    "failures":[{"file","reason"}]}
 // Exit code 0 when the scans ran and stored every project they read (unreadable files are
-// results), 1 when they could not run or when a project read could not be stored.
+// results), 1 when they could not run, when the library fails its integrity check (nothing is
+// then written) or when a project read could not be stored.
 #include "Core/Data/JsonValue.h"
+#include "Library/Database/IntegrityProbe.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Samples/SampleChoices.h"
 #include "Library/Places/TonvikLibrary.h"
@@ -17,6 +20,8 @@
 #include "Scan/Walk/FolderScan.h"
 #include "Scan/Road/ProjectBundle.h"
 #include "Scan/Walk/SlowFileWatch.h"
+#include "App/TonvikLocalisation.h"
+#include "ViewModel/ImportErrorText.h"
 
 #include <juce_events/juce_events.h>
 #include <sqlite3.h>
@@ -24,6 +29,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -218,11 +224,23 @@ void scanOne (TonvikLibrary& library, const juce::File& root, const Arguments& a
     for (const auto& entry : progress.entries)
     {
         if (entry.state == FolderScan::FileEntry::State::failed)
-            totals.failures.emplace_back (pathOfEntry (root, rootIsFolder, entry.name), entry.detail);
+            totals.failures.emplace_back (pathOfEntry (root, rootIsFolder, entry.name), importErrorText (entry.detail));
         else if (entry.state == FolderScan::FileEntry::State::done)
             done.push_back (juce::File (pathOfEntry (root, rootIsFolder, entry.name)).getFullPathName());
     }
     totals.missingSamples += missingSamplesOf (library.reader(), done);
+}
+
+/** The integrity check the window runs weekly, run before anything is written; it logs its
+    outcome and details as there. */
+bool libraryIntact (const TonvikLibrary& library)
+{
+    std::optional<bool> intact;
+    IntegrityProbe probe (library.databaseFile(), [&intact] (bool ok, const juce::String&) { intact = ok; });
+    probe.start();
+    while (! intact)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (pollMs);
+    return *intact;
 }
 
 std::string summaryJson (const Totals& totals, double seconds)
@@ -256,6 +274,12 @@ int main (int argc, char** argv)
         if (const auto error = library.open(); error.isNotEmpty())
         {
             std::cerr << "tonvik-scan: library not open: " << error.toStdString() << "\n";
+            status = exitNotRun;
+        }
+        else if (TonvikLocalisation::applyStoredLanguage (library.databaseFile()); ! libraryIntact (library))
+        {
+            // As the window warns, and nothing is written into a library that may be damaged.
+            std::cerr << "tonvik-scan: " << TRANS ("The library database may be damaged. Details are in the log.").toStdString() << "\n";
             status = exitNotRun;
         }
         else

@@ -1,9 +1,12 @@
 #include "App/TonvikLocalisation.h"
 
+#include "Library/Database/TonvikDatabase.h"
 #include "Library/Places/ActiveLanguage.h"
+#include "Library/Places/TonvikRead.h"
 #include "UI/Theme/InterfaceFont.h"
 
 #include <TonvikBinaryData.h>
+#include <sqlite3.h>
 
 namespace TonvikLocalisation
 {
@@ -57,18 +60,35 @@ juce::String systemLanguage()
     return {};
 }
 
-void applyLanguage (const juce::String& setting)
+namespace
+{
+/** Installs the translations of the setting's language; English installs none. */
+juce::String installLanguage (const juce::String& setting)
 {
     const auto code = resolve (setting.isEmpty() ? juce::String ("auto") : setting, systemLanguage());
-    if (code == "en")
-    {
-        useEnglish();
-        return;
-    }
-
-    const auto text = translationFor (code);
+    const auto text = code == "en" ? juce::String() : translationFor (code);
     juce::LocalisedStrings::setCurrentMappings (text.isNotEmpty() ? new juce::LocalisedStrings (text, false) : nullptr);
-    setCurrent (code);
+    setActiveLanguage (code);
+    return code;
+}
+} // namespace
+
+void applyLanguage (const juce::String& setting)
+{
+    InterfaceFont::setLanguage (installLanguage (setting));
+}
+
+juce::String applyStoredLanguage (const juce::File& database)
+{
+    juce::String setting;
+    TonvikDatabase reader;
+    if (database.existsAsFile() && reader.open (database, TonvikDatabase::Role::Reader))
+    {
+        TonvikDatabase::Statement select (reader, "SELECT value FROM app_config WHERE key = 'language'");
+        if (select.stmt != nullptr && sqlite3_step (select.stmt) == SQLITE_ROW)
+            setting = TonvikRead::string (select.stmt, 0);
+    }
+    return installLanguage (setting);
 }
 
 void useEnglish()

@@ -36,6 +36,12 @@ juce::String systemLanguage();
     look-and-feel follows it). */
 void applyLanguage (const juce::String& setting);
 
+/** For the command-line tools, which draw nothing: the language setting stored in the library
+    at `database` (none when the file is missing or cannot be read) resolved against the
+    system's language as the main window resolves it, and its translations installed for this
+    run without touching the interface font. Gives the code in use. */
+juce::String applyStoredLanguage (const juce::File& database);
+
 /** Removes the installed translations; the current code becomes "en". */
 void useEnglish();
 

@@ -78,6 +78,7 @@ struct ShownText
 // Looked up only for the text that matched, so words that no reason uses cost nothing.
 const ShownText shownDetails[] = {
     { "file is cut off", [] { return TRANS ("the file is cut off"); } },
+    { "chunk is cut off", [] { return TRANS ("a chunk of the file is cut off"); } },
     { "blocks are missing", [] { return TRANS ("blocks of the file are missing"); } },
     { "reference without marker", [] { return TRANS ("reference without a marker"); } },
     { "Tempo or time signature track not found exactly once", [] { return TRANS ("tempo or time signature track not found exactly once"); } },
@@ -256,6 +257,7 @@ const ShownText shownDetails[] = {
     { "Block nicht geschlossen", [] { return TRANS ("a block is not closed"); } },
     { "Blockende ungueltig", [] { return TRANS ("invalid end of a block"); } },
     { "Bloecke zu tief verschachtelt", [] { return TRANS ("blocks nested too deeply"); } },
+    { "Nullbyte im Text", [] { return TRANS ("a null byte in the text: the file is damaged"); } },
     { "REAPER_PROJECT fehlt", [] { return TRANS ("REAPER_PROJECT is missing"); } },
     { "Zahl fehlt", [] { return TRANS ("a number is missing"); } },
     { "ausserhalb des Projekts", [] { return TRANS ("outside the project"); } },
@@ -396,12 +398,14 @@ const ShownText shownDetails[] = {
     { "ProjectData: not Logic project data (its first bytes are not 23 47 C0 AB)", [] { return TRANS ("the file ProjectData is not Logic project data"); } },
     { "projectData: not an NSKeyedArchiver", [] { return TRANS ("the song file (projectData) is not a GarageBand archive"); } },
     { "projectData: song block is missing", [] { return TRANS ("the song file (projectData) holds no song"); } },
+    { "projectData: the archive is cut off", [] { return TRANS ("the song file (projectData) is cut off"); } },
     { "Song im aelteren GarageBand-Format, dessen Aufbau nicht bekannt ist", [] { return TRANS ("the song is in an older GarageBand layout, which Tonvik does not know"); } },
     { "older song: no event sequence after the song's settings", [] { return TRANS ("the older GarageBand song holds no event sequence after its settings"); } },
     { "older song: no tempo sequence", [] { return TRANS ("the older GarageBand song holds no tempo sequence"); } },
 };
 
-// The block reader of Logic project data names where the data ends inside a block.
+// The block reader of Logic project data names where the data ends inside a block or short of
+// the size its header gives, or where a block's head was wiped.
 std::optional<juce::String> logicBlockText (Text detail)
 {
     Text rest;
@@ -415,6 +419,10 @@ std::optional<juce::String> logicBlockText (Text detail)
         if (startsWithThenRest (rest, ": ", place))
             return withPlaceholders (TRANS ("the project data (ProjectData) ends inside a block: PLACE"), { { "PLACE", stringOf (place) } });
     }
+    if (startsWithThenRest (detail, "ProjectData is cut off: ", rest) && ! rest.empty())
+        return withPlaceholders (TRANS ("the project data (ProjectData) is cut off: PLACE"), { { "PLACE", stringOf (rest) } });
+    if (startsWithThenRest (detail, "ProjectData block header is zero bytes only: ", rest) && ! rest.empty())
+        return withPlaceholders (TRANS ("the project data (ProjectData) holds only zero bytes where a block begins: PLACE"), { { "PLACE", stringOf (rest) } });
     if (startsWithThenRest (detail, "property list: ", rest))
         if (const auto inner = knownInnerDetailText (rest))
             return withPlaceholders (TRANS ("the property list could not be read: DETAIL"), { { "DETAIL", *inner } });

@@ -541,8 +541,10 @@ TEST_F (ExportController, TheInstrumentCardOffersTheTargetsStockAndRemembersPerF
     EXPECT_EQ (card.shownPluginId(), "clap:com.x.bass");
     EXPECT_EQ (card.shownName(), "Bass");
 
+    // The computer's own instruments may be offered; no target's stock is.
     chooseFormat (ExportFormat::midiAndAudio);
-    EXPECT_TRUE (card.getItems().empty()) << "single files have no stock instruments";
+    for (const auto& item : card.getItems())
+        EXPECT_FALSE (item.isStock()) << "single files have no stock instruments: " << item.name;
 
     // A stock instrument reaches the prepared run, and only the target that knows it.
     chooseFormat (ExportFormat::reaper);

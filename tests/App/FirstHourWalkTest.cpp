@@ -4,11 +4,12 @@
 // without a sound card, an export started from the library bar to every target, the Filter
 // studio and the Plugins tab, a header's tooltip, the Recent section's export, a scene clip
 // selected and let go, a plugin's list of projects copied and closed, and the settings, where
-// German is chosen for the next start, which shows no English but the files' names, its
-// numbers in German form and no cut text in the library's Content column, with a ruler that
-// ends with the play time of a set whose tempo changes; Japanese checks the same. The
-// program writes the texts it shows into a file the walk names, so the walk reads what the
-// window says as well as seeing that its pixels change.
+// German is chosen for the next start, which shows no English but the files' names, nor does
+// the report of an export there or in Japanese; German shows its numbers in German form, and
+// neither language cuts a text of the library's Content column, with a ruler that ends with
+// the play time of a set whose tempo changes. The program writes the texts it shows into a
+// file the walk names, so the walk reads what the window says as well as seeing that its
+// pixels change.
 
 #include "AppTestSupport.h"
 #include "ScreenDriver.h"
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <thread>
 
 namespace tonvik::test
@@ -424,6 +426,35 @@ std::optional<int> clockSeconds (const juce::String& text)
         seconds = seconds * 60 + part.getIntValue();
     }
     return seconds;
+}
+
+/** The lines of the export report written last below the folder; none when there is none. */
+juce::StringArray newestExportReport (const juce::File& folder)
+{
+    juce::File newest;
+    for (const auto& report : folder.findChildFiles (juce::File::findFiles, true, "Export report.txt"))
+        if (newest == juce::File() || report.getLastModificationTime() > newest.getLastModificationTime())
+            newest = report;
+    return juce::StringArray::fromLines (newest.loadFileAsString());
+}
+
+/** The lines of a report in another language that are English still: a header line under its
+    English label or with its English words, and a time on a 12-hour clock. "Tonvik" and
+    "System" are German words too. */
+juce::StringArray englishInReport (const juce::StringArray& lines)
+{
+    static const juce::StringArray labels { "Project: ", "Source format: ", "Source file: ", "Source checksum: ", "Target format: ",
+                                            "Target folder: ", "Target file: ", "Date: ", "Options: ", "Result: " };
+    static const juce::StringArray words { "on this computer", "samples copied", "instrument choice", "finished", "Written items",
+                                           "Left out" };
+    static const std::regex twelveHour (R"re(\d:\d\d(am|pm)\b)re");
+    juce::StringArray english;
+    for (const auto& line : lines)
+        if (std::any_of (labels.begin(), labels.end(), [&] (const juce::String& label) { return line.startsWith (label); })
+            || std::any_of (words.begin(), words.end(), [&] (const juce::String& word) { return line.contains (word); })
+            || std::regex_search (line.toStdString(), twelveHour))
+            english.add (line);
+    return english;
 }
 
 /** A small project whose scenes hold clips and whose track holds a plugin: the shared files have
@@ -1040,6 +1071,30 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     // It opens where the last run ended, on the Plugins tab.
     ASSERT_TRUE (walk.waitForText ("Walk Synth")) << walk.screenTexts();
     EXPECT_TRUE (untranslated().isEmpty()) << "English on the German Plugins tab:\n" << untranslated().joinIntoString ("\n") << walk.screenTexts();
+
+    // An export writes its report in German, with a German clock.
+    const juce::LocalisedStrings germanTexts (sourceRoot().getSiblingFile ("Localization").getChildFile ("de.txt").loadFileAsString(), false);
+    walk.screen.key ("ctrl+1");
+    walk.search ("note-regions");
+    ASSERT_TRUE (walk.showsNoLonger ("seq66-longhair")) << walk.screenTexts();
+    walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 });
+    pumpMessagesFor (500);
+    const auto germanExport = walk.button ("library-german", libraryBar, rightmostOf);
+    ASSERT_TRUE (germanExport.has_value()) << walk.where();
+    walk.screen.click (germanExport->getCentre());
+    ASSERT_TRUE (walk.waitForText (germanTexts.translate ("Export to DAW formats"))) << "no export window" << walk.screenTexts();
+    pumpMessagesFor (1500);
+    const auto runGerman = walk.button ("export-german", belowBars, lowest);
+    ASSERT_TRUE (runGerman.has_value()) << walk.where();
+    walk.screen.click (runGerman->getCentre());
+    ASSERT_TRUE (walk.waitForText (germanTexts.translate ("Done"), 30000)) << "the export did not finish" << walk.screenTexts();
+    const auto germanReport = newestExportReport (target);
+    EXPECT_TRUE (germanReport.contains (germanTexts.translate ("Tonvik export report"))) << germanReport.joinIntoString ("\n");
+    EXPECT_TRUE (englishInReport (germanReport).isEmpty()) << "English in the German report:\n"
+                                                           << englishInReport (germanReport).joinIntoString ("\n");
+    ASSERT_TRUE (walk.clickText (germanTexts.translate ("Done"))) << walk.screenTexts();
+    EXPECT_TRUE (walk.showsNoLonger (germanTexts.translate ("Done"))) << walk.screenTexts();
+
     walk.screen.key ("ctrl+1");
     walk.search ({});
     ASSERT_TRUE (walk.waitForText ("seq66-longhair")) << walk.screenTexts();
@@ -1121,6 +1176,10 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.shot ("japanese-export-report");
     EXPECT_TRUE (textsNotDrawnWhole (walk.shownTexts(), japanese).isEmpty())
         << textsNotDrawnWhole (walk.shownTexts(), japanese).joinIntoString ("\n") << walk.screenTexts();
+    const auto japaneseReport = newestExportReport (target);
+    EXPECT_TRUE (japaneseReport.contains (japanese.translate ("Tonvik export report"))) << japaneseReport.joinIntoString ("\n");
+    EXPECT_TRUE (englishInReport (japaneseReport).isEmpty()) << "English in the Japanese report:\n"
+                                                             << englishInReport (japaneseReport).joinIntoString ("\n");
 
     inJapanese.sendSignal (SIGTERM);
     EXPECT_TRUE (inJapanese.waitForExit (20000));

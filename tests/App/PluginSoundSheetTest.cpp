@@ -252,13 +252,10 @@ TEST_F (PluginSoundSheet, WhatCannotBeListenedToSaysSo)
 {
     auto& made = started();
 
-    // A VST2-only plugin has no instrument to listen to: its projects stand without tracks.
+    // A VST2-only instrument has no track to listen to, and the sheet says why.
     show (keyOf ("Oldie"));
-    EXPECT_EQ (list().shownMessage(), "");
-    ASSERT_EQ (list().shownProjects().size(), 1u);
-    EXPECT_EQ (list().shownProjects()[0].name, "Gamma");
-    EXPECT_FALSE (list().shownProjects()[0].hasTracks);
-    EXPECT_EQ (list().shownProjects()[0].summary, "");
+    EXPECT_EQ (list().shownMessage(), "VST2 instruments are not played. Tonvik plays VST3, CLAP and Audio Unit instruments.");
+    EXPECT_TRUE (list().shownProjects().empty());
 
     auto& state = made.pluginsForTest().pluginStateForTest();
     const auto synth = keyOf ("Synth");
@@ -310,8 +307,7 @@ TEST_F (PluginSoundSheet, OnlyTheNewestSelectionLands)
     release = true;
     ASSERT_TRUE (pumpMessagesUntil ([&] { return log.count ("Plugin sound list | read | ") == reads + 2; }, 20000));
     pumpMessagesFor (50);
-    ASSERT_EQ (list().shownProjects().size(), 1u);
-    EXPECT_EQ (list().shownProjects()[0].name, "Gamma");
+    EXPECT_TRUE (list().shownMessage().startsWith ("VST2 instruments")) << "the Oldie read landed";
     EXPECT_TRUE (made.pluginsForTest().pluginStateForTest().soundProjects.empty()) << "the Synth read was dropped";
 
     // Choosing no plugin while a read runs leaves the list empty when it ends.

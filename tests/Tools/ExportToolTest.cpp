@@ -4,16 +4,23 @@
 #include "Library/Database/TonvikDatabase.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
+#include "Tools/ScanToolFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <regex>
 
 namespace
 {
 using namespace tonvik::test;
 
 /** A library of one project with one named note clip and no time signature, and the
-    project's uid. `tempoUnknown`: its tempo changes and the course of them were not stored. */
-std::pair<juce::File, juce::String> oneProjectLibrary (const juce::File& folder, bool tempoUnknown = false)
+    project's uid. `tempoUnknown`: its tempo changes and the course of them were not stored;
+    `more` adds to the project before it is stored. */
+std::pair<juce::File, juce::String> oneProjectLibrary (const juce::File& folder, bool tempoUnknown = false,
+                                                       const std::function<void (tonvik::Project&)>& more = {})
 {
     const auto projectFile = folder.getChildFile ("music/Tune.dawproject");
     projectFile.create();
@@ -50,6 +57,8 @@ std::pair<juce::File, juce::String> oneProjectLibrary (const juce::File& folder,
     analysis.usedTicks = tonvik::Value<std::int64_t>::of (3840, tonvik::Origin::computed);
     analysis.usedNotes = tonvik::Value<std::vector<tonvik::UsedNote>>::of ({ note }, tonvik::Origin::computed);
     project.clipAnalyses.push_back (analysis);
+    if (more)
+        more (project);
 
     const auto database = folder.getChildFile ("data/tonvik.db");
     TonvikDatabase writer;
@@ -60,7 +69,131 @@ std::pair<juce::File, juce::String> oneProjectLibrary (const juce::File& folder,
     writer.execute ("COMMIT");
     return { database, juce::String (stored.uid) };
 }
+/** Adds what an export leaves out or notes: a clip whose notes the analysis refused, and an
+    audio clip whose sample the scan did not find, named as a Live set names it. */
+void addGaps (tonvik::Project& project)
+{
+    auto& audioTrack = project.tracks.emplace_back();
+    audioTrack.dawId = "t2";
+    audioTrack.contentType = "audio";
+    tonvik::Clip verse;
+    verse.trackDawId = "t1";
+    verse.name = "Verse";
+    verse.time = "4";
+    verse.duration = "4";
+    verse.timeUnit = "beats";
+    verse.contents = project.clips.front().contents;
+    project.clips.push_back (verse);
+    tonvik::ClipAnalysis refused = project.clipAnalyses.front();
+    refused.usedNotes = tonvik::Value<std::vector<tonvik::UsedNote>>::none ("nicht_unterstuetzt: Clip liegt in Sekunden");
+    project.clipAnalyses.push_back (refused);
+
+    tonvik::Clip loop;
+    loop.trackDawId = "t2";
+    loop.name = "Loop";
+    loop.time = "0";
+    loop.duration = "4";
+    loop.timeUnit = "beats";
+    tonvik::Content audio;
+    audio.kind = tonvik::ContentKind::audio;
+    audio.audioPath = "/Users/somebody/Old Place/loop.wav";
+    loop.contents.push_back (audio);
+    project.clips.push_back (loop);
+    tonvik::ClipAnalysis none;
+    none.usedNotes = tonvik::Value<std::vector<tonvik::UsedNote>>::of ({}, tonvik::Origin::computed);
+    project.clipAnalyses.push_back (none);
+    auto& missing = project.missingSamples.emplace_back();
+    missing.fileName = "loop.wav";
+    missing.expectedPath = audio.audioPath;
+    missing.clipIndexes = { 2 };
+}
+
+juce::StringArray reportLinesOf (const juce::File& report)
+{
+    auto lines = juce::StringArray::fromLines (report.loadFileAsString().replace ("\r\n", "\n"));
+    lines.removeEmptyStrings();
+    return lines;
+}
+
+/** The report and the JSON of one DAW export and one bulk export run under the system language `lang`. */
+struct LanguageRun
+{
+    juce::StringArray report, bulkReport;
+    std::vector<std::string> missReasons;
+};
+
+LanguageRun exportIn (const char* lang)
+{
+    const OwnSystemLanguage language (lang);
+    const auto folder = juce::File (freshFolder ("export-language").string());
+    const auto [database, uid] = oneProjectLibrary (folder, false, addGaps);
+    const auto target = folder.getChildFile ("out");
+    target.createDirectory();
+    LanguageRun run;
+
+    const auto [single, singleCode] = runTool (TONVIK_EXPORT, { database.getFullPathName(), uid, "dawproject", target.getFullPathName() });
+    EXPECT_EQ (singleCode, 0) << single;
+    const auto read = tonvik::readJson (single.data(), single.size());
+    if (read.value)
+        run.report = reportLinesOf (juce::File (juce::String::fromUTF8 (tonvik::jsonString (read.value->member ("reportFile"))->c_str())));
+
+    const auto [bulk, bulkCode] = runTool (TONVIK_EXPORT, { "--bulk", database.getFullPathName(), target.getFullPathName(), "1100000", uid });
+    EXPECT_EQ (bulkCode, 0) << bulk;
+    const auto bulkRead = tonvik::readJson (bulk.data(), bulk.size());
+    if (bulkRead.value)
+    {
+        run.bulkReport = reportLinesOf (juce::File (juce::String::fromUTF8 (tonvik::jsonString (bulkRead.value->member ("reportFile"))->c_str())));
+        for (const auto& miss : bulkRead.value->member ("misses")->items)
+            run.missReasons.push_back (*tonvik::jsonString (miss.member ("reason")));
+    }
+    return run;
+}
 } // namespace
+
+// On a German system the reports and reasons hold no English line and no English clock; on an
+// English one they are English. The lines stand in the same order in both.
+TEST (ExportTool, ReportsAndReasonsAreInTheSystemsLanguage)
+{
+    const auto english = exportIn ("en_US.UTF-8");
+    const auto german = exportIn ("de_DE.UTF-8");
+    ASSERT_GT (english.report.size(), 15);
+    ASSERT_EQ (english.report.size(), german.report.size()) << german.report.joinIntoString ("\n");
+    ASSERT_EQ (english.bulkReport.size(), german.bulkReport.size()) << german.bulkReport.joinIntoString ("\n");
+
+    // The same in both: the version line, German's words for the system and the samples, and the
+    // bulk report's line that names the project by its name, uid and path.
+    const auto sameInBoth = [] (const juce::String& line)
+    { return line.startsWith ("Tonvik: ") || line.startsWith ("System: ") || line.startsWith ("Samples: ") || line.startsWith ("Tune | "); };
+    for (const auto& [inEnglish, inGerman] : { std::pair { &english.report, &german.report },
+                                                std::pair { &english.bulkReport, &german.bulkReport } })
+        for (int i = 0; i < inEnglish->size(); ++i)
+        {
+            if (! sameInBoth ((*inEnglish)[i]))
+            {
+                EXPECT_NE ((*inEnglish)[i], (*inGerman)[i]) << "English in the German report: " << (*inGerman)[i];
+            }
+        }
+    EXPECT_TRUE (german.report.contains (juce::String::fromUTF8 ("Ergebnis: abgeschlossen, mit L\xc3\xbc" "cken")))
+        << german.report.joinIntoString ("\n");
+
+    const std::regex englishClock (R"re(^Date: \d{1,2} [A-Z][a-z]{2} \d{4} \d{1,2}:\d{2}:\d{2}[ap]m$)re");
+    const std::regex germanClock (R"re(^Datum: \d{2}\.\d{2}\.\d{4} \d{2}:\d{2}:\d{2}$)re");
+    const auto matching = [] (const juce::StringArray& lines, const std::regex& form)
+    {
+        return std::count_if (lines.begin(), lines.end(), [&] (const juce::String& line) { return std::regex_match (line.toStdString(), form); });
+    };
+    EXPECT_EQ (matching (english.report, englishClock), 1);
+    EXPECT_EQ (matching (german.report, germanClock), 1);
+    for (const auto& line : german.report)
+        EXPECT_FALSE (std::regex_search (line.toStdString(), std::regex (R"re(\d(am|pm)\b)re"))) << line;
+
+    // The misses: the clip the analysis refused, and the sample that is not on this computer.
+    EXPECT_EQ (english.missReasons, (std::vector<std::string> { "not supported: the clip is timed in seconds", "the file is not on this computer" }));
+    ASSERT_EQ (german.missReasons.size(), 2u);
+    for (std::size_t i = 0; i < german.missReasons.size(); ++i)
+        EXPECT_NE (german.missReasons[i], english.missReasons[i]);
+    EXPECT_EQ (german.missReasons[1], "die Datei ist nicht auf diesem Computer");
+}
 
 TEST (ExportTool, BulkExportsTheGivenProjectsAndPrintsWhatItDid)
 {

@@ -73,7 +73,7 @@ TEST (InspectBitwig, ProjectsThatCannotBeReadSayWhy)
     const auto lines = jsonLines (output);
     ASSERT_EQ (lines.size(), std::size (cases)) << output;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ (text (lines[i], "error"), cases[i].second) << i;
+        EXPECT_EQ (text (lines[i], "errorCode"), cases[i].second) << i;
 }
 
 TEST (InspectBitwig, TheTransportGivesTempoAndTimeSignature)

@@ -57,7 +57,7 @@ TEST (InspectCubaseProjects, TheSixSavesOfOneProjectAgree)
         SCOPED_TRACE (name);
         if (cutOff.contains (name))
         {
-            EXPECT_EQ (*tonvik::jsonString (line.member ("error")), cutOff.at (name));
+            EXPECT_EQ (*tonvik::jsonString (line.member ("errorCode")), cutOff.at (name));
             EXPECT_TRUE (tonvik::jsonString (line.member ("diagnosis"))->starts_with ("size "));
             continue;
         }

@@ -205,7 +205,7 @@ TEST (InspectEarlySequencers, HeadChecksAndReadersGiveTheirTexts)
     {
         const auto line = inspectFile (folder, c.name, c.bytes);
         EXPECT_EQ (line.exitCode, 1) << c.name;
-        EXPECT_EQ (text (line.value.member ("error")), c.error) << c.name;
+        EXPECT_EQ (text (line.value.member ("errorCode")), c.error) << c.name;
     }
 }
 } // namespace

@@ -73,7 +73,7 @@ TEST (InspectFlStudio, EveryRealFileGivesALine)
           "FL Studio nicht umwandelbar: die FL-Fassung steht nicht in der Datei; ohne sie sind die Satzgroessen unbekannt" },
     };
     for (const auto& [name, error] : refused)
-        EXPECT_EQ (text (projectLine (folder / name, 1), "error"), error);
+        EXPECT_EQ (text (projectLine (folder / name, 1), "errorCode"), error);
 }
 
 TEST (InspectFlStudio, RealProjects)

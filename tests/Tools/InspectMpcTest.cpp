@@ -93,7 +93,7 @@ TEST (InspectMpc, DamagedMpc3Projects)
         const auto [output, exitCode] = inspect ({ (folder / c.name).string() });
         const auto read = tonvik::readJson (output.data(), output.size());
         ASSERT_TRUE (read.value) << c.name << ": " << output;
-        EXPECT_EQ (text (read.value->member ("error")), "MPC file not readable: the MPC 3 project is damaged or saved in a form Tonvik does not know")
+        EXPECT_EQ (text (read.value->member ("errorCode")), "MPC file not readable: the MPC 3 project is damaged or saved in a form Tonvik does not know")
             << c.name;
     }
 }

@@ -47,7 +47,7 @@ TEST (InspectStudioOne, ASongAsStudioOneFiveSavesIt)
     EXPECT_EQ (text (line.member ("application")), "Studio One 5.3.0.65413");
     EXPECT_EQ (text (line.member ("tempo")), "120");
     EXPECT_EQ (text (line.member ("timeSignature")), "4/4");
-    EXPECT_EQ (text (line.member ("declaredKey")->member ("reason")), "keine Tonart am Songanfang");
+    EXPECT_EQ (text (line.member ("declaredKey")->member ("reasonCode")), "keine Tonart am Songanfang");
     EXPECT_EQ (tonvik::jsonInteger (line.member ("clips")), 4);
     EXPECT_EQ (tonvik::jsonInteger (line.member ("audioClips")), 0) << "no clip has its audio";
     EXPECT_EQ (tonvik::jsonInteger (line.member ("missingSamples")), 4);
@@ -107,7 +107,7 @@ TEST (InspectStudioOne, UnreadableSongsSayWhy)
         EXPECT_EQ (exitCode, 1);
         const auto read = tonvik::readJson (output.data(), output.size());
         ASSERT_TRUE (read.value) << output;
-        EXPECT_EQ (text (read.value->member ("error")), error);
+        EXPECT_EQ (text (read.value->member ("errorCode")), error);
         EXPECT_EQ (read.value->member ("declaredKey")->kind, tonvik::JsonValue::Kind::null);
     }
 }

@@ -4,6 +4,7 @@
 #include "Core/Data/JsonValue.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
+#include "Tools/ScanToolFixtures.h"
 
 #include <juce_core/juce_core.h>
 
@@ -64,8 +65,22 @@ TEST (InspectTool, OneJsonLinePerProjectAndTheExitCode)
     EXPECT_EQ (read.member ("findings")->kind, tonvik::JsonValue::Kind::array);
 
     const auto& failed = lines[1];
-    EXPECT_EQ (*tonvik::jsonString (failed.member ("error")), "Unbekannte Endung: notes.txt");
+    EXPECT_EQ (*tonvik::jsonString (failed.member ("errorCode")), "Unbekannte Endung: notes.txt");
+    EXPECT_EQ (*tonvik::jsonString (failed.member ("error")), "unknown file ending: notes.txt") << "as the add-projects dialog words it";
     EXPECT_EQ (failed.member ("tracks")->kind, tonvik::JsonValue::Kind::null);
+
+    // On a German system the reasons are German; what the reader stored stays beside them.
+    {
+        const OwnSystemLanguage german ("de_DE.UTF-8");
+        const auto inGerman = jsonLines (inspect ({ good.string(), unknown.string() }).first);
+        ASSERT_EQ (inGerman.size(), 2u);
+        EXPECT_EQ (*tonvik::jsonString (inGerman[0].member ("declaredKey")->member ("reason")),
+                   juce::String::fromUTF8 ("das Format nennt keine Tonart f\xc3\xbcr das Projekt").toStdString());
+        EXPECT_EQ (*tonvik::jsonString (inGerman[0].member ("declaredKey")->member ("reasonCode")), "Format liefert keine Projekttonart");
+        EXPECT_EQ (*tonvik::jsonString (inGerman[1].member ("error")), "unbekannte Endung: notes.txt");
+        EXPECT_EQ (*tonvik::jsonString (inGerman[1].member ("errorCode")), "Unbekannte Endung: notes.txt");
+    }
+    EXPECT_EQ (*tonvik::jsonString (read.member ("declaredKey")->member ("reason")), "the format names no key for the project");
 
     EXPECT_EQ (inspect ({ good.string() }).second, 0);
     EXPECT_EQ (inspect ({}).second, 2);

@@ -6,23 +6,55 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tonvik::test
 {
-/** Points the tools started meanwhile at a fresh data folder of their own. */
+/** Points the tools started meanwhile at a fresh data folder of their own, made at once
+    unless the tools are to make it. */
 class OwnDataFolder
 {
 public:
-    explicit OwnDataFolder (const juce::File& folder) : before (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {}))
+    explicit OwnDataFolder (const juce::File& folder, bool made = true)
+        : before (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {}))
     {
-        folder.createDirectory();
+        if (made)
+            folder.createDirectory();
         ::setenv ("XDG_DATA_HOME", folder.getFullPathName().toRawUTF8(), 1);
     }
     ~OwnDataFolder() { ::setenv ("XDG_DATA_HOME", before.toRawUTF8(), 1); }
 
 private:
     juce::String before;
+};
+
+/** Gives the tools started meanwhile a system language of their own: `lang` as LANG, with
+    LC_ALL and LC_MESSAGES, which would outrank it, unset. */
+class OwnSystemLanguage
+{
+public:
+    explicit OwnSystemLanguage (const char* lang)
+    {
+        for (const char* name : names)
+            before.push_back (std::getenv (name) != nullptr ? std::optional<std::string> (std::getenv (name)) : std::nullopt);
+        ::unsetenv ("LC_ALL");
+        ::unsetenv ("LC_MESSAGES");
+        ::setenv ("LANG", lang, 1);
+    }
+    ~OwnSystemLanguage()
+    {
+        for (std::size_t i = 0; i < std::size (names); ++i)
+            if (before[i])
+                ::setenv (names[i], before[i]->c_str(), 1);
+            else
+                ::unsetenv (names[i]);
+    }
+
+private:
+    static constexpr const char* names[] = { "LC_ALL", "LC_MESSAGES", "LANG" };
+    std::vector<std::optional<std::string>> before;
 };
 
 /** A DAWproject with notes and two audio clips: one whose take lies at `take`, one whose take

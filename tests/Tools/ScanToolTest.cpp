@@ -3,16 +3,21 @@
 #include "Core/Data/JsonValue.h"
 #include "Core/Bytes/Utf8Sequence.h"
 #include "Library/Database/TonvikDatabase.h"
+#include "Library/LibraryTestSupport.h"
 #include "Scan/ScanFixtures.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
 #include "Tools/ScanToolFixtures.h"
+#include "App/TonvikLocalisation.h"
+#include "ViewModel/ImportErrorText.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
 
 #include <chrono>
+#include <iostream>
+#include <map>
 #include <future>
 #include <thread>
 
@@ -144,6 +149,30 @@ std::int64_t storedProjects (const juce::File& library)
     return sqlite3_step (count.stmt) == SQLITE_ROW ? sqlite3_column_int64 (count.stmt, 0) : -1;
 }
 
+// A library that fails its integrity check is not written to: the scan stops with the
+// warning the window gives, and the log has the details.
+TEST (ScanTool, ALibraryThatFailsItsIntegrityCheckIsLeftAsItIs)
+{
+    const auto data = juce::File (freshFolder ("damaged-data").string());
+    const OwnDataFolder own (data);
+    const auto music = juce::File (freshFolder ("damaged-music").string());
+    writeDawProject (music.getChildFile ("one.dawproject"));
+    ASSERT_EQ (runTool (TONVIK_SCAN, { music.getFullPathName() }).second, 0);
+
+    const auto database = data.getChildFile ("Tonvik/tonvik.db");
+    damageAnIndex (database);
+    const auto before = fileDigest (database);
+    writeDawProject (music.getChildFile ("two.dawproject"));
+    const auto errors = data.getChildFile ("stderr");
+    const auto [output, exitCode] = runTool (TONVIK_SCAN, { "--again", music.getFullPathName() }, errors);
+    EXPECT_EQ (exitCode, 1);
+    EXPECT_TRUE (output.empty()) << output;
+    EXPECT_EQ (errors.loadFileAsString(), "tonvik-scan: The library database may be damaged. Details are in the log.\n");
+    EXPECT_EQ (fileDigest (database), before);
+    EXPECT_EQ (storedProjects (database), 1);
+    EXPECT_TRUE (data.getChildFile ("Tonvik/logs/tonvik.log").loadFileAsString().contains ("Database | integrity_check | damaged | ms "));
+}
+
 TEST (ScanTool, TwoScansStartedAtOnceOnANewLibraryBothSucceed)
 {
     const auto music = juce::File (freshFolder ("racing").string());
@@ -174,6 +203,34 @@ TEST (ScanTool, TwoScansStartedAtOnceOnANewLibraryBothSucceed)
             EXPECT_EQ (exitCode, 0) << output << said;
         }
         EXPECT_EQ (storedProjects (data.getChildFile ("Tonvik/tonvik.db")), sameFolder ? 2 : 3);
+    }
+}
+
+TEST (ScanTool, TwoFirstScansAtOnceBothMakeTheDataFolderThatIsNotThereYet)
+{
+    const auto music = juce::File (freshFolder ("first-scans").string());
+    writeDawProject (music.getChildFile ("one.dawproject"));
+
+    // Neither the data folder nor its parents are there: both scans make each level, and
+    // whichever comes second finds it made.
+    for (int pair = 0; pair < 10; ++pair)
+    {
+        SCOPED_TRACE (pair);
+        const auto root = juce::File (freshFolder ("first-scans-data").string());
+        const auto data = root.getChildFile ("home/user/.local/share");
+        const OwnDataFolder own (data, false);
+        const auto errors = root.getChildFile ("stderr-");
+        auto one = std::async (std::launch::async, [&] { return runTool (TONVIK_SCAN, { music.getFullPathName() }, errors.withFileExtension ("1")); });
+        auto two = std::async (std::launch::async, [&] { return runTool (TONVIK_SCAN, { music.getFullPathName() }, errors.withFileExtension ("2")); });
+        const std::pair<std::string, int> runs[] = { one.get(), two.get() };
+        for (int which = 1; which <= 2; ++which)
+        {
+            const auto said = errors.withFileExtension (juce::String (which)).loadFileAsString();
+            EXPECT_EQ (runs[which - 1].second, 0) << "scan " << which << ": " << runs[which - 1].first << said;
+            EXPECT_FALSE (said.contains ("Datenordner nicht nutzbar")) << said;
+        }
+        EXPECT_EQ (storedProjects (data.getChildFile ("Tonvik/tonvik.db")), 1);
+        EXPECT_TRUE (data.getChildFile ("Tonvik/logs/tonvik.log").existsAsFile());
     }
 }
 
@@ -296,5 +353,73 @@ TEST (ScanTool, NamesAndReasonsWithRawBytesStayValidUtf8)
     ASSERT_EQ (shown.size(), 2u);
     EXPECT_EQ (shown[0], raw + "/Gr\\xFC\\xDF.dawproject | The name is not valid UTF-8");
     EXPECT_TRUE (shown[1].starts_with (raw + "/bad.dawproject | ")) << shown[1];
+}
+/** The translations of a shipped language as the current ones, for as long as it lives. */
+struct InstalledLanguage
+{
+    explicit InstalledLanguage (const char* code)
+    {
+        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (TonvikLocalisation::translationFor (code), false));
+    }
+    ~InstalledLanguage() { juce::LocalisedStrings::setCurrentMappings (nullptr); }
+};
+
+/** Each failed file with its reason, from a scan run under the system language `lang` into a
+    library of its own. */
+std::map<std::string, std::string> failuresIn (const char* lang, const juce::StringArray& folders)
+{
+    const OwnDataFolder data (juce::File (freshFolder ("language-data").string()));
+    const OwnSystemLanguage language (lang);
+    const auto [output, exitCode] = runTool (TONVIK_SCAN, folders);
+    EXPECT_EQ (exitCode, 0) << output;
+    std::map<std::string, std::string> reasons;
+    const auto summary = summaryOf (output);
+    if (const auto* failures = summary.member ("failures"))
+        for (const auto& failure : failures->items)
+            reasons[*tonvik::jsonString (failure.member ("file"))] = *tonvik::jsonString (failure.member ("reason"));
+    return reasons;
+}
+
+// The readers' reasons are stored as they give them, many in German; the tool words them as the
+// add-projects dialog does, in the system's language when the library sets none.
+TEST (ScanTool, EveryFailureReasonIsInTheSystemsLanguage)
+{
+    const auto music = juce::File (freshFolder ("language").string());
+    writeText (music.getChildFile ("empty.als").getFullPathName().toStdString(), "x");
+    writeBytes (music.getChildFile ("nothing.dawproject").getFullPathName().toStdString(),
+                buildZip ({ { { "notes.txt", bytesOf ("hello") } } }));
+    writeText (music.getChildFile ("bad.flp").getFullPathName().toStdString(), "not a FL Studio project");
+    juce::StringArray folders { music.getFullPathName() };
+    const auto shared = sharedFixtures();
+    if (shared.empty())
+        std::cout << "shared fixtures are not on this machine: only the small files are scanned\n";
+    else
+        folders.add (juce::String (shared.string()));
+
+    const auto english = failuresIn ("en_US.UTF-8", folders);
+    const auto german = failuresIn ("de_DE.UTF-8", folders);
+    ASSERT_EQ (english.size(), german.size());
+    ASSERT_GE (english.size(), 3u);
+    const auto at = [&] (const std::map<std::string, std::string>& reasons, const char* name)
+    { return reasons.at (music.getChildFile (name).getFullPathName().toStdString()); };
+    EXPECT_EQ (at (english, "empty.als"), "the file could not be unpacked: too short for gzip data");
+    EXPECT_EQ (at (german, "empty.als"), "die Datei konnte nicht entpackt werden: zu kurz f\xc3\xbcr Gzip-Daten");
+    EXPECT_EQ (at (english, "nothing.dawproject"), "the archive does not contain project.xml");
+    EXPECT_EQ (at (german, "nothing.dawproject"), "das Archiv enth\xc3\xa4lt keine project.xml");
+    EXPECT_EQ (at (english, "bad.flp"), "FL Studio file not readable: no FLhd at the start");
+    EXPECT_EQ (at (german, "bad.flp"), "FL Studio-Datei nicht lesbar: kein FLhd am Anfang");
+
+    // Every reason, of the shared files too, is the stored one in the dialog's words of that language.
+    for (const auto& [file, shownInEnglish] : english)
+    {
+        SCOPED_TRACE (file);
+        const auto [output, exitCode] = runTool (TONVIK_INSPECT, { juce::String (file) });
+        const auto line = summaryOf (output);
+        const auto stored = juce::String::fromUTF8 (tonvik::jsonString (line.member ("errorCode"))->c_str());
+        EXPECT_EQ (shownInEnglish, importErrorText (stored).toStdString());
+        const InstalledLanguage inGerman ("de");
+        EXPECT_EQ (german.at (file), importErrorText (stored).toStdString());
+        EXPECT_NE (german.at (file), shownInEnglish);
+    }
 }
 } // namespace

@@ -28,6 +28,7 @@ juce::String utf8 (const char* text)
 // already in the user's words stands for itself.
 const Case details[] = {
     { "file is cut off", "the file is cut off" },
+    { "chunk is cut off", "a chunk of the file is cut off" },
     { "reference without marker", "reference without a marker" },
     { "Tempo or time signature track not found exactly once", "tempo or time signature track not found exactly once" },
     { "RSID C64 BASIC files are not supported", "RSID files using C64 BASIC are not supported" },
@@ -138,6 +139,11 @@ TEST (ImportErrorText, WordsTheReadersTextsAsOneSentencePerDaw)
         { "Logic-Audio: a.aif", "Logic Pro audio: a.aif" },
         { "GarageBand-Datei nicht lesbar: ProjectData block payload is incomplete: block 1 ( ??\?) at byte 24",
           "GarageBand file not readable: the project data (ProjectData) ends inside a block: block 1 ( ??\?) at byte 24" },
+        { "GarageBand-Datei nicht lesbar: ProjectData is cut off: block 312 at byte 106496 of 804032",
+          "GarageBand file not readable: the project data (ProjectData) is cut off: block 312 at byte 106496 of 804032" },
+        { "GarageBand-Datei nicht lesbar: projectData: the archive is cut off", "GarageBand file not readable: the song file (projectData) is cut off" },
+        { "Logic-Datei nicht lesbar: ProjectData block header is zero bytes only: block 8014 (?\?\?\?) at byte 536120",
+          "Logic Pro file not readable: the project data (ProjectData) holds only zero bytes where a block begins: block 8014 (?\?\?\?) at byte 536120" },
         { "Logic-Datei nicht lesbar: property list: invalid offset table", "Logic Pro file not readable: the property list could not be read: invalid offset table" },
         { "Tracker-Datei nicht lesbar: Tracker-Format nicht unterst\xc3\xbctzt: XM 1.02", "Tracker file not readable: tracker format not supported: XM 1.02" },
         // English DAW names.
@@ -384,6 +390,10 @@ TEST (ImportErrorText, TheReadersDetailsAreShownInTheInterfacesLanguage)
     } cases[] = {
         { "REAPER-Datei nicht lesbar: Zeile 12: Anfuehrungszeichen offen", "REAPER file not readable: line 12: a quotation mark is not closed",
           "REAPER-Datei nicht lesbar: Zeile 12: ein Anf\xc3\xbchrungszeichen ist nicht geschlossen" },
+        { "Cubase-Datei nicht lesbar: Container byte 12: chunk is cut off", "Cubase file not readable: container byte 12: a chunk of the file is cut off",
+          "Cubase-Datei nicht lesbar: Container-Byte 12: ein Abschnitt der Datei ist abgeschnitten" },
+        { "REAPER-Datei nicht lesbar: Zeile 40: Nullbyte im Text", "REAPER file not readable: line 40: a null byte in the text: the file is damaged",
+          "REAPER-Datei nicht lesbar: Zeile 40: ein Nullbyte im Text: die Datei ist besch\xc3\xa4" "digt" },
         { "Bitwig-Datei nicht lesbar: Datei endet mitten in einem Wert bei 0x1f", "Bitwig file not readable: the file ends in the middle of a value at byte 0x1f",
           "Bitwig-Datei nicht lesbar: die Datei endet mitten in einem Wert bei Byte 0x1f" },
         { "Studio One file not readable: Studio One: extra data after the top-level value at byte 40",

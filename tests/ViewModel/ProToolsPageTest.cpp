@@ -86,7 +86,7 @@ TEST (ProToolsPage, TheSharedSessionsShowTheirClipsOnTheirTracks)
         std::size_t trackBars;
     };
     const Session sessions[] = {
-        // Two tracks are named "Audio 3".
+        // The stereo track "Audio 3" places its region on both channels.
         { "RegionTest.ptx", 6, 0, "Audio 3", 2 },
         { "nahsra58-Pro Tools 3 (Student Version).ptx", 28, 18, "Inst 3", 4 },
         { "nahsra58-Student copy of SinkDown.Midi Assn 1.ptx", 9, 1, "Inst 2", 1 },

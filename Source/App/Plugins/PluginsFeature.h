@@ -178,7 +178,8 @@ private:
     /** Asks for a file to save a plugin list to, starting in the last report folder. */
     void choosePluginReportFile (const juce::String& title, const juce::String& fileName, const juce::String& pattern,
                                  std::function<void (const juce::File&)> chosen);
-    void showPluginSoundSheet (PluginSoundSheetRead read, const std::vector<PluginOverviewProject>& projects,
+    /** `plugin` is the sheet's overview row, as it was when the read began. */
+    void showPluginSoundSheet (PluginSoundSheetRead read, const PluginOverviewRow& plugin,
                                const std::optional<tonvik::InstalledPluginScan>& scan);
 
     TonvikLibrary& library;

@@ -75,25 +75,26 @@ void PluginsFeature::loadPluginSoundSheet (const juce::String& key)
     }
     const auto row = std::find_if (pluginState.rows.begin(), pluginState.rows.end(),
                                    [&key] (const PluginOverviewRow& r) { return r.key == key; });
-    auto projects = row != pluginState.rows.end() ? row->projects : std::vector<PluginOverviewProject>();
+    auto plugin = row != pluginState.rows.end() ? *row : PluginOverviewRow();
 
     pluginSheetPool.addJob ([self = juce::WeakReference<PluginsFeature> (this), generation, ids = devices->second,
-                             file = library.databaseFile(), scan = pluginScan, projects = std::move (projects)]() mutable
+                             file = library.databaseFile(), scan = pluginScan, plugin = std::move (plugin)]() mutable
     {
         auto read = readPluginSoundSheet (file, ids);
-        juce::MessageManager::callAsync ([self, generation, read = std::move (read), projects = std::move (projects),
+        juce::MessageManager::callAsync ([self, generation, read = std::move (read), plugin = std::move (plugin),
                                           scan = std::move (scan)]() mutable
         {
             if (self == nullptr || self->pluginState.generation != generation)
                 return;
-            self->showPluginSoundSheet (std::move (read), projects, scan);
+            self->showPluginSoundSheet (std::move (read), plugin, scan);
         });
     });
 }
 
-void PluginsFeature::showPluginSoundSheet (PluginSoundSheetRead read, const std::vector<PluginOverviewProject>& projects,
+void PluginsFeature::showPluginSoundSheet (PluginSoundSheetRead read, const PluginOverviewRow& plugin,
                                         const std::optional<tonvik::InstalledPluginScan>& scan)
 {
+    const auto& projects = plugin.projects;
     auto& list = pluginView.pluginSheet().soundList;
     if (read.error.isNotEmpty())
     {
@@ -103,6 +104,11 @@ void PluginsFeature::showPluginSoundSheet (PluginSoundSheetRead read, const std:
 
     pluginState.soundProjects = std::move (read.projects);
     auto rows = pluginSoundSheetRows (pluginState.soundProjects, projects, scan ? &*scan : nullptr);
+    if (const auto note = pluginSoundSheetNote (plugin, rows); note.isNotEmpty())
+    {
+        list.setMessage (note);
+        return;
+    }
     if (rows.empty())
     {
         list.setMessage (TRANS ("None of these projects has a track Tonvik can play."));

@@ -4,7 +4,8 @@ namespace tonvik
 {
 namespace
 {
-constexpr std::string_view endings[] = { ".component", ".vst3", ".vst", ".dll", ".clap", "(x64)", "_x64", " x64" };
+// ".so" is how Linux keeps a VST2 plugin, and how REAPER on Linux names it in a project.
+constexpr std::string_view endings[] = { ".component", ".vst3", ".vst", ".dll", ".so", ".clap", "(x64)", "_x64", " x64" };
 
 bool isWhiteSpace (char c)
 {
@@ -71,6 +72,13 @@ std::string pluginNameKey (std::string_view name)
             }
         }
     }
+    return key;
+}
+
+std::string pluginCompactKey (std::string_view name)
+{
+    auto key = pluginNameKey (name);
+    std::erase_if (key, [] (char c) { return c == ' ' || c == '-' || c == '_'; });
     return key;
 }
 

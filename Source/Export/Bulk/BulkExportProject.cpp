@@ -196,6 +196,10 @@ bool exportClips (const TonvikQueries::ProjectViewRows& rows, const ProjectExpor
 ExportedSample stageSample (const TonvikQueries::SampleViewRow& sample, const ProjectExport& out, const juce::File& dataFolder)
 {
     const auto staging = dataFolder.getChildFile ("samples");
+    // A sample the scan did not find was looked for as a file on this computer, whatever the
+    // project file is: reading it out of the project would blame an archive that is none.
+    if (sample.missing && sample.archive.empty() && sample.external != "true")
+        return { {}, "the file is not on this computer" };
     if (sample.archive.empty())
         return exportSample (staging, out.projectFile, sample.sampleKey, sample.path, sample.external == "true",
                              replaceFileAtomically);

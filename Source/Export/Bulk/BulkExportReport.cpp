@@ -3,6 +3,7 @@
 #include "Export/Bulk/BulkPublish.h"
 #include "Export/Report/ReportText.h"
 #include "Export/Run/VersionLines.h"
+#include "ViewModel/PlaceholderText.h"
 
 namespace tonvik
 {
@@ -13,8 +14,8 @@ juce::String bulkExportReportText (const BulkExportTally& tally, bool stopped)
 
     juce::StringArray lines;
     lines.add (TRANS ("Tonvik export report"));
-    lines.add ("Tonvik: " + oneLine (tonvikVersionLine()));
-    lines.add ("System: " + oneLine (systemLine()));
+    lines.add (withPlaceholders (TRANS ("Tonvik: VERSION"), { { "VERSION", oneLine (tonvikVersionLine()) } }));
+    lines.add (withPlaceholders (TRANS ("System: SYSTEM"), { { "SYSTEM", oneLine (systemLine()) } }));
     lines.add (counted (TRANS ("Projects: COUNT"), tally.projects));
     lines.add (counted (TRANS ("MIDI files: COUNT"), tally.midiFiles));
     lines.add (counted (TRANS ("Samples: COUNT"), tally.samples));

@@ -1,5 +1,6 @@
 #include "Export/Report/ExportReport.h"
 
+#include "Export/Report/ReportDate.h"
 #include "Export/Report/ReportText.h"
 #include "Export/Run/VersionLines.h"
 #include "Library/Database/QueryHelpers.h"
@@ -22,7 +23,37 @@ using tonvikExportRun::Format;
 
 juce::String orUnknown (const juce::String& text)
 {
-    return text.isEmpty() ? juce::String ("unknown") : oneLine (text);
+    return text.isEmpty() ? TRANS ("unknown") : oneLine (text);
+}
+
+/** A header line's translation key and the placeholder of its first value. */
+struct HeaderKey
+{
+    const char* key;
+    const char* firstValue;
+};
+
+// In the order of ExportReportHeaderLine. The two other forms of the source file line begin as
+// its plain form does.
+const HeaderKey headerKeys[] = {
+    { "Project: NAME", "NAME" },
+    { "Source format: FORMAT (version VERSION)", "FORMAT" },
+    { "Source file: PATH", "PATH" },
+    { "Source checksum: CHECKSUM (size: SIZE bytes, modified: DATE)", "CHECKSUM" },
+    { "Target format: FORMAT", "FORMAT" },
+    { "Target folder: PATH", "PATH" },
+    { "Target file: NAME", "NAME" },
+    { "Tonvik: VERSION", "VERSION" },
+    { "System: SYSTEM", "SYSTEM" },
+    { "Date: DATE", "DATE" },
+    { "Options: OPTIONS", "OPTIONS" },
+    { "Result: RESULT", "RESULT" },
+};
+
+juce::String headerLine (ExportReportHeaderLine line, const juce::String& value)
+{
+    const auto& key = headerKeys[(std::size_t) line];
+    return withPlaceholders (juce::translate (key.key), { { key.firstValue, value } });
 }
 
 juce::String counted (const juce::String& translated, std::int64_t count)
@@ -119,6 +150,9 @@ juce::StringArray reasonLines (const std::vector<tonvikExport::Omitted>& omitted
 
 juce::String noticeText (const juce::String& notice)
 {
+    // A writer's notice can itself start with a heading and a colon ("FL Studio export: ...").
+    if (auto whole = juce::translate (notice); whole != notice)
+        return whole;
     if (const auto colon = notice.indexOf (": "); colon >= 0)
         return notice.substring (0, colon) + ": " + juce::translate (notice.substring (colon + 2));
 
@@ -243,25 +277,40 @@ juce::StringArray includedPlugins (const tonvikExport::Plan& plan, const std::ve
 
 juce::String buildExportReportHeader (const ExportReportHeaderInfo& header, juce::Time now)
 {
-    juce::String sourceFile = orUnknown (header.sourceFile);
-    if (header.sourceFile.isNotEmpty())
-        sourceFile << (header.sourceFileExists ? " (exists on this computer)" : " (not found on this computer)");
+    using Line = ExportReportHeaderLine;
+    const auto sourceFile = header.sourceFile.isEmpty()       ? headerLine (Line::sourceFile, TRANS ("unknown"))
+                            : header.sourceFileExists ? withPlaceholders (TRANS ("Source file: PATH (exists on this computer)"),
+                                                                          { { "PATH", oneLine (header.sourceFile) } })
+                                                      : withPlaceholders (TRANS ("Source file: PATH (not found on this computer)"),
+                                                                          { { "PATH", oneLine (header.sourceFile) } });
+    const auto sourceFormat = withPlaceholders (TRANS ("Source format: FORMAT (version VERSION)"),
+                                                { { "FORMAT", orUnknown (juce::translate (header.sourceFormat)) },
+                                                  { "VERSION", orUnknown (header.sourceVersion) } });
+    const auto checksum = withPlaceholders (TRANS ("Source checksum: CHECKSUM (size: SIZE bytes, modified: DATE)"),
+                                            { { "CHECKSUM", orUnknown (header.sourceChecksum) },
+                                              { "SIZE", orUnknown (header.sourceSize) },
+                                              { "DATE", orUnknown (header.sourceModified) } });
 
     juce::String text;
-    text << "Project: " << orUnknown (header.project) << "\n"
-         << "Source format: " << orUnknown (header.sourceFormat) << " (version " << orUnknown (header.sourceVersion) << ")\n"
-         << "Source file: " << sourceFile << "\n"
-         << "Source checksum: " << orUnknown (header.sourceChecksum) << " (size: " << orUnknown (header.sourceSize)
-         << " bytes, modified: " << orUnknown (header.sourceModified) << ")\n"
-         << "Target format: " << orUnknown (header.targetFormat) << "\n"
-         << "Target folder: " << orUnknown (header.targetFolder) << "\n"
-         << "Target file: " << orUnknown (header.targetFile) << "\n"
-         << "Tonvik: " << orUnknown (tonvikVersionLine()) << "\n"
-         << "System: " << orUnknown (systemLine()) << "\n"
-         << "Date: " << orUnknown (now.toString (true, true, true, false)) << "\n"
-         << "Options: " << orUnknown (header.options) << "\n"
-         << "Result: " << orUnknown (header.result) << "\n";
+    text << headerLine (Line::project, orUnknown (header.project)) << "\n"
+         << sourceFormat << "\n"
+         << sourceFile << "\n"
+         << checksum << "\n"
+         << headerLine (Line::targetFormat, orUnknown (juce::translate (header.targetFormat))) << "\n"
+         << headerLine (Line::targetFolder, orUnknown (header.targetFolder)) << "\n"
+         << headerLine (Line::targetFile, orUnknown (header.targetFile)) << "\n"
+         << headerLine (Line::tonvik, orUnknown (tonvikVersionLine())) << "\n"
+         << headerLine (Line::system, orUnknown (systemLine())) << "\n"
+         << headerLine (Line::date, orUnknown (reportDateTime (now))) << "\n"
+         << headerLine (Line::options, orUnknown (header.options)) << "\n"
+         << headerLine (Line::result, orUnknown (juce::translate (header.result))) << "\n";
     return text;
+}
+
+juce::String exportReportHeaderStart (ExportReportHeaderLine line)
+{
+    const auto& key = headerKeys[(std::size_t) line];
+    return juce::translate (key.key).upToFirstOccurrenceOf (key.firstValue, false, false);
 }
 
 namespace

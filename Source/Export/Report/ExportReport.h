@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-/** "Export report.txt", the plain-text report every DAW export leaves in its folder. Its
-    labels, headings and line forms are read back by the report's web page, so they are a file
-    format: change none of them. */
+/** "Export report.txt", the plain-text report every DAW export leaves in its folder, in the
+    user's language. Its labels, headings and line forms are read back by the report's web page
+    through the same lookup, so they are a file format: change none of their keys. */
 namespace tonvik
 {
 /** The header of a report, filled by the export run; any text may be empty. */
@@ -41,14 +41,37 @@ struct ExportReportHeaderInfo
     juce::String result;
 };
 
-/** The twelve header lines, each ended by a line feed; an empty field reads "unknown". The
-    labels are never translated; the month of the date passes the translation lookup. */
+/** The twelve header lines, each ended by a line feed, in the active language: labels, the
+    words around the values, "unknown" for an empty field, the result, the target format and
+    the date in the language's form. */
 juce::String buildExportReportHeader (const ExportReportHeaderInfo& header, juce::Time now = juce::Time::getCurrentTime());
+
+/** The header's lines, in the order written. */
+enum class ExportReportHeaderLine
+{
+    project,
+    sourceFormat,
+    sourceFile,
+    sourceChecksum,
+    targetFormat,
+    targetFolder,
+    targetFile,
+    tonvik,
+    system,
+    date,
+    options,
+    result
+};
+
+/** How a header line starts in the active language ("Project: " in English): the text of its
+    translation key before the first value. The report's web page finds the header's lines by
+    it. */
+juce::String exportReportHeaderStart (ExportReportHeaderLine line);
 
 /** The whole report with line feeds: title, header (when given) and summary, plugin lines,
     default volume and plugin state lines, the reasons counted, the plan's notices and every
-    omitted item, beat places of one item and reason grouped on one line. Every line but the
-    header passes the translation lookup; every value is kept on one line. `pluginSource`: the
+    omitted item, beat places of one item and reason grouped on one line. Every line passes the
+    translation lookup; every value is kept on one line. `pluginSource`: the
     source format is one whose plugin settings an export carries. */
 juce::String buildDawExportReport (tonvikExportRun::Format format, bool pluginSource, const tonvikExportRun::Result& result,
                                    std::int32_t pluginsIncluded, std::int32_t pluginsOmitted, const tonvikExport::Plan& plan,

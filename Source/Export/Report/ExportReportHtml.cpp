@@ -1,5 +1,9 @@
 #include "Export/Report/ExportReportHtml.h"
 
+#include "Export/Report/ExportReport.h"
+
+#include <optional>
+
 namespace tonvik
 {
 namespace
@@ -35,33 +39,59 @@ struct SingleReport
 
 enum class Section { none, summary, byReason, notices, oneEach };
 
-const char* const headerLabels[] = { "Project", "Source format", "Source file", "Source checksum", "Target format", "Target folder",
-                                     "Target file", "Tonvik", "System", "Date", "Options", "Result" };
+/** The header's line starts in the active language with the label each shows on the page
+    ("Project: " and "Project"). */
+std::vector<std::pair<juce::String, juce::String>> headerStarts()
+{
+    std::vector<std::pair<juce::String, juce::String>> starts;
+    for (int line = (int) ExportReportHeaderLine::project; line <= (int) ExportReportHeaderLine::result; ++line)
+    {
+        const auto start = exportReportHeaderStart ((ExportReportHeaderLine) line);
+        auto label = start.trimEnd();
+        // The label ends in the language's colon, full width in Japanese.
+        while (label.endsWithChar (':') || label.endsWithChar (0xff1a))
+            label = label.dropLastCharacters (1).trimEnd();
+        if (label.isNotEmpty())
+            starts.emplace_back (start, label);
+    }
+    return starts;
+}
+
+/** The pair of a header line: the label of the longest start it begins with, and the rest. */
+std::optional<std::pair<juce::String, juce::String>> headerPair (const juce::String& line,
+                                                                 const std::vector<std::pair<juce::String, juce::String>>& starts)
+{
+    const std::pair<juce::String, juce::String>* best = nullptr;
+    for (const auto& start : starts)
+        if (line.startsWith (start.first) && (best == nullptr || start.first.length() > best->first.length()))
+            best = &start;
+    if (best == nullptr)
+        return std::nullopt;
+    return std::pair { best->second, line.substring (best->first.length()) };
+}
 
 /** Where the body starts: after the header block, or after the title line without one. */
 int readHeader (const juce::StringArray& lines, SingleReport& report, bool& projectHeader)
 {
     projectHeader = false;
-    if (lines.size() >= 2 && lines[1].startsWith ("Project: "))
+    const auto starts = headerStarts();
+    const auto startOf = [] (ExportReportHeaderLine line) { return exportReportHeaderStart (line); };
+    if (lines.size() >= 2 && lines[1].startsWith (startOf (ExportReportHeaderLine::project)))
     {
         report.hasHeader = projectHeader = true;
         int i = 1;
         for (; i < lines.size() && lines[i].isNotEmpty(); ++i)
-        {
-            const auto colon = lines[i].indexOf (": ");
-            if (colon < 1)
-                continue;
-            const auto label = lines[i].substring (0, colon);
-            if (std::any_of (std::begin (headerLabels), std::end (headerLabels), [&] (const char* known) { return label == known; }))
-                report.header.emplace_back (label, lines[i].substring (colon + 2));
-        }
+            if (auto pair = headerPair (lines[i], starts))
+                report.header.push_back (std::move (*pair));
         return i;
     }
-    if (lines.size() >= 3 && lines[1].startsWith ("Tonvik: ") && lines[2].startsWith ("System: "))
+    const auto tonvik = startOf (ExportReportHeaderLine::tonvik), system = startOf (ExportReportHeaderLine::system);
+    if (lines.size() >= 3 && lines[1].startsWith (tonvik) && lines[2].startsWith (system))
     {
         report.hasHeader = true;
-        report.header.emplace_back ("Tonvik", lines[1].fromFirstOccurrenceOf ("Tonvik: ", false, false));
-        report.header.emplace_back ("System", lines[2].fromFirstOccurrenceOf ("System: ", false, false));
+        for (const int line : { 1, 2 })
+            if (auto pair = headerPair (lines[line], starts))
+                report.header.push_back (std::move (*pair));
         return 3;
     }
     return 1;

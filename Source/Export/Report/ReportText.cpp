@@ -14,7 +14,18 @@ juce::String oneLine (const juce::String& value)
 
 juce::String reportReason (const juce::String& reason)
 {
-    return knownReasonText (reason.toStdString()).value_or (juce::translate (reason));
+    if (auto known = knownReasonText (reason.toStdString()))
+        return *known;
+    // A calculation of the clip analysis that failed without saying why.
+    if (reason == "fehler")
+        return analysisReasonText ({}, "fehler");
+    if (auto translated = juce::translate (reason); translated != reason)
+        return translated;
+    // A reason followed by what it concerns ("Project no longer in library: " and a uid): that
+    // part is a name or a number and stays.
+    if (const auto colon = reason.indexOf (": "); colon > 0)
+        return juce::translate (reason.substring (0, colon)) + reason.substring (colon);
+    return reason;
 }
 
 void ReportFileBytes::append (std::string_view utf8)

@@ -16,7 +16,8 @@ namespace tonvik
 juce::String oneLine (const juce::String& value);
 
 /** A reason as a report shows it: a reason code the library stores (many are German) in the
-    user's words, any other text through the translation lookup. */
+    user's words, any other text through the translation lookup; of a text without a key of its
+    own, the part before its first ": " is looked up and the rest kept. */
 juce::String reportReason (const juce::String& reason);
 
 /** The text as the file holds it: every line feed written as carriage return and line feed (one

@@ -1,5 +1,7 @@
 #include "Export/Report/ExportReportHtml.h"
 
+#include "Export/Report/ReportDate.h"
+
 namespace tonvik
 {
 juce::File writeReportWebPage (const juce::File& reportFile)
@@ -8,7 +10,7 @@ juce::File writeReportWebPage (const juce::File& reportFile)
     const auto page = reportFile.withFileExtension ("html");
     const auto folder = reportFile.getParentDirectory();
     // The same form as the report's own "Date: " line.
-    const auto meta = folder.getFileName() + " - " + juce::Time::getCurrentTime().toString (true, true, true, false);
+    const auto meta = folder.getFileName() + " - " + reportDateTime (juce::Time::getCurrentTime());
     const auto html = isBatchReport (text) ? exportReportHtmlBatch (text, meta, folder) : exportReportHtml (text, meta);
     return page.replaceWithText (html, false, false, "\n") ? page : juce::File();
 }

@@ -1,7 +1,9 @@
 #include "Export/Run/DawExportReportHeader.h"
 
+#include "Export/Report/ReportDate.h"
 #include "Library/Database/QueryHelpers.h"
 #include "UI/Import/ImportDawCatalog.h"
+#include "ViewModel/PlaceholderText.h"
 
 #include <cmath>
 
@@ -16,16 +18,21 @@ juce::String tempoText (double tempo)
 
 juce::String optionsLine (const DawProjectRequest& request, const tonvikExport::Plan& plan, bool tempoAssumed)
 {
-    static const char* const sources[] = { "from project", "starting tempo", "starting tempo if unknown" };
-    const auto source = request.tempoSource >= 0 && request.tempoSource <= 2 ? request.tempoSource : 0;
-    juce::String line = "samples copied: " + juce::String (request.copySamples ? "yes" : "no") + "; tempo: " + sources[source];
+    juce::StringArray options;
+    options.add (request.copySamples ? TRANS ("samples copied: yes") : TRANS ("samples copied: no"));
+    auto tempo = request.tempoSource == 1 ? TRANS ("tempo: starting tempo")
+               : request.tempoSource == 2 ? TRANS ("tempo: starting tempo if unknown")
+                                          : TRANS ("tempo: from project");
     if (plan.baseTempo > 0)
-        line << " (" << tempoText (plan.baseTempo) << " BPM)";
+        tempo << " (" << TRANS ("VALUE BPM").replace ("VALUE", tempoText (plan.baseTempo)) << ")";
+    options.add (tempo);
     if (tempoAssumed)
-        line << "; tempo assumed: yes";
-    line << "; signature: " << plan.numerator << "/" << plan.denominator << "; instrument choice: "
-         << (request.instrument.name.empty() ? juce::String ("none") : QueryHelpers::utf8 (request.instrument.name));
-    return line;
+        options.add (TRANS ("tempo assumed: yes"));
+    options.add (TRANS ("signature: SIGNATURE").replace ("SIGNATURE", juce::String (plan.numerator) + "/" + juce::String (plan.denominator)));
+    options.add (request.instrument.name.empty()
+                     ? TRANS ("instrument choice: none")
+                     : withPlaceholders (TRANS ("instrument choice: NAME"), { { "NAME", QueryHelpers::utf8 (request.instrument.name) } }));
+    return options.joinIntoString ("; ");
 }
 } // namespace
 
@@ -41,7 +48,7 @@ tonvik::ExportReportHeaderInfo reportHeader (const DawProjectRequest& request, c
     header.sourceFileExists = ! project.path.empty() && juce::File (header.sourceFile).exists();
     header.sourceChecksum = QueryHelpers::utf8 (project.sourceChecksum);
     header.sourceSize = project.sourceSize > 0 ? juce::String (project.sourceSize) : juce::String();
-    header.sourceModified = project.sourceModified > 0 ? juce::Time (project.sourceModified).toString (true, true, true, false)
+    header.sourceModified = project.sourceModified > 0 ? tonvik::reportDateTime (juce::Time (project.sourceModified))
                                                        : juce::String();
     header.targetFormat = formatDisplayName (request.format);
     header.targetFolder = finalFolder.getFullPathName();

@@ -1,5 +1,7 @@
 #include "Library/Places/TonvikLibrary.h"
 
+#include "Library/Places/FolderCreation.h"
+
 #include <unistd.h>
 
 namespace
@@ -29,10 +31,10 @@ juce::String TonvikLibrary::open()
         return {};
 
     const auto& dataFolder = paths.dataFolder;
-    libraryFile = dataFolder.getChildFile ("tonvik.db");
+    libraryFile = databaseFileOf (paths);
     folderError = {};
 
-    const auto created = dataFolder.createDirectory();
+    const auto created = createFolder (dataFolder);
     if (created.failed())
         folderError = created.getErrorMessage();
     else if (! canWriteInto (dataFolder))

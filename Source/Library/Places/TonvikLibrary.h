@@ -38,6 +38,9 @@ public:
     /** The database file; set by open(). */
     juce::File databaseFile() const { return libraryFile; }
 
+    /** The database file a library of these paths opens, whether it exists or not. */
+    static juce::File databaseFileOf (const TonvikPaths& paths) { return paths.dataFolder.getChildFile ("tonvik.db"); }
+
     /** The folder that holds the database, the caches and the prepared drag files. */
     juce::File dataFolder() const { return paths.dataFolder; }
 

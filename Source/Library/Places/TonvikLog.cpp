@@ -1,6 +1,7 @@
 #include "Library/Places/TonvikLog.h"
 
 #include "Library/Database/TonvikVersion.h"
+#include "Library/Places/FolderCreation.h"
 
 namespace
 {
@@ -34,7 +35,7 @@ juce::String escapeLineBreaks (const juce::String& text)
 TonvikLog::TonvikLog (const TonvikPaths& paths)
     : logFile (paths.dataFolder.getChildFile ("logs").getChildFile ("tonvik.log"))
 {
-    logFile.getParentDirectory().createDirectory();
+    createFolder (logFile.getParentDirectory());
     logMessage ("Start | log open");
 }
 

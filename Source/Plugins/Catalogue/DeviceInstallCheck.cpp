@@ -16,7 +16,7 @@ namespace tonvik
 {
 namespace
 {
-using PluginList = std::vector<const InstalledPlugin*>;
+using PluginList = InstalledPluginIndex::Plugins;
 
 // What a bundle on disk is named after: the file name without folders, of either kind of
 // slash, since Windows projects store full paths.
@@ -33,10 +33,25 @@ std::string deviceKey (const ProjectDevice& device, const DeviceGroupInput& inpu
     return device.format == "builtin" ? pluginNameKey (device.name) : input.nameKey;
 }
 
+/** The compact keys of a device's file and of its name, which Linux VST2 files are found by. */
+std::vector<std::string> deviceForms (const std::string& key, const DeviceGroupInput& input)
+{
+    std::vector<std::string> forms;
+    for (const auto* text : { &key, &input.nameKey })
+        if (auto form = pluginCompactKey (*text); ! form.empty() && std::find (forms.begin(), forms.end(), form) == forms.end())
+            forms.push_back (std::move (form));
+    return forms;
+}
+
 bool isAudioUnitId (std::string_view id)
 {
     return id.size() == 17 && id.starts_with ("au:") && id[7] == ':' && id[12] == ':'
         && std::count (id.begin(), id.end(), ':') == 3;
+}
+
+bool hasUsableVst2Id (const ProjectDevice& device)
+{
+    return device.format == "vst2" && device.pluginId.starts_with ("vst2:") && device.pluginId != "vst2:0";
 }
 
 void addFile (InstalledFiles& list, const ProjectDevice& device, const InstalledPlugin& plugin)
@@ -51,82 +66,90 @@ void addFile (InstalledFiles& list, const ProjectDevice& device, const Installed
         list.push_back (plugin.path);
 }
 
-/** A format and a name key, as views into the scan's or the devices' own strings. */
-using FormatAndKey = std::pair<std::string_view, std::string_view>;
-
-struct FormatAndKeyHash
-{
-    std::size_t operator() (const FormatAndKey& name) const noexcept
-    {
-        const std::hash<std::string_view> hash;
-        return hash (name.second) ^ (hash (name.first) * 0x9e3779b97f4a7c15ull);
-    }
-};
-
 /** The device formats and groups seen under one key; sorted and without repeats once all
     devices are in. */
 using DeviceFormats = std::vector<std::pair<std::string_view, std::int32_t>>;
+using DevicesByKey = std::unordered_map<std::string_view, DeviceFormats>;
 
-// Hash tables over views into the scan: every device looks up several of them.
-struct InstalledIndex
+void record (DevicesByKey& seen, std::string_view key, std::string_view format, std::int32_t group)
 {
-    std::unordered_map<std::string_view, PluginList> byVst3Id;
-    std::unordered_map<std::string_view, PluginList> byAudioUnitId;
-    std::set<std::string> wavesShellFormats;
-    std::unordered_map<FormatAndKey, PluginList, FormatAndKeyHash> byFormatAndKey;
-    std::unordered_map<std::string_view, PluginList> byKey;
-    std::unordered_map<std::string_view, std::set<std::string_view>> vendorsByKey;
-    std::map<std::int32_t, std::set<std::string>> otherFormatsByGroup;
-    std::map<std::int32_t, PluginList> otherFormatPluginsByGroup;
+    auto& list = seen[key];
+    const std::pair<std::string_view, std::int32_t> entry { format, group };
+    if (list.empty() || list.back() != entry)
+        list.push_back (entry);
+}
+
+void tidy (DevicesByKey& seen)
+{
+    for (auto& [key, list] : seen)
+    {
+        std::sort (list.begin(), list.end());
+        list.erase (std::unique (list.begin(), list.end()), list.end());
+    }
+}
+
+/** Which installed plugin of another format stands for which group of these devices. */
+struct OtherFormats
+{
+    std::map<std::int32_t, std::set<std::string>> formatsByGroup;
+    std::map<std::int32_t, PluginList> pluginsByGroup;
 };
 
-InstalledIndex indexOf (const InstalledPluginScan& scan, const std::unordered_map<std::string_view, DeviceFormats>& devicesByKey)
+/** The installed plugins that meet the devices by name key or Linux file form, each once, in the
+    scan's order; a plugin met by the devices of exactly one group in other formats than its own
+    stands for that group. */
+OtherFormats otherFormatsOf (const InstalledPluginIndex& index, const DevicesByKey& byKey, const DevicesByKey& byForm)
 {
-    InstalledIndex index;
-    for (const auto& plugin : scan.plugins)
+    PluginList met;
+    for (const auto& [key, seen] : byKey)
+        if (! key.empty())
+            if (const auto* plugins = listedUnder (index.byKey, key))
+                met.insert (met.end(), plugins->begin(), plugins->end());
+    for (const auto& [form, seen] : byForm)
+        if (const auto* plugins = listedUnder (index.vst2ByForm, form))
+            met.insert (met.end(), plugins->begin(), plugins->end());
+    // The scan's plugins lie in one vector, so their addresses keep its order.
+    std::sort (met.begin(), met.end());
+    met.erase (std::unique (met.begin(), met.end()), met.end());
+
+    OtherFormats others;
+    for (const auto* plugin : met)
     {
-        if (plugin.format == "vst3" && plugin.id.starts_with ("vst3:"))
-            index.byVst3Id[plugin.id].push_back (&plugin);
-        if (plugin.format == "au" && ! plugin.id.empty())
-            index.byAudioUnitId[plugin.id].push_back (&plugin);
-
-        // A shell hides the plugins inside it behind its own name; its name says nothing.
-        if (plugin.nameKey.starts_with ("waveshell"))
-        {
-            index.wavesShellFormats.insert (plugin.format);
-            continue;
-        }
-
-        index.byFormatAndKey[{ plugin.format, plugin.nameKey }].push_back (&plugin);
-        index.byKey[plugin.nameKey].push_back (&plugin);
-        if (plugin.nameKey.empty())
-            continue;
-
-        auto& vendors = index.vendorsByKey[plugin.nameKey];
-        if (! plugin.vendor.empty())
-            vendors.insert (plugin.vendor);
-
-        const auto recorded = devicesByKey.find (plugin.nameKey);
-        if (recorded == devicesByKey.end())
-            continue;
         std::set<std::int32_t> groups;
-        for (const auto& [format, group] : recorded->second)
-            if (format != plugin.format)
-                groups.insert (group);
+        const auto collect = [&] (const DevicesByKey& seen, std::string_view key)
+        {
+            if (const auto found = seen.find (key); found != seen.end())
+                for (const auto& [format, group] : found->second)
+                    if (format != plugin->format)
+                        groups.insert (group);
+        };
+        collect (byKey, plugin->nameKey);
+        for (const auto& form : plugin->fileForms)
+            collect (byForm, form);
         // Two plugins of other formats under one name: which one this bundle is cannot be told.
         if (groups.size() == 1)
         {
-            index.otherFormatsByGroup[*groups.begin()].insert (plugin.format);
-            index.otherFormatPluginsByGroup[*groups.begin()].push_back (&plugin);
+            others.formatsByGroup[*groups.begin()].insert (plugin->format);
+            others.pluginsByGroup[*groups.begin()].push_back (plugin);
         }
     }
-    return index;
+    return others;
 }
 
-const PluginList* listed (const std::unordered_map<std::string_view, PluginList>& index, std::string_view key)
+/** The VST2 plugins a device finds by its own format: by format and key, then by the forms of
+    the Linux files; each once, in the order found. */
+PluginList vst2ByName (const InstalledPluginIndex& index, std::string_view key, const std::vector<std::string>& forms)
 {
-    const auto found = index.find (key);
-    return found == index.end() ? nullptr : &found->second;
+    PluginList found;
+    if (! key.empty())
+        if (const auto at = index.byFormatAndKey.find ({ "vst2", key }); at != index.byFormatAndKey.end())
+            found = at->second;
+    for (const auto& form : forms)
+        if (const auto* plugins = listedUnder (index.vst2ByForm, form))
+            for (const auto* plugin : *plugins)
+                if (std::find (found.begin(), found.end(), plugin) == found.end())
+                    found.push_back (plugin);
+    return found;
 }
 } // namespace
 
@@ -135,6 +158,17 @@ std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<Proj
                                                           std::vector<DeviceInstallReason>* reasons,
                                                           std::vector<InstalledFiles>* files)
 {
+    return checkDeviceInstallations (devices, indexInstalledPlugins (scan), reasons, files);
+}
+
+std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<ProjectDevice>& devices,
+                                                          const InstalledPluginIndex& index,
+                                                          std::vector<DeviceInstallReason>* reasons,
+                                                          std::vector<InstalledFiles>* files)
+{
+    static const InstalledPluginScan nothingListed;
+    const auto& scan = index.scan != nullptr ? *index.scan : nothingListed;
+
     std::vector<DeviceGroupInput> inputs;
     inputs.reserve (devices.size());
     for (const auto& device : devices)
@@ -142,24 +176,41 @@ std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<Proj
     const auto groups = groupDevices (inputs);
 
     std::vector<std::string> keys;
+    std::vector<std::vector<std::string>> forms (devices.size());
     keys.reserve (devices.size());
     for (std::size_t i = 0; i < devices.size(); ++i)
+    {
         keys.push_back (deviceKey (devices[i], inputs[i]));
-    std::unordered_map<std::string_view, DeviceFormats> devicesByKey;
+        if (devices[i].format != "builtin")
+            forms[i] = deviceForms (keys[i], inputs[i]);
+    }
+    DevicesByKey devicesByKey, devicesByForm;
     for (std::size_t i = 0; i < devices.size(); ++i)
     {
-        auto& seen = devicesByKey[keys[i]];
-        const std::pair<std::string_view, std::int32_t> entry { devices[i].format, groups.groupOf[i] };
-        if (seen.empty() || seen.back() != entry)
-            seen.push_back (entry);
+        record (devicesByKey, keys[i], devices[i].format, groups.groupOf[i]);
+        for (const auto& form : forms[i])
+            record (devicesByForm, form, devices[i].format, groups.groupOf[i]);
     }
-    for (auto& [key, seen] : devicesByKey)
-    {
-        std::sort (seen.begin(), seen.end());
-        seen.erase (std::unique (seen.begin(), seen.end()), seen.end());
-    }
+    tidy (devicesByKey);
+    tidy (devicesByForm);
+    const auto others = otherFormatsOf (index, devicesByKey, devicesByForm);
 
-    const auto index = indexOf (scan, devicesByKey);
+    // A VST2 device that names the file and its id tells the file's id to the others.
+    std::vector<PluginList> vst2Named (devices.size());
+    std::unordered_map<std::string_view, PluginList> vst2ByKnownId;
+    for (std::size_t i = 0; i < devices.size(); ++i)
+    {
+        if (devices[i].format != "vst2")
+            continue;
+        vst2Named[i] = vst2ByName (index, keys[i], forms[i]);
+        if (hasUsableVst2Id (devices[i]))
+        {
+            auto& known = vst2ByKnownId[devices[i].pluginId];
+            for (const auto* plugin : vst2Named[i])
+                if (std::find (known.begin(), known.end(), plugin) == known.end())
+                    known.push_back (plugin);
+        }
+    }
 
     std::vector<DeviceInstallState> states (devices.size(), DeviceInstallState::missing);
     if (reasons != nullptr)
@@ -195,7 +246,7 @@ std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<Proj
 
         const PluginList* vst3Hit = nullptr;
         if ((device.format == "vst3" || device.format == "unknown") && device.pluginId.starts_with ("vst3:"))
-            vst3Hit = listed (index.byVst3Id, device.pluginId);
+            vst3Hit = listedUnder (index.byVst3Id, device.pluginId);
 
         if (! scan.pluginsChecked)
         {
@@ -205,6 +256,7 @@ std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<Proj
         }
 
         bool found = false;
+        std::vector<const PluginList*> vst2Hits;
         if (device.format == "au")
         {
             if (! scan.audioUnitsChecked || ! isAudioUnitId (device.pluginId))
@@ -214,7 +266,17 @@ std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<Proj
             }
             found = index.byAudioUnitId.count (device.pluginId) != 0;
         }
-        else if (device.format == "vst2" || device.format == "vst3" || device.format == "clap")
+        else if (device.format == "vst2")
+        {
+            if (! vst2Named[i].empty())
+                vst2Hits.push_back (&vst2Named[i]);
+            if (hasUsableVst2Id (device))
+                for (const auto* byId : { listedUnder (index.byVst2Id, device.pluginId), listedUnder (vst2ByKnownId, device.pluginId) })
+                    if (byId != nullptr && ! byId->empty())
+                        vst2Hits.push_back (byId);
+            found = ! vst2Hits.empty();
+        }
+        else if (device.format == "vst3" || device.format == "clap")
         {
             found = vst3Hit != nullptr || (! key.empty() && index.byFormatAndKey.count ({ device.format, key }) != 0);
         }
@@ -232,7 +294,7 @@ std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<Proj
                 if (vendors != index.vendorsByKey.end() && vendors->second.size() <= 1)
                 {
                     state = DeviceInstallState::installed;
-                    take (listed (index.byKey, key), any);
+                    take (listedUnder (index.byKey, key), any);
                     continue;
                 }
             }
@@ -246,7 +308,10 @@ std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<Proj
         {
             state = DeviceInstallState::installed;
             if (device.format == "au")
-                take (listed (index.byAudioUnitId, device.pluginId), any);
+                take (listedUnder (index.byAudioUnitId, device.pluginId), any);
+            else if (device.format == "vst2")
+                for (const auto* hit : vst2Hits)
+                    take (hit, any);
             else if (vst3Hit != nullptr)
                 take (vst3Hit, any);
             else if (const auto at = index.byFormatAndKey.find ({ device.format, key }); at != index.byFormatAndKey.end())
@@ -255,14 +320,14 @@ std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<Proj
         }
 
         const auto group = groups.groupOf[i];
-        const auto otherFormats = index.otherFormatsByGroup.find (group);
-        const bool otherFormat = otherFormats != index.otherFormatsByGroup.end()
+        const auto otherFormats = others.formatsByGroup.find (group);
+        const bool otherFormat = otherFormats != others.formatsByGroup.end()
                               && std::any_of (otherFormats->second.begin(), otherFormats->second.end(),
                                               [&] (const std::string& format) { return format != device.format; });
         if (otherFormat)
         {
             state = DeviceInstallState::otherFormat;
-            const auto plugins = index.otherFormatPluginsByGroup.find (group);
+            const auto plugins = others.pluginsByGroup.find (group);
             take (&plugins->second, [&] (const InstalledPlugin& plugin) { return plugin.format != device.format; });
         }
         else if (index.wavesShellFormats.count (device.format) != 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Music/ProjectDevice.h"
+#include "Plugins/Catalogue/InstalledPluginIndex.h"
 #include "Plugins/Catalogue/InstalledPlugins.h"
 
 #include <cstdint>
@@ -38,9 +39,12 @@ using InstalledFiles = std::vector<std::string>;
 
 /** Decides for every device, in device order, whether it is installed against `scan`: by its
     VST3 class id or Audio Unit id, else by its format and the name key of its file name (of
-    its name when that gives nothing). Devices of one plugin (as groupDevices sees them) that
-    are installed only in another format are `otherFormat`. Before a scan every device but the
-    built-in ones is `unknown` with `notScanned`.
+    its name when that gives nothing). A VST2 device is also found by the compact key of its
+    file name or its name among the forms of the Linux VST2 files (InstalledPlugin::fileForms),
+    and by its "vst2:" id when the installed file's id is known: from the scan, or from another
+    of the devices that found the file and carries that id. Devices of one plugin (as
+    groupDevices sees them) that are installed only in another format are `otherFormat`. Before
+    a scan every device but the built-in ones is `unknown` with `notScanned`.
 
     `reasons` and `files`, when not null, are replaced by one entry per device: the reason of
     an unknown state (`none` otherwise) and the bundles that make a device installed or
@@ -48,6 +52,13 @@ using InstalledFiles = std::vector<std::string>;
     case, is left out). Pure; cannot fail. */
 std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<ProjectDevice>& devices,
                                                           const InstalledPluginScan& scan,
+                                                          std::vector<DeviceInstallReason>* reasons,
+                                                          std::vector<InstalledFiles>* files);
+
+/** The same against an index of the scan made beforehand, for callers that check many device
+    lists against one scan. */
+std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<ProjectDevice>& devices,
+                                                          const InstalledPluginIndex& index,
                                                           std::vector<DeviceInstallReason>* reasons,
                                                           std::vector<InstalledFiles>* files);
 } // namespace tonvik

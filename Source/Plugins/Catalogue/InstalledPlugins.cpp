@@ -2,6 +2,7 @@
 
 #include "Core/PluginIds/PluginNameKey.h"
 #include "Core/PluginStates/AudioUnitComponents.h"
+#include "Plugins/Catalogue/LinuxPluginForms.h"
 #include "Plugins/Catalogue/SimilarInstalled.h"
 #include "Plugins/Vst3/Vst3VendorCache.h"
 
@@ -90,10 +91,7 @@ void addBundleFile (InstalledPluginScan& scan, const fs::path& bundle, BundleKin
     InstalledPlugin plugin;
     plugin.format = kind == BundleKind::vst2 ? "vst2" : kind == BundleKind::vst3 ? "vst3" : "clap";
     plugin.name = bundle.filename().string();
-    // The name key knows the bundle endings only, not a shared object's.
-    plugin.nameKey = pluginNameKey (kind == BundleKind::vst2 && lowerCase (plugin.name).ends_with (sharedObjectEnding)
-                                        ? std::string_view (plugin.name).substr (0, plugin.name.size() - sharedObjectEnding.size())
-                                        : std::string_view (plugin.name));
+    plugin.nameKey = pluginNameKey (plugin.name);
     plugin.path = bundle.string();
     if (kind != BundleKind::vst3)
     {
@@ -115,6 +113,15 @@ void addBundleFile (InstalledPluginScan& scan, const fs::path& bundle, BundleKin
         one.kind = moduleClass.kind;
         scan.plugins.push_back (std::move (one));
     }
+}
+
+/** A ".so" file below a root of VST2 plugins; the folder it lies in names its package unless it
+    is the root itself. */
+void addSharedObject (InstalledPluginScan& scan, const fs::path& file, const fs::path& root)
+{
+    addBundleFile (scan, file, BundleKind::vst2);
+    const auto folder = file.parent_path();
+    scan.plugins.back().fileForms = linuxVst2Forms (file.filename().string(), folder == root ? std::string() : folder.filename().string());
 }
 
 void addAudioUnits (InstalledPluginScan& scan, const fs::path& bundle)
@@ -157,13 +164,13 @@ public:
     void walkRoot (const PluginRoot& root)
     {
         std::error_code error;
-        const auto folder = fs::absolute (fs::path (root.path), error).lexically_normal();
+        auto folder = fs::absolute (fs::path (root.path), error).lexically_normal();
         if (error || ! fs::is_directory (folder, error) || ! enter (folder))
             return;
-        auto shown = folder.string();
-        if (shown.size() > 1 && shown.back() == '/')
-            shown.pop_back();
-        scan.folders.push_back (std::move (shown));
+        // Without its trailing "/", so that the root is the parent of what lies in it.
+        if (! folder.has_filename() && folder.has_relative_path())
+            folder = folder.parent_path();
+        scan.folders.push_back (folder.string());
 
         std::vector<std::pair<fs::path, int>> stack { { folder, 0 } };
         while (! stack.empty())
@@ -178,7 +185,7 @@ public:
                 else if (kind != BundleKind::none)
                     addBundleFile (scan, entry, kind);
                 else if (root.sharedObjectsAreVst2 && isSharedObject (entry))
-                    addBundleFile (scan, entry, BundleKind::vst2);
+                    addSharedObject (scan, entry, folder);
                 else if (depth < maxPluginFolderDepth && fs::is_directory (entry, error) && enter (entry))
                     stack.emplace_back (entry, depth + 1);
             }
@@ -224,7 +231,9 @@ std::vector<PluginRoot> pluginRootsFor (const std::string& home, std::string_vie
         from = to + 1;
     }
 
-    for (auto folder : { (homePath / ".vst").string(), std::string ("/usr/lib/vst"), std::string ("/usr/local/lib/vst") })
+    // Some packages (Debian's dragonfly-reverb-vst among them) keep VST2 plugins in "lxvst".
+    for (auto folder : { (homePath / ".vst").string(), std::string ("/usr/lib/vst"), std::string ("/usr/local/lib/vst"),
+                         (homePath / ".lxvst").string(), std::string ("/usr/lib/lxvst"), std::string ("/usr/local/lib/lxvst") })
         roots.push_back ({ std::move (folder), true });
     return roots;
 }

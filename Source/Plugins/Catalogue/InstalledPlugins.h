@@ -23,8 +23,7 @@ struct InstalledPlugin
     /** In the form stored for project devices ("vst3:…", "au:type:subtype:maker"); empty when
         not known, always for VST2 and CLAP. */
     std::string id;
-    /** pluginNameKey of the name (of an Audio Unit, of the part after its maker; of a ".so"
-        file, of the name without that ending). */
+    /** pluginNameKey of the name (of an Audio Unit, of the part after its maker). */
     std::string nameKey;
     /** The bundle's file name with its ending; an Audio Unit's full component name. */
     std::string name;
@@ -34,6 +33,9 @@ struct InstalledPlugin
     /** Full path of the bundle. */
     std::string path;
     std::int32_t kind = PluginKind::notKnown;
+    /** A ".so" file of a Linux VST2 folder: the compact keys its plugin is also found by
+        (linuxVst2Forms); empty for every other plugin. */
+    std::vector<std::string> fileForms;
 
     bool operator== (const InstalledPlugin&) const = default;
 };
@@ -82,8 +84,8 @@ struct PluginRoot
 /** The plugin folders walked by default, in this order: "/Library/Audio/Plug-Ins" and
     "Library/Audio/Plug-Ins" in `home`, then the Linux folders ~/.vst3, /usr/lib/vst3,
     /usr/local/lib/vst3, ~/.clap, /usr/lib/clap, the absolute folders of `clapPath` (CLAP's
-    search path, separated by ":"), and the VST2 folders ~/.vst, /usr/lib/vst and
-    /usr/local/lib/vst. */
+    search path, separated by ":"), and the VST2 folders ~/.vst, /usr/lib/vst,
+    /usr/local/lib/vst, ~/.lxvst, /usr/lib/lxvst and /usr/local/lib/lxvst. */
 std::vector<PluginRoot> pluginRootsFor (const std::string& home, std::string_view clapPath);
 
 /** pluginRootsFor the user's home folder and $CLAP_PATH. */

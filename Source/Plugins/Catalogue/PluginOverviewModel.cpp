@@ -66,8 +66,12 @@ PluginOverviewStatus statusOf (const Group& group, const std::vector<DeviceInsta
         other |= states[i] == DeviceInstallState::otherFormat;
         missing |= states[i] == DeviceInstallState::missing;
     }
-    if (installed || other)
-        return missing ? PluginOverviewStatus::partly : other ? PluginOverviewStatus::otherFormat : PluginOverviewStatus::installed;
+    // "Installed as" names formats the projects do not use, so a plugin that some use finds in
+    // its own format is installed; and "partly" means some uses find it in their own format.
+    if (installed)
+        return missing ? PluginOverviewStatus::partly : PluginOverviewStatus::installed;
+    if (other)
+        return PluginOverviewStatus::otherFormat;
     return missing ? PluginOverviewStatus::missing : PluginOverviewStatus::unknown;
 }
 

@@ -15,7 +15,7 @@ enum class PluginOverviewStatus : std::int32_t
     /** Installed, but only in a format the projects do not use. */
     otherFormat = 2,
     missing = 3,
-    /** Installed in some of the formats the projects use. */
+    /** Installed in its own format for some uses, missing for others. */
     partly = 4
 };
 

@@ -3,6 +3,7 @@
 #include "Core/PluginIds/PluginNameKey.h"
 #include "Plugins/Catalogue/DeviceGroups.h"
 #include "Plugins/Catalogue/PluginReaderFormats.h"
+#include "Plugins/Catalogue/ProjectPluginTally.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -17,19 +18,12 @@ bool isBuiltIn (const ProjectDevice& device)
     return device.format == "builtin";
 }
 
-/** What one project's counted rows say, per group. */
-struct ProjectTally
-{
-    std::map<std::int32_t, std::vector<DeviceInstallState>> statesByGroup;
-    bool fullyChecked = true;
-};
-
-/** What the rows of one group have in common; the last row gives name key and vendor. */
+/** What the rows of one group have in common; the last row gives the vendor. */
 struct GroupFacts
 {
     std::set<std::string> identities;
     std::set<std::string> formats;
-    std::string nameKey, vendor;
+    std::string vendor;
     std::string key;
 };
 } // namespace
@@ -68,6 +62,8 @@ ProjectPluginCounts countProjectPlugins (const std::vector<PluginCountProject>& 
     ProjectPluginCounts result;
     result.deviceGroupKeys.assign (deviceRows.size(), {});
 
+    // The library-wide groups name a plugin across projects (keys, names, filter); what a
+    // project counts comes from its own tally, as on its page.
     std::vector<DeviceGroupInput> inputs;
     inputs.reserve (deviceRows.size() + (scan != nullptr ? scan->plugins.size() : 0));
     for (const auto& row : deviceRows)
@@ -78,17 +74,34 @@ ProjectPluginCounts countProjectPlugins (const std::vector<PluginCountProject>& 
     const auto groups = groupDevices (inputs);
 
     const bool usableScan = scan != nullptr && pluginScanCanCheckInstallations (*scan);
-    std::vector<DeviceInstallState> rowStates;
-    if (usableScan)
+    InstalledPluginIndex index;
+    if (scan != nullptr)
+        index = indexInstalledPlugins (*scan);
+
+    std::map<std::int64_t, std::vector<std::size_t>> rowsOfProject;
+    for (std::size_t i = 0; i < deviceRows.size(); ++i)
+        rowsOfProject[deviceRows[i].projectId].push_back (i);
+
+    std::vector<DeviceInstallState> rowStates (deviceRows.size(), DeviceInstallState::unknown);
+    if (files != nullptr && usableScan)
+        files->assign (deviceRows.size(), {});
+    std::unordered_map<std::int64_t, ProjectPluginTally> tallies;
+    for (const auto& [projectId, rows] : rowsOfProject)
     {
         std::vector<ProjectDevice> devices;
-        devices.reserve (deviceRows.size());
-        for (const auto& row : deviceRows)
-            devices.push_back (row.device);
-        rowStates = checkDeviceInstallations (devices, *scan, nullptr, files);
+        devices.reserve (rows.size());
+        for (const auto i : rows)
+            devices.push_back (deviceRows[i].device);
+        auto& tally = tallies[projectId] = tallyProjectPlugins (devices, index);
+        if (! usableScan)
+            continue;
+        for (std::size_t k = 0; k < rows.size(); ++k)
+        {
+            rowStates[rows[k]] = tally.states[k];
+            if (files != nullptr)
+                (*files)[rows[k]] = std::move (tally.files[k]);
+        }
     }
-    else
-        rowStates.assign (deviceRows.size(), DeviceInstallState::unknown);
     if (states != nullptr)
         *states = rowStates;
 
@@ -97,21 +110,20 @@ ProjectPluginCounts countProjectPlugins (const std::vector<PluginCountProject>& 
         listed.insert (project.projectId);
 
     std::vector<GroupFacts> facts (groups.names.size());
-    std::unordered_map<std::int64_t, ProjectTally> tallies;
+    std::unordered_set<std::int64_t> notFullyChecked;
+    std::map<std::int64_t, std::set<std::int32_t>> usedGroups;
     for (std::size_t i = 0; i < deviceRows.size(); ++i)
     {
         const auto& row = deviceRows[i];
         auto& group = facts[(std::size_t) groups.groupOf[i]];
         group.identities.insert (pluginIdentityOf (row.device, inputs[i].nameKey));
-        group.nameKey = inputs[i].nameKey;
         group.vendor = row.device.vendor;
         group.formats.insert (row.device.format);
         if (isBuiltIn (row.device) || listed.count (row.projectId) == 0)
             continue;
-        auto& tally = tallies[row.projectId];
-        tally.statesByGroup[groups.groupOf[i]].push_back (rowStates[i]);
+        usedGroups[row.projectId].insert (groups.groupOf[i]);
         if (rowStates[i] == DeviceInstallState::unknown)
-            tally.fullyChecked = false;
+            notFullyChecked.insert (row.projectId);
     }
 
     std::vector<std::set<std::string>> identities;
@@ -129,9 +141,9 @@ ProjectPluginCounts countProjectPlugins (const std::vector<PluginCountProject>& 
         result.groupFormats[group.key] = group.formats;
     }
 
-    for (const auto& [projectId, tally] : tallies)
-        for (const auto& entry : tally.statesByGroup)
-            result.projectsByGroup[facts[(std::size_t) entry.first].key].insert (projectId);
+    for (const auto& [projectId, used] : usedGroups)
+        for (const auto g : used)
+            result.projectsByGroup[facts[(std::size_t) g].key].insert (projectId);
 
     for (const auto& project : projects)
     {
@@ -141,20 +153,25 @@ ProjectPluginCounts countProjectPlugins (const std::vector<PluginCountProject>& 
             continue;
         count.known = true;
         const auto tally = tallies.find (project.projectId);
-        if (tally == tallies.end())
+        if (tally == tallies.end() || tally->second.pluginCount == 0)
         {
             count.installChecked = usableScan;
             continue;
         }
-        count.pluginCount = (std::int32_t) tally->second.statesByGroup.size();
+        count.pluginCount = tally->second.pluginCount;
         if (! usableScan)
             continue;
-        count.installChecked = tally->second.fullyChecked;
-        for (const auto g : missingDeviceGroups (tally->second.statesByGroup))
+        count.installChecked = notFullyChecked.count (project.projectId) == 0;
+        const auto& rows = rowsOfProject.at (project.projectId);
+        for (const auto g : tally->second.missingGroups)
         {
-            const auto& group = facts[(std::size_t) g];
-            count.missingNames.push_back (groups.names[(std::size_t) g]);
-            count.missingKeys.emplace_back (group.nameKey, group.vendor);
+            // The name key and vendor of the group's last row, as the similar-name search takes them.
+            std::size_t last = 0;
+            for (std::size_t k = 0; k < rows.size(); ++k)
+                if (tally->second.groupOf[k] == g)
+                    last = rows[k];
+            count.missingNames.push_back (tally->second.groupNames[(std::size_t) g]);
+            count.missingKeys.emplace_back (inputs[last].nameKey, deviceRows[last].device.vendor);
         }
         count.missingCount = (std::int32_t) count.missingNames.size();
     }

@@ -43,11 +43,12 @@ struct ProjectPluginCounts
     std::vector<std::string> deviceGroupKeys;
 };
 
-/** Counts the plugins of every project in one pass: groups all device rows (with the installed
-    plugins of `scan`, when given) as groupDevices does, checks them against a scan that can
-    check installations, and counts per project the groups of its rows that are not built in.
-    A project's count is known only when its format has a plugin reader and its id is in
-    `currentDeviceCalcs`; a plugin is missing in a project when every counted row of it there is
+/** Counts the plugins of every project: groups all device rows (with the installed plugins of
+    `scan`, when given) as groupDevices does, for the keys that name a plugin across the
+    library; then tallies each project's own rows (tallyProjectPlugins), so that a project's
+    plugin and missing counts depend on its rows and the scan alone, and equal those of its
+    page. A project's count is known only when its format has a plugin reader and its id is in
+    `currentDeviceCalcs`; a plugin is missing in a project when every row of it there is
     missing. Rows of projects not in `projects` take part in no count.
 
     `states`, when not null, receives one install state per row (all `unknown` without a usable

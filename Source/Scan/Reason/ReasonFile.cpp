@@ -1,5 +1,6 @@
 #include "Scan/Reason/ReasonFile.h"
 
+#include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Reason/ReasonAudio.h"
 #include "Core/Formats/Reason/ReasonConversion.h"
 #include "Core/Formats/Reason/ReasonProperties.h"
@@ -38,6 +39,8 @@ struct ReasonSteps
     StepFailure convert (const juce::File&)
     {
         conversion = parsed.document ? tonvik::convertReason (*parsed.document) : tonvik::convertReasonProperties (parsed.properties);
+        if (parsed.cutOff && conversion.project)
+            conversion.findings.insert (conversion.findings.begin(), { tonvik::finding ("reason_datei_abgeschnitten"), {}, {} });
         return conversion.project ? StepFailure() : conversion.error;
     }
     tonvik::XmlNode& tree() { return *conversion.project; }

@@ -1,6 +1,5 @@
 #include "UI/Export/ExportReportView.h"
 
-#include "Library/Places/UpperCase.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 
 namespace
@@ -247,7 +246,8 @@ void ExportReportView::paint (juce::Graphics& g)
     {
         g.setFont (TonvikLookAndFeel::font (10.0f, true));
         g.setColour (juce::Colour (0xff8b9099));
-        g.drawText (TonvikLocalisation::upperCase (juce::translate ("Export report")), caption, juce::Justification::centredLeft, true);
+        // A key of its own: "Export report" is also the verb of Music DNA's button.
+        g.drawText (TRANS ("EXPORT REPORT"), caption, juce::Justification::centredLeft, true);
     }
 }
 

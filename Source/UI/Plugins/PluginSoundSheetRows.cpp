@@ -5,6 +5,7 @@
 #include "UI/Library/DawFilterBar.h"
 #include "UI/ExportSounds/ExportSoundUiProjects.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -130,4 +131,13 @@ std::vector<ExportSoundProject> pluginSoundSheetRows (const std::vector<SoundSou
         rows.push_back (std::move (row));
     }
     return rows;
+}
+
+juce::String pluginSoundSheetNote (const PluginOverviewRow& plugin, const std::vector<ExportSoundProject>& rows)
+{
+    // Only VST3, CLAP and Audio Unit instruments are hosted, so a VST2 one lists no track.
+    if (! plugin.isInstrument || ! plugin.formats.contains ("VST2")
+        || std::any_of (rows.begin(), rows.end(), [] (const ExportSoundProject& row) { return ! row.tracks.empty(); }))
+        return {};
+    return TRANS ("VST2 instruments are not played. Tonvik plays VST3, CLAP and Audio Unit instruments.");
 }

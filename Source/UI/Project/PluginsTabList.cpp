@@ -38,9 +38,22 @@ juce::String pluginsTabStatus (const PluginRowView& row)
         return TRANS ("Unknown");
     if (row.status.startsWith (TRANS ("Missing")) || row.status.startsWith (TRANS ("Not installed")))
         return TRANS ("Not installed");
+    // Not "Installed": the plugin is not there in the format this project uses.
+    if (isInstalledAsOther (row.status))
+        return row.status.upToFirstOccurrenceOf (juce::String::fromUTF8 (" \xc2\xb7 "), false, false);
     if (row.status.containsIgnoreCase (TRANS ("Installed")))
         return TRANS ("Installed");
     return TRANS ("Not installed");
+}
+
+bool isInstalledAsOther (const juce::String& status)
+{
+    const auto pattern = TRANS ("Installed as FORMAT");
+    const auto before = pattern.upToFirstOccurrenceOf ("FORMAT", false, false);
+    const auto after = pattern.fromFirstOccurrenceOf ("FORMAT", false, false);
+    if (! status.startsWith (before) || ! pattern.contains ("FORMAT"))
+        return false;
+    return after.isEmpty() || status.substring (before.length()).contains (after);
 }
 
 juce::String pluginsTabFormat (const PluginRowView& row)

@@ -42,8 +42,12 @@ struct PluginListExport
 // Pure rules of the Plugins tab. They compare with the translated status words, so they hold
 // in every interface language. Message thread (translation lookup).
 
-/** "Built in", "Unknown", "Not installed" or "Installed". */
+/** "Built in", "Unknown", "Not installed", "Installed", or "Installed as FORMAT" with the
+    format filled in, as the row's status has it. */
 juce::String pluginsTabStatus (const PluginRowView&);
+
+/** "Installed as FORMAT" in the current language, with any FORMAT and anything after it. */
+bool isInstalledAsOther (const juce::String& status);
 
 /** The format as the tab shows it: "NAME device" for a DAW device, "?" when unknown. */
 juce::String pluginsTabFormat (const PluginRowView&);

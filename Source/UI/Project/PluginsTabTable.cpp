@@ -102,7 +102,8 @@ juce::String secondLine (const PluginRowView& row)
             text << " " << TRANS ("Off").toLowerCase();
         return text;
     }
-    return row.format + juce::String::fromUTF8 (" · ") + row.status.toLowerCase();
+    // The status as the table and the copy list word it: "Installed as VST3", not "installed as vst3".
+    return row.format + juce::String::fromUTF8 (" · ") + row.status;
 }
 
 juce::Colour statusColour (const juce::String& word)
@@ -176,16 +177,6 @@ juce::Rectangle<int> nameArea (juce::Rectangle<int> tile, const PluginRowView& r
     if (withRole)
         return { span.getX() + indent, tile.getY() + 1, width, 17 };
     return { span.getX() + indent, tile.getY(), width, tile.getHeight() };
-}
-
-bool isInstalledAsOther (const juce::String& status)
-{
-    const auto pattern = TRANS ("Installed as FORMAT");
-    const auto before = pattern.upToFirstOccurrenceOf ("FORMAT", false, false);
-    const auto after = pattern.fromFirstOccurrenceOf ("FORMAT", false, false);
-    if (! status.startsWith (before) || ! pattern.contains ("FORMAT"))
-        return false;
-    return after.isEmpty() || status.substring (before.length()).contains (after);
 }
 
 void drawPluginTile (juce::Graphics& g, juce::Rectangle<int> area, const PluginRowView& row, bool hovered,

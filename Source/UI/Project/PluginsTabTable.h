@@ -54,9 +54,6 @@ juce::Rectangle<int> folderIconArea (juce::Rectangle<int> tile);
 /** Where a tile draws its name. */
 juce::Rectangle<int> nameArea (juce::Rectangle<int> tile, const PluginRowView&, bool hovered, bool withRole);
 
-/** "Installed as FORMAT" in the current language, with any FORMAT and anything after it. */
-bool isInstalledAsOther (const juce::String& status);
-
 void draw (juce::Graphics&, juce::Rectangle<int> contentArea, juce::Rectangle<int> listArea,
            const std::vector<PluginRowView>& rows, int firstRow, juce::Point<int> mouse, int hoveredColumn,
            PluginsTabColumn sortColumn, PluginsTabSortDirection direction, Tiles& tiles, Hints& presetHints,

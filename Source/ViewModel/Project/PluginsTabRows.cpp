@@ -1,17 +1,17 @@
 #include "ViewModel/Project/ProjectPageModel.h"
 
 #include "Core/PluginIds/PluginNameKey.h"
-#include "Plugins/Catalogue/DeviceGroups.h"
 #include "Plugins/Catalogue/DeviceInstallCheck.h"
 #include "Plugins/Catalogue/DeviceVendor.h"
 #include "Plugins/Catalogue/PresetReadable.h"
 #include "Plugins/Catalogue/ProjectPluginCounts.h"
+#include "Plugins/Catalogue/ProjectPluginTally.h"
 #include "Plugins/Catalogue/SimilarInstalled.h"
 #include "ViewModel/Project/ClipInstrumentCells.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/StoredText.h"
 
-#include <set>
+#include <algorithm>
 
 namespace
 {
@@ -116,28 +116,21 @@ PluginsTabData ProjectViewModel::makePlugins (const std::vector<TonvikQueries::P
     for (const auto& row : rows)
         devices.push_back (row.device);
 
-    std::vector<tonvik::DeviceGroupInput> inputs;
-    inputs.reserve (devices.size() + scan.plugins.size());
-    for (const auto& device : devices)
-        inputs.push_back (tonvik::groupInputOf (device));
-    for (const auto& plugin : scan.plugins)
-        inputs.push_back (tonvik::groupInputOf (plugin));
-    const auto groups = tonvik::groupDevices (inputs);
-
-    std::vector<tonvik::DeviceInstallReason> reasons;
-    std::vector<tonvik::InstalledFiles> files;
-    const auto states = tonvik::checkDeviceInstallations (devices, scan, &reasons, &files);
-    const bool canCheck = tonvik::pluginScanCanCheckInstallations (scan);
+    const auto index = tonvik::indexInstalledPlugins (scan);
+    const auto tally = tonvik::tallyProjectPlugins (devices, index);
+    const auto& states = tally.states;
+    const auto& reasons = tally.reasons;
+    const auto& files = tally.files;
+    const bool canCheck = tally.canCheck;
 
     PluginsTabData data;
     data.deviceCount = (std::int32_t) devices.size();
     data.rows.reserve (devices.size());
-    std::set<std::int32_t> pluginGroups;
 
     for (std::size_t i = 0; i < devices.size(); ++i)
     {
         const auto& device = devices[i];
-        const auto group = groups.groupOf[i];
+        const auto group = tally.groupOf[i];
         PluginRowView row;
         row.name = storedText (device.name);
         row.slot = device.slot.value_or (0);
@@ -168,8 +161,16 @@ PluginsTabData ProjectViewModel::makePlugins (const std::vector<TonvikQueries::P
         else if (states[i] == DeviceInstallState::otherFormat)
         {
             const tonvik::InstalledPlugin* other = nullptr;
+            for (const auto& [p, installedGroup] : tally.installedGroups)
+                if (installedGroup == group && scan.plugins[p].format != device.format)
+                {
+                    other = &scan.plugins[p];
+                    break;
+                }
+            // A Linux VST2 file found by the plugin's name is in no group with the device.
             for (std::size_t p = 0; p < scan.plugins.size() && other == nullptr; ++p)
-                if (groups.groupOf[devices.size() + p] == group && scan.plugins[p].format != device.format)
+                if (scan.plugins[p].format != device.format
+                    && std::find (files[i].begin(), files[i].end(), scan.plugins[p].path) != files[i].end())
                     other = &scan.plugins[p];
             row.status = other != nullptr
                            ? withPlaceholders (TRANS ("Installed as FORMAT"), { { "FORMAT", storedText (other->format).toUpperCase() } })
@@ -194,19 +195,10 @@ PluginsTabData ProjectViewModel::makePlugins (const std::vector<TonvikQueries::P
 
         if (device.enabled == false)
             row.status << separated (TRANS ("Off"));
-        if (! row.builtIn)
-            pluginGroups.insert (group);
         data.rows.push_back (std::move (row));
     }
-    data.pluginCount = (std::int32_t) pluginGroups.size();
-
-    std::map<std::int32_t, std::vector<DeviceInstallState>> statesByGroup;
-    for (std::size_t i = 0; i < devices.size(); ++i)
-    {
-        const auto state = canCheck || states[i] == DeviceInstallState::builtIn ? states[i] : DeviceInstallState::unknown;
-        statesByGroup[groups.groupOf[i]].push_back (state);
-    }
-    data.missingPluginCount = (std::int32_t) tonvik::missingDeviceGroups (statesByGroup).size();
+    data.pluginCount = tally.pluginCount;
+    data.missingPluginCount = (std::int32_t) tally.missingGroups.size();
     return data;
 }
 

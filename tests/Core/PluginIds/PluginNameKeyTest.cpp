@@ -19,6 +19,9 @@ TEST (PluginNameKey, FoldsCaseBlanksAndEndings)
         { "Serum.vst3.component", "serum" },
         { "Valhalla Room x64.vst3", "valhalla room" },
         { "SERUM.VST3", "serum" },
+        { "ZamComp-vst.so", "zamcomp-vst" },         // a Linux VST2 file, as REAPER names it
+        { "Serum_x64.SO", "serum" },
+        { ".so", ".so" },
         { "Pro-Q 3", "pro-q 3" },
         { ".vst3", ".vst3" },                        // the key must be longer than the ending
         { "\xC3\x84RGER", "\xC3\x84rger" },          // bytes outside ASCII keep their case
@@ -29,6 +32,19 @@ TEST (PluginNameKey, FoldsCaseBlanksAndEndings)
     };
     for (const auto& [name, key] : cases)
         EXPECT_EQ (pluginNameKey (name), key) << name;
+}
+
+TEST (PluginNameKey, CompactKeyDropsBlanksHyphensAndUnderscores)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        { "Dragonfly Hall Reverb", "dragonflyhallreverb" },
+        { "DragonflyHallReverb-vst.so", "dragonflyhallreverbvst" },
+        { "compressor_stereo", "compressorstereo" },
+        { "Pro-Q 3.vst3", "proq3" },
+        { " - _ ", "" },
+    };
+    for (const auto& [name, key] : cases)
+        EXPECT_EQ (pluginCompactKey (name), key) << name;
 }
 
 TEST (PluginNameKey, VersionBaseDropsOneTrailingNumber)

@@ -5,6 +5,7 @@
 #include "Export/Run/VersionLines.h"
 #include "Library/Writing/ProjectWriter.h"
 #include "Support/LogCapture.h"
+#include "ViewModel/ShippedLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -392,6 +393,33 @@ TEST_F (BulkExport, SamplesSwitchedOffWriteNoSampleFolderAndASkippedProjectNoFol
     ASSERT_FALSE (skipped.tally.misses.empty());
     EXPECT_EQ (filesBelow (target.getChildFile ("Tonvik Export")), juce::StringArray { "Tonvik export report.txt" });
     EXPECT_FALSE (target.getChildFile ("Tonvik Export/Song_export").exists());
+}
+
+// A Live set is no archive: a sample the scan did not find is missing from this computer, not
+// from inside the set, and the report says so in the user's language.
+TEST_F (BulkExport, ASampleTheScanDidNotFindIsNotOnThisComputer)
+{
+    auto s = song (root.getChildFile ("music"), "Set", "");
+    const auto set = s.projectFile.withFileExtension ("als");
+    ASSERT_TRUE (s.projectFile.moveFileTo (set));
+    s.project.path = set.getFullPathName().toStdString();
+    s.project.sourceFormat = "ableton";
+    auto& missing = s.project.missingSamples.emplace_back();
+    missing.fileName = "snare.wav";
+    missing.expectedPath = "/Users/somebody/Old Place/snare.wav";
+    missing.clipIndexes = { 3 };
+    const auto stored = store (s);
+    BulkExportOptions options;
+    options.samples = true;
+
+    const auto progress = exportAll ({ stored }, options);
+    EXPECT_EQ (progress.tally.samples, 1) << "the sample beside the set is written";
+    ASSERT_EQ (progress.tally.misses.size(), 1u);
+    EXPECT_EQ (progress.tally.misses[0].item, "snare.wav");
+    EXPECT_EQ (progress.tally.misses[0].reason, "the file is not on this computer");
+
+    const ShippedLanguage german ("de");
+    EXPECT_TRUE (tonvik::bulkExportReportText (progress.tally, false).contains ("  snare.wav | die Datei ist nicht auf diesem Computer"));
 }
 
 TEST_F (BulkExport, AStopLeavesNothingInTheTargetAndTakesEffectAtOnce)

@@ -3,6 +3,9 @@
 
 #include "Export/Report/ExportReport.h"
 #include "Export/Report/ExportReportHtml.h"
+#include "Export/Bulk/BulkExport.h"
+#include "Export/Run/VersionLines.h"
+#include "ViewModel/ShippedLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +247,49 @@ TEST (ExportReportHtml, ReportsAreReadInTheLanguageTheyWereWrittenIn)
     EXPECT_EQ (inEnglish[1], juce::StringArray ({ "Geschriebene Elemente: 4", "Ausgelassene Elemente: 1", "Hinweise", "Hinweis eins",
                                                       "Ausgelassen, je eine Zeile" }));
     EXPECT_EQ (inEnglish[2], juce::StringArray ({ "Grund" }));
+}
+
+// Each language's header lines are found by how that language starts them, the three forms of
+// the source file line among them, and labelled in that language on the page.
+TEST (ExportReportHtml, AHeaderWrittenInAnyLanguageReadsBackInIt)
+{
+    TONVIK_REQUIRE_HTML5LIB();
+    tonvik::ExportReportHeaderInfo header;
+    header.project = "Night Drive";
+    header.sourceFormat = "Ableton Live";
+    header.sourceVersion = "11.3";
+    header.targetFormat = "DAWproject";
+    header.targetFolder = "/exports";
+    header.targetFile = "Night Drive.dawproject";
+    header.options = "samples copied: no";
+    header.result = "finished";
+    tonvik::BulkExportTally tally;
+    for (const char* code : { "en", "de", "es", "fr", "it", "nl", "pl", "ja" })
+    {
+        SCOPED_TRACE (code);
+        const ShippedLanguage language (code);
+        for (const auto& [sourceFile, exists] : { std::pair { "", false }, std::pair { "/music/a.als", false },
+                                                  std::pair { "/music/a.als", true } })
+            {
+                header.sourceFile = sourceFile;
+                header.sourceFileExists = exists;
+                const auto text = tonvik::buildDawExportReport (tonvikExportRun::Format::dawProject, false, {}, 0, 0, {}, {}, header);
+                const auto found = htmlQuery (tonvik::exportReportHtml (text, "meta"), { "//div[@class='kv']/div/span", "//div[@class='kv']/div/b" });
+                ASSERT_EQ (found[0].size(), 12) << text;
+                juce::StringArray labels (found[0]);
+                labels.removeDuplicates (false);
+                EXPECT_EQ (labels.size(), 12) << found[0].joinIntoString (", ");
+                EXPECT_FALSE (labels.contains ({}));
+                EXPECT_EQ (found[1][0], "Night Drive");
+                EXPECT_TRUE (found[1][2].startsWith (*sourceFile == 0 ? TRANS ("unknown") : juce::String (sourceFile))) << found[1][2];
+                EXPECT_EQ (found[1][6], "Night Drive.dawproject");
+            }
+
+        const auto bulk = htmlQuery (tonvik::exportReportHtml (tonvik::bulkExportReportText (tally, false), "meta"),
+                                     { "//div[@class='kv']/div/span", "//div[@class='kv']/div/b" });
+        ASSERT_EQ (bulk[0].size(), 2);
+        EXPECT_EQ (bulk[1][1], tonvik::systemLine());
+    }
 }
 
 TEST (ExportReportHtml, AnUnreadableReportGivesTheFrameAndMeta)

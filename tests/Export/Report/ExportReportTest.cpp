@@ -1,9 +1,11 @@
 #include "Support/TestSupport.h"
 
 #include "Export/Report/ExportReport.h"
+#include "Export/Report/ReportDate.h"
 #include "Export/Report/ReportText.h"
 #include "Export/Run/VersionLines.h"
 #include "Library/Database/TonvikVersion.h"
+#include "ViewModel/ShippedLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,64 @@ TEST (ExportReport, AnEmptyHeaderSaysUnknownAndTheDateHasSecondsOnATwelveHourClo
     EXPECT_EQ (linesOf (tonvik::buildExportReportHeader (gone))[2], "Source file: /gone.als (not found on this computer)");
     EXPECT_EQ (linesOf (tonvik::buildExportReportHeader ({}, juce::Time (2026, 0, 2, 0, 7, 9, 0, true)))[9],
                "Date: 2 Jan 2026 12:07:09am");
+}
+
+TEST (ExportReport, TheHeaderIsInTheUsersLanguageWithTheirClock)
+{
+    tonvik::ExportReportHeaderInfo header;
+    header.project = "Night Drive";
+    header.sourceFormat = "Ableton Live";
+    header.sourceVersion = "11.3";
+    header.sourceFile = "/music/song.als";
+    header.sourceFileExists = true;
+    header.sourceChecksum = "abc123";
+    header.sourceSize = "2048";
+    header.targetFormat = "REAPER project";
+    header.targetFolder = "/exports";
+    header.targetFile = "song.rpp";
+    header.result = "finished, with gaps";
+    const juce::Time now (2026, 11, 30, 13, 2, 20, 0, true);
+    const auto version = juce::String (TonvikVersion::full()), system = tonvik::systemLine();
+
+    struct Case
+    {
+        const char* code;
+        std::vector<const char*> lines;
+    };
+    const Case cases[] = {
+        { "de", { "Projekt: Night Drive", "Quellformat: Ableton Live (Version 11.3)",
+                  "Quelldatei: /music/song.als (auf diesem Computer vorhanden)",
+                  "Prüfsumme der Quelle: abc123 (Größe: 2048 Byte, geändert: unbekannt)", "Zielformat: REAPER-Projekt",
+                  "Zielordner: /exports", "Zieldatei: song.rpp", "Datum: 30.12.2026 13:02:20", "Optionen: unbekannt",
+                  "Ergebnis: abgeschlossen, mit Lücken" } },
+        { "ja", { "プロジェクト: Night Drive", "元の形式: Ableton Live (バージョン 11.3)",
+                  "元のファイル: /music/song.als (このコンピュータにあります)",
+                  "元のチェックサム: abc123 (サイズ: 2048 バイト、変更日時: 不明)", "書き出し形式: REAPER プロジェクト",
+                  "書き出し先フォルダ: /exports", "書き出したファイル: song.rpp", "日時: 2026/12/30 13:02:20", "オプション: 不明",
+                  "結果: 完了 (一部欠落あり)" } },
+    };
+    for (const auto& c : cases)
+    {
+        const ShippedLanguage language (c.code);
+        auto lines = linesOf (tonvik::buildExportReportHeader (header, now));
+        ASSERT_EQ (lines.size(), 12) << c.code;
+        EXPECT_EQ (lines[7], "Tonvik: " + version) << c.code;
+        EXPECT_TRUE (lines[8].endsWith (": " + system)) << lines[8];
+        lines.removeRange (7, 2);
+        juce::StringArray expected;
+        for (const char* line : c.lines)
+            expected.add (juce::String::fromUTF8 (line));
+        EXPECT_EQ (lines, expected) << c.code;
+    }
+
+    // Only English tells the time with "am" or "pm"; each language reads its own form back.
+    for (const char* code : { "es", "fr", "it", "nl", "pl" })
+    {
+        const ShippedLanguage language (code);
+        const auto date = linesOf (tonvik::buildExportReportHeader (header, now))[9];
+        EXPECT_EQ (date, tonvik::exportReportHeaderStart (tonvik::ExportReportHeaderLine::date) + tonvik::reportDateTime (now, code));
+        EXPECT_TRUE (date.endsWith ("13:02:20")) << date;
+    }
 }
 
 TEST (ExportReport, VersionAndSystemLines)
@@ -391,6 +451,57 @@ TEST (ExportReport, ANoticeGivenPerNoteStandsOnceWithItsCountAndFirstPlaces)
     const auto translated = section (withHeader ({}, plan), "Notices");
     juce::LocalisedStrings::setCurrentMappings (nullptr);
     EXPECT_EQ (translated[1], "Anschlag fehlte; 100 verwendet (3-mal, in Lead, Bass)");
+}
+
+// The plan's and the writers' English reasons and notices, as the shipped languages word them.
+TEST (ExportReport, ReasonsAndNoticesAreInTheUsersLanguage)
+{
+    const std::vector<tonvikExport::Omitted> omitted { { "Kick", "Audio clip has no readable sample", "track 2, beat 5" },
+                                                       { "Pad", "Plugin is not on a single track", {} },
+                                                       { "Riff", "Clip position is shorter than one representable tick", {} },
+                                                       { "gone-uid", "Project no longer in library: gone-uid", {} } };
+    tonvikExport::Plan plan;
+    plan.notices.append ("Bass: MIDI channel was missing; export uses channel 0", 4419);
+    plan.notices.push_back ("Lead: clip length was 0; the end of its last note is used");
+    plan.notices.push_back ("FL Studio export: Audio Units only run in FL Studio on a Mac, and FL Studio can crash when saving a "
+                            "project whose Audio Unit is not installed");
+    struct Case
+    {
+        const char* code;
+        std::vector<const char*> notices, omitted;
+    };
+    const Case cases[] = {
+        { "de",
+          { "MIDI-Kanal fehlte; der Export verwendet Kanal 0 (4419-mal, in Bass)",
+            "Lead: Cliplänge war 0; das Ende seiner letzten Note wird verwendet",
+            "FL-Studio-Export: Audio Units laufen in FL Studio nur auf einem Mac, und FL Studio kann abstürzen, wenn es ein Projekt "
+            "sichert, dessen Audio Unit nicht installiert ist" },
+          { "Kick | Audioclip hat kein lesbares Sample @ track 2, beat 5", "Pad | Das Plugin liegt nicht auf einer einzelnen Spur",
+            "Riff | Die Clipposition ist kleiner als ein darstellbarer Tick",
+            "gone-uid | Projekt nicht mehr in der Bibliothek: gone-uid" } },
+        { "ja",
+          { "MIDI チャンネルがありませんでした。書き出しではチャンネル 0 を使います (4419 回、Bass)",
+            "Lead: クリップの長さが 0 でした。最後のノートの終わりを使います",
+            "FL Studio への書き出し: Audio Unit は Mac の FL Studio でしか動かず、Audio Unit がインストールされていないプロジェクトを"
+            "保存すると FL Studio が落ちることがあります" },
+          { "Kick | オーディオクリップに読み込めるサンプルがありません @ track 2, beat 5",
+            "Pad | プラグインが 1 つのトラックに載っていません", "Riff | クリップの位置が表せる1ティックより小さいです",
+            "gone-uid | プロジェクトはもうライブラリにありません: gone-uid" } },
+    };
+    for (const auto& c : cases)
+    {
+        const ShippedLanguage language (c.code);
+        const auto lines = withHeader (omitted, plan);
+        const auto expected = [] (const std::vector<const char*>& texts)
+        {
+            juce::StringArray all;
+            for (const char* text : texts)
+                all.add (juce::String::fromUTF8 (text));
+            return all;
+        };
+        EXPECT_EQ (section (lines, TRANS ("Notices")), expected (c.notices)) << c.code;
+        EXPECT_EQ (section (lines, TRANS ("Left out, one line each")), expected (c.omitted)) << c.code;
+    }
 }
 
 TEST (ExportReport, StoredReasonCodesAreShownInTheUsersWords)

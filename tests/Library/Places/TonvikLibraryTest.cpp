@@ -103,7 +103,7 @@ TEST (TonvikLibrary, AnUnusableDataFolderIsNamedWithItsReason)
         TonvikPaths paths (blocked.getChildFile ("inner"));
         TonvikLibrary library (paths);
         const auto error = library.open();
-        EXPECT_EQ (error, "Datenordner nicht nutzbar: " + paths.dataFolder.getFullPathName() + " | File exists");
+        EXPECT_EQ (error, "Datenordner nicht nutzbar: " + paths.dataFolder.getFullPathName() + " | Not a directory");
         EXPECT_FALSE (library.isOpen());
     }
 

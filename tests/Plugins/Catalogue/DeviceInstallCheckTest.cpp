@@ -1,8 +1,11 @@
 #include "Plugins/PluginRows.h"
 
 #include "Plugins/Catalogue/DeviceInstallCheck.h"
+#include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace tonvik
 {
@@ -170,6 +173,102 @@ TEST (DeviceInstallCheck, ABundleFoundTwiceIsListedOnce)
     // Without the optional lists only the states come back.
     const auto states = checkDeviceInstallations ({ device ("vst3", "Serum", serumId) }, scan, nullptr, nullptr);
     EXPECT_EQ (states, (std::vector<State> { State::installed }));
+}
+
+/** Plugin folders holding empty files named as Debian's lsp-plugins-vst, zam-plugins,
+    dragonfly-reverb-vst, dpf-plugins-vst and zynaddsubfx-vst name theirs. */
+struct DebianFolders
+{
+    std::filesystem::path top = freshFolder ("debian-plugins");
+    std::filesystem::path vst = top / "vst", lxvst = top / "lxvst";
+
+    DebianFolders()
+    {
+        for (const auto* file : { "ZamComp-vst.so", "ZamEQ2-vst.so", "Nekobi-vst.so", "3BandEQ-vst.so", "MVerb-vst.so",
+                                  "ZynAddSubFX.so", "ZynReverb.so", "lsp-plugins/compressor-stereo.so", "ProM.vst/ProM.so" })
+            put (vst / file);
+        put (lxvst / "DragonflyHallReverb-vst.so");
+        put (top / "vst3" / "ZamComp.vst3" / "Contents" / "x86_64-linux" / "ZamComp.so");
+        put (top / "clap" / "ZamComp.clap");
+    }
+
+    static void put (const std::filesystem::path& file)
+    {
+        std::filesystem::create_directories (file.parent_path());
+        writeText (file, "");
+    }
+
+    InstalledPluginScan scan() const
+    {
+        return scanPluginFolders ({ { (top / "vst3").string() }, { (top / "clap").string() }, { vst.string(), true }, { lxvst.string(), true } });
+    }
+};
+
+TEST (DeviceInstallCheck, LinuxVst2FilesAreFoundByTheirFileOrTheNameOfTheirPlugin)
+{
+    const DebianFolders installed;
+    const auto in = [&] (const std::filesystem::path& file) { return InstalledFiles { file.string() }; };
+    const auto zamComp = in (installed.vst / "ZamComp-vst.so"), nekobi = in (installed.vst / "Nekobi-vst.so");
+    const auto compressor = in (installed.vst / "lsp-plugins" / "compressor-stereo.so");
+    expectChecked (installed.scan(), {
+        // REAPER on Linux names the file, with ".so".
+        { "REAPER Linux", device ("vst2", "ZamComp", "vst2:1514360144", "Damien Zammit", "ZamComp-vst.so"), State::installed,
+          Reason::none, zamComp },
+        { "REAPER Linux, a file in a package folder", device ("vst2", "LSP Compressor Stereo", "vst2:1280529267", "LSP VST", "compressor-stereo.so"),
+          State::installed, Reason::none, compressor },
+        { "REAPER Linux, an lxvst file", device ("vst2", "Dragonfly Hall Reverb", "vst2:1147564594", "Michael Willis", "DragonflyHallReverb-vst.so"),
+          State::installed, Reason::none, in (installed.lxvst / "DragonflyHallReverb-vst.so") },
+        { "REAPER Linux, not installed", device ("vst2", "Serum", "vst2:1483109208", "Xfer Records", "Serum.so"), State::missing },
+        // The same plugins in a project saved on Windows.
+        { "REAPER Windows", device ("vst2", "Nekobi", "vst2:1315007081", "DISTRHO", "C:\\VSTPlugins\\Nekobi-vst.dll"),
+          State::installed, Reason::none, nekobi },
+        { "REAPER Windows, 64-bit mark", device ("vst2", "ZynAddSubFX", "", "", "ZynAddSubFX_x64.dll"), State::installed,
+          Reason::none, in (installed.vst / "ZynAddSubFX.so") },
+        // DAWproject names the plugin, not its file.
+        { "DAWproject, without the -vst", device ("vst2", "Nekobi", "vst2:1315007081", "DISTRHO"), State::installed, Reason::none,
+          nekobi },
+        { "DAWproject, blanks for hyphens", device ("vst2", "Compressor Stereo"), State::installed, Reason::none, compressor },
+        { "DAWproject, with the package word", device ("vst2", "LSP Compressor Stereo"), State::installed, Reason::none, compressor },
+        { "DAWproject, blanks the file leaves out", device ("vst2", "3 Band EQ", "", "DISTRHO"), State::installed, Reason::none,
+          in (installed.vst / "3BandEQ-vst.so") },
+        { "DAWproject, another name under the id the REAPER device gave the file",
+          device ("vst2", "Zam Compressor", "vst2:1514360144", "Damien Zammit"), State::installed, Reason::none, zamComp },
+        { "DAWproject, installed as VST2 only", device ("vst3", "MVerb"), State::otherFormat, Reason::none,
+          in (installed.vst / "MVerb-vst.so") },
+        { "DAWproject, not installed", device ("vst2", "Vital", "vst2:1449359724", "Vital Audio"), State::missing },
+        // Live keeps the plugin's name and the file of the computer that saved the set.
+        { "Live, a bundle folder", device ("vst2", "ProM", "vst2:1", "", "ProM.vst"), State::installed, Reason::none,
+          in (installed.vst / "ProM.vst") },
+        { "Live, a Mac bundle of a Linux file", device ("vst2", "MVerb", "", "", "MVerb.vst"), State::installed, Reason::none,
+          in (installed.vst / "MVerb-vst.so") },
+        { "Live, by name", device ("vst2", "ZynReverb"), State::installed, Reason::none, in (installed.vst / "ZynReverb.so") },
+        { "Live, a plugin of the package that is not installed", device ("vst2", "Dragonfly Plate Reverb"), State::missing },
+    });
+
+    // The forms are for VST2 files: the VST3 and CLAP of ZamComp answer by name as ever.
+    expectChecked (installed.scan(), {
+        { "VST3", device ("vst3", "ZamComp"), State::installed, Reason::none,
+          in (installed.top / "vst3" / "ZamComp.vst3") },
+        { "CLAP of a plugin whose VST2 only is installed", device ("clap", "Nekobi"), State::otherFormat, Reason::none, nekobi },
+    });
+}
+
+TEST (DeviceInstallCheck, AVst2IdFindsTheFileOnlyWhereTheFilesIdIsKnown)
+{
+    auto named = installed ("vst2", "Plate.so");
+    auto withId = installed ("vst2", "Hall.so");
+    withId.id = "vst2:7";
+    const auto scan = scanOf ({ named, withId });
+    expectChecked (scan, {
+        { "the scan knows the id", device ("vst2", "Big Hall", "vst2:7"), State::installed, Reason::none, { withId.path } },
+        { "no device names the file with this id", device ("vst2", "Big Plate", "vst2:8"), State::missing },
+        { "an id of 0 is none", device ("vst2", "Other", "vst2:0"), State::missing },
+    });
+    // A device that names the file tells its id to the devices beside it.
+    expectChecked (scan, {
+        { "names the file", device ("vst2", "Plate", "vst2:8"), State::installed, Reason::none, { named.path } },
+        { "has the id only", device ("vst2", "Big Plate", "vst2:8"), State::installed, Reason::none, { named.path } },
+    });
 }
 } // namespace
 } // namespace tonvik

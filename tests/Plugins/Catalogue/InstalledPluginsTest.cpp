@@ -204,7 +204,8 @@ TEST (InstalledPlugins, DefaultRootsAddLinuxFoldersAndTheClapSearchPath)
     };
     const std::string before = "/Library/Audio/Plug-Ins\n/home/m/Library/Audio/Plug-Ins\n/home/m/.vst3\n/usr/lib/vst3\n"
                                "/usr/local/lib/vst3\n/home/m/.clap\n/usr/lib/clap\n";
-    const std::string vst2 = "/home/m/.vst (vst2)\n/usr/lib/vst (vst2)\n/usr/local/lib/vst (vst2)\n";
+    const std::string vst2 = "/home/m/.vst (vst2)\n/usr/lib/vst (vst2)\n/usr/local/lib/vst (vst2)\n"
+                             "/home/m/.lxvst (vst2)\n/usr/lib/lxvst (vst2)\n/usr/local/lib/lxvst (vst2)\n";
     EXPECT_EQ (roots (""), before + vst2);
     // Empty and relative entries of the search path are passed over.
     EXPECT_EQ (roots ("/opt/clap:::relative/clap:/srv/plugins/:"), before + "/opt/clap\n/srv/plugins/\n" + vst2);
@@ -227,14 +228,20 @@ TEST (InstalledPlugins, SharedObjectsAreVst2PluginsInVst2FoldersOnly)
     writeFile (clap / "Vital.clap", "code");
     writeFile (clap / "helper.so", "a library beside a CLAP plugin");
 
-    const auto scan = scanPluginFolders ({ { clap.string() }, { vst2.string(), true } });
+    // A root given with its trailing "/" still tells the files in it from those in a package folder.
+    const auto scan = scanPluginFolders ({ { clap.string() }, { vst2.string() + "/", true } });
     EXPECT_EQ (scan.folders, (std::vector<std::string> { clap.string(), vst2.string() }));
     std::string text;
     for (const auto& p : scan.plugins)
-        text += p.format + "|" + p.nameKey + "|" + p.name + "|" + fs::path (p.path).lexically_relative (p.format == "clap" ? clap : vst2).string() + "\n";
+    {
+        text += p.format + "|" + p.nameKey + "|" + p.name + "|" + fs::path (p.path).lexically_relative (p.format == "clap" ? clap : vst2).string();
+        for (const auto& form : p.fileForms)
+            text += "|" + form;
+        text += "\n";
+    }
     EXPECT_EQ (text, "clap|vital|Vital.clap|Vital.clap\n"
-                     "vst2|dexed|Dexed.so|Dexed.so\n"
-                     "vst2|surge xt|Surge XT.SO|Maker/Surge XT.SO\n");
+                     "vst2|dexed|Dexed.so|Dexed.so|dexed\n"
+                     "vst2|surge xt|Surge XT.SO|Maker/Surge XT.SO|surgext|makersurgext\n");
 
     // Shown names leave the ending out, as for bundles.
     const auto withIndex = scanInstalledPlugins ({ { vst2.string(), true } });

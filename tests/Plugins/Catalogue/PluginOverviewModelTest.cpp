@@ -155,8 +155,10 @@ TEST (PluginOverviewModel, FormatsStatusAndRoles)
     const Case cases[] = {
         { { State::installed, State::missing }, PluginOverviewStatus::partly },
         { { State::otherFormat }, PluginOverviewStatus::otherFormat },
-        { { State::installed, State::otherFormat }, PluginOverviewStatus::otherFormat },
-        { { State::otherFormat, State::missing }, PluginOverviewStatus::partly },
+        // "Installed as" would name a format the projects use, and "partly" a file of another one.
+        { { State::installed, State::otherFormat }, PluginOverviewStatus::installed },
+        { { State::installed, State::otherFormat, State::missing }, PluginOverviewStatus::partly },
+        { { State::otherFormat, State::missing }, PluginOverviewStatus::otherFormat },
         { { State::missing, State::unknown }, PluginOverviewStatus::missing },
         { { State::unknown, State::builtIn }, PluginOverviewStatus::unknown },
         { { State::installed }, PluginOverviewStatus::installed },
@@ -240,7 +242,7 @@ TEST (PluginOverviewModel, InstalledFilesFormatsAndSimilarNamesNeedAScan)
     model.states = { State::otherFormat, State::missing };
     model.files = { { other.path }, {} };
     found = model.only();
-    EXPECT_EQ (found.status, PluginOverviewStatus::partly);
+    EXPECT_EQ (found.status, PluginOverviewStatus::otherFormat);
     EXPECT_TRUE (found.installedFormats.isEmpty() && found.similarInstalled.isEmpty());
     EXPECT_FALSE (found.installedAt.has_value());
 

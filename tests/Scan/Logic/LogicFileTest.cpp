@@ -147,6 +147,11 @@ TEST (LogicArchivedSong, TheSongIsTheArchivedDataThatHoldsProjectData)
     EXPECT_EQ (fromBinary.bytes.size(), data.size());
 
     EXPECT_EQ (unpack (archivedSong ("only other data")).error, "projectData: song block is missing");
+
+    // A cut archive may still hold its whole song, but not the file that was saved.
+    const auto archive = archivedSong (data);
+    for (const auto end : { archive.size() - 1, archive.find ("</data>") + 7, archive.find ("</data>") - 20, archive.find ("<data>") })
+        EXPECT_EQ (unpack (archive.substr (0, end)).error, "projectData: the archive is cut off") << end;
     for (const auto& other : { std::string(), std::string ("<plist><dict/></plist>"), std::string ("NSKeyedArchiver <plist/>"), std::string ("bplist00 short") })
         EXPECT_EQ (unpack (other).error, "projectData: not an NSKeyedArchiver") << other;
     EXPECT_EQ (logic::readArchivedSong (nullptr, 0).error, "projectData: not an NSKeyedArchiver");

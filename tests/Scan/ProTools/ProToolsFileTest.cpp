@@ -82,7 +82,8 @@ TEST (ProToolsFile, RealSessionsAndOlderEndings)
     const auto session = ProjectScan::readAnyProjectFile (fileAt (fixtures / "RegionTest.ptx"), nullptr, &noChoices, {});
     ASSERT_EQ (session.error, "");
     const auto& project = session.project;
-    const std::vector<std::string> names { "Track_Name", "Audio 1", "Audio 2", "Audio 2", "Audio 3", "Audio 3" };
+    // The stereo tracks "Audio 2" and "Audio 3" place their region on both channels.
+    const std::vector<std::string> names { "Track_Name", "Audio 1", "Audio 2", "Audio 3" };
     ASSERT_EQ (project.tracks.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ (project.tracks[i].name, names[i]);
@@ -91,10 +92,11 @@ TEST (ProToolsFile, RealSessionsAndOlderEndings)
     // the session's 120 BPM.
     ASSERT_EQ (project.clips.size(), 6u);
     const std::pair<double, double> frames[] { { 0, 2650000 }, { 0, 2650000 }, { 0, 2650000 }, { 0, 2650000 }, { 950000, 1290000 }, { 950000, 1290000 } };
+    const std::size_t tracks[] { 0, 1, 2, 2, 3, 3 };
     for (std::size_t i = 0; i < 6; ++i)
     {
         const auto& clip = project.clips[i];
-        EXPECT_EQ (clip.trackDawId, project.tracks[i].dawId);
+        EXPECT_EQ (clip.trackDawId, project.tracks[tracks[i]].dawId);
         EXPECT_EQ (clip.timeUnit, "beats");
         EXPECT_NEAR (std::stod (clip.time.value_or ("-1")), frames[i].first / 44100 * 2, 1e-9) << i;
         EXPECT_NEAR (std::stod (clip.duration.value_or ("-1")), frames[i].second / 44100 * 2, 1e-9) << i;

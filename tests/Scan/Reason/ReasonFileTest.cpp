@@ -160,6 +160,28 @@ TEST (ReasonFile, AnEncryptedSongComesInWithItsProperties)
     EXPECT_EQ (readPath (bare).error, "Reason file not readable: song stored encrypted");
 }
 
+// A song whose file ends before the blocks it names comes in with what it holds, and says so;
+// so does an encrypted one, known only by its properties.
+TEST (ReasonFile, ACutSongComesInWithTheNoteThatItIsCutOff)
+{
+    const auto whole = exampleSong();
+    const auto file = written ("reason-cut", "Song.reason", Bytes (whole.begin(), whole.begin() + 52 + 4 * blockSize + 1000));
+    const auto read = readPath (file);
+    ASSERT_EQ (read.error, "");
+    EXPECT_EQ (read.project.tracks.size(), 2u);
+    EXPECT_TRUE (read.project.importFindings.starts_with (R"([{"code":"reason_datei_abgeschnitten","detail":""},)"))
+        << read.project.importFindings;
+    EXPECT_EQ (readPath (written ("reason-whole", "Song.reason", whole)).project.importFindings.find ("abgeschnitten"), std::string::npos);
+
+    TONVIK_REQUIRE_FIXTURES (folder, "reason-song");
+    const auto real = tonvik::test::readBytes (folder / "Vidaliar-Document 1.reason");
+    const auto cut = written ("reason-cut-real", "Document 1.reason", Bytes (real.begin(), real.begin() + static_cast<std::ptrdiff_t> (real.size() * 9 / 10)));
+    const auto cutRead = readPath (cut);
+    ASSERT_EQ (cutRead.error, "");
+    EXPECT_EQ (cutRead.project.importFindings,
+               R"([{"code":"reason_datei_abgeschnitten","detail":""},{"code":"reason_inhalt_verschluesselt","detail":"6:01.5"}])");
+}
+
 // The songs found in public projects, as their SOURCES.md describes them.
 TEST (ReasonFile, TheSharedSongs)
 {

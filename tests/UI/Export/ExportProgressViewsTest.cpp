@@ -195,6 +195,25 @@ TEST (ExportReportView, TitlesButtonsAndBatch)
     EXPECT_FALSE (painted.contains ("EXPORTREPORT"));
 }
 
+// "Export report" is also the verb of Music DNA's button; the caption over a report is a noun.
+TEST (ExportReportView, TheCaptionNamesTheReportNotTheActOfExportingIt)
+{
+    juce::TemporaryFile temp (".txt");
+    ASSERT_TRUE (temp.getFile().replaceWithText ("Tonvik export report"));
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("\"Export report\" = \"Bericht exportieren\"\n"
+                                                                            "\"EXPORT REPORT\" = \"EXPORTBERICHT\"\n",
+                                                                            false));
+    ExportReportView view;
+    view.setSize (900, 440);
+    ExportReportView::Data d;
+    d.reportFile = temp.getFile().getFullPathName();
+    view.setData (d);
+    const auto painted = tonvik::test::paintedText (view).all();
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+    EXPECT_TRUE (painted.contains ("EXPORTBERICHT")) << painted;
+    EXPECT_FALSE (painted.containsIgnoreCase ("Berichtexportieren")) << painted;
+}
+
 TEST (ExportReportView, CopyTurnsToCopiedForTwoSeconds)
 {
     juce::TemporaryFile temp (".txt");

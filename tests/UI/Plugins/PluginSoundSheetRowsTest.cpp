@@ -231,3 +231,35 @@ TEST (PluginSoundSheetRows, EachTrackSaysWhetherItCanBeHeardHere)
         EXPECT_EQ (found->previewKind, c.kind) << c.what;
     }
 }
+
+TEST (PluginSoundSheetRows, AVst2InstrumentWithoutTracksSaysItIsNotPlayed)
+{
+    ExportSoundProject withTrack, without;
+    withTrack.tracks.push_back ({});
+    struct Case
+    {
+        const char* what;
+        juce::StringArray formats;
+        bool instrument;
+        std::vector<ExportSoundProject> rows;
+        bool note;
+    };
+    const Case cases[] = {
+        { "a VST2 instrument", { "VST2" }, true, { without, without }, true },
+        { "no project listed", { "VST2" }, true, {}, true },
+        { "also a VST3 that has a track", { "VST3", "VST2" }, true, { without, withTrack }, false },
+        { "a VST2 effect", { "VST2" }, false, { without }, false },
+        { "a VST3 instrument without tracks", { "VST3" }, true, { without }, false },
+    };
+    for (const auto& c : cases)
+    {
+        PluginOverviewRow plugin;
+        plugin.formats = c.formats;
+        plugin.isInstrument = c.instrument;
+        EXPECT_EQ (pluginSoundSheetNote (plugin, c.rows).isNotEmpty(), c.note) << c.what;
+    }
+    PluginOverviewRow vst2;
+    vst2.formats = { "VST2" };
+    vst2.isInstrument = true;
+    EXPECT_EQ (pluginSoundSheetNote (vst2, {}), "VST2 instruments are not played. Tonvik plays VST3, CLAP and Audio Unit instruments.");
+}

@@ -41,7 +41,9 @@ TEST (PluginsTabList, StatusWordsAndTheirOrder)
         { "Missing \xc2\xb7 Serum installed", false, "Not installed", 0 },
         { "Not installed", false, "Not installed", 0 },
         { "Installed", false, "Installed", 2 },
-        { "Installed as AU", false, "Installed", 2 },
+        // Another format is not the format the project uses: said as the row says it.
+        { "Installed as AU", false, "Installed as AU", 2 },
+        { "Installed as VST3 \xc2\xb7 Off", false, "Installed as VST3", 2 },
         { "Installed \xc2\xb7 Off", false, "Installed", 2 },
         { "reinstalled somehow", false, "Installed", 2 },
         { "", false, "Not installed", 0 },

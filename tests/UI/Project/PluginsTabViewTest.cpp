@@ -149,7 +149,7 @@ TEST (PluginsTabView, ExportDataCountsTheWholeTabAndNamesTheSortOnlyByPlugin)
     tab.dawDevicesSwitch().onChange (false);
     data = tab.makeExportData();
     EXPECT_EQ (data.sortText, "sorted by Status ascending");
-    EXPECT_EQ (data.installedCount, 3) << "counted over all rows, shown or not";
+    EXPECT_EQ (data.installedCount, 2) << "counted over all rows, shown or not; not the one installed as AU only";
     EXPECT_EQ (data.deviceCount, 6);
     EXPECT_EQ (data.thirdPartyCount, 5);
     EXPECT_EQ (data.missingCount, 1);

@@ -1,6 +1,8 @@
 #include "ViewModel/PageRows.h"
 
 #include "Core/PluginIds/PluginNameKey.h"
+#include "Plugins/Catalogue/LinuxPluginForms.h"
+#include "Plugins/Catalogue/ProjectPluginCounts.h"
 #include "Plugins/Catalogue/SimilarInstalled.h"
 #include "ViewModel/Project/ProjectPageModel.h"
 
@@ -233,3 +235,59 @@ TEST (PluginsTabRows, RowTexts)
     EXPECT_EQ (page->plugins().rows[0].status, "Unknown if installed");
     EXPECT_EQ (page->head().missingPlugins, "");
 }
+
+TEST (PluginsTabRows, AProjectsCountsAreTheSameOnItsPageAndInTheLibraryWhateverElseItHolds)
+{
+    auto zamComp = bundle ("vst2", "ZamComp-vst.so");
+    zamComp.fileForms = tonvik::linuxVst2Forms (zamComp.name, "");
+    const auto scan = scanOf ({ zamComp, bundle ("clap", "Comp.clap") });
+
+    auto linuxFile = deviceRow ("vst2", "ZamComp", "vst2:1514360144");
+    linuxFile.device.fileName = "ZamComp-vst.so";
+    auto comp = deviceRow ("vst2", "Comp");
+    comp.device.vendor = "One";
+    auto notInstalled = deviceRow ("vst2", "Serum");
+    notInstalled.device.fileName = "Serum.so";
+    // One plugin under two formats, and one installed only as CLAP.
+    const std::vector<DeviceRow> project { linuxFile, deviceRow ("vst2", "Pad"), deviceRow ("vst3", "Pad", "vst3:1"), comp, notInstalled,
+                                           deviceRow ("vst3", "ZamComp") };
+
+    const auto page = pluginPage (project, scan, "reaper");
+    EXPECT_EQ (page->plugins().pluginCount, 4);
+    EXPECT_EQ (page->plugins().missingPluginCount, 2);
+    EXPECT_EQ (page->plugins().rows[0].status, "Installed");
+    EXPECT_EQ (page->plugins().rows[3].status, "Installed as CLAP");
+    EXPECT_EQ (page->plugins().rows[5].status, "Installed as VST2") << "a Linux file found by the plugin's name";
+
+    // Another project whose plugins share those names: a second VST3 "Pad" and another
+    // maker's "Comp" would split the one and take the CLAP from the other, were the projects
+    // counted together.
+    auto otherComp = deviceRow ("vst3", "Comp", "vst3:3");
+    otherComp.device.vendor = "Two";
+    const std::vector<DeviceRow> other { deviceRow ("vst3", "Pad", "vst3:2"), otherComp };
+
+    for (const bool withOther : { false, true })
+    {
+        std::vector<TonvikPluginCountQueries::DeviceRow> rows;
+        const auto add = [&rows] (std::int64_t projectId, const std::vector<DeviceRow>& devices)
+        {
+            for (const auto& device : devices)
+            {
+                TonvikPluginCountQueries::DeviceRow row;
+                row.id = (std::int64_t) rows.size() + 1;
+                row.projectId = projectId;
+                row.device = device.device;
+                rows.push_back (row);
+            }
+        };
+        add (1, project);
+        if (withOther)
+            add (2, other);
+        const auto counts = tonvik::countProjectPlugins ({ { 1, "reaper" }, { 2, "reaper" } }, rows, { 1, 2 }, &scan, nullptr, nullptr);
+        const auto& count = counts.counts.at (1);
+        EXPECT_EQ (count.pluginCount, page->plugins().pluginCount) << withOther;
+        EXPECT_EQ (count.missingCount, page->plugins().missingPluginCount) << withOther;
+        EXPECT_EQ (count.missingNames, (std::vector<std::string> { "Pad", "Serum" })) << withOther;
+    }
+}
+

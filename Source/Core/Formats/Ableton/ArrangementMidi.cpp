@@ -14,6 +14,17 @@ std::int32_t countChildren (const XmlNode* parent, std::string_view name)
 {
     return static_cast<std::int32_t> (children (parent, name).size());
 }
+
+/** The audio clips a frozen track plays in place of its own, in the arrangement and in the
+    session view's clip slots. */
+std::int32_t frozenClips (const XmlNode* track)
+{
+    const auto* freeze = path (track, { "DeviceChain", "FreezeSequencer" });
+    auto count = countChildren (path (freeze, { "Sample", "ArrangerAutomation", "Events" }), "AudioClip");
+    for (const auto* slot : children (firstChild (freeze, "ClipSlotList"), "ClipSlot"))
+        count += countChildren (path (slot, { "ClipSlot", "Value" }), "AudioClip");
+    return count;
+}
 } // namespace
 
 void addClipFindings (const XmlNode& liveSet, ClipCounts& counts, std::vector<ImportFinding>& findings)
@@ -26,7 +37,7 @@ void addClipFindings (const XmlNode& liveSet, ClipCounts& counts, std::vector<Im
     counts.groovePoolClips = countChildren (path (&liveSet, { "GroovePool", "Grooves", "Groove", "Clip", "Value" }), "MidiClip");
 
     for (const auto* track : children (tracks, ""))
-        counts.freezeClips += countChildren (path (track, { "DeviceChain", "FreezeSequencer", "Sample", "ArrangerAutomation", "Events" }), "AudioClip");
+        counts.freezeClips += frozenClips (track);
 
     const auto always = [&] (std::string code, std::string prefix, std::int32_t n)
     {

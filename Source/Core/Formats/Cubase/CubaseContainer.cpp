@@ -62,6 +62,12 @@ std::string readCubaseContainer (const std::uint8_t* bytes, std::size_t length, 
     container.width = width;
     const auto chunkHeadLength = tagLength + w;
 
+    // A head with no chunk after it, or chunks that end before the length the head gives, is
+    // a file cut short at a chunk's end: it would otherwise read as a project without tracks.
+    if (length == headLength)
+        return containerFailure (headLength, "chunk is cut off");
+    const auto stated = lengthAt (bytes, tagLength, width);
+
     auto position = headLength;
     while (position < length)
     {
@@ -94,7 +100,7 @@ std::string readCubaseContainer (const std::uint8_t* bytes, std::size_t length, 
             archive.dataLength = length - position;
             archive.cutOff = true;
             container.archives.push_back (std::move (archive));
-            break;
+            return {};
         }
 
         archive.dataLength = archLength;
@@ -102,6 +108,8 @@ std::string readCubaseContainer (const std::uint8_t* bytes, std::size_t length, 
         position += static_cast<std::size_t> (archLength);
     }
 
+    if (stated > length - headLength)
+        return containerFailure (length, "chunk is cut off");
     return {};
 }
 } // namespace tonvik

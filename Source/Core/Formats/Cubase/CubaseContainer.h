@@ -7,7 +7,8 @@
 
 // A Cubase or Nuendo project file, w = 4 after "RIFF" and 8 after "RIF2" (Cubase 15 on):
 //   0      "RIFF" or "RIF2"
-//   4      length of w bytes (real files store the file size less 8 + w; it is not relied on)
+//   4      length of w bytes: the file size less 8 + w in real files; only a file whose chunks
+//          end before it is taken as cut off
 //   4 + w  "NUND"
 //   8 + w  pairs of chunks up to the end of the file:
 //            "ROOT", length of w bytes, then two texts of a u32 count each: archive name
@@ -43,7 +44,8 @@ struct CubaseContainer
 };
 
 /** Reads the chunk layout; an empty text on success, else "not a Cubase project container" for
-    a wrong head or "Container byte N: ..." for a chunk head that does not fit. An archive that
+    a wrong head or "Container byte N: ..." for a chunk head that does not fit, no chunk at all
+    or chunks that end before the length the head gives. An archive that
     the file's end cuts short is kept, marked cut off, as the last one, so that its own reading
     can tell where the bytes end. */
 std::string readCubaseContainer (const std::uint8_t* bytes, std::size_t length, CubaseContainer& container);

@@ -1,5 +1,6 @@
 #include "Core/Formats/Logic/LogicReader.h"
 
+#include "Core/Bytes/LittleEndian.h"
 #include "Core/Data/BinaryPlist.h"
 #include "Core/Formats/Logic/LogicBlockFile.h"
 #include "Core/Formats/Logic/LogicBytes.h"
@@ -34,16 +35,33 @@ std::string readableTag (const std::uint8_t* bytes, std::size_t size)
     return tag;
 }
 
-/** Where parsing stopped: the block after the last one read, at its first byte. */
-std::string faultPlace (const LogicFile& file, const std::uint8_t* bytes, std::size_t size)
+/** The block of that index among those read (or the one behind them), at its first byte. */
+std::string placeOf (const LogicFile& file, std::size_t index, const std::uint8_t* bytes, std::size_t size)
 {
     std::uint64_t at = logicHeaderSize;
-    for (const auto& block : file.blocks)
-        at += block.head.size() + block.payload.size();
-    auto place = "block " + std::to_string (file.blocks.size() + 1);
+    for (std::size_t i = 0; i < index; ++i)
+        at += file.blocks[i].head.size() + file.blocks[i].payload.size();
+    auto place = "block " + std::to_string (index + 1);
     if (at + 4 <= size)
         place += " (" + readableTag (bytes + at, 4) + ")";
     return place + " at byte " + std::to_string (at);
+}
+
+/** Where parsing stopped: the block after the last one read. */
+std::string faultPlace (const LogicFile& file, const std::uint8_t* bytes, std::size_t size)
+{
+    return placeOf (file, file.blocks.size(), bytes, size);
+}
+
+/** The first block whose head is nothing but zero bytes. Every block Logic writes has a tag, so
+    such a head is wiped data; read on, it would pass for empty blocks until the walk lands on a
+    real head again and the blocks lost between read as a smaller song. */
+std::optional<std::size_t> firstBlankBlock (const LogicFile& file)
+{
+    for (std::size_t i = 0; i < file.blocks.size(); ++i)
+        if (const auto& head = file.blocks[i].head; std::all_of (head.begin(), head.end(), [] (std::uint8_t b) { return b == 0; }))
+            return i;
+    return std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> songData (const std::vector<std::uint8_t>& data)
@@ -69,14 +87,15 @@ std::optional<std::vector<std::uint8_t>> songInPlist (const PlistObject& object,
     return std::nullopt;
 }
 
-/** The first "<data>" element of an XML archive that holds project data. */
-std::optional<std::vector<std::uint8_t>> songInXml (std::string_view text)
+/** The first "<data>" element of an XML archive that holds project data; `end` is where the
+    element's text ends. */
+std::optional<std::vector<std::uint8_t>> songInXml (std::string_view text, std::size_t& end)
 {
     constexpr std::string_view open = "<data>", close = "</data>";
     for (auto at = text.find (open); at != std::string_view::npos; at = text.find (open, at))
     {
         at += open.size();
-        const auto end = text.find (close, at);
+        end = text.find (close, at);
         if (end == std::string_view::npos)
             return std::nullopt;
         std::vector<std::uint8_t> data;
@@ -87,6 +106,20 @@ std::optional<std::vector<std::uint8_t>> songInXml (std::string_view text)
     }
     return std::nullopt;
 }
+
+/** Whether the archive's root closes behind `from`. A cut archive may still hold its whole
+    song, yet it is not the file that was saved. Base64 and escaped strings hold no "<", so the
+    only closing tag of that name is the root's. */
+bool archiveCloses (std::string_view text, std::size_t from)
+{
+    return text.find ("</plist>", from) != std::string_view::npos;
+}
+
+/** The size the header gives for the blocks, as the file's own count of its length. */
+std::uint64_t declaredSize (const std::uint8_t* bytes)
+{
+    return logicHeaderSize + std::uint64_t { readLe32 (bytes + 16) };
+}
 } // namespace
 
 ArchivedSong readArchivedSong (const std::uint8_t* bytes, std::size_t size)
@@ -95,7 +128,15 @@ ArchivedSong readArchivedSong (const std::uint8_t* bytes, std::size_t size)
     const std::string_view text (reinterpret_cast<const char*> (bytes), bytes == nullptr ? 0 : size);
     std::optional<std::vector<std::uint8_t>> found;
     if (isXmlPropertyList (bytes, size) && text.find ("NSKeyedArchiver") != std::string_view::npos)
-        found = songInXml (text);
+    {
+        std::size_t end = 0;
+        found = songInXml (text, end);
+        if (! archiveCloses (text, found ? end : 0))
+        {
+            song.error = "projectData: the archive is cut off";
+            return song;
+        }
+    }
     else if (text.starts_with ("bplist00"))
     {
         const auto plist = readBinaryPlist (bytes, size);
@@ -128,9 +169,21 @@ ReadResult read (const std::uint8_t* bytes, std::size_t size)
         return result;
     }
     const auto file = parseLogicFile (bytes, size);
+    if (const auto blank = firstBlankBlock (file))
+    {
+        result.error = "ProjectData block header is zero bytes only: " + placeOf (file, *blank, bytes, size);
+        return result;
+    }
     if (! file.error.empty())
     {
         result.error = file.error + (file.header.empty() ? "" : ": " + faultPlace (file, bytes, size));
+        return result;
+    }
+    // Cut at a block's end, the blocks alone read as a smaller song; only the header's size
+    // tells that the rest is gone.
+    if (const auto declared = declaredSize (bytes); declared > size)
+    {
+        result.error = "ProjectData is cut off: " + faultPlace (file, bytes, size) + " of " + std::to_string (declared);
         return result;
     }
     if (file.blocks.empty() || file.blocks.front().tag != songTag)

@@ -29,13 +29,9 @@ public:
     /** The block at `at` that ends by `limit`, added with its children; absent when none starts there. */
     std::optional<std::size_t> blockAt (std::size_t at, std::size_t limit, int depth)
     {
-        const auto& bytes = session.bytes;
-        if (limit > bytes.size() || at + 9 > limit || bytes[at] != blockMark)
+        if (! session.blockAt (at, limit))
             return std::nullopt;
-        const auto type = session.u16 (at + 1);
         const auto size = static_cast<std::size_t> (session.u32 (at + 3));
-        if ((type & 0xff00) != 0 || size < 2 || size > limit - (at + 7))
-            return std::nullopt;
         if (session.blocks.size() == maxBlocks)
         {
             tooMany = true;
@@ -99,6 +95,24 @@ std::uint64_t Session::u64 (std::size_t at) const
     for (std::size_t i = 0; i < 8; ++i)
         value |= static_cast<std::uint64_t> (bytes[at + (bigEndian ? 7 - i : i)]) << (8 * i);
     return value;
+}
+
+bool Session::blockAt (std::size_t at, std::size_t limit) const
+{
+    if (limit > bytes.size() || at > limit || limit - at < 9 || bytes[at] != blockMark)
+        return false;
+    const auto size = static_cast<std::size_t> (u32 (at + 3));
+    return (u16 (at + 1) & 0xff00) == 0 && size >= 2 && size <= limit - (at + 7);
+}
+
+std::optional<std::size_t> Session::indexOffset() const
+{
+    if (topLevel.empty())
+        return std::nullopt;
+    const auto& first = blocks[topLevel.front()];
+    if (first.begin != headerSize + 9 || first.end != first.begin + indexPointerSize - 2)
+        return std::nullopt;
+    return static_cast<std::size_t> (u32 (first.begin - 2));
 }
 
 bool Session::holds (const Block& block, std::size_t at, std::size_t count) const
@@ -177,12 +191,8 @@ std::optional<Session> decodeSession (const std::uint8_t* bytes, std::size_t siz
         ++at;
     }
     // A body cut right after a whole block ends before the index its first block points to.
-    if (session.damage == BodyDamage::none && ! session.topLevel.empty())
-    {
-        const auto& first = session.blocks[session.topLevel.front()];
-        if (first.begin == headerSize + 9 && first.end == first.begin + indexPointerSize - 2 && session.u32 (first.begin - 2) >= size)
-            session.damage = BodyDamage::cutOff;
-    }
+    if (const auto index = session.indexOffset(); session.damage == BodyDamage::none && index && *index >= size)
+        session.damage = BodyDamage::cutOff;
     if (walk.tooMany)
     {
         error = "more than " + std::to_string (maxBlocks) + " blocks in the session";

@@ -68,6 +68,13 @@ struct Session
     std::uint32_t u32 (std::size_t at) const;
     std::uint64_t u64 (std::size_t at) const;
 
+    /** Whether a block that ends by `limit` begins at `at`. */
+    bool blockAt (std::size_t at, std::size_t limit) const;
+
+    /** Where the first block says the index of the session's blocks begins; absent when the
+        body does not open with that pointer. */
+    std::optional<std::size_t> indexOffset() const;
+
     /** Whether `count` bytes from `at` lie inside the block's content. */
     bool holds (const Block& block, std::size_t at, std::size_t count) const;
 

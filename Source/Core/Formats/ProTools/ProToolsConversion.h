@@ -37,7 +37,7 @@ struct ProToolsConversion
     Value<std::string> declaredKey = Value<std::string>::none ("keine Tonart in der Sitzung");
 };
 
-/** The session as a DAWproject-shaped tree: one track per audio playlist or MIDI track, one clip
+/** The session as a DAWproject-shaped tree: one track per audio or MIDI track, one clip
     per placement, all timed in beats from the session's first frame through its tempo map (120
     BPM when it states none), so that a song start moved past that frame moves bar 1 and not the
     clips: audio clips play seconds of their file (playStart to playStop), with one audio

@@ -1,4 +1,5 @@
 #include "Core/Formats/ProTools/ProToolsFields.h"
+#include "Core/Formats/ProTools/ProToolsIndex.h"
 
 #include <algorithm>
 
@@ -6,14 +7,14 @@ namespace tonvik::protools
 {
 namespace
 {
-/** These lists hold the u32 number of their entries and then the entry blocks back to back up
-    to their end. */
+/** These lists hold the u32 number of their entries and then blocks back to back up to their
+    end: the entries, and in some sessions further blocks after them. */
 constexpr std::uint16_t lists[] { content::regionList, content::playlists, content::audioTracks, content::midiRegionList,
                                   content::midiPlaylists, content::pluginList, content::mixer };
 
 bool listWhole (const Session& session, const Block& list)
 {
-    if (! session.holds (list, list.begin, 4) || list.children.size() != session.u32 (list.begin))
+    if (! session.holds (list, list.begin, 4) || list.children.size() < session.u32 (list.begin))
         return false;
     auto at = list.begin + 4;
     for (const auto index : list.children)
@@ -33,15 +34,22 @@ bool hasWholeList (const Session& session, std::uint16_t type)
     return ! found.empty() && std::all_of (found.begin(), found.end(), [&] (const Block* list) { return listWhole (session, *list); });
 }
 
-/** Whether every list and MIDI events block holds what it declares: a stretch of damage that
-    lies inside one block shows only there. */
+/** Whether every block the session's index names stands where the index says. */
+bool indexedBlocksStand (const Session& session)
+{
+    const auto named = indexedBlocks (session);
+    return ! named || std::all_of (named->begin(), named->end(), [&] (std::size_t at) { return session.blockAt (at, session.bytes.size()); });
+}
+
+/** Whether every list and MIDI events block holds what it declares, and every block the index
+    names is there: a stretch of damage that lies inside one block shows only there. */
 bool blocksWhole (const Session& session)
 {
     for (const auto type : lists)
         for (const auto* list : session.childrenOf (nullptr, type))
             if (! listWhole (session, *list))
                 return false;
-    return midiEventsWhole (session);
+    return midiEventsWhole (session) && indexedBlocksStand (session);
 }
 
 /** Whether a damaged session still holds every block its timeline is read from: its rate,

@@ -69,7 +69,7 @@ struct ProToolsPlacement
     bool inTicks = false;
 };
 
-/** An audio playlist (each channel of a track has its own) or a MIDI track. */
+/** An audio track with the placements of all its channels, or a MIDI track. */
 struct ProToolsTrack
 {
     std::string name;

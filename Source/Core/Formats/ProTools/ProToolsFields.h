@@ -69,8 +69,9 @@ struct SessionDamage
     bool timelineWhole = true;
 };
 
-/** The damage of the session's body, or of a list or MIDI events block that does not hold what
-    it declares (a stretch of damage inside one block shows only there). */
+/** The damage of the session's body, of a list or MIDI events block that does not hold what it
+    declares, or of a block its index names that is not there (a stretch of damage inside one
+    block shows only there). Blocks a list holds after its entries are no damage. */
 SessionDamage sessionDamage (const Session& session, const ProToolsDocument& document);
 
 /** The tempo, meter and key lists, where the session states them. */

@@ -3,6 +3,7 @@
 #include "Core/Formats/ProTools/ProToolsFields.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 namespace tonvik
@@ -135,13 +136,18 @@ std::vector<ProToolsRegion> audioRegions (const Session& session)
     return regions;
 }
 
-/** The audio tracks list names each track (at +0) and, after a byte and the u32 number of its
-    channels, the u16 index of each channel's playlist among all audio playlists. A track named
-    after its audio file leaves its playlists unnamed, so the track's name is the one the
-    session shows. */
-std::map<std::size_t, std::string> audioTrackNames (const Session& session)
+struct AudioTrack
 {
-    std::map<std::size_t, std::string> names;
+    std::string name;
+    /** Indexes among all audio playlists, one per channel. */
+    std::vector<std::size_t> playlists;
+};
+
+/** The audio tracks list names each track (at +0) and, after a byte and the u32 number of its
+    channels, the u16 index of each channel's playlist among all audio playlists. */
+std::vector<AudioTrack> audioTracks (const Session& session)
+{
+    std::vector<AudioTrack> tracks;
     for (const auto* list : session.childrenOf (nullptr, content::audioTracks))
         for (const auto* track : session.childrenOf (list, content::audioTrack))
         {
@@ -152,28 +158,26 @@ std::map<std::size_t, std::string> audioTrackNames (const Session& session)
             const auto first = name->second + 5;
             if (channels > (track->end - first) / 2)
                 continue;
+            AudioTrack read { nameText (name->first), {} };
             for (std::size_t c = 0; c < channels; ++c)
-                names.emplace (session.u16 (first + 2 * c), nameText (name->first));
+                read.playlists.push_back (session.u16 (first + 2 * c));
+            tracks.push_back (std::move (read));
         }
-    return names;
+    return tracks;
 }
 
 /** Each playlist holds its name (at +0) and its entries; each entry one point with the region
-    and the position. */
-void readPlaylists (const Session& session, std::uint16_t mapType, std::uint16_t playlistType, std::uint16_t entryType,
-                    bool midi, std::size_t regionCount, ProToolsDocument& document)
+    and the position. One track per playlist, named after it. */
+std::vector<ProToolsTrack> readPlaylists (const Session& session, std::uint16_t mapType, std::uint16_t playlistType, std::uint16_t entryType,
+                                          bool midi, std::size_t regionCount, ProToolsLeftOut& leftOut)
 {
-    auto& leftOut = document.leftOut;
-    const auto trackNames = midi ? std::map<std::size_t, std::string> {} : audioTrackNames (session);
-    std::size_t index = 0;
+    std::vector<ProToolsTrack> tracks;
     for (const auto* map : session.childrenOf (nullptr, mapType))
         for (const auto* playlist : session.childrenOf (map, playlistType))
         {
             ProToolsTrack track;
             track.midi = midi;
-            if (const auto named = trackNames.find (index++); named != trackNames.end())
-                track.name = named->second;
-            else if (const auto name = session.text (*playlist, playlist->begin))
+            if (const auto name = session.text (*playlist, playlist->begin))
                 track.name = nameText (name->first);
             for (const auto* entry : session.childrenOf (playlist, entryType))
             {
@@ -193,8 +197,51 @@ void readPlaylists (const Session& session, std::uint16_t mapType, std::uint16_t
                         track.placements.push_back (*placement);
                 }
             }
-            document.tracks.push_back (std::move (track));
+            tracks.push_back (std::move (track));
         }
+    return tracks;
+}
+
+/** Each channel of an audio track has a playlist of its own: the track comes in once, where its
+    first playlist stands, with its name (a track named after its audio file leaves its playlists
+    unnamed) and the placements of every channel. A playlist no track claims stays a track. */
+std::vector<ProToolsTrack> joinChannels (std::vector<ProToolsTrack> playlists, const std::vector<AudioTrack>& tracks)
+{
+    constexpr auto unclaimed = SIZE_MAX;
+    std::vector<std::size_t> owner (playlists.size(), unclaimed);
+    for (std::size_t t = 0; t < tracks.size(); ++t)
+        for (const auto p : tracks[t].playlists)
+            if (p < owner.size() && owner[p] == unclaimed)
+                owner[p] = t;
+
+    std::vector<ProToolsTrack> joined;
+    std::vector<bool> placed (tracks.size()), taken (playlists.size());
+    for (std::size_t p = 0; p < playlists.size(); ++p)
+    {
+        if (owner[p] == unclaimed)
+        {
+            joined.push_back (std::move (playlists[p]));
+            continue;
+        }
+        const auto t = owner[p];
+        if (placed[t])
+            continue;
+        placed[t] = true;
+        ProToolsTrack track;
+        track.name = tracks[t].name;
+        for (const auto channel : tracks[t].playlists)
+            if (channel < owner.size() && owner[channel] == t && ! taken[channel])
+            {
+                taken[channel] = true;
+                auto& from = playlists[channel].placements;
+                if (track.placements.empty())
+                    track.placements = std::move (from);
+                else
+                    track.placements.insert (track.placements.end(), from.begin(), from.end());
+            }
+        joined.push_back (std::move (track));
+    }
+    return joined;
 }
 
 /** The session's list of all tracks gives the order of audio and MIDI tracks together. */
@@ -246,9 +293,12 @@ ProToolsReadResult readProTools (const std::uint8_t* bytes, std::size_t size)
     document.audioFiles = audioFiles (*session);
     document.regions = audioRegions (*session);
     document.midiRegions = midiRegions (*session, document.leftOut);
-    readPlaylists (*session, content::playlists, content::playlist, content::placement, false, document.regions.size(), document);
-    readPlaylists (*session, content::midiPlaylists, content::midiPlaylist, content::midiPlacement, true, document.midiRegions.size(),
-                   document);
+    document.tracks = joinChannels (readPlaylists (*session, content::playlists, content::playlist, content::placement, false,
+                                                   document.regions.size(), document.leftOut),
+                                    audioTracks (*session));
+    for (auto& track : readPlaylists (*session, content::midiPlaylists, content::midiPlaylist, content::midiPlacement, true,
+                                      document.midiRegions.size(), document.leftOut))
+        document.tracks.push_back (std::move (track));
     putInSessionOrder (*session, document.tracks);
     document.leftOut.clipGroups = childCount (*session, content::compoundList, content::compoundGroup);
     readInserts (*session, document);

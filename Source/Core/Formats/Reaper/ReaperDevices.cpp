@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace tonvik::reaper
 {
@@ -67,22 +68,68 @@ const std::string& displayText (const Token& block) noexcept
     return block.name == "JS" && block.values.size() >= 2 ? block.values[1] : block.values[0];
 }
 
-/** Name and vendor from the display text "Prefix: Name (Vendor)". */
+std::string_view withoutBlanks (std::string_view text)
+{
+    while (text.starts_with (' '))
+        text.remove_prefix (1);
+    while (text.ends_with (' '))
+        text.remove_suffix (1);
+    return text;
+}
+
+/** The text inside a closing " (...)" at the end, and where its " (" begins. */
+std::optional<std::pair<std::string_view, std::size_t>> lastParenthesis (std::string_view name)
+{
+    if (! name.ends_with (')'))
+        return std::nullopt;
+    const auto open = name.rfind (" (");
+    if (open == std::string_view::npos)
+        return std::nullopt;
+    return std::pair { name.substr (open + 2, name.size() - open - 3), open };
+}
+
+/** The channels REAPER writes after a plug-in's maker: "64 out", "16ch", "2->6ch", "mono". */
+bool isChannelNote (std::string_view note)
+{
+    if (note == "mono")
+        return true;
+    const auto digits = [&note]
+    {
+        std::size_t count = 0;
+        while (count < note.size() && note[count] >= '0' && note[count] <= '9')
+            ++count;
+        note.remove_prefix (count);
+        return count > 0;
+    };
+    if (! digits())
+        return false;
+    if (note.starts_with ("->"))
+    {
+        note.remove_prefix (2);
+        if (! digits())
+            return false;
+    }
+    if (note.starts_with (' '))
+        note.remove_prefix (1);
+    return note == "ch" || note == "out";
+}
+
+/** Name and vendor from the display text "Prefix: Name (Vendor)", which may end in the
+    plug-in's channels and pad the name with blanks before the vendor. */
 void splitDisplayText (std::string_view text, ProjectDevice& device)
 {
     const auto space = text.find (' ');
     auto name = space == std::string_view::npos ? text : text.substr (space + 1);
     if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
         name = name.substr (1, name.size() - 2);
-    if (name.ends_with (')'))
+    for (auto note = lastParenthesis (name); note && isChannelNote (note->first); note = lastParenthesis (name))
+        name = withoutBlanks (name.substr (0, note->second));
+    if (const auto vendor = lastParenthesis (name))
     {
-        if (const auto open = name.rfind (" ("); open != std::string_view::npos)
-        {
-            device.vendor = std::string (name.substr (open + 2, name.size() - open - 3));
-            name = name.substr (0, open);
-        }
+        device.vendor = std::string (vendor->first);
+        name = name.substr (0, vendor->second);
     }
-    device.name = std::string (name);
+    device.name = std::string (withoutBlanks (name));
 }
 
 } // namespace

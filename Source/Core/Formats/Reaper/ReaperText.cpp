@@ -179,6 +179,10 @@ TokenResult tokenize (std::string_view text)
         start = feed == std::string_view::npos ? text.size() : feed + 1;
         if (lineNumber < std::numeric_limits<std::int32_t>::max())
             ++lineNumber;
+        // REAPER writes no null byte into a project; a run of them is a damaged file, whose
+        // blocks could otherwise still balance with whole tracks lost inside the run.
+        if (line.find ('\0') != std::string_view::npos)
+            return fail (lineText (lineNumber) + "Nullbyte im Text");
 
         std::size_t skip = 0;
         while (skip < line.size() && (line[skip] == ' ' || line[skip] == '\t'))

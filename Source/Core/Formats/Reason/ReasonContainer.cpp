@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace tonvik::reason
 {
@@ -134,6 +135,34 @@ std::vector<StreamPlace> audioStreamPlaces (const std::uint8_t* bytes, std::size
         return true;
     });
     return places;
+}
+
+std::optional<std::uint64_t> statedLength (const std::uint8_t* bytes, std::size_t length, std::uint64_t entryOffset)
+{
+    // A block number from the file may lie beyond any offset: it names a length no file has.
+    constexpr auto unreachable = std::numeric_limits<std::uint64_t>::max();
+    const auto blockEnd = [] (std::uint64_t number, std::uint64_t bytesInBlock)
+    {
+        if (number >= (unreachable - firstBlockOffset) / blockSize - 1)
+            return unreachable;
+        return firstBlockOffset + number * blockSize + bytesInBlock;
+    };
+
+    std::uint64_t stated = 0;
+    const auto walked = forEachRecord (bytes, length, entryOffset, [&] (const IndexRecord& record)
+    {
+        if (record.number == 0)
+            return true;
+        for (std::uint64_t i = 0; i < record.blockCount && record.length > i * blockSize; ++i)
+        {
+            const auto inBlock = std::min (blockSize, record.length - i * blockSize);
+            stated = std::max (stated, blockEnd (readBe64 (record.blockNumbers + i * 8), inBlock));
+        }
+        return true;
+    });
+    if (! walked)
+        return std::nullopt;
+    return std::max (stated, blockEnd (readBe64 (bytes + entryOffset + 8), blockSize));
 }
 
 namespace

@@ -43,6 +43,11 @@ std::optional<SongStream> songStream (const std::uint8_t* bytes, std::size_t len
     be longer than the song. */
 std::vector<StreamPlace> audioStreamPlaces (const std::uint8_t* bytes, std::size_t length, std::uint64_t entryOffset);
 
+/** The file length that the state at `entryOffset` names: its index block whole, and each of
+    its streams' blocks as far as the stream's declared length reaches into it. A file shorter
+    than this is cut off. Nothing when the state's index block is not there. */
+std::optional<std::uint64_t> statedLength (const std::uint8_t* bytes, std::size_t length, std::uint64_t entryOffset);
+
 /** `size` bytes of a stream from stream position `position`; nothing when they are not all there. */
 std::optional<std::vector<std::uint8_t>> streamBytes (const std::uint8_t* bytes, std::size_t length, const StreamPlace& place,
                                                       std::uint64_t position, std::uint64_t size);

@@ -95,5 +95,9 @@ struct ReasonRead
     /** The plain song properties of a song refused as "song stored encrypted", in file order;
         empty otherwise and when the song has none. */
     std::vector<std::pair<std::string, std::string>> properties;
+
+    /** The file ends before the blocks its saved states name; what it still holds was read.
+        Set beside a document and beside the properties of an encrypted song. */
+    bool cutOff = false;
 };
 } // namespace tonvik

@@ -248,6 +248,9 @@ ReasonRead readReason (const std::uint8_t* bytes, std::size_t length)
     const auto newestStream = reason::songStream (bytes, length, *newest);
     if (! newestStream)
         return refused (damaged);
+    const bool cutOff = std::max (reason::statedLength (bytes, length, *newest).value_or (0),
+                                  reason::statedLength (bytes, length, older).value_or (0))
+                      > length;
     const auto olderStream = reason::songStream (bytes, length, older);
     const auto newestVersion = readVersion (newestStream->bytes.data(), newestStream->bytes.size());
     const auto olderVersion = olderStream ? readVersion (olderStream->bytes.data(), olderStream->bytes.size()) : Version {};
@@ -262,10 +265,12 @@ ReasonRead readReason (const std::uint8_t* bytes, std::size_t length)
         auto read = refused (encrypted);
         if (testedVersion.hasProperties)
             readProperties (tested->bytes.data(), testedVersion.propertiesOffset, testedVersion.propertiesLength, read.properties);
+        read.cutOff = cutOff;
         return read;
     }
 
     ReasonRead read;
+    read.cutOff = cutOff;
     read.document = readBody (*newestStream, newestVersion);
     if (read.document)
     {

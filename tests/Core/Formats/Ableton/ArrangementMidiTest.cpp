@@ -91,6 +91,23 @@ TEST (ArrangementMidi, FindingsInTheirOrderWithTheAlwaysFour)
                      }));
 }
 
+// A frozen track plays audio clips in place of its own in the session view too: each filled
+// slot of its freeze sequencer's clip slot list counts, an empty one does not.
+TEST (ArrangementMidi, FrozenSessionClipsCountAsFreezeClips)
+{
+    const auto slot = [] (bool filled)
+    { return std::string ("<ClipSlot Id=\"0\"><ClipSlot><Value>") + (filled ? "<AudioClip Time=\"0\"/>" : "") + "</Value></ClipSlot></ClipSlot>"; };
+    const auto frozen = [] (const std::string& arranged, const std::string& slots)
+    {
+        return "<DeviceChain><FreezeSequencer><ClipSlotList>" + slots + "</ClipSlotList><Sample><ArrangerAutomation><Events>" + arranged
+             + "</Events></ArrangerAutomation></Sample></FreezeSequencer></DeviceChain>";
+    };
+    const auto conversion = converted ("<Tracks>" + track ("AudioTrack", "1", frozen ("<AudioClip/>", slot (true) + slot (false) + slot (true)))
+                                       + track ("GroupTrack", "2", frozen ("", slot (true) + slot (true) + slot (true))) + "</Tracks>");
+    EXPECT_EQ (withCode (conversion.findings, "freeze_clips_ausgeschlossen"),
+               (std::vector<ImportFinding> { { "freeze_clips_ausgeschlossen", "Freeze-Clips: 6", 6 } }));
+}
+
 TEST (ArrangementMidi, WithoutClipsNoArrangementButTheAlwaysFindings)
 {
     const auto conversion = converted ("<Tracks>" + midiTrack ("1", {}) + "</Tracks>");

@@ -1,6 +1,7 @@
 #include "Core/Formats/Cubase/CubaseReader.h"
 
 #include "ArrangementWriter.h"
+#include "Core/Formats/Cubase/CubaseContainer.h"
 #include "ExampleProjects.h"
 #include "Support/TestSupport.h"
 
@@ -57,10 +58,19 @@ TEST (CubaseReader, ContainerFailuresComeWithADiagnosisOfTheHead)
     wrongHead[8] = 'X';
     auto noRoot = good;
     noRoot[12] = 'X';
+    // A file cut right after a chunk holds whole chunks; only the head's length shows the rest.
+    const auto twoArchives = projectFile (4, { { "Version", "PAppVersion", versionArchive (4, "Cubase", "13.0.10") },
+                                               { "Arrangement1", "PArrangement", ArrangementWriter().openList ("", 0).finish() } });
+    const auto firstEnd = good.size();
 
-    const std::vector<std::pair<std::string, Bytes>> cases { { "not a Cubase project container", wrongHead },
-                                               { "not a Cubase project container", Bytes (good.begin(), good.begin() + 11) },
-                                               { "Container byte 12: ROOT chunk expected", noRoot } };
+    const std::vector<std::pair<std::string, Bytes>> cases {
+        { "not a Cubase project container", wrongHead },
+        { "not a Cubase project container", Bytes (good.begin(), good.begin() + 11) },
+        { "Container byte 12: chunk is cut off", Bytes (good.begin(), good.begin() + 12) },
+        { "Container byte 12: chunk is cut off", Bytes (good.begin(), good.begin() + 13) },
+        { "Container byte 12: ROOT chunk expected", noRoot },
+        { "Container byte " + std::to_string (firstEnd) + ": chunk is cut off", Bytes (twoArchives.begin(), twoArchives.begin() + static_cast<std::ptrdiff_t> (firstEnd)) },
+    };
     for (const auto& [error, bytes] : cases)
     {
         const auto read = readBytes (bytes);
@@ -225,6 +235,68 @@ TEST (CubaseReader, TheRealProjects)
             EXPECT_EQ (d.devices.size(), d.deviceBlobs.size());
         }
     EXPECT_EQ (seen.size(), files.size() + cutOff.size());
+}
+
+/** The tracks and device names of a read project. */
+std::vector<std::string> summary (const tonvik::CubaseDocument& document)
+{
+    std::vector<std::string> lines;
+    for (const auto& track : document.tracks)
+        lines.push_back (trackLine (track));
+    for (const auto& device : document.devices)
+        lines.push_back (device.name);
+    return lines;
+}
+
+/** Copies of the real projects cut at each chunk's end and at 1, 50, 90 and 99 %: none reads
+    as a project. */
+TEST (CubaseReader, CutAndZeroedCopiesOfTheRealProjectsAreRefused)
+{
+    TONVIK_REQUIRE_FIXTURES (examples, "cubase-cpr");
+    TONVIK_REQUIRE_FIXTURES (songs, "cubase-songs");
+    TONVIK_REQUIRE_FIXTURES (more, "cubase-more");
+
+    for (const auto& folder : { examples, songs, more })
+        for (const auto& file : std::filesystem::directory_iterator (folder))
+        {
+            const auto name = file.path().filename().string();
+            if (file.path().extension() != ".cpr" || name.starts_with ("fgimian-Truncated"))
+                continue;
+            const auto bytes = tonvik::test::readBytes (file.path());
+            tonvik::CubaseContainer container;
+            ASSERT_EQ (tonvik::readCubaseContainer (bytes.data(), bytes.size(), container), "") << name;
+
+            std::vector<std::pair<std::string, std::size_t>> cuts;
+            for (const auto& archive : container.archives)
+                if (const auto end = static_cast<std::size_t> (archive.dataOffset + archive.dataLength); end < bytes.size())
+                    cuts.emplace_back ("after " + archive.name, end);
+            for (const int percent : { 1, 50, 90, 99 })
+                cuts.emplace_back (std::to_string (percent) + " %", bytes.size() * static_cast<std::size_t> (percent) / 100);
+
+            for (const auto& [where, end] : cuts)
+            {
+                SCOPED_TRACE (name + ", cut " + where);
+                const auto read = readCubase (bytes.data(), end);
+                EXPECT_FALSE (read.document);
+                EXPECT_TRUE (read.error.ends_with (": chunk is cut off") || read.error.ends_with (": file is cut off")) << read.error;
+            }
+
+            // Most projects keep a plugin's saved state in their middle, whose bytes only the
+            // plugin reads: zeroed, they leave the project as it was.
+            SCOPED_TRACE (name + ", middle third zeroed");
+            auto zeroed = bytes;
+            std::fill (zeroed.begin() + static_cast<std::ptrdiff_t> (bytes.size() / 3),
+                       zeroed.begin() + static_cast<std::ptrdiff_t> (bytes.size() * 2 / 3), 0);
+            const auto read = readCubase (zeroed.data(), zeroed.size());
+            if (! read.document)
+            {
+                EXPECT_FALSE (read.error.empty());
+                continue;
+            }
+            const auto intact = readCubase (bytes.data(), bytes.size());
+            ASSERT_TRUE (intact.document);
+            EXPECT_EQ (summary (*read.document), summary (*intact.document));
+        }
 }
 
 /** What the seven saves of one project must agree on, and where they differ. */

@@ -136,6 +136,9 @@ TEST (LogicReader, CutOrForeignDataFailsNamingTheBlockAndByte)
     };
     auto notSong = base();
     std::swap (notSong.blocks[0], notSong.blocks[1]);
+    auto wiped = whole;
+    std::fill (wiped.begin() + static_cast<std::ptrdiff_t> (secondBlock), wiped.begin() + static_cast<std::ptrdiff_t> (secondBlock + 80), 0);
+    const auto size = " of " + std::to_string (whole.size());
     const std::vector<Case> cases {
         { {}, "ProjectData: not Logic project data (its first bytes are not 23 47 C0 AB)" },
         { { 'b', 'p', 'l', 'i', 's', 't' }, "ProjectData: not Logic project data (its first bytes are not 23 47 C0 AB)" },
@@ -145,6 +148,12 @@ TEST (LogicReader, CutOrForeignDataFailsNamingTheBlockAndByte)
         { Bytes (whole.begin(), whole.begin() + secondBlock + 40),
           "ProjectData block payload is incomplete: block 2 (EvSq) at byte " + std::to_string (secondBlock) },
         { bytesOf (notSong), "ProjectData: the song block is missing at byte 24" },
+        // Cut at a block's end, the header's size is all that tells of the loss.
+        { Bytes (whole.begin(), whole.begin() + 24), "ProjectData is cut off: block 1 at byte 24" + size },
+        { Bytes (whole.begin(), whole.begin() + static_cast<std::ptrdiff_t> (secondBlock)),
+          "ProjectData is cut off: block 2 at byte " + std::to_string (secondBlock) + size },
+        // Wiped bytes read as empty blocks of no tag until the walk meets a real head again.
+        { wiped, "ProjectData block header is zero bytes only: block 2 (?\?\?\?) at byte " + std::to_string (secondBlock) },
     };
     for (const auto& c : cases)
     {
@@ -152,21 +161,32 @@ TEST (LogicReader, CutOrForeignDataFailsNamingTheBlockAndByte)
         EXPECT_FALSE (read.document) << c.error;
         EXPECT_EQ (read.error, c.error);
     }
+
+    // Only a size beyond the file's end tells of a cut: the songs of older GarageBand versions
+    // keep another number there.
+    auto smaller = whole;
+    std::fill (smaller.begin() + 16, smaller.begin() + 20, 0);
+    EXPECT_EQ (readBytes (smaller).error, "");
 }
 
-TEST (LogicReader, EveryCutOfAnExportFailsCleanlyOrReadsWhatItHolds)
+TEST (LogicReader, EveryCutOfAnExportFailsNamingWhereItStopped)
 {
     auto file = base();
     std::vector<std::string> errors;
     tonvik::addLogicInstrumentPlugins (file, tonvik::logicTemplates().pluginDonors, { { 1, "Synth", plist (1635085685, 1), "", true } }, errors);
     ASSERT_TRUE (errors.empty());
     const auto whole = bytesOf (file);
+    std::vector<std::size_t> sizes;
     for (std::size_t size = 0; size < whole.size(); size += 7)
+        sizes.push_back (size);
+    std::size_t blockEnd = tonvik::logicHeaderSize;
+    for (std::size_t b = 0; b + 1 < file.blocks.size(); ++b)
+        sizes.push_back (blockEnd += tonvik::logicHeadSize + file.blocks[b].payload.size());
+    for (const auto size : sizes)
     {
         const Bytes cut (whole.begin(), whole.begin() + static_cast<std::ptrdiff_t> (size));
         const auto read = readBytes (cut);
-        if (read.document)
-            continue;
+        EXPECT_FALSE (read.document) << size;
         EXPECT_NE (read.error, "") << size;
         if (size > 24)
         {

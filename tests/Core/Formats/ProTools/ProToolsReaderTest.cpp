@@ -65,20 +65,35 @@ TEST (ProToolsReader, RegionTestSession)
         EXPECT_EQ (document.regions[i].audioFile, 0u);
     }
 
-    // One playlist per channel: the stereo tracks "Audio 2" and "Audio 3" have two each. Their
-    // positions are session frames (Audio 3's clip starts at 950,000, 21.54 s).
-    const std::tuple<std::string, std::uint32_t, std::uint64_t> placements[] {
-        { "Track_Name", 1, 0 }, { "Audio 1", 1, 0 }, { "Audio 2", 1, 0 }, { "Audio 2", 1, 0 }, { "Audio 3", 2, 950000 }, { "Audio 3", 2, 950000 } };
-    ASSERT_EQ (document.tracks.size(), 6u);
-    for (std::size_t i = 0; i < 6; ++i)
+    // One playlist per channel: the stereo tracks "Audio 2" and "Audio 3" place their region on
+    // both. Their positions are session frames (Audio 3's clip starts at 950,000, 21.54 s).
+    struct Placed
+    {
+        std::uint32_t region;
+        std::int64_t position;
+    };
+    const std::pair<std::string, std::vector<Placed>> tracks[] {
+        { "Track_Name", { { 1, 0 } } }, { "Audio 1", { { 1, 0 } } }, { "Audio 2", { { 1, 0 }, { 1, 0 } } }, { "Audio 3", { { 2, 950000 }, { 2, 950000 } } } };
+    ASSERT_EQ (document.tracks.size(), std::size (tracks));
+    std::vector<Placed> placements;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> clips;
+    for (std::size_t i = 0; i < std::size (tracks); ++i)
     {
         const auto& track = document.tracks[i];
-        EXPECT_EQ (track.name, std::get<0> (placements[i]));
+        EXPECT_EQ (track.name, tracks[i].first);
         EXPECT_FALSE (track.midi);
-        ASSERT_EQ (track.placements.size(), 1u) << track.name;
-        EXPECT_EQ (track.placements[0].region, std::get<1> (placements[i])) << i;
-        EXPECT_EQ (track.placements[0].position, std::get<2> (placements[i])) << i;
-        EXPECT_FALSE (track.placements[0].inTicks);
+        ASSERT_EQ (track.placements.size(), tracks[i].second.size()) << track.name;
+        for (std::size_t p = 0; p < track.placements.size(); ++p)
+        {
+            EXPECT_EQ (track.placements[p].region, tracks[i].second[p].region) << track.name;
+            EXPECT_EQ (track.placements[p].position, tracks[i].second[p].position) << track.name;
+            EXPECT_FALSE (track.placements[p].inTicks);
+        }
+        for (std::size_t p = 0; p < tracks[i].second.size(); ++p)
+        {
+            placements.push_back (tracks[i].second[p]);
+            clips.push_back ({ i, p });
+        }
     }
     EXPECT_TRUE (document.midiRegions.empty());
     ASSERT_EQ (document.tempo.size(), 1u);
@@ -89,24 +104,23 @@ TEST (ProToolsReader, RegionTestSession)
     const auto conversion = convertProTools (document);
     ASSERT_TRUE (conversion.project);
     const auto lanes = lanesOf (*conversion.project);
-    ASSERT_EQ (lanes.size(), 6u);
-    ASSERT_EQ (conversion.audio.size(), 6u);
+    ASSERT_EQ (lanes.size(), std::size (tracks));
+    ASSERT_EQ (conversion.audio.size(), placements.size());
     // In beats at the session's 120 BPM; the file's part in seconds.
     const auto number = [] (const XmlNode& clip, const char* name) { return readFiniteDouble (attribute (clip, name)).value_or (-1); };
-    for (std::size_t i = 0; i < 6; ++i)
+    for (std::size_t i = 0; i < placements.size(); ++i)
     {
-        ASSERT_EQ (lanes[i]->children.size(), 1u);
-        const auto& clip = lanes[i]->children[0];
-        const auto& region = document.regions[std::get<1> (placements[i])];
-        EXPECT_NEAR (number (clip, "time"), static_cast<double> (std::get<2> (placements[i])) / 44100 * 2, 1e-9) << i;
+        ASSERT_EQ (std::pair (conversion.audio[i].lane, conversion.audio[i].clip), clips[i]);
+        ASSERT_EQ (lanes[clips[i].first]->children.size(), tracks[clips[i].first].second.size());
+        const auto& clip = lanes[clips[i].first]->children[clips[i].second];
+        const auto& region = document.regions[placements[i].region];
+        EXPECT_NEAR (number (clip, "time"), static_cast<double> (placements[i].position) / 44100 * 2, 1e-9) << i;
         EXPECT_NEAR (number (clip, "duration"), static_cast<double> (region.length) / 44100 * 2, 1e-9) << i;
         EXPECT_NEAR (number (clip, "playStart"), static_cast<double> (region.offset) / 44100, 1e-9) << i;
         EXPECT_NEAR (number (clip, "playStop"), static_cast<double> (region.offset + region.length) / 44100, 1e-9) << i;
         EXPECT_EQ (attribute (clip, "contentTimeUnit"), "seconds");
-        EXPECT_EQ (conversion.audio[i].lane, i);
-        EXPECT_EQ (conversion.audio[i].clip, 0u);
     }
-    EXPECT_EQ (attribute (lanes[4]->children[0], "time").substr (0, 6), "43.083") << "21.54 s";
+    EXPECT_EQ (attribute (lanes[3]->children[0], "time").substr (0, 6), "43.083") << "21.54 s";
     EXPECT_EQ (findingCountOf (conversion.findings, "protools_audio_blenden"), 6);
     EXPECT_EQ (findingCountOf (conversion.findings, "protools_taktart_vorgabe"), 1);
     EXPECT_TRUE (readDawProject (*conversion.project).errors.empty());
@@ -252,20 +266,27 @@ TEST (ProToolsReader, MidiRegionsPlayTheirPartOfTheSource)
     EXPECT_TRUE (checked.errors.empty()) << checked.errors.front();
 }
 
-// A track named after its file leaves its playlists unnamed; the tracks list names every
-// channel's playlist, and its name is the one the session shows where a playlist has its own.
-TEST (ProToolsReader, AudioTracksTakeTheirNamesFromTheTracksList)
+// Each channel of an audio track has a playlist: the track comes in once, with the placements
+// of all its channels and the name the tracks list gives it (a track named after its file leaves
+// its playlists unnamed), a stereo track without clips too. A playlist no track claims is a
+// track of its own; a track whose channel has no playlist gives none.
+TEST (ProToolsReader, AudioTracksJoinTheirChannelsUnderTheNameOfTheTracksList)
 {
     const auto document = readOrFail (pt::session ({
         pt::sampleRate (44100),
         pt::regions ({ { "Take", 0, 0, 100 } }),
-        pt::playlists ({ { "", { { 0, 0 } } }, { "", { { 0, 0 } } }, { "Vox", { { 0, 0 } } }, { "Spare", {} } }),
-        pt::audioTracks ({ { "Bass 1_bip", { 0, 1 } }, { "Lead Vox", { 2 } }, { "Broken", { 9 } } }),
+        pt::playlists ({ { "", { { 0, 0 } } }, { "", { { 0, 100 } } }, { "Vox", { { 0, 0 } } }, { "Spare", {} }, { "", {} }, { "", {} } }),
+        pt::audioTracks ({ { "Bass 1_bip", { 0, 1 } }, { "Lead Vox", { 2 } }, { "Broken", { 9 } }, { "Pad", { 4, 5, 4 } } }),
     }));
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, std::vector<std::int64_t>>> tracks;
     for (const auto& track : document.tracks)
-        names.push_back (track.name);
-    EXPECT_EQ (names, (std::vector<std::string> { "Bass 1_bip", "Bass 1_bip", "Lead Vox", "Spare" }));
+    {
+        tracks.push_back ({ track.name, {} });
+        for (const auto& placement : track.placements)
+            tracks.back().second.push_back (placement.position);
+    }
+    EXPECT_EQ (tracks, (std::vector<std::pair<std::string, std::vector<std::int64_t>>> {
+                           { "Bass 1_bip", { 0, 100 } }, { "Lead Vox", { 0 } }, { "Spare", {} }, { "Pad", {} } }));
 }
 
 /** The rate, one audio file with its region and one MIDI source with its region, to be placed. */
@@ -431,8 +452,9 @@ TEST (ProToolsReader, BlockLimits)
 }
 
 // Where the blocks stop following each other up to the end, or the end comes before the index
-// the first block points to, the session is damaged: refused when the blocks its timeline is
-// read from are gone, else read with the damage said.
+// the first block points to, or a list holds fewer blocks than it declares or bytes that are no
+// block, the session is damaged: refused when the blocks its timeline is read from are gone, else
+// read with the damage said. A block after a list's entries is no damage.
 TEST (ProToolsReader, DamagedSessionsAreRefusedOrSaySo)
 {
     auto blocks = drumsAndRiff();
@@ -453,10 +475,31 @@ TEST (ProToolsReader, DamagedSessionsAreRefusedOrSaySo)
         list[3][9] = 2; // two chunks declared, one there
         return list;
     }());
+    // The playlists and audio tracks lists with more bytes after their entries.
+    const auto withTails = [&] (const pt::Bytes& tail)
+    {
+        auto list = blocks;
+        for (const auto index : { 5, 6 })
+        {
+            auto& bytes = list[index];
+            std::uint64_t size = 0;
+            for (int i = 0; i < 4; ++i)
+                size |= static_cast<std::uint64_t> (bytes[3 + static_cast<std::size_t> (i)]) << (8 * i);
+            bytes.insert (bytes.end(), tail.begin(), tail.end());
+            const auto grown = pt::num (size + tail.size(), 4);
+            std::copy (grown.begin(), grown.end(), bytes.begin() + 3);
+        }
+        return pt::session (list);
+    };
+    auto fewerPlaylists = pt::session ([&] {
+        auto list = blocks;
+        list[5][9] = 2; // two playlists declared, one there
+        return list;
+    }());
 
     const std::pair<const char*, std::vector<pt::Bytes>> refusedAs[] {
         { "Pro Tools reader: file is cut off", { cut (at (5) + 20), cut (at (1) + 3), cut (pt::firstBlockAt - 4) } },
-        { "Pro Tools reader: blocks are missing", { broken (5), broken (3), moreChunks } },
+        { "Pro Tools reader: blocks are missing", { broken (5), broken (3), moreChunks, fewerPlaylists, withTails ({ 1, 2, 3, 4 }) } },
     };
     for (const auto& [error, variants] : refusedAs)
         for (const auto& bytes : variants)
@@ -469,7 +512,7 @@ TEST (ProToolsReader, DamagedSessionsAreRefusedOrSaySo)
     const std::pair<const char*, std::vector<pt::Bytes>> keptAs[] {
         { "file is cut off", { cut (at (10) + 12), cut (at (11)) } },
         { "blocks are missing", { broken (9) } },
-        { "", { whole } },
+        { "", { whole, withTails (pt::block (0x4828, pt::zeros (4))) } },
     };
     for (const auto& [damage, variants] : keptAs)
         for (const auto& bytes : variants)

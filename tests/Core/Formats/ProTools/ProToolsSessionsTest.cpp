@@ -47,36 +47,79 @@ std::size_t audioPlacementsOf (const ProToolsDocument& document)
     return count;
 }
 
+/** How many tempo or meter changes a session has, and its last one. */
+struct Change
+{
+    std::size_t count = 0;
+    /** The last change: its tick and its tempo, or its tick and meter. */
+    std::uint64_t tick = 0;
+    double value = 0;
+    std::uint32_t denominator = 0;
+    bool operator== (const Change&) const = default;
+};
+
+void PrintTo (const Change& c, std::ostream* out)
+{
+    *out << c.count << " changes, the last at tick " << c.tick << ": " << c.value;
+    if (c.denominator != 0)
+        *out << "/" << c.denominator;
+}
+
+std::size_t placedAudioTracksOf (const ProToolsDocument& document)
+{
+    return static_cast<std::size_t> (
+        std::count_if (document.tracks.begin(), document.tracks.end(), [] (const ProToolsTrack& t) { return ! t.midi && ! t.placements.empty(); }));
+}
+
 // The real sessions as the ptformat project's ptftool lists them (SOURCES.md), but for the names
 // of the MIDI tracks of the student session and of the protools-more session: ptftool names each
 // by the track list without the audio tracks, so a track without a MIDI playlist ("Click",
 // "Scratch Bridge Adlib") takes the first name and every other name moves one down. The region
 // names ("Inst 5-01" on "Inst 5", "Vocal Melody-01" on "Vocal Melody") say the playlists' own
-// names are the tracks'.
+// names are the tracks'. ptftool lists a stereo track once per channel (RegionTest's 6 tracks are
+// its 4 with "Audio 2" and "Audio 3" twice); a track comes in once with the clips of every
+// channel. The sessions of protools-layouts hold a block after the entries of their playlists
+// and audio tracks lists; their tempo and meter are what their names say (a change to 140 BPM and
+// to 3/4 at bar 2), the others' as the sessions' own tests give them or as read.
 TEST (ProToolsSessions, SharedSessionsReadWithTheirTracksPlacementsAndNotes)
 {
     TONVIK_REQUIRE_FIXTURES (fixtures, "protools");
     TONVIK_REQUIRE_FIXTURES (more, "protools-more");
+    TONVIK_REQUIRE_FIXTURES (layouts, "protools-layouts");
     struct Session
     {
         std::filesystem::path file;
-        std::size_t audioPlacements, midiRegions;
+        std::size_t audioTracks, audioPlacements, midiRegions;
         std::map<std::string, TrackCounts> midi;
+        Change tempo, meter;
     };
     const Session sessions[] = {
-        { fixtures / "RegionTest.ptx", 6, 0, {} },
-        { fixtures / "nahsra58-Pro Tools 3 (Student Version).ptx", 8, 17,
+        { fixtures / "RegionTest.ptx", 4, 6, 0, {}, { 1, 0, 120 }, {} },
+        { fixtures / "nahsra58-Pro Tools 3 (Student Version).ptx", 2, 8, 17,
           { { "Inst 1", { 3, 174 } }, { "Inst 3", { 4, 64 } }, { "Inst 2", { 5, 18 } }, { "Inst 4", { 2, 232 } },
-            { "Inst 5", { 2, 112 } }, { "Inst 6", { 2, 254 } }, { "Inst 7", { 2, 124 } } } },
-        { fixtures / "nahsra58-Student copy of SinkDown.Midi Assn 1.ptx", 8, 1, { { "Inst 2", { 1, 17 } } } },
-        { fixtures / "skirsdeda-RegionPosLimits.ptx", 5, 6, { { "MIDI in samples", { 3, 11 } }, { "MIDI in ticks", { 2, 11 } } } },
-        { fixtures / "skirsdeda-big_duration_mess.ptx", 3, 4, { { "MIDI 1", { 3, 19 } }, { "MIDI 2", { 1, 3 } } } },
-        { fixtures / "skirsdeda-TempoTimeKeySig.ptx", 14, 0, {} },
-        { more / "evanheismusic-Fool Me - Public Domain Release.ptx", 24, 30,
+            { "Inst 5", { 2, 112 } }, { "Inst 6", { 2, 254 } }, { "Inst 7", { 2, 124 } } },
+          { 1, 0, 120 }, {} },
+        { fixtures / "nahsra58-Student copy of SinkDown.Midi Assn 1.ptx", 4, 8, 1, { { "Inst 2", { 1, 17 } } }, { 1, 0, 160 }, {} },
+        { fixtures / "skirsdeda-RegionPosLimits.ptx", 2, 5, 6, { { "MIDI in samples", { 3, 11 } }, { "MIDI in ticks", { 2, 11 } } },
+          { 1, 0, 500 }, {} },
+        { fixtures / "skirsdeda-big_duration_mess.ptx", 2, 3, 4, { { "MIDI 1", { 3, 19 } }, { "MIDI 2", { 1, 3 } } }, { 1, 0, 999 }, {} },
+        { fixtures / "skirsdeda-TempoTimeKeySig.ptx", 2, 14, 0, {}, { 23, 7701600000, 200 }, { 9, 191844960000, 2, 4 } },
+        { more / "evanheismusic-Fool Me - Public Domain Release.ptx", 12, 24, 30,
           { { "Vocal Melody", { 1, 508 } }, { "Strings", { 1, 44 } }, { "Horn", { 1, 22 } }, { "Candy Horn 1", { 1, 216 } },
             { "Candy Horn 2", { 1, 216 } }, { "Drums", { 1, 2074 } }, { "Verse/Pre Strings", { 1, 366 } }, { "synthguitar 1", { 1, 94 } },
             { "synthguitar 2", { 1, 285 } }, { "Chorus Guitar", { 1, 144 } }, { "Stab", { 1, 162 } },
-            { "80s Bell Electric Piano", { 1, 240 } }, { "Fortnite Synth", { 1, 48 } }, { "Cave", { 1, 16 } } } },
+            { "80s Bell Electric Piano", { 1, 240 } }, { "Fortnite Synth", { 1, 48 } }, { "Cave", { 1, 16 } } },
+          { 1, 0, 141.3001179245283 }, { 3, 171840000, 4, 4 } },
+        { layouts / "3 stereo 3 different clips.ptx", 3, 6, 0, {}, { 1, 0, 120 }, {} },
+        { layouts / "120 to 140bpm.ptx", 0, 0, 0, {}, { 2, 3840000, 140 }, {} },
+        { layouts / "3-4 meter at bar 2.ptx", 0, 0, 0, {}, { 1, 0, 120 }, { 2, 3840000, 3, 4 } },
+    };
+    const auto tempoOf = [] (const ProToolsDocument& d)
+    { return d.tempo.empty() ? Change {} : Change { d.tempo.size(), d.tempo.back().tick, d.tempo.back().bpm }; };
+    const auto meterOf = [] (const ProToolsDocument& d)
+    {
+        return d.meter.empty() ? Change {}
+                               : Change { d.meter.size(), d.meter.back().tick, static_cast<double> (d.meter.back().numerator), d.meter.back().denominator };
     };
     for (const auto& session : sessions)
     {
@@ -85,8 +128,11 @@ TEST (ProToolsSessions, SharedSessionsReadWithTheirTracksPlacementsAndNotes)
         const auto read = readProTools (bytes.data(), bytes.size());
         ASSERT_TRUE (read.document) << read.error;
         const auto& document = *read.document;
+        EXPECT_EQ (placedAudioTracksOf (document), session.audioTracks);
         EXPECT_EQ (audioPlacementsOf (document), session.audioPlacements);
         EXPECT_EQ (document.midiRegions.size(), session.midiRegions);
+        EXPECT_EQ (tempoOf (document), session.tempo);
+        EXPECT_EQ (meterOf (document), session.meter);
         EXPECT_EQ (midiTracksOf (document), session.midi);
         EXPECT_EQ (document.damage, "");
         for (const auto& track : document.tracks)
@@ -101,8 +147,9 @@ TEST (ProToolsSessions, SharedSessionsReadWithTheirTracksPlacementsAndNotes)
         for (const auto& track : document.tracks)
             placements += track.placements.size();
         std::size_t clips = 0;
-        for (const auto& lane : firstChild (*firstChild (*conversion.project, "Arrangement"), "Lanes")->children)
-            clips += lane.children.size();
+        if (const auto* lanes = firstChild (*firstChild (*conversion.project, "Arrangement"), "Lanes"))
+            for (const auto& lane : lanes->children)
+                clips += lane.children.size();
         EXPECT_EQ (clips, placements);
         EXPECT_EQ (conversion.audio.size(), session.audioPlacements);
     }
@@ -207,29 +254,31 @@ TEST (ProToolsSessions, InsertSlotsBecomeTheDevicesOfTheirTracks)
     EXPECT_EQ (findingCountOf (conversion.findings, "protools_plugins_ausgelassen"), 0);
 }
 // Tracks named after their audio file leave their playlists unnamed; the tracks list names them
-// as Pro Tools does (SOURCES.md lists the protools-more session's), each stereo track twice.
+// as Pro Tools does (SOURCES.md lists those of the protools-more and protools-layouts sessions),
+// each stereo track once with the clips of both channels.
 TEST (ProToolsSessions, AudioTracksNamedAfterTheirFileKeepThatName)
 {
     TONVIK_REQUIRE_FIXTURES (fixtures, "protools");
     TONVIK_REQUIRE_FIXTURES (more, "protools-more");
-    const auto audioNames = [] (const std::filesystem::path& file)
+    TONVIK_REQUIRE_FIXTURES (layouts, "protools-layouts");
+    using Tracks = std::vector<std::pair<std::string, std::size_t>>;
+    const auto audioTracks = [] (const std::filesystem::path& file)
     {
         const auto bytes = test::readBytes (file);
-        std::vector<std::string> names;
+        Tracks tracks;
         for (const auto& track : readProTools (bytes.data(), bytes.size()).document.value_or (ProToolsDocument {}).tracks)
             if (! track.midi)
-                names.push_back (track.name);
-        return names;
+                tracks.emplace_back (track.name, track.placements.size());
+        return tracks;
     };
-    EXPECT_EQ (audioNames (fixtures / "skirsdeda-big_duration_mess.ptx"),
-               (std::vector<std::string> { "Audio 1", "file_example_WAV_1MG", "file_example_WAV_1MG" }));
-    std::vector<std::string> stereo;
-    for (const auto* name : { "Scratch Vox", "Scratch Bridge Adlib", "Bass 1_bip", "Bass 2_bip_1", "metro-24b_bip merged",
-                              "FoolMe_JustDoIt?_2#01_bip merged_3", "FoolMe_JustDoIt?_2#01_bip merged_2", "FoolMe_JustDoIt?_2#01_bip merged_1",
-                              "Downward Crash Echo_bip merged", "shs_oat_texture_single_hit_outdoor_crunch_5_1_bip merged",
-                              "ChalkSidewalkDraw_S08FO_bip merged", "FX" })
-        stereo.insert (stereo.end(), 2, name);
-    EXPECT_EQ (audioNames (more / "evanheismusic-Fool Me - Public Domain Release.ptx"), stereo);
+    EXPECT_EQ (audioTracks (fixtures / "skirsdeda-big_duration_mess.ptx"), (Tracks { { "Audio 1", 1 }, { "file_example_WAV_1MG", 2 } }));
+    EXPECT_EQ (audioTracks (layouts / "3 stereo 3 different clips.ptx"), (Tracks { { "Audio 1", 2 }, { "Audio 2", 2 }, { "Audio 3", 2 } }));
+    EXPECT_EQ (audioTracks (more / "evanheismusic-Fool Me - Public Domain Release.ptx"),
+               (Tracks { { "Scratch Vox", 2 }, { "Scratch Bridge Adlib", 2 }, { "Bass 1_bip", 2 }, { "Bass 2_bip_1", 2 },
+                         { "metro-24b_bip merged", 2 }, { "FoolMe_JustDoIt?_2#01_bip merged_3", 2 }, { "FoolMe_JustDoIt?_2#01_bip merged_2", 2 },
+                         { "FoolMe_JustDoIt?_2#01_bip merged_1", 2 }, { "Downward Crash Echo_bip merged", 2 },
+                         { "shs_oat_texture_single_hit_outdoor_crunch_5_1_bip merged", 2 }, { "ChalkSidewalkDraw_S08FO_bip merged", 2 },
+                         { "FX", 2 } }));
 }
 
 // The protools-more session moved its song start: its first tempo event, bar 1, lies at frame
@@ -242,9 +291,9 @@ TEST (ProToolsSessions, MidiRegionsOfAMovedSongStartBeginWithTheAudio)
     const auto bytes = test::readBytes (more / "evanheismusic-Fool Me - Public Domain Release.ptx");
     const auto document = *readProTools (bytes.data(), bytes.size()).document;
     EXPECT_EQ (document.songStartFrame, 30573u);
-    ASSERT_EQ (document.tracks.size(), 38u);
-    EXPECT_EQ (document.tracks[4].name, "Vocal Melody");
-    EXPECT_EQ (document.tracks[4].placements[0].position, -1439990);
+    ASSERT_EQ (document.tracks.size(), 26u);
+    EXPECT_EQ (document.tracks[2].name, "Vocal Melody");
+    EXPECT_EQ (document.tracks[2].placements[0].position, -1439990);
 
     const auto conversion = convertProTools (document);
     std::size_t audio = 0, midi = 0;
@@ -282,12 +331,51 @@ TEST (ProToolsSessions, MidiRegionsOfAMovedSongStartBeginWithTheAudio)
     EXPECT_TRUE (checked.errors.empty()) << checked.errors.front();
 }
 
+// The sessions of protools-layouts, converted: the clips lie at 2 s, frame 88,200 at the
+// session's 44.1 kHz (ptftool lists 96,000, at the 48 kHz it reads them in), which is bar 2 at
+// 120 BPM; the tempo goes to 140 BPM and the meter to 3/4 there.
+TEST (ProToolsSessions, SessionsWithBlocksAfterTheirListEntriesConvertWhole)
+{
+    TONVIK_REQUIRE_FIXTURES (layouts, "protools-layouts");
+    const auto converted = [&] (const char* file)
+    {
+        const auto bytes = test::readBytes (layouts / file);
+        const auto read = readProTools (bytes.data(), bytes.size());
+        EXPECT_TRUE (read.document) << file << ": " << read.error;
+        auto project = convertProTools (read.document.value_or (ProToolsDocument {})).project.value_or (XmlNode {});
+        EXPECT_TRUE (readDawProject (project).errors.empty()) << file;
+        return project;
+    };
+    const auto points = [] (const XmlNode& project, const char* automation, std::initializer_list<const char*> names)
+    {
+        std::vector<std::string> found;
+        if (const auto* changes = firstChild (*firstChild (project, "Arrangement"), automation))
+            for (const auto& point : changes->children)
+                for (const auto* name : names)
+                    found.push_back (*point.findAttribute (name));
+        return found;
+    };
+
+    const auto clips = converted ("3 stereo 3 different clips.ptx");
+    std::vector<std::string> placed;
+    for (const auto& lane : firstChild (*firstChild (clips, "Arrangement"), "Lanes")->children)
+        for (const auto& clip : lane.children)
+            placed.push_back (*clip.findAttribute ("name") + " at " + *clip.findAttribute ("time"));
+    EXPECT_EQ (placed, (std::vector<std::string> { "0102.L at 4", "0102.R at 4", "0277.L at 4", "0277.R at 4", "0496.L at 4", "0496.R at 4" }));
+
+    EXPECT_EQ (points (converted ("120 to 140bpm.ptx"), "TempoAutomation", { "time", "value" }),
+               (std::vector<std::string> { "0", "120", "4", "140" }));
+    EXPECT_EQ (points (converted ("3-4 meter at bar 2.ptx"), "TimeSignatureAutomation", { "time", "numerator", "denominator" }),
+               (std::vector<std::string> { "0", "4", "4", "4", "3", "4" }));
+}
+
 // Cut and zeroed copies of every shared session: one whose blocks of the timeline are gone is
 // refused with why; one that still holds them reads with the damage said.
 TEST (ProToolsSessions, CutAndZeroedCopiesAreRefusedOrSayTheDamage)
 {
     TONVIK_REQUIRE_FIXTURES (fixtures, "protools");
     TONVIK_REQUIRE_FIXTURES (more, "protools-more");
+    TONVIK_REQUIRE_FIXTURES (layouts, "protools-layouts");
     enum Outcome
     {
         refusedCut,
@@ -301,7 +389,8 @@ TEST (ProToolsSessions, CutAndZeroedCopiesAreRefusedOrSayTheDamage)
         Outcome cut1, cut10, cut50, cut90, beforeIndex, thirdZeroed;
     };
     // The student sessions keep most of their bytes in the mixer, which the timeline does not
-    // need; the others end in it.
+    // need; the others end in it. The sessions of protools-layouts keep their timeline in their
+    // last third.
     const Copies sessions[] = {
         { fixtures / "RegionTest.ptx", refusedCut, refusedCut, keptCut, keptCut, keptCut, refusedMissing },
         { fixtures / "nahsra58-Pro Tools 3 (Student Version).ptx", refusedCut, refusedCut, keptCut, keptCut, keptCut, keptMissing },
@@ -310,6 +399,9 @@ TEST (ProToolsSessions, CutAndZeroedCopiesAreRefusedOrSayTheDamage)
         { fixtures / "skirsdeda-TempoTimeKeySig.ptx", refusedCut, refusedCut, refusedCut, keptCut, keptCut, refusedMissing },
         { fixtures / "skirsdeda-big_duration_mess.ptx", refusedCut, refusedCut, refusedCut, keptCut, keptCut, refusedMissing },
         { more / "evanheismusic-Fool Me - Public Domain Release.ptx", refusedCut, refusedCut, refusedCut, keptCut, keptCut, refusedMissing },
+        { layouts / "3 stereo 3 different clips.ptx", refusedCut, refusedCut, refusedCut, keptCut, keptCut, keptMissing },
+        { layouts / "120 to 140bpm.ptx", refusedCut, refusedCut, refusedCut, keptCut, keptCut, keptMissing },
+        { layouts / "3-4 meter at bar 2.ptx", refusedCut, refusedCut, refusedCut, keptCut, keptCut, keptMissing },
     };
     // By outcome.
     const char* const texts[] { "file is cut off", "blocks are missing", "file is cut off", "blocks are missing" };

@@ -68,10 +68,25 @@ inline std::size_t offsetOf (const std::vector<Bytes>& blocks, std::size_t index
     return at;
 }
 
+/** The content of an index that names, per entry, the blocks at these offsets. */
+inline Bytes index (const std::vector<std::pair<std::uint16_t, std::vector<std::size_t>>>& entries)
+{
+    Bytes content = num (entries.size(), 4);
+    for (const auto& [contentType, offsets] : entries)
+    {
+        content = cat ({ content, num (1, 4), num (contentType, 2), num (0xffffffff, 4), zeros (5), num (1, 4), { 0x01 },
+                         num (4 * offsets.size(), 2), num (offsets.size(), 2) });
+        for (const auto offset : offsets)
+            content = cat ({ content, num (offset, 4) });
+        content = cat ({ content, zeros (6) });
+    }
+    return content;
+}
+
 /** The header and the body of `blocks`, after the block that points to the index and the
-    version block at 0x1f, and before the index (empty here), obfuscated with type 0x01 and a
-    value whose key changes every byte. */
-inline Bytes session (const std::vector<Bytes>& blocks, std::uint32_t version = 12)
+    version block at 0x1f, and before the index (empty unless given), obfuscated with type 0x01
+    and a value whose key changes every byte. */
+inline Bytes session (const std::vector<Bytes>& blocks, std::uint32_t version = 12, const Bytes& indexContent = num (0, 4))
 {
     Bytes file { 0x03 };
     const std::string signature = "0010111100101011";
@@ -82,8 +97,8 @@ inline Bytes session (const std::vector<Bytes>& blocks, std::uint32_t version = 
     file.insert (file.end(), body.begin(), body.end());
     for (const auto& b : blocks)
         file.insert (file.end(), b.begin(), b.end());
-    const Bytes index = cat ({ { 0x5a, 0x02, 0x00 }, num (6, 4), num (0x0002, 2), num (0, 4) });
-    file.insert (file.end(), index.begin(), index.end());
+    const auto last = block (0x0002, indexContent);
+    file.insert (file.end(), last.begin(), last.end());
     // 53 * 1 = 53: every byte n is XOR-ed with n mod 256.
     for (std::size_t i = 0x14; i < file.size(); ++i)
         file[i] ^= static_cast<std::uint8_t> (i & 0xff);

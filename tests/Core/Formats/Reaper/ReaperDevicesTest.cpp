@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace
 {
 using namespace tonvik::reaper;
@@ -65,6 +67,37 @@ TEST (ReaperDevices, PluginBlocksGiveFormatRoleNameVendorFileAndIdentity)
         EXPECT_EQ (d.channel, "") << c.label;
         EXPECT_EQ (d.slot, 0) << c.label;
         EXPECT_FALSE (d.enabled) << c.label;
+    }
+}
+
+// REAPER writes a plug-in's channels after its maker; the maker is the last parenthesis before
+// them and the name what stands before it, without the blanks that pad it.
+TEST (ReaperDevices, ChannelsAfterTheMakerAndBlanksStayOutOfNameAndMaker)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] {
+        { "VST3i: Kontakt (Native Instruments) (64 out)", "Kontakt", "Native Instruments" },
+        { "VSTi: Battery 4 (Native Instruments GmbH) (32 out)", "Battery 4", "Native Instruments GmbH" },
+        { "VST3: SoundID Reference Plugin (Sonarworks) (16ch)", "SoundID Reference Plugin", "Sonarworks" },
+        { "VST3: Upmix (Some Maker) (2->6ch)", "Upmix", "Some Maker" },
+        { "VST: Channel Strip (SSL) (mono)", "Channel Strip", "SSL" },
+        { "VST: Gate (Some Maker) (8 out) (mono)", "Gate", "Some Maker" },
+        { "VST: Tuner (mono)", "Tuner", "" },
+        { "VST: sinetst          (CabbageAudio)", "sinetst", "CabbageAudio" },
+        { "VSTi: Pad   (Maker)   (64 out)", "Pad", "Maker" },
+        { "VST:   Spaced", "Spaced", "" },
+        // Not channels: a maker or a part of the name.
+        { "VST: Delay (Stereo Tools)", "Delay", "Stereo Tools" },
+        { "VST: A (x) (B)", "A (x)", "B" },
+        { "VST: Mixer (64)", "Mixer", "64" },
+        { "VST: Rack (ch) (Maker)", "Rack (ch)", "Maker" },
+        { "VST: Out (out)", "Out", "out" },
+    };
+    for (const auto& [text, name, vendor] : cases)
+    {
+        const auto devices = devicesOf (reaperTrack (chain (std::string ("<VST \"") + text + "\" x.dll 0 \"\"\n>\n")));
+        ASSERT_EQ (devices.size(), 1u) << text;
+        EXPECT_EQ (devices.front().name, name) << text;
+        EXPECT_EQ (devices.front().vendor, vendor) << text;
     }
 }
 

@@ -1,13 +1,20 @@
 #include "Core/CommaDecimalLocale.h"
 #include "Core/Formats/Reaper/ReaperText.h"
 
+#include "Support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
 using namespace tonvik::reaper;
+using namespace std::string_literals;
 
 /** A token tree as one line: name, values in brackets, children in braces. */
 std::string shape (const Token& token)
@@ -70,9 +77,51 @@ TEST (ReaperText, LinesBecomeTokensAndMalformedTextsAreRefused)
         { "an open quote", "<REAPER_PROJECT\nNAME \"a b\n>\n", "error: Zeile 2: Anfuehrungszeichen offen" },
         { "content after the root", "<REAPER_PROJECT\n>\nA\n", "error: Zeile 3: ausserhalb des Projekts" },
         { "a block end after the root", "<REAPER_PROJECT\n>\n>\n", "error: Zeile 3: > ohne Block" },
+        { "a null byte in a value", "<REAPER_PROJECT\nNAME a\0b\n>\n"s, "error: Zeile 2: Nullbyte im Text" },
+        { "a line of null bytes", "<REAPER_PROJECT\nA\n\0\0\0\n>\n"s, "error: Zeile 3: Nullbyte im Text" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (tokenized (c.text), c.expected) << c.label;
+}
+
+/** Copies of the real projects cut at 1, 50, 90 and 99 % and right after each block the
+    project holds, and with their middle third zeroed: none tokenizes. */
+TEST (ReaperText, CutAndZeroedCopiesOfTheRealProjectsAreRefused)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "reaper-rpp");
+    for (const auto& file : std::filesystem::directory_iterator (folder))
+    {
+        const auto name = file.path().filename().string();
+        if (file.path().extension() == ".md")
+            continue;
+        const auto bytes = tonvik::test::readBytes (file.path());
+        const std::string text (bytes.begin(), bytes.end());
+        ASSERT_TRUE (tokenize (text).token) << name;
+
+        std::vector<std::pair<std::string, std::size_t>> cuts;
+        for (const int percent : { 1, 50, 90, 99 })
+            cuts.emplace_back (std::to_string (percent) + " %", text.size() * static_cast<std::size_t> (percent) / 100);
+        // After every line that closes a block but the root's last one.
+        for (auto start = std::size_t {}, feed = text.find ('\n'); feed != std::string::npos && feed + 1 < text.size();
+             start = feed + 1, feed = text.find ('\n', start))
+        {
+            const auto line = std::string_view (text).substr (start, feed - start);
+            if (const auto first = line.find_first_not_of (" \t"); first != std::string_view::npos && line[first] == '>')
+                cuts.emplace_back ("after the block end on byte " + std::to_string (feed), feed + 1);
+        }
+        for (const auto& [where, end] : cuts)
+        {
+            const auto cut = tokenize (std::string_view (text).substr (0, end));
+            EXPECT_FALSE (cut.token) << name << ", cut " << where;
+            EXPECT_FALSE (cut.error.empty()) << name << ", cut " << where;
+        }
+
+        auto zeroed = text;
+        std::fill (zeroed.begin() + static_cast<std::ptrdiff_t> (text.size() / 3), zeroed.begin() + static_cast<std::ptrdiff_t> (text.size() * 2 / 3), '\0');
+        const auto read = tokenize (zeroed);
+        EXPECT_FALSE (read.token) << name;
+        EXPECT_TRUE (read.error.ends_with (": Nullbyte im Text")) << name << ": " << read.error;
+    }
 }
 
 TEST (ReaperText, TokensKeepTheirLineNumbers)

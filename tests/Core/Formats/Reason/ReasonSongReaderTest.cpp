@@ -3,10 +3,13 @@
 #include "Core/Formats/Reason/ReasonContainer.h"
 #include "Core/Formats/Reason/ReasonSongReader.h"
 #include "Support/ReasonExampleSong.h"
+#include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace
 {
@@ -278,6 +281,96 @@ TEST (ReasonSongReader, PropertiesTakeTheLastNameAndNeedAValue)
     ASSERT_EQ (read.document->properties.size(), 1u);
     EXPECT_EQ (read.document->properties[0].first, "SECOND");
     EXPECT_EQ (read.document->properties[0].second, "v");
+}
+
+// Each saved state names its index block and the blocks of its streams; a file that ends
+// before them still reads as far as it goes, and says it is cut off.
+TEST (ReasonSongReader, AFileEndingBeforeTheBlocksOfItsStatesIsMarkedCutOff)
+{
+    // Index blocks 0 and 1, the newest song in 2, its recording in 3 and 4, the older song in 5.
+    const auto whole = exampleSong();
+    const auto intact = readBytes (whole);
+    ASSERT_TRUE (intact.document);
+    EXPECT_FALSE (intact.cutOff);
+    const auto cutAt = [&whole] (std::size_t end) { return readBytes (Bytes (whole.begin(), whole.begin() + static_cast<std::ptrdiff_t> (end))); };
+
+    const auto olderCut = cutAt (whole.size() - 1);
+    ASSERT_TRUE (olderCut.document) << olderCut.error;
+    EXPECT_TRUE (olderCut.cutOff);
+    EXPECT_EQ (olderCut.document->audioStreams.size(), 1u);
+
+    const auto recordingCut = cutAt (52 + 4 * 262144 + 1000);
+    ASSERT_TRUE (recordingCut.document) << recordingCut.error;
+    EXPECT_TRUE (recordingCut.cutOff);
+    EXPECT_EQ (recordingCut.document->chunks.size(), intact.document->chunks.size());
+    EXPECT_TRUE (recordingCut.document->audioStreams.empty());
+
+    // The last block of a stream holds only what the stream's length reaches into.
+    const auto song = songStream (exampleBody());
+    const auto single = songFile ({ 2, { { 1, song } } }, { 1, {}, false });
+    ASSERT_EQ (single.size(), 52 + 2 * 262144 + song.size());
+    EXPECT_FALSE (readBytes (single).cutOff);
+
+    // A block number no file could reach.
+    const auto far = songFile ({ 2, { { 1, song }, { 2, Bytes (10, 1), std::vector<std::uint64_t> { 0xFFFFFFFFFFFFFFFFull }, 10 } } }, { 1, {}, false });
+    const auto farRead = readBytes (far);
+    EXPECT_TRUE (farRead.document) << farRead.error;
+    EXPECT_TRUE (farRead.cutOff);
+
+    // An encrypted song, read only for its properties, says so too.
+    Bytes encrypted = bodyHead ("RSN700");
+    const std::uint8_t mark[] { 0xE7, 0x1F, 0xDE, 0x31, 0x00, 0x00, 0x40, 0x00 };
+    std::memcpy (encrypted.data() + 120, mark, 8);
+    const auto locked = songFile ({ 2, { { 1, songStream (encrypted, { { "PROGRAMVERSION", "7.1.2" } }, false) }, exampleRecording() } },
+                                  { 1, {}, false });
+    const auto lockedCut = readBytes (Bytes (locked.begin(), locked.end() - 1));
+    EXPECT_EQ (lockedCut.error, "song stored encrypted");
+    EXPECT_EQ (lockedCut.properties.size(), 1u);
+    EXPECT_TRUE (lockedCut.cutOff);
+    EXPECT_FALSE (readBytes (locked).cutOff);
+}
+
+/** Copies of the real songs cut at 1, 50, 90 and 99 % and at each block's end: each is
+    refused, or read with the mark that it is cut off. */
+TEST (ReasonSongReader, CutAndZeroedCopiesOfTheRealSongs)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "reason-song");
+    for (const auto& file : std::filesystem::directory_iterator (folder))
+    {
+        const auto name = file.path().filename().string();
+        if (file.path().extension() != ".reason")
+            continue;
+        const auto bytes = tonvik::test::readBytes (file.path());
+        const auto intact = tonvik::readReason (bytes.data(), bytes.size());
+        EXPECT_FALSE (intact.cutOff) << name;
+
+        std::vector<std::pair<std::string, std::size_t>> cuts;
+        for (const int percent : { 1, 50, 90, 99 })
+            cuts.emplace_back (std::to_string (percent) + " %", bytes.size() * static_cast<std::size_t> (percent) / 100);
+        for (auto end = std::size_t { 52 }; end < bytes.size(); end += 262144)
+            cuts.emplace_back ("at byte " + std::to_string (end), end);
+        for (const auto& [where, end] : cuts)
+        {
+            SCOPED_TRACE (name + ", cut " + where);
+            const auto read = tonvik::readReason (bytes.data(), end);
+            // What the scan keeps: a document, or the plain properties of an encrypted song.
+            if (read.document || ! read.properties.empty())
+                EXPECT_TRUE (read.cutOff);
+            else
+                EXPECT_FALSE (read.error.empty());
+        }
+
+        // Two of the songs keep their older saved state in the middle, which is not read.
+        SCOPED_TRACE (name + ", middle third zeroed");
+        auto zeroed = bytes;
+        std::fill (zeroed.begin() + static_cast<std::ptrdiff_t> (bytes.size() / 3), zeroed.begin() + static_cast<std::ptrdiff_t> (bytes.size() * 2 / 3), 0);
+        const auto read = tonvik::readReason (zeroed.data(), zeroed.size());
+        if (read.document || ! read.properties.empty())
+        {
+            EXPECT_EQ (read.error, intact.error);
+            EXPECT_EQ (read.properties, intact.properties);
+        }
+    }
 }
 
 TEST (ReasonSongReader, DocumentMovesWhole)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tonvik
+{
+/** The compact keys (pluginCompactKey) under which a VST2 plugin that a Linux package installs
+    as a ".so" file is found by the name a project gives it: the file's own name, that name
+    without the "-vst" or "_vst" packages add to it, and that name after the word of the package
+    folder holding the file ("lsp" of "lsp-plugins/compressor-stereo.so"). `packageFolder` is
+    empty for a file that lies directly in a plugin folder. Distinct, in this order, none empty.
+
+    Pure; cannot fail; callable from any thread. */
+std::vector<std::string> linuxVst2Forms (std::string_view fileName, std::string_view packageFolder);
+} // namespace tonvik

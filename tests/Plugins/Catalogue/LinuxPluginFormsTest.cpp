@@ -1,0 +1,32 @@
+#include "Plugins/Catalogue/LinuxPluginForms.h"
+
+#include <gtest/gtest.h>
+
+namespace tonvik
+{
+namespace
+{
+TEST (LinuxPluginForms, TheFileNameWithoutTheVstEndingAndAfterThePackageWord)
+{
+    struct Case
+    {
+        const char* file;
+        const char* folder;
+        std::vector<std::string> forms;
+    };
+    const Case cases[] = {
+        { "Nekobi-vst.so", "", { "nekobivst", "nekobi" } },
+        { "ZaMultiComp_VST.so", "", { "zamulticompvst", "zamulticomp" } },
+        { "ZynAddSubFX.so", "", { "zynaddsubfx" } },
+        { "compressor-stereo.so", "lsp-plugins", { "compressorstereo", "lspcompressorstereo" } },
+        { "lsp-comp.so", "lsp-plugins", { "lspcomp" } },  // the name carries the package word already
+        { "Kars-vst.so", "dpf vst", { "karsvst", "kars", "dpfkars" } },
+        // A name that is only the ending keeps it: nothing would be left to find.
+        { "vst.so", "", { "vst" } },
+        { "-vst.so", "", { "vst" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (linuxVst2Forms (c.file, c.folder), c.forms) << c.file << " in " << c.folder;
+}
+} // namespace
+} // namespace tonvik
