@@ -1099,7 +1099,6 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.search ({});
     ASSERT_TRUE (walk.waitForText ("seq66-longhair")) << walk.screenTexts();
     EXPECT_TRUE (untranslated().isEmpty()) << "English in the German library:\n" << untranslated().joinIntoString ("\n") << walk.screenTexts();
-    const juce::LocalisedStrings germanTexts (sourceRoot().getSiblingFile ("Localization").getChildFile ("de.txt").loadFileAsString(), false);
     // German numbers: the varying tempo of the tempo-automated set is written with a comma.
     EXPECT_TRUE (walk.waitForText (germanTexts.translate ("VALUE varies").replace ("VALUE", "95,3"))) << walk.screenTexts();
     EXPECT_TRUE (contentCellsCut (walk.shownTexts(), germanTexts).isEmpty())
