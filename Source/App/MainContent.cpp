@@ -21,6 +21,7 @@
 #include "App/Usage/UsageFeature.h"
 #include "App/Project/SampleChoiceLookup.h"
 #include "Library/Web/TonvikWeb.h"
+#include "ViewModel/ShownNumber.h"
 
 namespace
 {
@@ -141,7 +142,7 @@ void MainContent::showLibraryProblem()
     {
         start.setStatus (TRANS ("Tonvik needs about SIZE of free disk space to update your library safely. Please free "
                                 "up space and start Tonvik again.")
-                             .replace ("SIZE", juce::File::descriptionOfSizeInBytes (needed)),
+                             .replace ("SIZE", ShownNumber::size (needed)),
                          {});
     }
     else if (const auto problem = library.dataFolderProblem(); problem.isNotEmpty())

@@ -3,6 +3,7 @@
 #include "Library/Database/QueryHelpers.h"
 #include "MusicDna/DnaFigures.h"
 #include "ViewModel/DawNames.h"
+#include "ViewModel/KeyNameText.h"
 #include "ViewModel/PlaceholderText.h"
 
 #include <string>
@@ -54,7 +55,7 @@ DnaBarCard dnaKeysCard (const DnaFigures& figures)
     juce::StringArray firstThree;
     for (const auto& [key, songs] : figures.commonKeys)
     {
-        auto& made = built.bars.rows.emplace_back (row (utf8 (key), songs));
+        auto& made = built.bars.rows.emplace_back (row (shownKeyName (utf8 (key)), songs));
         made.minorKey = key.find ("minor") != std::string::npos;
         total += songs;
         if (firstThree.size() < 3)

@@ -1,5 +1,7 @@
 #include "MusicDna/DnaChartTick.h"
 
+#include "ViewModel/ShownNumber.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -34,7 +36,7 @@ juce::String text (double value)
         if (t.endsWithChar ('.'))
             t = t.dropLastCharacters (1);
     }
-    return t;
+    return ShownNumber::decimal (t);
 }
 
 Axis axisFor (double lo, double hi)

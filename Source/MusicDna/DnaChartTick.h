@@ -5,7 +5,8 @@
 namespace charttick
 {
 /** A value-axis label: two decimals, rounded half away from zero, then trailing zeros and a
-    trailing point dropped (12.30 gives "12.3", 0.125 gives "0.13", 7 gives "7"). */
+    trailing point dropped (12.30 gives "12.3", 0.125 gives "0.13", 7 gives "7"), with the
+    decimal mark of the user's language. */
 juce::String text (double value);
 
 /** A value axis: from `low` to `high` in steps of `step`. */

@@ -6,6 +6,7 @@
 #include "MusicDna/DnaHistory.h"
 #include "ViewModel/DawNames.h"
 #include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 #include <functional>
@@ -51,7 +52,7 @@ juce::String number (double value, std::int32_t decimals)
     }
     if (text == "-0")
         text = "0";
-    return juce::String (text);
+    return ShownNumber::decimal (juce::String (text));
 }
 } // namespace dnatext
 

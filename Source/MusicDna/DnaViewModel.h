@@ -294,7 +294,7 @@ namespace dnatext
 {
 /** The number text of Music DNA: with 0 decimals the value rounded to the nearest integer
     (halves to the even one); otherwise fixed-point with that many decimals, trailing zeros
-    and point dropped (64.0 gives "64", 32.50 gives "32.5"). Never in exponent form and
-    independent of the locale. */
+    and point dropped (64.0 gives "64", 32.50 gives "32.5"). Never in exponent form, whatever
+    the process locale; the decimal mark is the user's language's ("32,5" in German). */
 juce::String number (double value, std::int32_t decimals);
 } // namespace dnatext

@@ -10,6 +10,7 @@
 #include "ViewModel/FolderHints.h"
 #include "ViewModel/KeyNameText.h"
 #include "ViewModel/NaturalOrder.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 #include <cstring>
@@ -181,6 +182,7 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
     const auto detailPattern = TRANS ("SCENES scenes, CLIPS clips");
     const auto missingPattern = TRANS ("MISSING of TOTAL samples missing");
     const auto tracksNotRead = TRANS ("Tracks not read");
+    const auto numbers = ShownNumber::current();
     LastText<std::int64_t> dates;
     LastText<std::pair<std::int64_t, std::int64_t>> contents, details;
 
@@ -211,7 +213,8 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
         row.tempoUnknown = p.tempo.isEmpty();
         row.tempoAutomated = p.tempoAutomated;
         row.tempoText = row.tempoUnknown ? unknown
-                                         : varies (juce::String::fromUTF8 (tonvik::tempoText (p.tempo.toStdString()).c_str()),
+                                         : varies (ShownNumber::decimal (juce::String::fromUTF8 (tonvik::tempoText (p.tempo.toStdString()).c_str()),
+                                                                        numbers),
                                                    p.tempoAutomated);
         row.timeSignatureText = p.timeSigNum.isEmpty() || p.timeSigDen.isEmpty()
                                   ? unknown

@@ -154,17 +154,23 @@ bool arrangementTimeIsCertain (const TonvikQueries::ProjectMetaRow& meta)
     return meta.sourceFormat == "c64" && StoredPath::extension (meta.path).equalsIgnoreCase ("sid");
 }
 
-void fillSecondsRuler (ArrangementData& data, const TonvikQueries::ProjectMetaRow& meta, bool approximate)
+void fillSecondsRuler (ArrangementData& data, const TonvikQueries::ProjectMetaRow& meta, bool approximate,
+                       const tonvik::TempoMap* tempoMap)
 {
     if (! data.endKnown)
         return;
 
-    const std::string tempo = readableTempo (meta) ? *meta.tempo : std::string ("120");
-    const auto ticksPerSecond = tonvik::secondsToTicks (1.0, tempo);
-    if (! ticksPerSecond.known)
-        return;
-
-    const auto seconds = tonvik::secondMarks (ticksPerSecond.value, data.endTicks);
+    auto seconds = tonvik::Value<std::vector<std::int64_t>>::none ("kein_tempo");
+    if (tempoMap != nullptr && tempoMap->valid())
+        seconds = tonvik::secondMarks (*tempoMap, data.endTicks);
+    else
+    {
+        const std::string tempo = readableTempo (meta) ? *meta.tempo : std::string ("120");
+        const auto ticksPerSecond = tonvik::secondsToTicks (1.0, tempo);
+        if (! ticksPerSecond.known)
+            return;
+        seconds = tonvik::secondMarks (ticksPerSecond.value, data.endTicks);
+    }
     if (! seconds.known)
     {
         // An arrangement that ends at or before 0 has no seconds; its bar reason stands.
@@ -184,7 +190,7 @@ void fillSecondsRuler (ArrangementData& data, const TonvikQueries::ProjectMetaRo
 }
 
 void fillRulerAndSections (ArrangementData& data, const TonvikQueries::ProjectViewRows& rows, const BarLength& barLength,
-                           const juce::String& title, bool& unreadableColour)
+                           const juce::String& title, bool& unreadableColour, const tonvik::TempoMap* tempoMap)
 {
     const auto& meta = rows.meta;
     data.gridReason = barLength.reason;
@@ -198,9 +204,9 @@ void fillRulerAndSections (ArrangementData& data, const TonvikQueries::ProjectVi
     if (! barLength.ticks)
     {
         if (data.timeCertain)
-            fillSecondsRuler (data, meta, false);
+            fillSecondsRuler (data, meta, false, tempoMap);
         else if (readableTempo (meta))
-            fillSecondsRuler (data, meta, true);
+            fillSecondsRuler (data, meta, true, tempoMap);
     }
 
     fillSections (data, rows, title, unreadableColour);

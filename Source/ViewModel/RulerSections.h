@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Music/TempoMap.h"
 #include "Library/Queries/Project/ProjectViewRows.h"
 #include "ViewModel/ArrangementData.h"
 
@@ -26,13 +27,16 @@ BarLength barLengthOf (const TonvikQueries::ProjectMetaRow& meta);
     a SID tune (whose notes are traced at a fixed 120 beats per minute). */
 bool arrangementTimeIsCertain (const TonvikQueries::ProjectMetaRow& meta);
 
-/** Fills the ruler with one mark per whole second up to the arrangement's end, at the
-    stored tempo (120 when it cannot be read); labels start with "~" when `approximate`.
-    Nothing happens without an arrangement end. */
-void fillSecondsRuler (ArrangementData& data, const TonvikQueries::ProjectMetaRow& meta, bool approximate);
+/** Fills the ruler with one mark per whole second up to the arrangement's end, along the
+    project's tempo course when a valid one is given (playback keeps to it, so the ruler's
+    seconds are the play time's), else at the stored tempo (120 when it cannot be read);
+    labels start with "~" when `approximate`. Nothing happens without an arrangement end. */
+void fillSecondsRuler (ArrangementData& data, const TonvikQueries::ProjectMetaRow& meta, bool approximate,
+                       const tonvik::TempoMap* tempoMap = nullptr);
 
 /** The ruler (bars, else seconds, else the reason), `timeCertain`, `beatTicks` and the
     sections between markers, once the bars exist. Logs each marker whose time cannot be read
-    (with the project's title) and sets `unreadableColour` for unreadable marker colours. */
+    (with the project's title) and sets `unreadableColour` for unreadable marker colours.
+    `tempoMap`, when given, is the tempo course that the seconds ruler follows. */
 void fillRulerAndSections (ArrangementData& data, const TonvikQueries::ProjectViewRows& rows, const BarLength& barLength,
-                           const juce::String& title, bool& unreadableColour);
+                           const juce::String& title, bool& unreadableColour, const tonvik::TempoMap* tempoMap = nullptr);

@@ -5,9 +5,11 @@
 // studio and the Plugins tab, a header's tooltip, the Recent section's export, a scene clip
 // selected and let go, a plugin's list of projects copied and closed, and the settings, where
 // German is chosen for the next start, which shows no English but the files' names, nor does
-// the report of an export there or in Japanese. The program writes the texts it shows into a
-// file the walk names, so the walk reads what the window says as well as seeing that its pixels
-// change.
+// the report of an export there or in Japanese; German shows its numbers in German form, and
+// neither language cuts a text of the library's Content column, with a ruler that ends with
+// the play time of a set whose tempo changes. The program writes the texts it shows into a
+// file the walk names, so the walk reads what the window says as well as seeing that its
+// pixels change.
 
 #include "AppTestSupport.h"
 #include "ScreenDriver.h"
@@ -24,6 +26,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -378,6 +381,53 @@ juce::StringArray textsNotDrawnWhole (const std::vector<Walk::Shown>& shown, con
     return faults;
 }
 
+/** The shown texts that end in a cut text of the library's Content column ("1 / 1 個のサンプル
+    が見つかりま..." said "found" where it meant "not found"). Such a text runs on from the cells
+    before it, and its counts vary, so each placeholder word matches any text. */
+juce::StringArray contentCellsCut (const std::vector<Walk::Shown>& shown, const juce::LocalisedStrings& language)
+{
+    juce::StringArray patterns;
+    for (const char* key : { "TRACKS tracks, SAMPLES samples", "MISSING of TOTAL samples missing", "Tracks not read" })
+    {
+        auto pattern = language.translate (key);
+        for (const char* placeholder : { "TRACKS", "SAMPLES", "MISSING", "TOTAL" })
+            pattern = pattern.replace (placeholder, "*");
+        patterns.add (pattern);
+    }
+    juce::StringArray faults;
+    for (const auto& text : shown)
+    {
+        if (! text.text.endsWith ("..."))
+            continue;
+        const auto stem = text.text.dropLastCharacters (3);
+        for (const auto& pattern : patterns)
+            for (int length = 1; length < pattern.length(); ++length)
+            {
+                const auto start = pattern.substring (0, length);
+                // Three letters of the text at least, so that a cut name or number is no match.
+                if (start.removeCharacters ("*").length() >= 3 && stem.matchesWildcard ("*" + start, false))
+                    faults.addIfNotAlreadyThere (text.text);
+            }
+    }
+    return faults;
+}
+
+/** The seconds of a clock text ("3:17", "~5:15", "1:02:03"); none for any other text. */
+std::optional<int> clockSeconds (const juce::String& text)
+{
+    const auto parts = juce::StringArray::fromTokens (text.trimCharactersAtStart ("~"), ":", {});
+    if (parts.size() < 2 || parts.size() > 3)
+        return std::nullopt;
+    int seconds = 0;
+    for (const auto& part : parts)
+    {
+        if (part.isEmpty() || ! part.containsOnly ("0123456789"))
+            return std::nullopt;
+        seconds = seconds * 60 + part.getIntValue();
+    }
+    return seconds;
+}
+
 /** The lines of the export report written last below the folder; none when there is none. */
 juce::StringArray newestExportReport (const juce::File& folder)
 {
@@ -466,6 +516,8 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
         const char* file;
     } otherFormats[] = {
         { "ableton-als", "dawtool-example-120.als" },
+        // Its tempo is automated: the play time and the ruler's seconds follow the tempo course.
+        { "ableton-als", "dawtool-live8-patch-markers-auto.als" },
         { "tracker-modules", "freedroid-starpaws.mod" },
         { "cakewalk-wrk", "seq66-longhair.wrk" },
         { "cubase-cpr", "fgimian-Example Project (Cubase 14).cpr" },
@@ -967,6 +1019,37 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     program.sendSignal (SIGTERM);
     EXPECT_TRUE (program.waitForExit (20000));
 
+    // The tempo-automated set's page: the ruler's "~" seconds come from the tempo course the
+    // play time comes from, so its last label stands before the song's end ("0:00 / 3:17"),
+    // at most two label steps before it (a label the end would cut is left out). Empty when so.
+    const auto rulerAgainstPlayTime = [&] (const juce::LocalisedStrings& language) -> juce::String
+    {
+        // The page may be open already (a start reopens the last one), so it is not awaited in the log.
+        walk.search ("patch-markers-auto");
+        pumpMessagesFor (700);
+        walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 2);
+        const auto tab = language.translate ("Arrangement");
+        if (! walk.clickShown ([&] (const auto& shown) { return shown.window == "Tonvik" && shown.text == tab; }))
+            return "the tempo-automated set's page shows no Arrangement tab" + walk.screenTexts();
+        const auto clock = walk.waitForText ([] (const auto& shown) { return shown.text.startsWith ("0:00 / "); });
+        if (! clock || ! walk.waitForText ([] (const auto& shown) { return shown.text.startsWith ("~"); }))
+            return "no play time or no seconds ruler" + walk.screenTexts();
+        pumpMessagesFor (walk.dumpIntervalMs * 2);
+        const auto playTime = clockSeconds (clock->text.fromFirstOccurrenceOf (" / ", false, false));
+        std::vector<int> ruler;
+        for (const auto& shown : walk.shownTexts())
+            if (const auto seconds = shown.window == "Tonvik" && shown.text.startsWith ("~") ? clockSeconds (shown.text) : std::nullopt)
+                ruler.push_back (*seconds);
+        std::sort (ruler.begin(), ruler.end());
+        walk.shot ("ruler-and-play-time");
+        if (! playTime || ruler.size() < 2)
+            return "ruler or play time not readable" + walk.screenTexts();
+        const int last = ruler.back(), step = ruler.back() - ruler[ruler.size() - 2];
+        if (last > *playTime || *playTime - last > 2 * step)
+            return "the ruler's last time " + juce::String (last) + " s does not end with the play time " + clock->text;
+        return {};
+    };
+
     SpawnedProgram german ({ tonvikExecutable().getFullPathName().toStdString() }, environment);
     ASSERT_TRUE (german.started());
     ASSERT_TRUE (waitForLog (data, "Start | window | ms ", 30000, 2)) << logText (data);
@@ -1016,12 +1099,18 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.search ({});
     ASSERT_TRUE (walk.waitForText ("seq66-longhair")) << walk.screenTexts();
     EXPECT_TRUE (untranslated().isEmpty()) << "English in the German library:\n" << untranslated().joinIntoString ("\n") << walk.screenTexts();
+    // German numbers: the varying tempo of the tempo-automated set is written with a comma.
+    EXPECT_TRUE (walk.waitForText (germanTexts.translate ("VALUE varies").replace ("VALUE", "95,3"))) << walk.screenTexts();
+    EXPECT_TRUE (contentCellsCut (walk.shownTexts(), germanTexts).isEmpty())
+        << "cut in the German Content column:\n" << contentCellsCut (walk.shownTexts(), germanTexts).joinIntoString ("\n");
     const auto module = walk.waitForText ("freedroid-starpaws");
     ASSERT_TRUE (module.has_value()) << walk.screenTexts();
     walk.screen.click (module->at.translated (4, -4), 2);
     EXPECT_TRUE (walk.waitForText ("Samples (13)")) << "the module's page did not open" << walk.screenTexts();
     pumpMessagesFor (1000);
     EXPECT_TRUE (untranslated().isEmpty()) << "English on the German project page:\n" << untranslated().joinIntoString ("\n") << walk.screenTexts();
+
+    EXPECT_EQ (rulerAgainstPlayTime (germanTexts), "") << walk.where();
 
     // The settings' headings are in capitals with their umlauts.
     const auto settingsTitle = germanTexts.translate ("Settings");
@@ -1055,6 +1144,15 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     ASSERT_TRUE (inJapanese.started());
     ASSERT_TRUE (waitForLog (data, "Start | window | ms ", 30000, 3)) << logText (data);
     ASSERT_TRUE (walk.waitForText (japanese.translate ("Project library"), 20000)) << "the third start is not Japanese" << walk.screenTexts();
+    // The library's Content column keeps what it says whole, and the ruler its times.
+    walk.screen.key ("ctrl+1");
+    walk.search ({});
+    ASSERT_TRUE (walk.waitForText ("seq66-longhair")) << walk.screenTexts();
+    EXPECT_TRUE (walk.waitForText (japanese.translate ("MISSING of TOTAL samples missing").replace ("MISSING", "1").replace ("TOTAL", "1")))
+        << walk.screenTexts();
+    EXPECT_TRUE (contentCellsCut (walk.shownTexts(), japanese).isEmpty())
+        << "cut in the Japanese Content column:\n" << contentCellsCut (walk.shownTexts(), japanese).joinIntoString ("\n");
+    EXPECT_EQ (rulerAgainstPlayTime (japanese), "") << walk.where();
     walk.screen.key ("ctrl+1");
     walk.search ("note-regions");
     ASSERT_TRUE (walk.showsNoLonger ("seq66-longhair")) << walk.screenTexts();

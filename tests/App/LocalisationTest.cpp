@@ -264,23 +264,28 @@ TEST (Localisation, GermanAddressesTheUserInOneForm)
     }
 }
 
-// At their starting widths the Tempo and Time columns show an automated value whole in every
-// language: a tempo with its decimals and a compound signature, each with its "varies" word.
-TEST (Localisation, StartingColumnWidthsShowVaryingTemposAndSignaturesWhole)
+// At their starting widths, in each language's interface font, the library's columns show
+// whole what would lose its meaning cut: an automated tempo with its decimals and a compound
+// signature with their "varies" word, a version with its build, and the count of missing
+// samples ("28 / 28 samples missing" cut after "found" said the opposite in Japanese).
+TEST (Localisation, StartingColumnWidthsShowTextsThatACutWouldChange)
 {
     ProjectTable table;
-    const auto font = TonvikLookAndFeel::font (11.0f, false);
-    for (const char* code : { "en", "de", "es", "fr", "it", "nl", "pl" })
+    using Column = ProjectListModel::Column;
+    for (const char* code : { "en", "de", "es", "fr", "it", "nl", "pl", "ja" })
     {
+        InterfaceFont::setLanguage (code);
+        const auto font = TonvikLookAndFeel::font (11.0f, false);
         const juce::LocalisedStrings strings (TonvikLocalisation::translationFor (code), false);
         const auto varies = strings.translate ("VALUE varies");
-        for (const auto& [column, value] : { std::pair { (int) ProjectListModel::Column::Tempo, "120.761" },
-                                             std::pair { (int) ProjectListModel::Column::TimeSignature, "12/8" } })
-        {
-            const auto shown = varies.replace ("VALUE", value);
+        const auto missing = strings.translate ("MISSING of TOTAL samples missing").replace ("MISSING", "28").replace ("TOTAL", "28");
+        for (const auto& [column, shown] : { std::pair { (int) Column::Tempo, varies.replace ("VALUE", "120,761") },
+                                             std::pair { (int) Column::TimeSignature, varies.replace ("VALUE", "12/8") },
+                                             std::pair { (int) Column::Version, juce::String ("10.0.2 (3165.29)") },
+                                             std::pair { (int) Column::Content, missing } })
             EXPECT_LE (TextMeasure::width (shown, font) + 12, table.header().getColumnWidth (column)) << code << ": " << shown;
-        }
     }
+    InterfaceFont::setLanguage ("en");
 }
 
 // Later work keeps this true: a text shown through the lookup needs its key in en.txt, or

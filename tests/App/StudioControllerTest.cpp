@@ -135,6 +135,9 @@ TEST (StudioTexts, CountsMutedHintsAndTitles)
     EXPECT_EQ (StudioFeature::mutedHintText (5, 5), "muted");
     EXPECT_EQ (StudioFeature::mutedHintText (0, 5), "");
     EXPECT_EQ (StudioFeature::mutedHintText (1200, 5000), "1,200 muted");
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("language: German\n", false));
+    EXPECT_EQ (StudioFeature::studioCountText (4720), "4.720") << "in the language's form";
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
 
     EXPECT_EQ (StudioFeature::studioClipTitle ("Riff", "Bass"), "Riff");
     EXPECT_EQ (StudioFeature::studioClipTitle ("", "Bass"), "Bass (unnamed)");

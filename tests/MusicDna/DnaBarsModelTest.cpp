@@ -45,6 +45,16 @@ TEST (DnaBarCards, KeysListTheFirstThreeAndMarkMinorKeys)
 
     figures.commonKeys.resize (2);
     EXPECT_EQ (dnaKeysCard (figures).card.detail, "A minor 12, C major 9");
+
+    // Each key is named in the user's language; whether it is minor comes from the stored name.
+    juce::LocalisedStrings::setCurrentMappings (
+        new juce::LocalisedStrings ("language: German\n\"A minor\" = \"a-Moll\"\n\"C major\" = \"C-Dur\"\n", false));
+    built = dnaKeysCard (figures);
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+    EXPECT_EQ (built.card.value, "a-Moll");
+    EXPECT_EQ (built.card.detail, "a-Moll 12, C-Dur 9");
+    EXPECT_TRUE (built.bars.rows[0].minorKey);
+    EXPECT_FALSE (built.bars.rows[1].minorKey);
 }
 
 TEST (DnaBarCards, TimeSignatures)

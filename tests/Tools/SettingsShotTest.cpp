@@ -147,7 +147,9 @@ TEST (SettingsShot, TheShortcutEditorListsItsCommands)
     SKIP_WITHOUT_DISPLAY();
     const auto [shown, picture] = windowShot ({ "--shortcuts", emptyLibrary().getFullPathName() });
     ASSERT_TRUE (picture.isValid());
-    EXPECT_EQ (picture.getWidth(), 760);
+    // Wider where a command's name needs it in the tool's font, so that each shows whole.
+    EXPECT_GE (picture.getWidth(), 760);
+    EXPECT_LT (picture.getWidth(), 800);
     EXPECT_EQ (shown["title"].toString(), "Keyboard shortcuts");
     EXPECT_EQ (sidebarTexts (shown, "value"), juce::StringArray ({ "30", "3", "14", "8", "3", "2" }));
     const auto& rows = shown["rows"];

@@ -1,6 +1,7 @@
 #include "UI/Theme/Palette.h"
 #include "UI/Widgets/Settings/SettingRow.h"
 #include "UI/Widgets/Settings/SettingsSidebar.h"
+#include "PaintedText.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,26 @@ TEST (SettingRow, LabelCentredAloneOrAboveItsExplanation)
 
     row.setBottomBorder (false);
     EXPECT_TRUE (render (row).getPixelAt (250, 59).isTransparent());
+}
+
+// An explanation longer than its line (a longer language) takes a second line within the row
+// instead of losing its end.
+TEST (SettingRow, ALongExplanationTakesASecondLine)
+{
+    SettingRow row;
+    // 454 px for the texts beside the control's 240.
+    row.setSize (700, 48);
+    row.setLabel ("Sample names for Music DNA");
+    const juce::String text = "The description service of this program also gets the names of your most used samples and "
+                              "instruments. Off: none of them ever leave your computer.";
+    row.setExplanation (text);
+    const auto image = render (row);
+    const auto explanation = rowsWith (image, Palette::textMuted, 0, 454);
+    ASSERT_GE (explanation.getStart(), 0);
+    EXPECT_GT (explanation.getLength(), 16) << "two lines";
+    EXPECT_LT (explanation.getEnd(), 48);
+    EXPECT_GT (rowsWith (image, Palette::text).getStart(), -1);
+    EXPECT_TRUE (paintedText (row).has (text)) << paintedText (row).all();
 }
 
 TEST (SettingRow, DisabledTextsFadeButTheRuleStays)

@@ -1,6 +1,8 @@
 #include "Library/Queries/ProjectListQuery.h"
 #include "ViewModel/ProjectListModel.h"
 
+#include "ShippedLanguage.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -159,6 +161,24 @@ TEST (ProjectListModel, CellsAreMadeOnceFromTheStoredRow)
     EXPECT_TRUE (d.tempoUnknown);
     EXPECT_EQ (d.keyText, "unknown");
     EXPECT_EQ (d.keyTooltip, "");
+}
+
+// A tempo shows in the language's form; what sorts and what is stored keeps its point.
+TEST (ProjectListModel, TemposShowInTheLanguagesNumberForm)
+{
+    auto fixed = project (1, "Fixed");
+    fixed.tempo = "141.300";
+    auto varying = project (2, "Varying");
+    varying.tempo = "95.25";
+    varying.tempoAutomated = true;
+    auto slower = project (3, "Slower");
+    slower.tempo = "95.1";
+
+    const ShippedLanguage german ("de");
+    auto model = modelOf ({ fixed, varying, slower });
+    EXPECT_EQ (model.row (0).tempoText, "141,3");
+    EXPECT_EQ (model.row (1).tempoText, "95,25 wechselnd");
+    EXPECT_EQ (sorted (model, Column::Tempo, true), uids ({ 3, 2, 1 })) << "sorted by value, not by the shown text";
 }
 
 TEST (ProjectListModel, FormatsStoredWithoutTheirContentSayTheirTracksWereNotRead)

@@ -160,6 +160,40 @@ TEST (RulerSections, SecondsWhenTheTimeSignatureGivesNoBars)
     EXPECT_EQ (data.gridReason, "no bar grid: too many bars");
 }
 
+TEST (RulerSections, SecondsFollowTheTempoCourseThatPlaybackKeepsTo)
+{
+    // Stored at 60 BPM, automated to 240 from beat 2: 12 beats last 2 + 10 / 4 = 4.5 seconds.
+    auto rows = endingAt (12 * 960);
+    rows.meta.timeSigAutomated = true;
+    rows.meta.tempo = "60";
+    rows.meta.tempoAutomated = true;
+    tonvik::TempoChange faster;
+    faster.time = "2";
+    faster.kind = "tempo";
+    faster.tempo = "240";
+    faster.form = "jump";
+    const tonvik::TempoMap course (60.0, { faster });
+
+    ProjectViewModel model;
+    model.setRows (rows, &course);
+    const auto& data = model.arrangement();
+    EXPECT_EQ (labels (data), juce::StringArray ({ "~0:00", "~0:01", "~0:02", "~0:03", "~0:04" }));
+    EXPECT_EQ (data.marks[2].ticks, 1920);
+    EXPECT_EQ (data.marks[3].ticks, 1920 + 4 * 960);
+    EXPECT_TRUE (data.secondsRuler);
+
+    // Without a course, or with one that cannot be used, the stored tempo stands for the whole song.
+    EXPECT_EQ (arrangementOf (rows).marks.size(), 12u);
+    const tonvik::TempoMap unusable (0.0, {});
+    model.setRows (rows, &unusable);
+    EXPECT_EQ (model.arrangement().marks.size(), 12u);
+
+    // A bar grid is not moved by the course.
+    rows.meta.timeSigAutomated = false;
+    model.setRows (rows, &course);
+    EXPECT_EQ (labels (model.arrangement()), juce::StringArray ({ "1", "2", "3" }));
+}
+
 TEST (RulerSections, SidTunesRunAtAFixedTempo)
 {
     auto rows = endingAt (3601LL * 1920);

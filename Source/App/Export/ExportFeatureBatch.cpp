@@ -10,6 +10,7 @@
 #include "UI/Widgets/TonvikDialog.h"
 #include "UI/Widgets/TonvikToggle.h"
 #include "ViewModel/ProjectListModel.h"
+#include "ViewModel/ShownNumber.h"
 
 namespace
 {
@@ -55,7 +56,7 @@ void ExportFeature::confirmBatchExport()
                              "gigabytes in total.")
                       + "\n\n"
                       + TRANS ("Free on the target drive: SIZE")
-                            .replace ("SIZE", juce::File::descriptionOfSizeInBytes (exportTarget.getBytesFreeOnVolume()))
+                            .replace ("SIZE", ShownNumber::size (exportTarget.getBytesFreeOnVolume()))
                       + "\n\n" + TRANS ("You can stop at any time. Finished projects stay.");
     options.acceptText = TRANS ("Export");
     options.cancelText = TRANS ("Cancel");

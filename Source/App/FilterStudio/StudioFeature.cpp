@@ -13,6 +13,7 @@
 #include "Library/Writing/UsedNotePackets.h"
 #include "UI/Project/ProjectDetailView.h"
 #include "ViewModel/Project/ProjectPageModel.h"
+#include "ViewModel/ShownNumber.h"
 
 namespace
 {
@@ -526,11 +527,7 @@ StudioPicture StudioFeature::notePictureFromRow (const TonvikStudioQueries::Pict
 //==============================================================================
 juce::String StudioFeature::studioCountText (std::int64_t n)
 {
-    auto text = juce::String (n);
-    const int firstDigit = n < 0 ? 1 : 0;
-    for (int at = text.length() - 3; at > firstDigit; at -= 3)
-        text = text.substring (0, at) + "," + text.substring (at);
-    return text;
+    return ShownNumber::count (n);
 }
 
 juce::String StudioFeature::mutedHintText (int muted, int total)

@@ -110,7 +110,7 @@ public:
     /** Reads the note pictures of the clip tiles in view that are not read yet. */
     void loadStudioPictures();
     static StudioPicture notePictureFromRow (const TonvikStudioQueries::PictureRow& row);
-    /** "1,234,567". */
+    /** "1,234,567", "1.234.567" in German. */
     static juce::String studioCountText (std::int64_t n);
     /** "COUNT muted" when some of the uses are muted, "muted" when all are, else empty. */
     static juce::String mutedHintText (int muted, int total);

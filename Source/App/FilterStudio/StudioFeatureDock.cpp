@@ -12,6 +12,7 @@
 #include "UI/Project/ProjectDetailView.h"
 #include "ViewModel/KeyNameText.h"
 #include "ViewModel/Project/ProjectPageModel.h"
+#include "ViewModel/ShownNumber.h"
 #include <set>
 #include <utility>
 
@@ -136,7 +137,7 @@ void StudioFeature::selectStudioClip (long long id, bool play)
         const auto tempo = tonvik::tempoState (playback.tempo, playback.tempoAutomated).value;
         if (tempo == tonvik::TempoState::oneTempo)
         {
-            dock.tempoText = utf8 (playback.tempo);
+            dock.tempoText = ShownNumber::decimal (utf8 (playback.tempo));
             dock.tempoHint = TRANS ("from the project file");
         }
         else

@@ -71,7 +71,7 @@ void ClipPluginPreviewFeature::toggleClipPluginPreview (std::int64_t clipId)
     const auto row = std::find_if (clips.begin(), clips.end(), [clipId] (const ClipRowView& r) { return r.clipId == clipId; });
     const auto* shownRow = row != clips.end() ? &*row : nullptr;
     auto& display = preview.display;
-    display.showClip (clipId, shownRow, pageModel.head().tempo);
+    display.showClip (clipId, shownRow, hooks.openTempoText ? hooks.openTempoText() : juce::String());
     display.setPreviewState (clipId, TRANS ("Preparing preview"), true);
     samplePlayer.stop();
     clipPlayer.stop();

@@ -26,6 +26,9 @@ public:
         std::function<void()> stopScene;
         /** The library id of the open project; none while no listed project is open. */
         std::function<std::optional<std::int64_t>()> openProjectId;
+        /** The open project's one tempo as stored, empty when it varies (the page shows it in
+            the user's number form, which is not for reading). */
+        std::function<juce::String()> openTempoText;
     };
 
     /** sheetPool and scan belong to the plugins feature, which outlives this one. */

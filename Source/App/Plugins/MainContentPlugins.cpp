@@ -77,6 +77,7 @@ std::unique_ptr<ClipPluginPreviewFeature> MainContent::makeClipPluginPreview()
             return std::nullopt;
         return project->second;
     };
+    hooks.openTempoText = [this] { return openProjectState.tempoAutomated ? juce::String() : openProjectState.tempoText; };
     return std::make_unique<ClipPluginPreviewFeature> (library, libraryView, pageModel, samplePlayer, clipPlayer,
                                                        plugins->sheetPool(), plugins->heldScan(), std::move (hooks));
 }

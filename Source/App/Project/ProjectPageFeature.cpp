@@ -110,9 +110,19 @@ void ProjectPageFeature::loadProjectInto (const juce::String& uid)
     }
 
     TonvikQueries::markVanishedSamples (rows);
-    pageModel.setRows (rows);
-    page.masterStrip().setPreviewPicture (miniArrangementOf (pageModel.arrangement()));
     const auto tempoText = rows.meta.tempo ? juce::String (*rows.meta.tempo) : juce::String();
+    // Read before the page is built: its seconds ruler follows the course playback keeps to.
+    openTempoChanges.clear();
+    bool tempoCurrent = false;
+    if (const auto tempoError = TonvikQueries::readArrangementTempoMap (library.reader(), id->second, openTempoChanges, tempoCurrent);
+        tempoError.isNotEmpty())
+        juce::Logger::writeToLog ("Arrangement | tempo map not read | " + tempoError);
+    const auto bpm = tonvik::tempoBpm (tempoText.toStdString());
+    openTempoMap = tempoCurrent && bpm.known ? std::optional<tonvik::TempoMap> (tonvik::TempoMap (bpm.value, openTempoChanges))
+                                             : std::nullopt;
+
+    pageModel.setRows (rows, openTempoMap ? &*openTempoMap : nullptr);
+    page.masterStrip().setPreviewPicture (miniArrangementOf (pageModel.arrangement()));
     loadArrangementWaveSlices (library.databaseFile(), id->second, tempoText, rows.meta.tempoAutomated, pageModel);
     hooks.preparePluginRows (id->second);
     page.setData (pageModel.head(), pageModel.tabs(), pageModel.arrangement(), pageModel.samples(), pageModel.clips(),
@@ -134,15 +144,6 @@ void ProjectPageFeature::loadProjectInto (const juce::String& uid)
     openProjectState.rowId = id->second;
     openProjectState.tempoText = tempoText;
     openProjectState.tempoAutomated = rows.meta.tempoAutomated;
-
-    openTempoChanges.clear();
-    bool tempoCurrent = false;
-    if (const auto tempoError = TonvikQueries::readArrangementTempoMap (library.reader(), id->second, openTempoChanges, tempoCurrent);
-        tempoError.isNotEmpty())
-        juce::Logger::writeToLog ("Arrangement | tempo map not read | " + tempoError);
-    const auto bpm = tonvik::tempoBpm (openProjectState.tempoText.toStdString());
-    openTempoMap = tempoCurrent && bpm.known ? std::optional<tonvik::TempoMap> (tonvik::TempoMap (bpm.value, openTempoChanges))
-                                             : std::nullopt;
 
     openProjectState.uid = uid;
     openProjectState.loaded = true;

@@ -13,6 +13,7 @@
 #include "Scan/Samples/SampleStream.h"
 #include "UI/Project/SamplesView.h"
 #include "ViewModel/Project/ProjectPageModel.h"
+#include "ViewModel/ShownNumber.h"
 
 namespace
 {
@@ -84,7 +85,7 @@ LocateCandidateView candidateView (const SampleFolders::Candidate& candidate)
     LocateCandidateView view;
     view.fileName = file.getFileName();
     view.folder = file.getParentDirectory().getFullPathName();
-    view.sizeText = candidate.size < 0 ? TRANS ("unknown") : juce::File::descriptionOfSizeInBytes (candidate.size);
+    view.sizeText = candidate.size < 0 ? TRANS ("unknown") : ShownNumber::size (candidate.size);
     view.modifiedText = candidate.modified <= 0 ? TRANS ("unknown") : juce::Time (candidate.modified).toString (true, true, false, true);
     return view;
 }

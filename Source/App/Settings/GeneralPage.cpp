@@ -12,6 +12,7 @@
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Widgets/TonvikDialog.h"
+#include "ViewModel/ShownNumber.h"
 
 namespace
 {
@@ -176,7 +177,7 @@ void GeneralPage::updateCacheButton()
         cache.setEnabled (false);
         return;
     }
-    cache.setButtonText (TRANS ("Clear (SIZE)").replace ("SIZE", juce::File::descriptionOfSizeInBytes (total)));
+    cache.setButtonText (TRANS ("Clear (SIZE)").replace ("SIZE", ShownNumber::size (total)));
     cache.setEnabled (true);
 }
 

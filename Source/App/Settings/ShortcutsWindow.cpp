@@ -20,6 +20,51 @@ void restoreDefaults (juce::KeyPressMappingSet& mappings, const std::vector<int>
                 if (mappings.findCommandForKeyPress (key) == 0)
                     mappings.addKeyPress (id, key);
 }
+// The framework names keys and modifiers in English ("ctrl + cursor down"): each name is shown
+// in the user's language, the characters of other keys ("A", "F5", "+") as they are.
+juce::String shownKeyName (const juce::String& name)
+{
+    if (name == "ctrl") return TRANS ("ctrl");
+    if (name == "shift") return TRANS ("shift");
+    if (name == "alt") return TRANS ("alt");
+    if (name == "return") return TRANS ("return");
+    if (name == "backspace") return TRANS ("backspace");
+    if (name == "cursor left") return TRANS ("cursor left");
+    if (name == "cursor right") return TRANS ("cursor right");
+    if (name == "cursor up") return TRANS ("cursor up");
+    if (name == "cursor down") return TRANS ("cursor down");
+    if (name == "page up") return TRANS ("page up");
+    if (name == "page down") return TRANS ("page down");
+    if (name == "home") return TRANS ("home");
+    if (name == "end") return TRANS ("end");
+    if (name == "delete") return TRANS ("delete");
+    if (name == "insert") return TRANS ("insert");
+    if (name == "tab") return TRANS ("tab");
+    if (name == "play") return TRANS ("play");
+    if (name == "stop") return TRANS ("stop");
+    if (name == "fast forward") return TRANS ("fast forward");
+    if (name == "rewind") return TRANS ("rewind");
+    if (name.startsWith ("numpad "))
+        return TRANS ("numpad KEY").replace ("KEY", shownKeyName (name.fromFirstOccurrenceOf (" ", false, false)));
+    return name;
+}
+
+juce::String shownKeyNames (const juce::String& description)
+{
+    // Split at the framework's " + " only: the "+" key names itself with the same character.
+    juce::StringArray names;
+    for (int from = 0;;)
+    {
+        const int at = description.indexOf (from, " + ");
+        names.add (description.substring (from, at < 0 ? description.length() : at));
+        if (at < 0)
+            break;
+        from = at + 3;
+    }
+    for (auto& name : names)
+        name = shownKeyName (name);
+    return names.joinIntoString (" + ");
+}
 } // namespace
 
 ShortcutsWindow::Body::Body (juce::KeyPressMappingSet& set, std::function<void()> changedCallback)
@@ -151,10 +196,11 @@ juce::String ShortcutsWindow::Body::keyText (const juce::KeyPress& key)
 {
     const auto code = key.getKeyCode();
     if (code == juce::KeyPress::escapeKey)
-        return key.getTextDescriptionWithIcons().replace ("escape", "Esc");
+        return shownKeyNames (key.getTextDescriptionWithIcons()).replace ("escape", "Esc");
     if (code == juce::KeyPress::spaceKey)
-        return juce::KeyPress ('A', key.getModifiers(), 0).getTextDescriptionWithIcons().dropLastCharacters (1) + TRANS ("Space");
-    return key.getTextDescriptionWithIcons();
+        return shownKeyNames (juce::KeyPress ('A', key.getModifiers(), 0).getTextDescriptionWithIcons().dropLastCharacters (1))
+               + TRANS ("Space");
+    return shownKeyNames (key.getTextDescriptionWithIcons());
 }
 
 bool ShortcutsWindow::Body::refused (const juce::KeyPress& key)
@@ -303,7 +349,11 @@ ShortcutsWindow::ShortcutsWindow (juce::KeyPressMappingSet& mappings, std::funct
     setUsingNativeTitleBar (true);
     setResizable (true, false);
     setResizeLimits (640, 420, 10000, 10000);
-    centreWithSize (760, 620);
+    // Wider where the language's command names need it, so that each shows whole.
+    int width = juce::jmax (760, content->list.preferredWidth() + 150);
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        width = juce::jmin (width, juce::jmax (760, display->userArea.getWidth() - 40));
+    centreWithSize (width, 620);
 }
 
 ShortcutsWindow::~ShortcutsWindow()

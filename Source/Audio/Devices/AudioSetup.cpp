@@ -1,5 +1,7 @@
 #include "Audio/Devices/AudioSetup.h"
 
+#include "ViewModel/ShownNumber.h"
+
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -211,8 +213,11 @@ juce::String AudioSetup::status() const
     {
         const double rate = device->getCurrentSampleRate();
         const int size = device->getCurrentBufferSizeSamples();
-        const auto latency = rate > 0.0 ? juce::String (size * 1000.0 / rate, 1) : juce::String ("0");
-        return juce::String (std::llround (rate)) + " Hz, " + juce::String (size) + " samples, " + latency + " ms";
+        const auto latency = rate > 0.0 ? ShownNumber::decimal (juce::String (size * 1000.0 / rate, 1)) : juce::String ("0");
+        return TRANS ("RATE Hz, SIZE samples, LATENCY ms")
+            .replace ("RATE", juce::String (std::llround (rate)))
+            .replace ("SIZE", juce::String (size))
+            .replace ("LATENCY", latency);
     }
     if (lastError.isNotEmpty())
         return lastError;

@@ -101,4 +101,28 @@ Value<std::vector<std::int64_t>> secondMarks (double ticksPerSecond, std::int64_
     }
     return Result::of (std::move (marks), Origin::computed);
 }
+
+Value<std::vector<std::int64_t>> secondMarks (const TempoMap& tempoMap, std::int64_t totalTicks)
+{
+    using Result = Value<std::vector<std::int64_t>>;
+    if (! tempoMap.valid())
+        return Result::none ("kein_tempo");
+    if (totalTicks <= 0)
+        return Result::none ("keine_laenge");
+    const auto totalBeats = static_cast<double> (totalTicks) / static_cast<double> (ticksPerBeat);
+    const auto totalSeconds = tempoMap.secondsAtBeat (totalBeats);
+    if (! std::isfinite (totalSeconds) || totalSeconds > static_cast<double> (maxGridEntries))
+        return Result::none ("zu_viele_sekunden");
+
+    std::vector<std::int64_t> marks { 0 };
+    for (std::int64_t k = 1; static_cast<double> (k) < totalSeconds; ++k)
+    {
+        const auto beat = tempoMap.beatAtSeconds (static_cast<double> (k));
+        const auto tick = std::isfinite (beat) ? roundHalfAway (beat * static_cast<double> (ticksPerBeat)) : std::nullopt;
+        if (! tick || *tick >= static_cast<double> (totalTicks))
+            break;
+        marks.push_back (static_cast<std::int64_t> (*tick));
+    }
+    return Result::of (std::move (marks), Origin::computed);
+}
 } // namespace tonvik

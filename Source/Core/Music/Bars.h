@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Music/TempoMap.h"
 #include "Core/Music/Value.h"
 
 #include <cstdint>
@@ -50,4 +51,8 @@ Value<BarPosition> barAt (std::int64_t tick, std::int64_t barTicks);
 /** Ticks of every whole second before totalTicks, from 0, rounded to whole ticks. Reasons
     "kein_tempo", "keine_laenge" and "zu_viele_sekunden" (more than maxGridEntries seconds). */
 Value<std::vector<std::int64_t>> secondMarks (double ticksPerSecond, std::int64_t totalTicks);
+
+/** The same along a tempo course, so that the marks stand where playback reaches each second.
+    "kein_tempo" for an invalid map. */
+Value<std::vector<std::int64_t>> secondMarks (const TempoMap& tempoMap, std::int64_t totalTicks);
 } // namespace tonvik

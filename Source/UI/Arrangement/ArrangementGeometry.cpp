@@ -1,5 +1,7 @@
 #include "UI/Arrangement/ArrangementGeometry.h"
 
+#include "ViewModel/ShownNumber.h"
+
 #include <cmath>
 
 namespace ArrangementGeometry
@@ -25,7 +27,7 @@ juce::String zoomLabel (double zoom)
         return TRANS ("Fit");
     const double tenths = std::round (zoom * 10.0) / 10.0;
     if (tenths < 10.0)
-        return juce::String (tenths, 1) + "x";
+        return ShownNumber::decimal (juce::String (tenths, 1)) + "x";
     // Ties go to the even number here (12.5 reads 12x), as the default rounding mode does.
     return juce::String ((long long) std::nearbyint (tenths)) + "x";
 }

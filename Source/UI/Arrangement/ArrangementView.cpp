@@ -6,6 +6,7 @@
 #include "UI/Arrangement/ArrangementZoomControl.h"
 #include "UI/Arrangement/ClipBox.h"
 #include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Pictures/ClipPicture.h"
 
@@ -333,7 +334,13 @@ void ArrangementView::layout()
 void ArrangementView::updateRulerLabels()
 {
     rulerMarks = data.marks;
-    rulerMarkWidth = rulerMarks.size() >= 2 ? pixelsPerTick * (double) (rulerMarks[1].ticks - rulerMarks[0].ticks) : 0.0;
+    // Seconds along a changing tempo stand at different distances: the closest two decide
+    // how many labels fit.
+    rulerGapTicks = 0;
+    for (size_t i = 1; i < rulerMarks.size(); ++i)
+        if (const auto gap = rulerMarks[i].ticks - rulerMarks[i - 1].ticks; i == 1 || gap < rulerGapTicks)
+            rulerGapTicks = gap;
+    rulerMarkWidth = pixelsPerTick * (double) rulerGapTicks;
     const int visible = rulerMarkWidth > 0.0 ? (int) std::ceil (rulerArea.getWidth() / rulerMarkWidth) : 0;
     rulerStep = data.secondsRuler ? ArrangementGeometry::secondTickStep (rulerMarkWidth)
                                   : ArrangementGeometry::barTickStep (visible, rulerArea.getWidth());
@@ -495,7 +502,7 @@ void ArrangementView::paintGrid (juce::Graphics& g) const
         return;
     const juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (timelineArea);
-    const long long barTicks = rulerMarks.size() >= 2 ? rulerMarks[1].ticks - rulerMarks[0].ticks : 0;
+    const long long barTicks = rulerGapTicks;
     const long long beatTicks = data.beatTicks;
     const bool beatLines = beatTicks > 0 && (double) beatTicks * pixelsPerTick >= 8.0;
     const int helper = rulerHelperStep();
@@ -598,6 +605,8 @@ void ArrangementView::paintRuler (juce::Graphics& g) const
     const auto labelFont = fontOf (9.0f, true), tooltipFont = fontOf (9.0f);
     // A label reaches 184 px right of its mark, so marks that far left of the ruler still show.
     const int leftmost = rulerArea.getX() - 184;
+    // Cut at the arrangement's end, "~3:15" would read as another time: such a label is left out.
+    const int end = xOfTick (data.endTicks);
     for (size_t i = firstVisibleMark(); i < rulerMarks.size(); ++i)
     {
         const auto& mark = rulerMarks[i];
@@ -610,10 +619,13 @@ void ArrangementView::paintRuler (juce::Graphics& g) const
         {
             g.setColour (Palette::outlineStrong);
             g.fillRect (x, top, 1, height);
-            g.setColour (Palette::textMuted);
-            g.setFont (labelFont);
-            g.drawFittedText (mark.label, { x + 4, top, 180, 15 }, juce::Justification::centredLeft, 1);
-            if (mark.tooltip.isNotEmpty())
+            if (x + 4 + TextMeasure::width (mark.label, labelFont) <= end)
+            {
+                g.setColour (Palette::textMuted);
+                g.setFont (labelFont);
+                g.drawFittedText (mark.label, { x + 4, top, 180, 15 }, juce::Justification::centredLeft, 1);
+            }
+            if (mark.tooltip.isNotEmpty() && x + 4 + TextMeasure::width (mark.tooltip, tooltipFont) <= end)
             {
                 g.setColour (Palette::textFaint);
                 g.setFont (tooltipFont);

@@ -325,6 +325,8 @@ private:
     std::vector<BarMarkView> rulerMarks;
     int rulerStep = 4;
     double rulerMarkWidth = 0.0;
+    /** The smallest distance of two neighbouring ruler marks; 0 with fewer than two. */
+    long long rulerGapTicks = 0;
     std::vector<ClipDetailView> detailRows;
     bool detailOpen = true;
 

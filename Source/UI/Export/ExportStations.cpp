@@ -1,6 +1,7 @@
 #include "UI/Export/ExportStations.h"
 
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <cmath>
 
@@ -55,7 +56,7 @@ void ExportStations::noteStationTimes (ExportStationState& next)
         if (lastStation >= 0 && lastStation <= 4 && lastStation < next.current)
         {
             const auto elapsed = (std::uint32_t) (now - stationStartMs);
-            stationTimes[(size_t) lastStation] = juce::String ((double) elapsed / 1000.0, 1) + " s";
+            stationTimes[(size_t) lastStation] = ShownNumber::decimal (juce::String ((double) elapsed / 1000.0, 1)) + " s";
         }
         stationStartMs = now;
         lastStation = next.current;

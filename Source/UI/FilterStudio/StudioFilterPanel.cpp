@@ -1,6 +1,9 @@
 #include "UI/FilterStudio/StudioFilterPanel.h"
 
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "ViewModel/KeyNameText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 
@@ -190,7 +193,7 @@ juce::String StudioFilterPanel::selected (int section) const
                 if (row.selected)
                     return row.text;
                 if (const auto option = firstSelected (row.options); option.isNotEmpty())
-                    return option;
+                    return ShownNumber::decimal (option);
             }
             return {};
         case 5:
@@ -311,9 +314,11 @@ void StudioFilterPanel::layout()
 
     const int b = (w - 24) / 3, c = (2 * w - 48) / 3, d = (3 * w - 72) / 3;
     modeRects = { juce::Rectangle<int> (12, 50, b, 30), { b + 12, 50, c - b, 30 }, { c + 12, 50, d - c, 30 } };
-    clearRect = { w - 66, 8, 54, 30 };
+    // "Clear" takes the room its word needs in the language (54 px hold the English), the title the rest.
+    const int clearWidth = juce::jmax (54, TextMeasure::width (TRANS ("Clear"), TonvikLookAndFeel::font (11.0f, false)) + 8);
+    clearRect = { w - 12 - clearWidth, 8, clearWidth, 30 };
     iconRect = { 12, 14, 15, 15 };
-    titleRect = { 34, 8, w - 106, 30 };
+    titleRect = { 34, 8, juce::jmax (0, w - 52 - clearWidth), 30 };
     separatorRect = { 0, 43, w, 1 };
     headerClearX = w - 30;
     rowArrowX = w - 32;

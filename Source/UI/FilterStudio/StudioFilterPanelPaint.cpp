@@ -5,6 +5,7 @@
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "ViewModel/KeyNameText.h"
+#include "ViewModel/ShownNumber.h"
 
 namespace
 {
@@ -269,10 +270,10 @@ void StudioFilterPanel::paintRow (juce::Graphics& g, const Hit& hit) const
     }
     g.setColour (colour);
     g.setFont (TonvikLookAndFeel::font (11.0f, false));
-    // A key option's text is also the filter value; only the painted name is translated.
+    // A key or tempo option's text is also the filter value; only what is painted follows the language.
     const auto shown = text (hit.section, hit.row, hit.option);
-    g.drawText (hit.section == 3 ? shownKeyName (shown) : shown, x, hit.y, juce::jmax (0, w - 56 - x), hit.height,
-                juce::Justification::centredLeft, true);
+    g.drawText (hit.section == 3 ? shownKeyName (shown) : option ? ShownNumber::decimal (shown) : shown, x, hit.y,
+                juce::jmax (0, w - 56 - x), hit.height, juce::Justification::centredLeft, true);
     g.drawText (count (hit.section, hit.row, hit.option), w - 56, hit.y, 42, hit.height, juce::Justification::centredRight, true);
     if (tempoRow)
         paintChevron (g, w - 8, hit.y + hit.height / 2, openTempo == hit.row);

@@ -4,6 +4,7 @@
 #include "UI/Import/ImportText.h"
 #include "ViewModel/PlaceholderText.h"
 #include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TextWrap.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "Library/Web/TonvikWeb.h"
 
@@ -23,7 +24,7 @@ juce::TextLayout wrappedLayout (const juce::String& text, const juce::Font& font
     attributed.setWordWrap (juce::AttributedString::byWord);
     attributed.append (text, font, colour);
     juce::TextLayout layout;
-    layout.createLayout (attributed, (float) juce::jmax (1, width));
+    TextWrap::layOut (layout, attributed, (float) juce::jmax (1, width));
     return layout;
 }
 
@@ -444,7 +445,7 @@ juce::TextLayout ImportDialog::helpLayout (int width) const
     text.append (helpHeadline() + " ", TonvikLookAndFeel::font (11.0f, true), juce::Colour (0xFFE6E8EA));
     text.append (helpBody(), TonvikLookAndFeel::font (11.0f, false), juce::Colour (0xFFB4B9C0));
     juce::TextLayout layout;
-    layout.createLayout (text, (float) juce::jmax (1, width));
+    TextWrap::layOut (layout, text, (float) juce::jmax (1, width));
     return layout;
 }
 

@@ -1,7 +1,9 @@
 #include "UI/Import/ImportLogList.h"
 
 #include "UI/Import/ImportGlyphs.h"
+#include "UI/Theme/TextWrap.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <cmath>
 #include <cstdint>
@@ -81,7 +83,7 @@ juce::String ImportLogList::detailText (const ImportFileView& file)
         return TRANS ("reading");
     if (state == ImportFileState::read && file.slow)
     {
-        const auto seconds = TRANS ("SECONDS s").replace ("SECONDS", juce::String ((double) file.milliseconds / 1000.0, 1));
+        const auto seconds = TRANS ("SECONDS s").replace ("SECONDS", ShownNumber::decimal (juce::String ((double) file.milliseconds / 1000.0, 1)));
         return detail.isEmpty() ? seconds : detail + " " + seconds;
     }
     if (state == ImportFileState::skipped)
@@ -165,7 +167,7 @@ juce::TextLayout ImportLogList::reasonLayout (const ImportFileView& row, int wid
     text.setWordWrap (juce::AttributedString::byWord);
     text.append (detailText (row), TonvikLookAndFeel::font (11.0f, false), juce::Colour (0xFFB4B9C0));
     juce::TextLayout layout;
-    layout.createLayout (text, (float) juce::jmax (1, width));
+    TextWrap::layOut (layout, text, (float) juce::jmax (1, width));
     return layout;
 }
 

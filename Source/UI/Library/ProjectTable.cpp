@@ -24,14 +24,15 @@ struct ColumnSpec
 
 // Titles are passed through the translation lookup where the columns are added. Name and DAW
 // start wide enough for a version group's lead with its pill and for the long application
-// names trackers and beta builds write, so the window's default width shows them whole.
+// names trackers and beta builds write, so the window's default width shows them whole;
+// Version for a version with its build ("10.0.2 (3165.29)"), also in the Japanese font.
 const ColumnSpec columnSpecs[] = {
     { "Master", Column::Master, 150, 40 },  { "Name", Column::Name, 320, 120 },
     { "Samples", Column::Samples, 70, 40 }, { "MIDI", Column::Midi, 70, 40 },
     { "Key", Column::Key, 80, 40 },         { "Tempo", Column::Tempo, 96, 40 },
     { "Time", Column::TimeSignature, 82, 36 }, { "Edited", Column::Edited, 110, 60 },
     { "DAW", Column::Daw, 190, 50 },        { "Plugins", Column::Plugins, 90, 60 },
-    { "Version", Column::Version, 70, 40 }, { "Content", Column::Content, 160, 60 },
+    { "Version", Column::Version, 104, 40 }, { "Content", Column::Content, 160, 60 },
 };
 
 juce::String columnTitle (int id)

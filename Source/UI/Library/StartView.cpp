@@ -1,6 +1,7 @@
 #include "UI/Library/StartView.h"
 
 #include "UI/Theme/Palette.h"
+#include "UI/Theme/TextWrap.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <cmath>
@@ -73,7 +74,7 @@ juce::TextLayout StartView::layoutFor (const juce::String& text, const juce::Fon
     attributed.setJustification (juce::Justification::topLeft);
     attributed.setWordWrap (juce::AttributedString::byWord);
     juce::TextLayout layout;
-    layout.createLayout (attributed, (float) juce::jmax (1, width));
+    TextWrap::layOut (layout, attributed, (float) juce::jmax (1, width));
     return layout;
 }
 

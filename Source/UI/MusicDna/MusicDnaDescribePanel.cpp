@@ -2,6 +2,7 @@
 
 #include "Library/Places/UpperCase.h"
 #include "UI/Theme/InterfaceFont.h"
+#include "UI/Theme/TextWrap.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <cmath>
@@ -52,7 +53,7 @@ int textHeight (const juce::String& text, const juce::Font& f, int width)
     juce::AttributedString shaped;
     shaped.append (text, f);
     juce::TextLayout layout;
-    layout.createLayout (shaped, (float) width);
+    TextWrap::layOut (layout, shaped, (float) width);
     return (int) std::ceil (layout.getHeight());
 }
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "Library/Places/UpperCase.h"
 #include "UI/Library/DawFilterBar.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TextWrap.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "ViewModel/PlaceholderText.h"
 
@@ -86,7 +88,7 @@ int MusicDnaFilterBar::countLineHeight (const juce::String& line, int width) con
     juce::AttributedString shaped;
     shaped.append (line, font (11.0f));
     juce::TextLayout layout;
-    layout.createLayout (shaped, (float) std::max (1, std::max (width, 25) - 24));
+    TextWrap::layOut (layout, shaped, (float) std::max (1, std::max (width, 25) - 24));
     return std::max (16, (int) std::ceil (layout.getHeight()));
 }
 
@@ -144,7 +146,9 @@ void MusicDnaFilterBar::layoutChildren()
     favouritesArea = { 0, y, w, 34 };
     favouritesSwitch.setBounds (w - 46, y + 5, 34, 20);
     countArea = { 12, y + 34 + 8, std::max (w, 25) - 24, h - (y + 34) - 8 };
-    clearArea = { std::max (w, 68) - 68, 7, 56, 30 };
+    // "Clear" takes the room its word needs in the language; 56 px hold the English.
+    const int clearWidth = std::max (56, TextMeasure::width (TRANS ("Clear"), font (11.0f)) + 2);
+    clearArea = { std::max (w, clearWidth + 12) - clearWidth - 12, 7, clearWidth, 30 };
 }
 
 juce::String MusicDnaFilterBar::dawValue() const
@@ -255,7 +259,8 @@ void MusicDnaFilterBar::paint (juce::Graphics& g)
     g.fillPath (TonvikLookAndFeel::filterIcon(), juce::AffineTransform::scale (1.1f).translated (12.0f, 14.0f));
 
     g.setFont (font (13.0f, true));
-    g.drawText (TonvikLocalisation::upperCase (TRANS ("Filters")), juce::Rectangle<int> (34, 0, w - 112, 44), juce::Justification::centredLeft, true);
+    g.drawText (TonvikLocalisation::upperCase (TRANS ("Filters")), juce::Rectangle<int> (34, 0, std::max (0, clearArea.getX() - 34 - 10), 44),
+                juce::Justification::centredLeft, true);
     g.setFont (font (11.0f));
     g.setColour (anyActive ? accent : muted);
     g.drawText (TRANS ("Clear"), clearArea, juce::Justification::centredRight, false);

@@ -1,6 +1,7 @@
 #include "UI/MusicDna/MusicDnaSendTable.h"
 
 #include "Library/Places/UpperCase.h"
+#include "UI/Theme/TextWrap.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 
 #include <cmath>
@@ -65,7 +66,7 @@ int MusicDnaSendTable::linesFor (const juce::String& text, int width)
     shaped.setJustification (juce::Justification::topLeft);
     shaped.append (text, font);
     juce::TextLayout layout;
-    layout.createLayout (shaped, (float) juce::jmax (1, width));
+    TextWrap::layOut (layout, shaped, (float) juce::jmax (1, width));
     return juce::jmax (1, (int) std::ceil (layout.getHeight() / font.getHeight()));
 }
 

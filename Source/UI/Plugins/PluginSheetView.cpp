@@ -3,6 +3,7 @@
 #include "UI/Theme/IconPaths.h"
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TextWrap.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Plugins/PluginProjectListBox.h"
 #include "UI/Plugins/PluginStatusLook.h"
@@ -238,7 +239,7 @@ void PluginSheetView::layoutAll()
         juce::AttributedString attributed;
         attributed.setJustification (juce::Justification::topLeft);
         attributed.append (hint, TonvikLookAndFeel::font (12.0f, false), Palette::textSecondary);
-        hintLayout.createLayout (attributed, (float) juce::jmax (W - 19, 1));
+        TextWrap::layOut (hintLayout, attributed, (float) juce::jmax (W - 19, 1));
         hintArea = { L, y, W, takeHeight ((int) std::ceil (hintLayout.getHeight()) + 16) };
         y += hintArea.getHeight() + takeHeight (gap);
     }

@@ -2,6 +2,7 @@
 
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TextWrap.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Project/SamplesTexts.h"
 #include "ViewModel/PlaceholderText.h"
@@ -21,7 +22,7 @@ int layoutHeight (const juce::AttributedString& text, int width)
     if (text.getText().isEmpty() || width <= 0)
         return 0;
     juce::TextLayout layout;
-    layout.createLayout (text, (float) width);
+    TextWrap::layOut (layout, text, (float) width);
     return (int) std::ceil (layout.getHeight());
 }
 
@@ -283,7 +284,7 @@ void SampleLocateBox::paint (juce::Graphics& g)
     if (! p.sub.isEmpty())
     {
         juce::TextLayout layout;
-        layout.createLayout (subText(), (float) p.sub.getWidth());
+        TextWrap::layOut (layout, subText(), (float) p.sub.getWidth());
         layout.draw (g, p.sub.toFloat());
     }
 

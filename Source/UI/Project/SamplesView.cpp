@@ -200,7 +200,9 @@ SamplesView::SamplesView()
     tableHeader->addColumn (TRANS ("Tempo"), tempo, 80, 80, maximumColumnWidth, Header::defaultFlags);
     tableHeader->addColumn (TRANS ("Key"), key, 72, 40, maximumColumnWidth, Header::defaultFlags);
     tableHeader->addColumn (TRANS ("Track"), track, 116, 50, maximumColumnWidth, Header::defaultFlags);
-    tableHeader->addColumn (TRANS ("Used"), used, 40, 32, maximumColumnWidth, Header::defaultFlags);
+    // 40 px hold "12x" and the English title; a longer title starts as wide as it needs.
+    tableHeader->addColumn (TRANS ("Used"), used, juce::jmax (40, TonvikTableHeader::titleWidth (TRANS ("Used"))), 32,
+                            maximumColumnWidth, Header::defaultFlags);
     tableHeader->focusOn (name);
     tableHeader->updateTitle();
 

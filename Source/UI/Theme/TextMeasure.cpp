@@ -1,5 +1,7 @@
 #include "UI/Theme/TextMeasure.h"
 
+#include "UI/Theme/TextWrap.h"
+
 #include <cmath>
 
 namespace TextMeasure
@@ -11,7 +13,7 @@ juce::TextLayout wrappedLayout (const juce::String& text, const juce::Font& font
     attributed.setColour (colour);
     attributed.setWordWrap (juce::AttributedString::byWord);
     juce::TextLayout layout;
-    layout.createLayout (attributed, (float) wrapWidth);
+    TextWrap::layOut (layout, attributed, (float) wrapWidth);
     return layout;
 }
 

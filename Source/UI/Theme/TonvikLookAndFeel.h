@@ -24,6 +24,13 @@ public:
     /** 12 px regular for a button exactly 28 px high, else the framework's default. */
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
 
+    /** The framework's file chooser layout, with the box at its foot labelled "Name:" (it
+        holds a file's or a folder's name; the framework says "file:" in folder choosers too)
+        and moved right as far as the label needs to show whole. */
+    void layoutFileBrowserComponent (juce::FileBrowserComponent&, juce::DirectoryContentsDisplayComponent*,
+                                     juce::FilePreviewComponent*, juce::ComboBox* currentPathBox,
+                                     juce::TextEditor* filenameBox, juce::Button* goUpButton) override;
+
     //==============================================================================
     // Table headers and call-out boxes.
 

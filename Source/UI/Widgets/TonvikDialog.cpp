@@ -1,6 +1,7 @@
 #include "UI/Widgets/TonvikDialog.h"
 
 #include "UI/Theme/Palette.h"
+#include "UI/Theme/TextWrap.h"
 #include "UI/Widgets/FocusCycle.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 
@@ -15,7 +16,7 @@ int layoutHeight (const juce::String& text, const juce::Font& font, int wrapWidt
     juce::AttributedString attributed (text);
     attributed.setFont (font);
     juce::TextLayout layout;
-    layout.createLayout (attributed, (float) wrapWidth);
+    TextWrap::layOut (layout, attributed, (float) wrapWidth);
     return (int) std::ceil (layout.getHeight());
 }
 

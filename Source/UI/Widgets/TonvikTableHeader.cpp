@@ -3,6 +3,8 @@
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 
+#include <cmath>
+
 namespace
 {
 // The framework grabs an edge only 3 px either side, too little to hit reliably.
@@ -35,6 +37,12 @@ void TonvikTableHeader::addColumn (const juce::String& name, int columnId, int w
     if ((propertyFlags & resizable) != 0)
         resizableColumns.insert (columnId);
     TableHeaderComponent::addColumn (name, columnId, width, minimumWidth, maximumWidth, propertyFlags, insertIndex);
+}
+
+int TonvikTableHeader::titleWidth (const juce::String& title)
+{
+    // The label's insets and font as the look-and-feel draws them.
+    return 16 + (int) std::ceil (TonvikLookAndFeel::font (10.0f, false).getStringWidthFloat (title)) + 2;
 }
 
 //==============================================================================

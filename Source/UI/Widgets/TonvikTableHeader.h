@@ -33,6 +33,9 @@ public:
     void addColumn (const juce::String& name, int columnId, int width, int minimumWidth = 30,
                     int maximumWidth = -1, int propertyFlags = defaultFlags, int insertIndex = -1);
 
+    /** The width at which a column shows this title whole, without a sort mark. */
+    static int titleWidth (const juce::String& title);
+
     /** Applies a layout saved by toString(). Never calls onSortChanged: when the saved sort
         column is gone or refused, the table is sorted by `defaultSortColumn` forwards, and
         the owner reads the sort from the header afterwards. */

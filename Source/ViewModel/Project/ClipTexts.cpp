@@ -5,6 +5,7 @@
 #include "Core/Music/Ticks.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/ReasonTexts.h"
+#include "ViewModel/ShownNumber.h"
 #include "ViewModel/StoredText.h"
 
 #include <limits>
@@ -134,7 +135,7 @@ juce::String beatText (std::int64_t ticks)
     const int places = part * 100 / tonvik::ticksPerBeat == 0 ? 3 : 2;
     const std::int64_t scale = places == 3 ? 1000 : 100;
     const auto digits = juce::String (part * scale / tonvik::ticksPerBeat).paddedLeft ('0', places).trimCharactersAtEnd ("0");
-    return withPlaceholders (TRANS ("COUNT beats"), { { "COUNT", juce::String (beats) + "." + digits } });
+    return withPlaceholders (TRANS ("COUNT beats"), { { "COUNT", ShownNumber::decimal (juce::String (beats) + "." + digits) } });
 }
 
 juce::String lengthText (const IntegerValue& length, std::optional<std::int64_t> barLength)

@@ -5,6 +5,7 @@
 #include "ViewModel/Project/ClipTexts.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/RulerSections.h"
+#include "ViewModel/ShownNumber.h"
 #include "ViewModel/StoredPath.h"
 #include "ViewModel/StoredText.h"
 
@@ -27,7 +28,7 @@ std::int64_t sampleTotal (const TonvikQueries::ProjectViewRows& rows)
 }
 } // namespace
 
-void ProjectViewModel::setRows (const TonvikQueries::ProjectViewRows& rows)
+void ProjectViewModel::setRows (const TonvikQueries::ProjectViewRows& rows, const tonvik::TempoMap* tempoMap)
 {
     headView = {};
     tabList.clear();
@@ -59,7 +60,7 @@ void ProjectViewModel::setRows (const TonvikQueries::ProjectViewRows& rows)
 
     bool unreadableColour = false;
     setArrangement (rows, bar.ticks, unreadableColour);
-    fillRulerAndSections (arrangementData, rows, bar, headView.title, unreadableColour);
+    fillRulerAndSections (arrangementData, rows, bar, headView.title, unreadableColour, tempoMap);
     // An arrangement left empty because nothing of the song was read says so, not that it has no clips.
     if (! arrangementData.endKnown || arrangementData.endTicks == 0)
         for (const auto& finding : findingRows)
@@ -84,7 +85,7 @@ void ProjectViewModel::setHead (const TonvikQueries::ProjectViewRows& rows)
 
     if (meta.tempo)
     {
-        const auto tempo = storedText (tonvik::tempoText (*meta.tempo));
+        const auto tempo = ShownNumber::decimal (storedText (tonvik::tempoText (*meta.tempo)));
         headView.tempo = meta.tempoAutomated ? varies (tempo) : tempo;
     }
     else

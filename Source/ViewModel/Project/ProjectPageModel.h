@@ -2,6 +2,7 @@
 
 #include "Core/Analysis/Notes/UsedExpressions.h"
 #include "Core/Analysis/Notes/UsedNote.h"
+#include "Core/Music/TempoMap.h"
 #include "Core/Music/Value.h"
 #include "Library/Queries/Project/ProjectViewRows.h"
 #include "Plugins/Catalogue/InstalledPlugins.h"
@@ -117,8 +118,9 @@ public:
 
     /** Replaces the whole content with that of the project of `rows`. Never fails: what
         cannot be read becomes an "unknown" text with its reason or a skipped clip. Writes
-        one log line when colours could not be read, and one per unreadable marker time. */
-    void setRows (const TonvikQueries::ProjectViewRows& rows);
+        one log line when colours could not be read, and one per unreadable marker time.
+        A seconds ruler follows `tempoMap` when one is given: the course playback keeps to. */
+    void setRows (const TonvikQueries::ProjectViewRows& rows, const tonvik::TempoMap* tempoMap = nullptr);
 
     const ProjectHeadView& head() const noexcept { return headView; }
     const std::vector<TabCountView>& tabs() const noexcept { return tabList; }

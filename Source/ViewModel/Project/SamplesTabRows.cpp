@@ -8,6 +8,7 @@
 #include "ViewModel/Pictures/WavePointsOf.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/ReasonTexts.h"
+#include "ViewModel/ShownNumber.h"
 #include "ViewModel/StoredText.h"
 
 #include <algorithm>
@@ -67,18 +68,18 @@ CellView stripCell (std::string_view reason)
     return cell;
 }
 
-// Independent of the process locale, so a comma never replaces the point.
+// In the user's number form, whatever the process locale.
 juce::String fixed (int decimals, double value)
 {
     char text[64];
     const auto end = std::to_chars (std::begin (text), std::end (text), value, std::chars_format::fixed, decimals);
-    return end.ec == std::errc() ? juce::String (text, (size_t) (end.ptr - text)) : juce::String();
+    return end.ec == std::errc() ? ShownNumber::decimal (juce::String (text, (size_t) (end.ptr - text))) : juce::String();
 }
 
 CellView lengthCell (double seconds, Origin origin)
 {
     CellView cell;
-    cell.text = seconds > 0.0 && seconds < 0.01 ? juce::String ("<0.01 s")
+    cell.text = seconds > 0.0 && seconds < 0.01 ? "<" + fixed (2, 0.01) + " s"
                                                 : fixed (2, std::round (seconds * 100.0) / 100.0) + " s";
     cell.tooltip = cell.text + "\n" + (origin == Origin::computed ? TRANS ("computed from the audio file") : originLine (origin));
     cell.number = seconds;

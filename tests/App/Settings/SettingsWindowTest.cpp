@@ -6,9 +6,12 @@
 #include "App/Settings/ShortcutsWindow.h"
 #include "App/ShortcutCommands.h"
 #include "App/ShortcutStore.h"
+#include "App/TonvikLocalisation.h"
 #include "Audio/Players/TestTone.h"
 #include "Scan/Samples/SampleExport.h"
 #include "Scan/Samples/WaveCache.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Widgets/TonvikDialog.h"
 
 #include <regex>
@@ -310,6 +313,60 @@ TEST_F (SettingsWindowTest, AGoneAudioDeviceShowsTheSystemDefaultWithTheNoticeAn
     EXPECT_TRUE (audio.statusText().startsWith ("The saved audio device is no longer available. Using the system default."))
         << audio.statusText();
     EXPECT_TRUE (audio.rateChoice().getItems().contains ("44100 Hz")) << audio.rateChoice().getItems().joinIntoString (", ");
+}
+
+// The framework names keys in English; the editor shows each name in the user's language and
+// the characters of other keys as they are.
+TEST (ShortcutKeyText, KeyNamesAreShownInTheUsersLanguage)
+{
+    using Body = ShortcutsWindow::Body;
+    const auto ctrl = juce::ModifierKeys::ctrlModifier, shift = juce::ModifierKeys::shiftModifier;
+    const struct
+    {
+        juce::KeyPress key;
+        const char* inEnglish;
+        const char* inGerman;
+    } cases[] = {
+        { juce::KeyPress (juce::KeyPress::downKey), "cursor down", "Pfeil unten" },
+        { juce::KeyPress (juce::KeyPress::returnKey), "return", "Eingabe" },
+        { juce::KeyPress (juce::KeyPress::upKey, ctrl | shift, 0), "ctrl + shift + cursor up", "Strg + Umschalt + Pfeil oben" },
+        { juce::KeyPress (juce::KeyPress::spaceKey, shift, ' '), "shift + Space", "Umschalt + Leertaste" },
+        { juce::KeyPress (juce::KeyPress::escapeKey), "Esc", "Esc" },
+        { juce::KeyPress (juce::KeyPress::backspaceKey, ctrl, 0), "ctrl + backspace", "Strg + R\xc3\xbc" "cktaste" },
+        { juce::KeyPress (juce::KeyPress::numberPad5), "numpad 5", "Ziffernblock 5" },
+        { juce::KeyPress ('A', ctrl, 'a'), "ctrl + A", "Strg + A" },
+        { juce::KeyPress ('+', ctrl, '+'), "ctrl + +", "Strg + +" },
+        { juce::KeyPress (juce::KeyPress::F5Key), "F5", "F5" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (Body::keyText (c.key), c.inEnglish);
+    TonvikLocalisation::applyLanguage ("de");
+    for (const auto& c : cases)
+        EXPECT_EQ (Body::keyText (c.key), juce::String::fromUTF8 (c.inGerman)) << c.inEnglish;
+    TonvikLocalisation::useEnglish();
+}
+
+// Where command names are long (German), the editor opens wide enough to show each whole.
+TEST_F (SettingsWindowTest, TheShortcutEditorShowsEveryCommandNameWhole)
+{
+    TonvikLocalisation::applyLanguage ("de");
+    make();
+    auto& commands = *content->commandsForTest();
+    commands.showShortcutsWindow();
+    auto* window = commands.shortcutsWindowForTest();
+    ASSERT_NE (window, nullptr);
+    EXPECT_GT (window->getWidth(), 760);
+    auto& list = window->body().list;
+    const auto font = TonvikLookAndFeel::font (13.0f, false);
+    for (int i = 0; i < list.rowCount(); ++i)
+    {
+        const auto* row = list.row (i);
+        if (! row->isHeading())
+        {
+            EXPECT_GE (row->nameArea().getWidth(), TextMeasure::width (row->record().name, font)) << row->record().name;
+        }
+    }
+    TonvikLocalisation::useEnglish();
 }
 
 TEST_F (SettingsWindowTest, ShortcutEditorRefusesConflictsAndStoresTheDifferences)

@@ -25,6 +25,10 @@ TEST_F (AudioSetupTest, NothingStoredOpensTheDefaultDeviceAndStoresWhatRuns)
     ASSERT_NE (offlineDevice (*setup), nullptr);
     EXPECT_EQ (offlineDevice (*setup)->getName(), "Offline output");
     EXPECT_EQ (setup->status(), "48000 Hz, 512 samples, 10.7 ms");
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (
+        "language: German\n\"RATE Hz, SIZE samples, LATENCY ms\" = \"RATE Hz, SIZE Samples, LATENCY ms\"\n", false));
+    EXPECT_EQ (setup->status(), "48000 Hz, 512 Samples, 10,7 ms") << "in the user's language and number form";
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
     EXPECT_EQ (setup->notice(), "");
     EXPECT_EQ (settings.stored ("audio_sample_rate"), "48000");
     EXPECT_EQ (settings.stored ("audio_buffer_size"), "512");

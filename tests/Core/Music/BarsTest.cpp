@@ -81,3 +81,30 @@ TEST (Bars, SecondMarks)
     EXPECT_EQ (secondMarks (0.5, 100001).reason, "zu_viele_sekunden");
     EXPECT_TRUE (secondMarks (0.5, 100000).known);
 }
+
+TEST (Bars, SecondMarksAlongATempoCourse)
+{
+    const auto tempo = [] (const char* time, const char* bpm)
+    {
+        TempoChange change;
+        change.time = time;
+        change.kind = "tempo";
+        change.tempo = bpm;
+        change.form = "jump";
+        return change;
+    };
+    // 60 BPM for the first two beats (a second each), then 120 (half a second each).
+    const TempoMap course (60.0, { tempo ("2", "120") });
+    EXPECT_EQ (secondMarks (course, 5 * 960).value, (std::vector<std::int64_t> { 0, 960, 1920, 3840 }));
+    EXPECT_EQ (secondMarks (course, 3840).value, (std::vector<std::int64_t> { 0, 960, 1920 })) << "the end itself is no mark";
+
+    // Without changes the course gives the marks of its one tempo.
+    EXPECT_EQ (secondMarks (TempoMap (120.0, {}), 4000).value, secondMarks (1920.0, 4000).value);
+
+    EXPECT_EQ (secondMarks (TempoMap (0.0, {}), 100).reason, "kein_tempo");
+    EXPECT_EQ (secondMarks (course, 0).reason, "keine_laenge");
+    // 200,000 seconds at 60 BPM are 200,000 beats; one tick more is past the limit.
+    const TempoMap slow (60.0, {});
+    EXPECT_TRUE (secondMarks (slow, maxGridEntries * 960).known);
+    EXPECT_EQ (secondMarks (slow, maxGridEntries * 960 + 1).reason, "zu_viele_sekunden");
+}

@@ -25,6 +25,10 @@ TEST (ArrangementGeometry, ZoomStepsAndLabels)
     };
     for (const auto& [zoom, label] : labels)
         EXPECT_EQ (geometry::zoomLabel (zoom), label) << zoom;
+
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("language: German\n", false));
+    EXPECT_EQ (geometry::zoomLabel (1.5), "1,5x") << "the language's decimal mark";
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
 }
 
 TEST (ArrangementGeometry, PixelsPerTickClampsTheZoom)

@@ -192,6 +192,17 @@ TEST (ArrangementView, RulerLabelsFollowTheZoomAndTheRulerKind)
     EXPECT_EQ (view.rulerStepForTest(), 5);
     EXPECT_EQ (labelled (view), (std::vector<int> { 0, 5, 10, 15, 20, 25, 30 }));
 
+    // Seconds along a rising tempo close up (52 px, then 26 px): the closest two decide, so the
+    // labels do not crowd where the first two alone would label every second.
+    auto faster = seconds;
+    faster.marks.clear();
+    long long tick = 0;
+    for (int s = 0; s <= 40; ++s, tick += s < 2 ? 1920 : 960)
+        faster.marks.push_back ({ tick, juce::String (s), {}, false });
+    faster.endTicks = tick;
+    view.setData (faster);
+    EXPECT_EQ (view.rulerStepForTest(), 5);
+
     // One mark: no distance to measure, so it is labelled.
     auto single = arrangementOf();
     single.marks.resize (1);
@@ -222,6 +233,25 @@ TEST (ArrangementView, PaintsGridRulerSectionsLanesAndBoxes)
     EXPECT_EQ (picture.getPixelAt (xOf (barTicks), 2), Palette::raised);
     EXPECT_EQ (picture.getPixelAt (xOf (barTicks), 25), Palette::outlineStrong) << "the 7 px tick";
     EXPECT_EQ (picture.getPixelAt (700, 29), Palette::outline) << "the ruler's bottom line";
+
+    // A label that the arrangement's end would cut ("0:1" of "0:10") is left out; its line stays.
+    auto seconds = withoutSections();
+    seconds.marks.clear();
+    for (int s = 0; s <= 10; ++s)
+        seconds.marks.push_back ({ s * 1920LL, "0:" + juce::String (s).paddedLeft ('0', 2), {}, false });
+    seconds.secondsRuler = true;
+    seconds.endTicks = 10 * 1920 + 100;
+    view.setData (seconds);
+    const auto ruler = paintOf (view);
+    const auto xOfSecond = [&] (int s) { return 180 + (int) std::llround (s * 1920 * view.currentPixelsPerTick()); };
+    EXPECT_TRUE (showsText (ruler, { xOfSecond (9) + 4, 0, 180, 15 }, Palette::raised, Palette::textMuted, bold, "0:09"));
+    EXPECT_EQ (ruler.getPixelAt (xOfSecond (10), 2), Palette::outlineStrong);
+    bool inked = false;
+    for (int x = xOfSecond (10) + 1; x < view.rulerAreaForTest().getRight(); ++x)
+        for (int y = 0; y < 15; ++y)
+            inked = inked || ruler.getPixelAt (x, y) != Palette::raised;
+    EXPECT_FALSE (inked) << "a cut label at the end";
+    view.setData (arrangementOf());
 
     // Sections: a stripe in their colour and the name in the light accent.
     const int verse = xOf (4 * barTicks), verseWidth = xOf (8 * barTicks) - verse;

@@ -1,4 +1,5 @@
 #include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/FilterStudio/StudioFilterPanel.h"
 #include "UI/PaintedText.h"
@@ -253,6 +254,28 @@ TEST (StudioFilterPanel, TheChosenKeyIsShownInTheUsersLanguage)
     panel.setMoreMenus (more);
     EXPECT_EQ (panel.selected (3), "a-Moll");
     EXPECT_EQ (panel.moreChoice (2, 0), "A minor");
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+}
+
+// A chosen tempo shows with the language's decimal mark, while the value sent back keeps its
+// point; "Clear" takes the room its word needs and the title keeps the rest.
+TEST (StudioFilterPanel, TempoAndClearFollowTheLanguage)
+{
+    Panel english;
+    EXPECT_EQ (english.clearBounds(), juce::Rectangle<int> (250 - 66, 8, 54, 30));
+
+    juce::LocalisedStrings::setCurrentMappings (
+        new juce::LocalisedStrings (juce::String::fromUTF8 ("language: German\n\"Clear\" = \"Zur\xc3\xbc" "cksetzen\"\n"), false));
+    Panel panel;
+    auto more = moreMenus();
+    more.tempo[1].options[0].text = "95.5";
+    more.tempo[1].options[0].selected = true;
+    panel.setMoreMenus (more);
+    EXPECT_EQ (panel.selected (2), "95,5");
+    EXPECT_EQ (panel.moreChoice (1, 2), "95.5");
+    const auto clear = panel.clearBounds();
+    EXPECT_GE (clear.getWidth(), TextMeasure::width (TRANS ("Clear"), TonvikLookAndFeel::font (11.0f, false)));
+    EXPECT_EQ (clear.getRight(), 250 - 12);
     juce::LocalisedStrings::setCurrentMappings (nullptr);
 }
 

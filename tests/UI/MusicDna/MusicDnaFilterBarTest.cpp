@@ -64,6 +64,19 @@ TEST (MusicDnaFilterBar, HeaderValuesAndTheClearLink)
     EXPECT_EQ (paintedText (bar).colourOf ("Clear"), juce::Colour (0xFFFF8C00));
 }
 
+// Where "Clear" is a longer word the link is as wide as the word, so none of it is cut off.
+TEST (MusicDnaFilterBar, TheClearLinkHoldsItsWordInEveryLanguage)
+{
+    const auto german = juce::String::fromUTF8 ("Zur\xc3\xbc" "cksetzen");
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("language: German\n\"Clear\" = \"" + german + "\"\n", false));
+    MusicDnaFilterBar bar;
+    bar.setSize (250, 600);
+    bar.setFilter (viewWithDaws ({ { "ableton", true } }));
+    EXPECT_TRUE (paintedText (bar).has (german));
+    EXPECT_EQ (bar.clearBounds().getRight(), 250 - 12);
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+}
+
 TEST (MusicDnaFilterBar, CountLinesCanBeReadOnThePanel)
 {
     EXPECT_NEAR (contrastRatio (juce::Colour (0xFF333840), juce::Colour (0xFF1A1D21)), 1.43, 0.01) << "the line colour";

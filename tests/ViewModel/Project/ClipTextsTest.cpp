@@ -2,6 +2,8 @@
 #include "ViewModel/PatternPictures.h"
 #include "ViewModel/PlaceholderText.h"
 
+#include "ViewModel/ShippedLanguage.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -60,6 +62,9 @@ TEST (ClipTexts, LengthsInBarsAndBeats)
 
     EXPECT_EQ (ClipTexts::lengthText (unknown ("unknown, calculation wie-benutzt@1 is not recorded"), 3840),
                juce::String ("unknown (unknown, calculation wie-benutzt@1 is not recorded)"));
+
+    const ShippedLanguage german ("de");
+    EXPECT_EQ (ClipTexts::lengthText (known (13890), 3840), juce::String::fromUTF8 ("3 Takte + 2,46 Schl\xc3\xa4ge"));
 }
 
 TEST (ClipTexts, NamesOfUnnamedClipsComeFromTrackAndBars)

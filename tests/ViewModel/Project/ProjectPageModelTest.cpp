@@ -3,6 +3,7 @@
 #include "Core/MusicDna/CalcList.h"
 #include "ViewModel/Project/PageCalcs.h"
 #include "ViewModel/Project/ProjectPageModel.h"
+#include "ViewModel/ShippedLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,12 @@ TEST (ProjectPageModel, HeadTexts)
         rows.meta.tempo = c.tempo;
         rows.meta.tempoAutomated = c.automated;
         EXPECT_EQ (headOf (rows).tempo, c.shown) << c.tempo.value_or ("(none)");
+    }
+    {
+        const ShippedLanguage german ("de");
+        rows.meta.tempo = "128.12345";
+        rows.meta.tempoAutomated = true;
+        EXPECT_EQ (headOf (rows).tempo, "128,123 wechselnd");
     }
 
     struct Signature

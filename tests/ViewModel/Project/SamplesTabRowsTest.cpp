@@ -1,8 +1,11 @@
 #include "ViewModel/PageRows.h"
 
 #include "ViewModel/Project/ProjectPageModel.h"
+#include "ViewModel/ShippedLanguage.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace tonvik::test;
 using tonvik::Origin;
@@ -87,6 +90,20 @@ TEST (SamplesTabRows, LengthAndTempoCells)
     EXPECT_FALSE (cells[1].known);
     EXPECT_FALSE (cells[1].number.has_value());
     EXPECT_EQ (cells[2].tooltip, "unknown\nmultiple values in the file name");
+
+    // In German with the decimal comma, the numbers behind them as they were.
+    const ShippedLanguage german ("de");
+    for (const auto& [length, tempo, lengthText, tempoText] : { std::tuple { 2.125, 87.5, "2,13 s", "87,5" },
+                                                                 std::tuple { 0.004, 120.04, "<0,01 s", "120" } })
+    {
+        auto row = sample (1, "a.wav");
+        row.length = Value<double>::of (length, Origin::file);
+        row.tempo = Value<double>::of (tempo, Origin::file);
+        const auto shown = samplePage ({ row });
+        EXPECT_EQ (onlyRow (*shown).cells[1].text, lengthText);
+        EXPECT_EQ (onlyRow (*shown).cells[2].text, tempoText);
+        EXPECT_EQ (onlyRow (*shown).cells[2].number, tempo);
+    }
 }
 
 TEST (SamplesTabRows, KeyCellsWeighTheFileNameAgainstTheSound)

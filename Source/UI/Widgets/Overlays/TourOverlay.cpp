@@ -4,6 +4,7 @@
 
 #include "UI/Library/DawFilterBar.h"
 #include "UI/Theme/Palette.h"
+#include "UI/Theme/TextWrap.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Widgets/FocusCycle.h"
 
@@ -27,7 +28,7 @@ int textHeight (const juce::String& text, float size, bool bold, float spacing, 
     if (text.isEmpty() || width <= 0)
         return 0;
     juce::TextLayout layout;
-    layout.createLayout (styled (text, size, bold, spacing, Palette::text), (float) width);
+    TextWrap::layOut (layout, styled (text, size, bold, spacing, Palette::text), (float) width);
     return (int) std::ceil (layout.getHeight());
 }
 
@@ -37,7 +38,7 @@ void drawTextBlock (juce::Graphics& g, const juce::String& text, float size, boo
     if (text.isEmpty() || area.getWidth() <= 0)
         return;
     juce::TextLayout layout;
-    layout.createLayout (styled (text, size, bold, spacing, colour), (float) area.getWidth());
+    TextWrap::layOut (layout, styled (text, size, bold, spacing, colour), (float) area.getWidth());
     layout.draw (g, area.toFloat().withHeight (juce::jmax ((float) area.getHeight(), layout.getHeight())));
 }
 

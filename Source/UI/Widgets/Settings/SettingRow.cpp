@@ -1,6 +1,7 @@
 #include "UI/Widgets/Settings/SettingRow.h"
 
 #include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 
 namespace
@@ -55,9 +56,12 @@ void SettingRow::paint (juce::Graphics& g)
 {
     const int w = getWidth(), h = getHeight();
     const bool enabled = isEnabled();
-    const int block = explanationText.isEmpty() ? labelHeight : 38;
     const int textWidth = juce::jmax (0, w - width - 6);
-    const int top = (h - block) / 2;
+    const auto explanationFont = TonvikLookAndFeel::font (11.0f, false);
+    // An explanation too long for one line takes a second rather than lose its end.
+    const bool twoLines = TextMeasure::width (explanationText, explanationFont) > textWidth;
+    const int block = explanationText.isEmpty() ? labelHeight : twoLines ? labelHeight + 27 : 38;
+    const int top = juce::jmax (0, (h - block) / 2);
 
     g.setColour (Palette::forState (Palette::text, enabled));
     g.setFont (TonvikLookAndFeel::font (13.0f, false));
@@ -66,9 +70,13 @@ void SettingRow::paint (juce::Graphics& g)
     if (explanationText.isNotEmpty())
     {
         g.setColour (Palette::forState (Palette::textMuted, enabled));
-        g.setFont (TonvikLookAndFeel::font (11.0f, false));
-        g.drawText (explanationText, 0, top + labelHeight, textWidth, block - labelHeight,
-                    juce::Justification::centredLeft, true);
+        g.setFont (explanationFont);
+        if (twoLines)
+            g.drawFittedText (explanationText, 0, top + labelHeight, textWidth, block - labelHeight,
+                              juce::Justification::topLeft, 2, 1.0f);
+        else
+            g.drawText (explanationText, 0, top + labelHeight, textWidth, block - labelHeight,
+                        juce::Justification::centredLeft, true);
     }
 
     // The rule separates rows, so it stays at full strength on a disabled row.

@@ -2,6 +2,7 @@
 
 #include "Library/Places/UpperCase.h"
 #include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 
 namespace
@@ -208,6 +209,19 @@ void ShortcutList::setRows (std::vector<ShortcutRowView> newRecords)
         rows.push_back (std::move (row));
     }
     resized();
+}
+
+int ShortcutList::preferredWidth() const
+{
+    const auto font = TonvikLookAndFeel::font (13.0f, false);
+    int name = 0;
+    for (const auto& record : records)
+        if (record.heading.isEmpty())
+            name = juce::jmax (name, TextMeasure::width (record.name, font));
+    // As Row::resized lays a row out: the buttons' area, two cap columns and three gaps.
+    TonvikButton replace (TRANS ("Replace"), TonvikButton::Tier::Secondary), cancel (TRANS ("Cancel"), TonvikButton::Tier::Quiet);
+    const int buttons = narrow (replace).preferredWidth() + narrow (cancel).preferredWidth() + gap;
+    return 2 * sideInset + name + 3 * gap + 2 * capColumnWidth + buttons + view.getScrollBarThickness();
 }
 
 void ShortcutList::showUnavailable (int rowIndex, int column)

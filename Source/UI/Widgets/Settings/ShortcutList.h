@@ -83,6 +83,9 @@ public:
     int rowCount() const noexcept { return (int) rows.size(); }
     Row* row (int index) const;
     int keyCapColumnWidth() const noexcept { return capColumnWidth; }
+    /** The width at which every row shows its command name whole beside its key caps and
+        buttons, with the scroll bar. */
+    int preferredWidth() const;
     juce::Viewport& viewport() noexcept { return view; }
 
     /** Row heights: 30 for a heading, 46 while a key is pending, 32 otherwise. */
