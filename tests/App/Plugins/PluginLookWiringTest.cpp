@@ -1,4 +1,4 @@
-#include "AppTestSupport.h"
+#include "App/AppTestSupport.h"
 #include "Core/ArchiveFixtures.h"
 #include "Core/PluginStates/PluginStateFixtures.h"
 #include "Core/Bytes/Sha256.h"

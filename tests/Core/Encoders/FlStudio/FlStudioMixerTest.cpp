@@ -2,7 +2,7 @@
 #include "Core/Encoders/FlStudio/FlStudioMixerEffects.h"
 #include "Core/Encoders/FlStudio/FlStudioMixerRouting.h"
 #include "Core/PluginStates/VstPreset.h"
-#include "FlStudioFixtures.h"
+#include "Core/Encoders/FlStudioFixtures.h"
 
 #include <gtest/gtest.h>
 

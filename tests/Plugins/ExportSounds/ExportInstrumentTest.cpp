@@ -1,4 +1,4 @@
-#include "SourceProjects.h"
+#include "Plugins/SourceProjects.h"
 
 #include "Core/PluginStates/ClapPreset.h"
 #include "Library/Places/AppConfig.h"

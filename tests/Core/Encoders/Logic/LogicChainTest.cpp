@@ -10,7 +10,7 @@
 #include "Core/Encoders/Logic/LogicTrackNames.h"
 #include "Core/Encoders/Logic/LogicTrackStacks.h"
 
-#include "LogicFixtures.h"
+#include "Core/Encoders/LogicFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A writer process killed without warning in the middle of its writes: the library file
 // must open, be intact, and hold every job whose success was reported.
 
-#include "LibraryTestSupport.h"
+#include "Library/LibraryTestSupport.h"
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 

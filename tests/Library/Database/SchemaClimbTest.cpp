@@ -1,4 +1,4 @@
-#include "LibraryTestSupport.h"
+#include "Library/LibraryTestSupport.h"
 #include "Support/TestSupport.h"
 
 #include "Library/Database/TonvikBackup.h"

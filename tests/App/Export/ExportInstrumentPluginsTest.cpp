@@ -1,6 +1,6 @@
 // The export window's instrument card over the real test plugins: the facts the background
 // readers learn, the class id a choice asks for, and the default state the target needs.
-#include "AppTestSupport.h"
+#include "App/AppTestSupport.h"
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 // The project menu of the running program, opened with a right click as a user opens it.
 
-#include "AppTestSupport.h"
+#include "App/AppTestSupport.h"
 #include "App/Scan/ScanQueue.h"
 #include "Support/MessagePump.h"
 #include "Support/TestSupport.h"

@@ -1,7 +1,7 @@
 // The tables of a current library file against the table set the program is written
 // for, and the rules those tables enforce on every writer.
 
-#include "LibraryTestSupport.h"
+#include "Library/LibraryTestSupport.h"
 #include "Support/TestSupport.h"
 
 #include "Library/Database/TonvikDatabase.h"

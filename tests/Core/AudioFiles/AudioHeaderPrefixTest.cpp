@@ -1,7 +1,7 @@
 // Whatever prefix a header reader is given, it either answers as it would for the whole file or
 // asks for more, and then for more than it has and no more than the file holds.
-#include "AudioFixtures.h"
-#include "AudioProbe.h"
+#include "Core/AudioFixtures.h"
+#include "Core/AudioProbe.h"
 
 #include <gtest/gtest.h>
 

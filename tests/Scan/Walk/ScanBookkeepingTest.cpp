@@ -1,4 +1,4 @@
-#include "ScanFixtures.h"
+#include "Scan/ScanFixtures.h"
 
 #include "Library/Writing/ProjectUserData.h"
 #include "Scan/Walk/FolderScanCleanup.h"

@@ -2,7 +2,7 @@
 #include "Core/Encoders/Logic/LogicAudioTracks.h"
 #include "Core/Encoders/Logic/LogicMidiRegions.h"
 
-#include "LogicFixtures.h"
+#include "Core/Encoders/LogicFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "UI/Pictures/ClipPicture.h"
 #include "ViewModel/Pictures/WaveWindows.h"
-#include "UiTestSupport.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

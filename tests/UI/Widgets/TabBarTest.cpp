@@ -1,5 +1,5 @@
 #include "UI/Widgets/TonvikTabBar.h"
-#include "UiTestSupport.h"
+#include "UI/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

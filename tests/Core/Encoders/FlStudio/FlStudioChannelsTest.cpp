@@ -2,7 +2,7 @@
 #include "Core/Encoders/FlStudio/FlStudioWrapperStates.h"
 #include "Core/PluginStates/ClapPreset.h"
 #include "Core/PluginStates/VstPreset.h"
-#include "FlStudioFixtures.h"
+#include "Core/Encoders/FlStudioFixtures.h"
 
 #include <gtest/gtest.h>
 
