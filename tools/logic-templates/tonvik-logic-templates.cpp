@@ -303,14 +303,14 @@ Block signatures()
 /** 120 BPM from the start. */
 Block tempo()
 {
-    Bytes event (32, 0);
-    event[0] = 0x60;
-    put32 (event, 4, eventOrigin);
-    event[12] = 0x7F;
-    put32 (event, 16, tempo120);
-    event[22] = 0x40;
-    event[23] = 0x88;
-    put32 (event, 24, 7200000);
+    Bytes event (tonvik::logicTempoEventSize, 0);
+    event[0] = tonvik::logicTempoEvent;
+    put32 (event, tonvik::logicTempoPositionAt, eventOrigin);
+    event[tonvik::logicTempoMarkAt] = tonvik::logicTempoMark;
+    put32 (event, tonvik::logicTempoAt, tempo120);
+    event[tonvik::logicTempoFixedAt] = 0x40;
+    event[tonvik::logicTempoContinuedAt] = 0x88;
+    put32 (event, tonvik::logicTempoSecondsAt, 7200000);
     return sequence (3, 0, withEnd (event));
 }
 
@@ -524,21 +524,21 @@ std::vector<Block> midiRegion()
     put32 (track.payload, 8, 0x580000);
     family.push_back (track);
 
-    Bytes notes (64, 0);
+    Bytes notes (2 * tonvik::logicNoteEventSize, 0);
     for (std::size_t i = 0; i < 2; ++i)
     {
-        auto* e = notes.data() + 32 * i;
-        e[0] = 0x90;
+        auto* e = notes.data() + tonvik::logicNoteEventSize * i;
+        e[0] = tonvik::logicNoteEvent;
         const auto position = static_cast<std::uint32_t> (eventOrigin + 960 * i);
         for (std::size_t k = 0; k < 4; ++k)
-            e[4 + k] = static_cast<std::uint8_t> (position >> (8 * k));
-        e[11] = 100;
-        e[12] = 60;
-        e[15] = i == 1 ? 0x81 : 0x01;
-        e[16] = 0x40;
-        e[23] = 0x89;
-        e[28] = 0xE0;
-        e[29] = 0x01;
+            e[tonvik::logicNotePositionAt + k] = static_cast<std::uint8_t> (position >> (8 * k));
+        e[tonvik::logicNoteVelocityAt] = 100;
+        e[tonvik::logicNotePitchAt] = 60;
+        e[tonvik::logicNoteLastAt] = i == 1 ? 0x81 : 0x01;
+        e[tonvik::logicNoteFixedAt] = 0x40;
+        e[tonvik::logicNoteContinuedAt] = 0x89;
+        e[tonvik::logicNoteLengthAt] = 0xE0;
+        e[tonvik::logicNoteLengthAt + 1] = 0x01;
     }
     family.push_back (sequence (2, regionObject, withEnd (notes)));
     return family;

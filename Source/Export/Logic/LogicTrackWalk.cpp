@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
 #include <set>
 
@@ -15,8 +14,8 @@ constexpr double ticksPerBeat = tonvik::logicTicksPerBeat;
 constexpr double longestNoteBeats = 4000000.0;
 constexpr double latestClipBeats = 4000000.0;
 
-/** The export keeps a region's stored position within 31 bits. */
-constexpr double lastRegionTick = static_cast<double> (std::numeric_limits<std::int32_t>::max() - tonvik::logicRegionOrigin);
+// Below the encoder's limit; LogicEventLayout.h says why.
+constexpr double lastRegionTick = tonvik::logicLastExportRegionPosition;
 
 std::int64_t ticksOf (double beats)
 {

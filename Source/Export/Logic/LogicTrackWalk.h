@@ -10,7 +10,6 @@
 #include "Export/Logic/LogicWriteResult.h"
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -37,8 +36,8 @@ struct LogicExportData
     std::vector<tonvik::LogicStackItem> stackItems;
 };
 
-/** Highest tick a note may end at: its stored position must fit 31 bits. */
-inline constexpr std::int64_t logicLastNoteTick = std::int64_t { std::numeric_limits<std::int32_t>::max() } - tonvik::logicEventOrigin;
+/** Highest tick a note may end at; LogicEventLayout.h says why it is below the encoder's. */
+inline constexpr std::int64_t logicLastNoteTick = tonvik::logicLastExportEventPosition;
 
 /** A name Logic takes: whole UTF-8 characters only (a broken byte becomes "_"), no control
     characters, at most 48 bytes; "Track" when nothing is left. */

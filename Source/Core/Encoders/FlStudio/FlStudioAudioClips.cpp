@@ -3,6 +3,7 @@
 #include "Core/Encoders/FlStudio/FlStudioInstrumentChannels.h"
 #include "Core/Encoders/FlStudio/FlStudioPlaylist.h"
 #include "Core/Encoders/FlStudio/FlStudioWriteResult.h"
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 
 #include <bit>
 #include <cmath>
@@ -12,6 +13,8 @@ namespace tonvikExport
 {
 namespace
 {
+using enum tonvik::flstudio::FlEventKind;
+
 constexpr std::uint8_t audioClipType = 4;
 
 /** The first channel block that holds an event 21 of the audio clip type after its event 64. */
@@ -24,7 +27,7 @@ std::vector<FlEvent> audioChannelTemplate (const std::vector<std::uint8_t>& audi
         for (auto i = span.begin + 1; i < span.end; ++i)
         {
             const auto& event = split.events[i];
-            if (event.id == 21 && ! event.payload.empty() && event.payload[0] == audioClipType)
+            if (event.id == channelTypeEvent && ! event.payload.empty() && event.payload[0] == audioClipType)
                 return { split.events.begin() + static_cast<std::ptrdiff_t> (span.begin),
                          split.events.begin() + static_cast<std::ptrdiff_t> (span.end) };
         }
@@ -101,7 +104,7 @@ FlAudioBuild buildFlAudioClips (const Plan& plan, const std::vector<std::uint8_t
                 made.events = makeFlChannelBlock (channelTemplate, made.channel, made.name);
                 applyFlTrackColor (made.events, track.color);
                 for (auto& event : made.events)
-                    if (event.id == 196)
+                    if (event.id == samplePathEvent)
                     {
                         event.payload.clear();
                         appendFlUtf16 (event.payload, section.samplePath);

@@ -1,6 +1,7 @@
 #include "Core/Encoders/FlStudio/FlStudioChannelLevels.h"
 
 #include "Core/Encoders/FlStudio/FlStudioLimits.h"
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 
 #include <cmath>
 
@@ -8,6 +9,8 @@ namespace tonvikExport
 {
 namespace
 {
+using enum tonvik::flstudio::FlEventKind;
+
 constexpr int centre = 6400;
 constexpr int unity = 12800;
 
@@ -21,7 +24,7 @@ void putLevel (std::vector<std::uint8_t>& payload, std::size_t at, int value)
 FlEvent* levelsOf (std::vector<FlEvent>& events)
 {
     for (auto& event : events)
-        if (event.id == 219 && event.payload.size() == 24)
+        if (event.id == channelLevels && event.payload.size() == 24)
             return &event;
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "Core/Encoders/FlStudio/FlStudioEvents.h"
 
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 #include "Core/Bytes/HexDigit.h"
 #include "Core/Bytes/LittleEndian.h"
 
@@ -12,6 +13,8 @@ namespace tonvikExport
 {
 namespace
 {
+using enum tonvik::flstudio::FlEventKind;
+
 constexpr std::size_t headerSize = 22;
 constexpr std::size_t maxSizeBytes = 5;
 
@@ -26,7 +29,7 @@ std::size_t fixedDataSize (std::uint8_t id)
         return 1;
     if (id < 128)
         return 2;
-    return id == 172 ? 3 : 4;
+    return id == threeByteEvent ? 3 : 4;
 }
 
 void putSize (std::vector<std::uint8_t>& out, std::uint64_t size)
@@ -229,13 +232,13 @@ std::vector<FlEvent> makeFlChannelBlock (const std::vector<FlEvent>& events, int
 {
     auto block = events;
     for (auto& event : block)
-        if (event.id == 64)
+        if (event.id == newChannel)
         {
             setFlEventValue (event, static_cast<std::uint32_t> (channelNumber));
             break;
         }
     for (auto& event : block)
-        if (event.id == 203)
+        if (event.id == utf16ChannelName)
         {
             event.payload.clear();
             appendFlUtf16 (event.payload, name);
@@ -250,7 +253,7 @@ void setFlCreatedDate (std::vector<FlEvent>& events, double days)
     const auto bits = std::bit_cast<std::uint64_t> (days);
     for (auto& event : events)
     {
-        if (event.id != 237 || event.payload.size() < 16)
+        if (event.id != dateEvent || event.payload.size() < 16)
             continue;
         for (std::size_t i = 0; i < 8; ++i)
         {
@@ -265,10 +268,10 @@ std::vector<FlChannelSpan> flChannelSpans (const std::vector<FlEvent>& events)
     std::vector<FlChannelSpan> spans;
     for (std::size_t i = 0; i < events.size(); ++i)
     {
-        if (events[i].id != 64)
+        if (events[i].id != newChannel)
             continue;
         auto end = i + 1;
-        while (end < events.size() && events[end].id != 64 && events[end].id != 99)
+        while (end < events.size() && events[end].id != newChannel && events[end].id != newArrangement)
             ++end;
         spans.push_back ({ i, end });
     }

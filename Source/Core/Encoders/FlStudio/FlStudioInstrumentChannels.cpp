@@ -1,6 +1,7 @@
 #include "Core/Encoders/FlStudio/FlStudioInstrumentChannels.h"
 
 #include "Core/Encoders/FlStudio/FlStudioWrapperStates.h"
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,8 @@ namespace tonvikExport
 {
 namespace
 {
+using enum tonvik::flstudio::FlEventKind;
+
 constexpr int samplerType = 0;
 constexpr int synthType = 2;
 constexpr std::int32_t samplerRootKey = 60;
@@ -24,14 +27,14 @@ std::vector<FlEvent> channelBlock (const std::vector<std::uint8_t>& templateFile
     for (const auto& span : flChannelSpans (split.events))
     {
         auto type = span.begin + 1;
-        while (type < span.end && split.events[type].id != 21)
+        while (type < span.end && split.events[type].id != channelTypeEvent)
             ++type;
         if (type == span.end || split.events[type].payload.empty() || split.events[type].payload[0] != channelType)
             continue;
         std::vector<FlEvent> block (split.events.begin() + static_cast<std::ptrdiff_t> (span.begin),
                                     split.events.begin() + static_cast<std::ptrdiff_t> (span.end));
         for (auto& event : block)
-            if (event.id == 212 && event.payload.size() > 16)
+            if (event.id == pluginPlacement && event.payload.size() > 16)
                 event.payload[16] &= 0xFE;
         return block;
     }
@@ -54,14 +57,14 @@ void setSamplePath (std::vector<FlEvent>& events, const std::string& path, std::
 {
     for (std::size_t i = 0; i < events.size(); ++i)
     {
-        if (events[i].id != 196)
+        if (events[i].id != samplePathEvent)
             continue;
         events[i].payload.clear();
         appendFlUtf16 (events[i].payload, path);
         events[i].sizeBytes.clear();
         if (key != samplerRootKey)
             events.insert (events.begin() + static_cast<std::ptrdiff_t> (i + 1),
-                           makeFlShortEvent (135, static_cast<std::uint32_t> (key)));
+                           makeFlShortEvent (rootKey, static_cast<std::uint32_t> (key)));
         return;
     }
 }
@@ -142,7 +145,7 @@ void applyFlTrackColor (std::vector<FlEvent>& events, const std::string& colorTe
     if (! flColorFromText (colorText, color))
         return;
     for (auto& event : events)
-        if (event.id == 128)
+        if (event.id == colorEvent)
             setFlEventValue (event, color);
 }
 

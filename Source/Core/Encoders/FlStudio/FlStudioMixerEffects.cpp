@@ -2,6 +2,7 @@
 
 #include "Core/Encoders/FlStudio/FlStudioLimits.h"
 #include "Core/Encoders/FlStudio/FlStudioWrapperStates.h"
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 #include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@ namespace tonvikExport
 {
 namespace
 {
+using enum tonvik::flstudio::FlEventKind;
+
 /** 0x484848. */
 constexpr std::uint32_t effectColor = 4737096;
 } // namespace
@@ -81,12 +84,12 @@ std::vector<FlEvent> makeFlEffectEvents (int mixerTrack, int slot, const std::ve
         tonvik::put32 (placement, value);
 
     std::vector<FlEvent> events;
-    events.push_back (makeFlBlobEvent (201, std::move (name)));
-    events.push_back (makeFlBlobEvent (212, std::move (placement)));
-    events.push_back (makeFlShortEvent (155, 0));
-    events.push_back (makeFlShortEvent (128, effectColor));
-    events.push_back (makeFlShortEvent (41, 0));
-    events.push_back (makeFlBlobEvent (213, state));
+    events.push_back (makeFlBlobEvent (pluginNameEvent, std::move (name)));
+    events.push_back (makeFlBlobEvent (pluginPlacement, std::move (placement)));
+    events.push_back (makeFlShortEvent (pluginExtra155, 0));
+    events.push_back (makeFlShortEvent (colorEvent, effectColor));
+    events.push_back (makeFlShortEvent (effectExtra41, 0));
+    events.push_back (makeFlBlobEvent (pluginData, state));
     return events;
 }
 } // namespace tonvikExport

@@ -4,6 +4,7 @@
 #include "Core/Encoders/FlStudio/FlStudioMixerGraph.h"
 #include "Core/Encoders/Plan/ModelReading.h"
 #include "Core/Encoders/Plan/TrackGroups.h"
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 
 #include <cmath>
 
@@ -11,6 +12,8 @@ namespace tonvikExport
 {
 namespace
 {
+using enum tonvik::flstudio::FlEventKind;
+
 std::string trackKey (std::size_t track)
 {
     std::string key = "t";
@@ -204,7 +207,7 @@ FlMixerNode masterOf (const Plan& plan)
 void setMixerTrack (std::vector<FlEvent>& events, std::int32_t number)
 {
     for (auto& event : events)
-        if (event.id == 22 && event.payload.size() == 1)
+        if (event.id == channelInsertByte && event.payload.size() == 1)
         {
             setFlEventValue (event, static_cast<std::uint32_t> (number));
             return;

@@ -1,6 +1,7 @@
 #include "Core/Encoders/FlStudio/FlStudioChannelLevels.h"
 #include "Core/Encoders/FlStudio/FlStudioLimits.h"
 #include "Core/Encoders/FlStudio/FlStudioMixerGraph.h"
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +10,8 @@ namespace tonvikExport
 {
 namespace
 {
-constexpr std::uint8_t mixerTrackEvent = 236;
-constexpr std::uint8_t routingEvent = 235;
-constexpr std::uint8_t slotEvent = 98;
-constexpr std::uint8_t parametersEvent = 225;
-constexpr std::uint8_t mixerNameEvent = 204;
+using enum tonvik::flstudio::FlEventKind;
+
 constexpr std::uint8_t volumeParameter = 192;
 constexpr std::uint8_t panParameter = 193;
 constexpr std::uint8_t mixerParameterKind = 31;
@@ -35,7 +33,7 @@ std::vector<std::size_t> mixerTrackStarts (const std::vector<FlEvent>& events)
 {
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < events.size(); ++i)
-        if (events[i].id == mixerTrackEvent)
+        if (events[i].id == insertStart)
             starts.push_back (i);
     return starts;
 }
@@ -79,7 +77,7 @@ std::vector<std::uint8_t> routingTo (std::int32_t destination)
 void writeMixer (FlMixerGraph& graph, std::vector<FlEvent>& events, FlWriteResult& result)
 {
     const auto starts = mixerTrackStarts (events);
-    const auto table = std::find_if (events.begin(), events.end(), [] (const FlEvent& e) { return e.id == parametersEvent; });
+    const auto table = std::find_if (events.begin(), events.end(), [] (const FlEvent& e) { return e.id == mixerParameters; });
     if (starts.size() < neededMixerTracks || table == events.end())
         return;
     auto& parameters = table->payload;
@@ -96,7 +94,7 @@ void writeMixer (FlMixerGraph& graph, std::vector<FlEvent>& events, FlWriteResul
         else if (node.target >= 0)
             destination = node.target + 1;
         for (auto r = start; r < events.size(); ++r)
-            if (events[r].id == routingEvent)
+            if (events[r].id == insertRouting)
             {
                 events[r].payload = routingTo (destination);
                 events[r].sizeBytes.clear();
@@ -107,7 +105,7 @@ void writeMixer (FlMixerGraph& graph, std::vector<FlEvent>& events, FlWriteResul
         {
             std::vector<std::uint8_t> name;
             appendFlUtf16 (name, node.name);
-            names.emplace_back (start, makeFlBlobEvent (mixerNameEvent, std::move (name)));
+            names.emplace_back (start, makeFlBlobEvent (insertName, std::move (name)));
         }
     }
     // The parameter table is read through a reference into the list, so names go in only now.
@@ -132,7 +130,7 @@ void placeEffects (const Plan& plan, const FlMixerGraph& graph, const std::vecto
                                                                                     : events.size();
             const std::vector<std::uint8_t> slot { static_cast<std::uint8_t> (effect.slot), 0 };
             for (auto i = begin; i < end && ! position; ++i)
-                if (events[i].id == slotEvent && events[i].payload == slot)
+                if (events[i].id == slotIndex && events[i].payload == slot)
                     position = i;
         }
         if (! position)

@@ -1,6 +1,7 @@
 #include "Core/Encoders/FlStudio/FlStudioPatterns.h"
 
 #include "Core/Encoders/FlStudio/FlStudioLimits.h"
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 #include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@ namespace tonvikExport
 {
 namespace
 {
+using enum tonvik::flstudio::FlEventKind;
+
 constexpr std::uint32_t defaultPatternColor = 0x565148;
 constexpr double maxTicks = 4294967295.0;
 
@@ -295,16 +298,16 @@ FlPatternBuild buildFlPatterns (const Plan& plan, const std::vector<FlTrackData>
         patterns.push_back ({ group.track, patternLength, group.notes, color, number });
         numberOf[k] = number;
 
-        build.noteEvents.push_back (makeFlShortEvent (65, static_cast<std::uint32_t> (number)));
-        build.noteEvents.push_back (makeFlBlobEvent (224, group.notes));
+        build.noteEvents.push_back (makeFlShortEvent (selectPattern, static_cast<std::uint32_t> (number)));
+        build.noteEvents.push_back (makeFlBlobEvent (notesEvent, group.notes));
         std::vector<std::uint8_t> nameBytes;
         appendFlUtf16 (nameBytes, name);
-        build.detailEvents.push_back (makeFlShortEvent (65, static_cast<std::uint32_t> (number)));
-        build.detailEvents.push_back (makeFlBlobEvent (193, std::move (nameBytes)));
-        build.detailEvents.push_back (makeFlShortEvent (150, color));
-        build.detailEvents.push_back (makeFlShortEvent (157, 0xFFFFFFFF));
-        build.detailEvents.push_back (makeFlShortEvent (158, 0xFFFFFFFF));
-        build.detailEvents.push_back (makeFlShortEvent (164, 0));
+        build.detailEvents.push_back (makeFlShortEvent (selectPattern, static_cast<std::uint32_t> (number)));
+        build.detailEvents.push_back (makeFlBlobEvent (patternName, std::move (nameBytes)));
+        build.detailEvents.push_back (makeFlShortEvent (patternColor, color));
+        build.detailEvents.push_back (makeFlShortEvent (patternExtra157, 0xFFFFFFFF));
+        build.detailEvents.push_back (makeFlShortEvent (patternExtra158, 0xFFFFFFFF));
+        build.detailEvents.push_back (makeFlShortEvent (patternExtra164, 0));
     }
 
     std::vector<bool> used (plan.tracks.size(), false);

@@ -3,6 +3,7 @@
 #include "Core/Encoders/FlStudio/FlStudioLimits.h"
 #include "Core/Encoders/FlStudio/FlStudioWriteResult.h"
 #include "Core/Encoders/Plan/TrackGroups.h"
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 #include "Core/Bytes/LittleEndian.h"
 
 #include <bit>
@@ -11,9 +12,8 @@ namespace tonvikExport
 {
 namespace
 {
-constexpr std::uint8_t playlistEvent = 233;
-constexpr std::uint8_t rowEvent = 238;
-constexpr std::uint8_t rowNameEvent = 239;
+using enum tonvik::flstudio::FlEventKind;
+
 constexpr std::size_t groupedByte = 46;
 constexpr std::uint8_t itemFlags[8] { 0x78, 0x00, 0x40, 0x00, 0x40, 0x64, 0x80, 0x80 };
 } // namespace
@@ -65,7 +65,7 @@ std::vector<std::uint8_t> encodeFlPlaylistItem (const FlPlaylistItem& item)
     std::vector<std::uint8_t> record;
     record.reserve (flPlaylistRecordSize);
     tonvik::put32 (record, item.start);
-    put16 (record, 0x5000);
+    put16 (record, tonvik::flstudio::patternBase);
     put16 (record, item.item);
     tonvik::put32 (record, item.length);
     put16 (record, static_cast<std::uint32_t> (flPlaylistRows - 1 - item.row));
@@ -83,7 +83,7 @@ std::vector<std::uint8_t> makeFlPlaylistRecord (std::uint32_t start, std::uint32
 {
     FlPlaylistItem item;
     item.start = start;
-    item.item = 0x5000u + pattern;
+    item.item = tonvik::flstudio::patternBase + pattern;
     item.length = length;
     item.row = row;
     item.muted = muted;
@@ -107,7 +107,7 @@ void addFlPlaylistTrackNames (std::vector<FlEvent>& events, const std::vector<st
     for (std::size_t i = 0; i < events.size(); ++i)
     {
         out.push_back (std::move (events[i]));
-        if (i <= playlist || out.back().id != rowEvent)
+        if (i <= playlist || out.back().id != playlistRow)
             continue;
         auto& info = out.back().payload;
         if (row < rowGrouped.size() && rowGrouped[row] && info.size() > groupedByte)
@@ -116,7 +116,7 @@ void addFlPlaylistTrackNames (std::vector<FlEvent>& events, const std::vector<st
         {
             std::vector<std::uint8_t> name;
             appendFlUtf16 (name, rowNames[row]);
-            out.push_back (makeFlBlobEvent (rowNameEvent, std::move (name)));
+            out.push_back (makeFlBlobEvent (playlistRowName, std::move (name)));
         }
         ++row;
     }

@@ -11,6 +11,7 @@
 #include "Core/Encoders/FlStudio/FlStudioTempoClip.h"
 #include "Core/Encoders/Plan/ModelReading.h"
 #include "Core/Encoders/Plan/TrackGroups.h"
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 #include "Core/Formats/FlStudio/FlEventStream.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@ namespace tonvikExport
 {
 namespace
 {
+using enum tonvik::flstudio::FlEventKind;
+
 constexpr const char* notEmptyTemplate = "Template must be an empty FL Studio 20.8 project";
 constexpr const char* signatureChangeOmitted = "Time signature change cannot be written to FL Studio";
 constexpr const char* trackWithoutNotes = "FL Studio export: tracks without notes were left out";
@@ -67,11 +70,11 @@ bool isEmptyTemplate (const std::vector<FlEvent>& events)
 {
     const std::string_view version (flSavedVersion);
     const bool versionFits = std::any_of (events.begin(), events.end(), [&] (const FlEvent& e)
-                                          { return e.id == 199 && e.payload.size() > version.size()
+                                          { return e.id == versionEvent && e.payload.size() > version.size()
                                                    && std::equal (version.begin(), version.end(), e.payload.begin())
                                                    && e.payload[version.size()] == 0; });
-    const auto channels = std::count_if (events.begin(), events.end(), [] (const FlEvent& e) { return e.id == 64; });
-    const auto playlist = firstIndexOf (events, 233);
+    const auto channels = std::count_if (events.begin(), events.end(), [] (const FlEvent& e) { return e.id == newChannel; });
+    const auto playlist = firstIndexOf (events, playlistEvent);
     return versionFits && channels == 1 && playlist >= 0 && events[static_cast<std::size_t> (playlist)].payload.empty();
 }
 
@@ -80,13 +83,13 @@ bool isEmptyTemplate (const std::vector<FlEvent>& events)
 bool indexTemplate (WriterState& state)
 {
     const auto& events = state.events;
-    state.patternSlot = firstIndexOf (events, 216);
-    state.channelsBegin = firstIndexOf (events, 64);
+    state.patternSlot = firstIndexOf (events, beforePatterns);
+    state.channelsBegin = firstIndexOf (events, newChannel);
     state.playlistIndex = -1;
     for (std::size_t i = events.size(); i-- > 0 && state.playlistIndex < 0;)
-        if (events[i].id == 233)
+        if (events[i].id == playlistEvent)
             state.playlistIndex = static_cast<std::int32_t> (i);
-    state.channelsEnd = firstIndexOf (events, 99);
+    state.channelsEnd = firstIndexOf (events, newArrangement);
     if (state.channelsEnd < 0)
         state.channelsEnd = state.playlistIndex;
     return state.patternSlot >= 0 && state.channelsBegin >= 0 && state.channelsBegin < state.channelsEnd
@@ -113,9 +116,9 @@ void writeSignature (WriterState& state)
     }
     for (auto& event : state.events)
     {
-        if (event.id == 17)
+        if (event.id == numeratorEvent)
             setFlEventValue (event, state.signatureWritable ? static_cast<std::uint32_t> (std::max (numerator, 0)) : 4);
-        else if (event.id == 18)
+        else if (event.id == denominatorEvent)
             setFlEventValue (event, state.signatureWritable ? static_cast<std::uint32_t> (16 / denominator) : 4);
     }
     if (! state.signatureWritable)
@@ -137,14 +140,14 @@ void buildMarkerEvents (WriterState& state, std::vector<FlEvent>& out)
         }
         std::vector<std::uint8_t> name;
         appendFlUtf16 (name, marker.name);
-        out.push_back (makeFlShortEvent (148, ticks));
-        out.push_back (makeFlShortEvent (33, numerator));
-        out.push_back (makeFlShortEvent (34, denominator));
-        out.push_back (makeFlShortEvent (46, 0));
-        out.push_back (makeFlShortEvent (45, 0));
-        out.push_back (makeFlShortEvent (168, 0));
-        out.push_back (makeFlShortEvent (101, 0));
-        out.push_back (makeFlBlobEvent (205, std::move (name)));
+        out.push_back (makeFlShortEvent (markerEvent, ticks));
+        out.push_back (makeFlShortEvent (markerNumerator, numerator));
+        out.push_back (makeFlShortEvent (markerDenominator, denominator));
+        out.push_back (makeFlShortEvent (markerExtra46, 0));
+        out.push_back (makeFlShortEvent (markerExtra45, 0));
+        out.push_back (makeFlShortEvent (markerExtra168, 0));
+        out.push_back (makeFlShortEvent (markerExtra101, 0));
+        out.push_back (makeFlBlobEvent (markerName, std::move (name)));
     }
 }
 
@@ -190,14 +193,14 @@ void assembleOutput (WriterState& state, std::vector<FlEvent> noteEvents, std::v
 {
     auto& events = state.events;
     for (auto& event : events)
-        if (event.id == 224)
+        if (event.id == notesEvent)
         {
             event.payload.clear();
             event.sizeBytes.clear();
         }
-    auto& playlistEvent = events[static_cast<std::size_t> (state.playlistIndex)];
-    playlistEvent.payload = std::move (playlist);
-    playlistEvent.sizeBytes.clear();
+    auto& items = events[static_cast<std::size_t> (state.playlistIndex)];
+    items.payload = std::move (playlist);
+    items.sizeBytes.clear();
 
     const auto patternSlot = static_cast<std::size_t> (state.patternSlot);
     std::vector<FlEvent> list;
@@ -232,7 +235,7 @@ void assembleOutput (WriterState& state, std::vector<FlEvent> noteEvents, std::v
 
     appendRange (list, events, static_cast<std::size_t> (state.channelsEnd), events.size());
     addFlPlaylistTrackNames (list, rowNames, rowGrouped);
-    const auto firstPlaylist = std::find_if (list.begin(), list.end(), [] (const FlEvent& e) { return e.id == 233; });
+    const auto firstPlaylist = std::find_if (list.begin(), list.end(), [] (const FlEvent& e) { return e.id == playlistEvent; });
     if (firstPlaylist != list.end())
         list.insert (firstPlaylist + 1, std::make_move_iterator (markerEvents.begin()), std::make_move_iterator (markerEvents.end()));
 
@@ -260,7 +263,7 @@ FlWriteResult writeFlProject (const Plan& plan, const FlTemplates& templates, do
     auto& events = state.events;
     if (! isEmptyTemplate (events))
         return failed (state, notEmptyTemplate);
-    if (std::none_of (events.begin(), events.end(), [] (const FlEvent& e) { return e.id == 237 && e.payload.size() == 16; }))
+    if (std::none_of (events.begin(), events.end(), [] (const FlEvent& e) { return e.id == dateEvent && e.payload.size() == 16; }))
         return failed (state, "Template has no writable creation date event");
     const auto read = tonvik::readFlStudio (templates.empty.data(), templates.empty.size());
     if (! read.document || read.document->ppq == 0)
@@ -279,13 +282,13 @@ FlWriteResult writeFlProject (const Plan& plan, const FlTemplates& templates, do
 
     writeSignature (state);
     for (auto& event : events)
-        if (event.id == 156)
+        if (event.id == tempoEvent)
             setFlEventValue (event, static_cast<std::uint32_t> (tempo));
 
-    const auto loop = std::find_if (events.begin(), events.end(), [] (const FlEvent& e) { return e.id == 9 && e.payload.size() == 1; });
-    if (loop == events.end())
+    const auto mode = std::find_if (events.begin(), events.end(), [] (const FlEvent& e) { return e.id == songMode && e.payload.size() == 1; });
+    if (mode == events.end())
         return failed (state, notEmptyTemplate);
-    setFlEventValue (*loop, 1);
+    setFlEventValue (*mode, 1);
 
     if (! indexTemplate (state))
         return failed (state, "Template channel boundaries are not readable");

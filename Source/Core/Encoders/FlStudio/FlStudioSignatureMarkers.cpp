@@ -4,11 +4,14 @@
 #include "Core/Encoders/FlStudio/FlStudioWriteResult.h"
 #include "Core/Encoders/Plan/ModelReading.h"
 #include "Core/Encoders/Plan/PlaceText.h"
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 
 namespace tonvikExport
 {
 namespace
 {
+using enum tonvik::flstudio::FlEventKind;
+
 constexpr std::uint32_t signatureMarkerKind = 0x08000000;
 
 bool isSignatureDenominator (std::int32_t denominator)
@@ -40,14 +43,14 @@ std::vector<FlEvent> buildFlSignatureMarkers (const Plan& plan, int ticksPerQuar
 
         std::vector<std::uint8_t> name;
         appendFlUtf16 (name, std::to_string (change.numerator) + "/" + std::to_string (change.denominator));
-        events.push_back (makeFlShortEvent (148, ticks + signatureMarkerKind));
-        events.push_back (makeFlShortEvent (33, static_cast<std::uint32_t> (change.numerator)));
-        events.push_back (makeFlShortEvent (34, static_cast<std::uint32_t> (change.denominator)));
-        events.push_back (makeFlShortEvent (46, 0));
-        events.push_back (makeFlShortEvent (45, 0));
-        events.push_back (makeFlShortEvent (168, 0));
-        events.push_back (makeFlShortEvent (101, 0));
-        events.push_back (makeFlBlobEvent (205, std::move (name)));
+        events.push_back (makeFlShortEvent (markerEvent, ticks + signatureMarkerKind));
+        events.push_back (makeFlShortEvent (markerNumerator, static_cast<std::uint32_t> (change.numerator)));
+        events.push_back (makeFlShortEvent (markerDenominator, static_cast<std::uint32_t> (change.denominator)));
+        events.push_back (makeFlShortEvent (markerExtra46, 0));
+        events.push_back (makeFlShortEvent (markerExtra45, 0));
+        events.push_back (makeFlShortEvent (markerExtra168, 0));
+        events.push_back (makeFlShortEvent (markerExtra101, 0));
+        events.push_back (makeFlBlobEvent (markerName, std::move (name)));
     }
     return events;
 }

@@ -6,6 +6,7 @@
 #include "Core/Encoders/FlStudio/FlStudioWriteResult.h"
 #include "Core/Encoders/Plan/ModelReading.h"
 #include "Core/Encoders/Plan/TempoPoints.h"
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 #include "Core/Bytes/LittleEndian.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ namespace tonvikExport
 {
 namespace
 {
+using enum tonvik::flstudio::FlEventKind;
+
 constexpr std::uint8_t automationType = 5;
 constexpr std::size_t keptHead = 17;
 constexpr std::size_t pointsStart = 21;
@@ -120,7 +123,7 @@ std::vector<FlEvent> automationBlock (const std::vector<FlEvent>& events)
     for (const auto& span : flChannelSpans (events))
         for (auto i = span.begin + 1; i < span.end; ++i)
         {
-            if (events[i].id != 21)
+            if (events[i].id != channelTypeEvent)
                 continue;
             if (events[i].payload.size() == 1 && events[i].payload[0] == automationType)
                 return { events.begin() + static_cast<std::ptrdiff_t> (span.begin),
@@ -165,9 +168,9 @@ FlTempoClipBuild buildFlTempoClip (const Plan& plan, const std::vector<std::uint
 
     const auto split = splitFlEvents (tempoTemplate);
     const auto block = split.error.empty() ? automationBlock (split.events) : std::vector<FlEvent> {};
-    const auto points = std::find_if (block.begin(), block.end(), [] (const FlEvent& e) { return e.id == 234; });
+    const auto points = std::find_if (block.begin(), block.end(), [] (const FlEvent& e) { return e.id == automationPoints; });
     const auto link = std::find_if (split.events.begin(), split.events.end(),
-                                    [] (const FlEvent& e) { return e.id == 227 && e.payload.size() == linkSize; });
+                                    [] (const FlEvent& e) { return e.id == automationLink && e.payload.size() == linkSize; });
     if (points == block.end() || points->payload.size() < pointsStart || link == split.events.end())
     {
         omit (omitted, item, unwritable);
@@ -180,7 +183,7 @@ FlTempoClipBuild buildFlTempoClip (const Plan& plan, const std::vector<std::uint
         return build;
 
     build.events = makeFlChannelBlock (block, channel, "Tempo");
-    *std::find_if (build.events.begin(), build.events.end(), [] (const FlEvent& e) { return e.id == 234; }) = std::move (rewritten);
+    *std::find_if (build.events.begin(), build.events.end(), [] (const FlEvent& e) { return e.id == automationPoints; }) = std::move (rewritten);
     build.link = *link;
     build.link.payload[2] = static_cast<std::uint8_t> (channel);
     build.link.payload[3] = static_cast<std::uint8_t> (channel >> 8);

@@ -1,5 +1,6 @@
 #include "Core/Encoders/FlStudio/FlStudioWrapperStates.h"
 
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 #include "Core/Bytes/HexDigit.h"
 #include "Core/Bytes/LittleEndian.h"
 #include "Core/PluginStates/AuPresetCodes.h"
@@ -15,6 +16,8 @@ namespace tonvikExport
 {
 namespace
 {
+using enum tonvik::flstudio::FlEventKind;
+
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr const char* vst3Refusal = "FL Studio export: VST3 settings are not in a readable form";
@@ -220,14 +223,14 @@ std::vector<FlEvent> makeFlWrapperChannelBlock (const std::vector<FlEvent>& synt
     auto block = makeFlChannelBlock (synthBlock, channelIndex, name);
     for (auto& event : block)
     {
-        if (event.id == 213)
+        if (event.id == pluginData)
         {
             event.payload = wrapperState;
             event.sizeBytes.clear();
         }
-        else if (event.id == 212 && event.payload.size() > 16)
+        else if (event.id == pluginPlacement && event.payload.size() > 16)
             event.payload[16] = 80;
-        else if (event.id == 201)
+        else if (event.id == pluginNameEvent)
         {
             event.payload.clear();
             appendFlUtf16 (event.payload, "Fruity Wrapper");

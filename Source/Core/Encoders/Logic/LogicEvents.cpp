@@ -8,7 +8,6 @@ namespace tonvik
 namespace
 {
     constexpr double highestBpm = 429496.7295;
-    constexpr std::size_t eventSize = 32;
 
     /** Rounded half away from zero; a value past 32 bits saturates rather than wraps. */
     std::uint32_t rounded32 (double value)
@@ -38,18 +37,18 @@ std::vector<std::uint8_t> encodeLogicNotes (const std::vector<LogicNote>& notes,
     }
     std::stable_sort (kept.begin(), kept.end(), [] (const LogicNote& a, const LogicNote& b) { return a.position < b.position; });
 
-    std::vector<std::uint8_t> bytes (kept.size() * eventSize, 0);
+    std::vector<std::uint8_t> bytes (kept.size() * logicNoteEventSize, 0);
     for (std::size_t i = 0; i < kept.size(); ++i)
     {
-        auto* event = bytes.data() + i * eventSize;
-        event[0] = 0x90;
-        putAt (event + 4, kept[i].position + logicEventOrigin);
-        event[11] = static_cast<std::uint8_t> (kept[i].velocity);
-        event[12] = static_cast<std::uint8_t> (kept[i].pitch);
-        event[15] = i + 1 == kept.size() ? 0x81 : 0x01;
-        event[16] = 0x40;
-        event[23] = 0x89;
-        putAt (event + 28, kept[i].length);
+        auto* event = bytes.data() + i * logicNoteEventSize;
+        event[0] = logicNoteEvent;
+        putAt (event + logicNotePositionAt, kept[i].position + logicEventOrigin);
+        event[logicNoteVelocityAt] = static_cast<std::uint8_t> (kept[i].velocity);
+        event[logicNotePitchAt] = static_cast<std::uint8_t> (kept[i].pitch);
+        event[logicNoteLastAt] = i + 1 == kept.size() ? 0x81 : 0x01;
+        event[logicNoteFixedAt] = 0x40;
+        event[logicNoteContinuedAt] = 0x89;
+        putAt (event + logicNoteLengthAt, kept[i].length);
     }
     bytes.insert (bytes.end(), logicEndRecord.begin(), logicEndRecord.end());
     return bytes;
@@ -80,20 +79,20 @@ std::vector<std::uint8_t> encodeLogicTempo (const std::vector<LogicTempoPoint>& 
         return {};
     }
 
-    std::vector<std::uint8_t> bytes (kept.size() * eventSize, 0);
+    std::vector<std::uint8_t> bytes (kept.size() * logicTempoEventSize, 0);
     double seconds = 0;
     for (std::size_t i = 0; i < kept.size(); ++i)
     {
-        auto* event = bytes.data() + i * eventSize;
+        auto* event = bytes.data() + i * logicTempoEventSize;
         const auto stored = static_cast<std::uint64_t> (kept[i].position) + logicEventOrigin;
-        event[0] = 0x60;
-        putAt (event + 4, static_cast<std::uint32_t> (stored));
-        event[8] = static_cast<std::uint8_t> (stored >> 32);
-        event[12] = 0x7F;
-        putAt (event + 16, rounded32 (kept[i].bpm * 10000));
-        event[22] = 0x40;
-        event[23] = 0x88;
-        putAt (event + 24, rounded32 (seconds * 2000 + 7200000));
+        event[0] = logicTempoEvent;
+        putAt (event + logicTempoPositionAt, static_cast<std::uint32_t> (stored));
+        event[logicTempoPositionAt + 4] = static_cast<std::uint8_t> (stored >> 32);
+        event[logicTempoMarkAt] = logicTempoMark;
+        putAt (event + logicTempoAt, rounded32 (kept[i].bpm * logicTempoScale));
+        event[logicTempoFixedAt] = 0x40;
+        event[logicTempoContinuedAt] = 0x88;
+        putAt (event + logicTempoSecondsAt, rounded32 (seconds * 2000 + 7200000));
         if (i + 1 < kept.size())
             seconds += (kept[i + 1].position - kept[i].position) / double { logicTicksPerBeat } * 60.0 / kept[i].bpm;
     }

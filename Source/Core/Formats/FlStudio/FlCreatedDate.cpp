@@ -1,5 +1,6 @@
 #include "Core/Formats/FlStudio/FlCreatedDate.h"
 
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 #include "Core/Bytes/LittleEndian.h"
 #include "Core/Bytes/NumberText.h"
 
@@ -10,8 +11,6 @@ namespace tonvik
 {
 namespace
 {
-constexpr std::uint8_t dateEvent = 237;
-
 // Days from 1899-12-30, where the file's day count starts, to 1970-01-01.
 constexpr double unixEpochDay = 25569.0;
 } // namespace
@@ -19,7 +18,7 @@ constexpr double unixEpochDay = 25569.0;
 Value<FileDate> flCreatedDate (const FlDocument& document, const std::uint8_t* bytes, std::size_t length,
                                std::int64_t latestSeconds)
 {
-    const auto* event = document.first (dateEvent);
+    const auto* event = document.first (flstudio::dateEvent);
     if (event == nullptr)
         return Value<FileDate>::none ("kein Ereignis 0xED");
     if (event->size < 16 || event->offset > length || length - event->offset < 8)

@@ -1,5 +1,6 @@
 #include "Core/Formats/FlStudio/FlDevices.h"
 
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 #include "Core/Formats/FlStudio/FlFields.h"
 #include "Core/Formats/FlStudio/FlVersionRules.h"
 
@@ -13,19 +14,6 @@ namespace tonvik::flstudio
 {
 namespace
 {
-enum Event : std::uint8_t
-{
-    channelTypeEvent = 21,
-    newChannel = 64,
-    selectPattern = 65,
-    slotIndex = 98,
-    pluginNameEvent = 201,
-    insertName = 204,
-    effectPlacement = 212,
-    pluginData = 213,
-    mixerStart = 236,
-};
-
 constexpr std::string_view wrapper = "Fruity Wrapper";
 // The mixer has ten effect slots on every insert.
 constexpr std::uint32_t insertSlots = 10;
@@ -44,7 +32,7 @@ bool inside (const FlEvent& event, std::size_t size)
 
 bool endsDevice (std::uint8_t id)
 {
-    return id == newChannel || id == pluginNameEvent || id == mixerStart;
+    return id == newChannel || id == pluginNameEvent || id == insertStart;
 }
 
 /** Every run of at least three printable ASCII bytes, with where it starts. */
@@ -299,7 +287,7 @@ std::optional<Place> effectPlace (const FlDocument& document, std::size_t size, 
         const auto& event = document.events[i];
         if (event.id == slotIndex)
             indexedSlot = event.value;
-        else if (event.id == effectPlacement && ! placedSlot)
+        else if (event.id == pluginPlacement && ! placedSlot)
         {
             if (event.size != 52 || ! inside (event, size))
                 return std::nullopt;
@@ -347,7 +335,7 @@ std::vector<ProjectDevice> readFlStudioDevices (const FlDocument& document, cons
             pendingName = textOf (event);
         else if (event.id == slotIndex)
             ++position.slotsEnded;
-        else if (event.id == mixerStart)
+        else if (event.id == insertStart)
         {
             if (mixer)
                 ++position.insert;

@@ -1,5 +1,6 @@
 #include "Core/Formats/FlStudio/FlEventStream.h"
 
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 #include "Core/Formats/FlStudio/FlFields.h"
 
 #include <cstdio>
@@ -10,7 +11,6 @@ namespace
 {
 constexpr std::size_t headerEnd = 14;
 constexpr std::size_t streamStart = 22;
-constexpr std::uint8_t versionEvent = 199;
 
 std::string atByte (std::size_t offset, std::size_t eventsRead)
 {
@@ -28,7 +28,7 @@ std::string hexId (std::uint8_t id)
 
 std::size_t dataSize (std::uint8_t id)
 {
-    if (id == 172)
+    if (id == flstudio::threeByteEvent)
         return 3;
     if (id < 64)
         return 1;
@@ -153,7 +153,7 @@ FlReadResult readFlStudio (const std::uint8_t* bytes, std::size_t length)
         event.offset = position;
         if (event.id < 192)
             event.value = flstudio::readLittle (bytes + position, static_cast<std::size_t> (event.size));
-        else if (event.id == versionEvent && document.version.text.empty())
+        else if (event.id == flstudio::versionEvent && document.version.text.empty())
         {
             const auto* text = reinterpret_cast<const char*> (bytes + position);
             std::string_view data (text, static_cast<std::size_t> (event.size));

@@ -1,6 +1,7 @@
 #include "Core/Formats/FlStudio/FlGathering.h"
 
 #include "Core/Findings/FindingCodes.h"
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 #include "Core/Formats/FlStudio/FlLevels.h"
 #include "Core/Formats/FlStudio/FlStepNotes.h"
 #include "Core/Formats/FlStudio/FlVersionRules.h"
@@ -16,33 +17,6 @@ namespace tonvik::flstudio
 {
 namespace
 {
-enum Event : std::uint8_t
-{
-    numeratorEvent = 17,
-    denominatorEvent = 18,
-    channelTypeEvent = 21,
-    newChannel = 64,
-    selectPattern = 65,
-    oldTempo = 66,
-    stepVelocity = 72,
-    stepPitch = 77,
-    stepOn = 91,
-    markerEvent = 148,
-    tempoEvent = 156,
-    asciiChannelName = 192,
-    patternName = 193,
-    samplePathEvent = 196,
-    pluginNameEvent = 201,
-    utf16ChannelName = 203,
-    markerName = 205,
-    controllerPoints = 223,
-    notesEvent = 224,
-    playlistEvent = 233,
-    mixerStart = 236,
-};
-
-constexpr std::uint32_t patternBase = 20480;
-
 std::string sixDecimals (double value)
 {
     char text[64];
@@ -335,7 +309,7 @@ std::string gatherFlStudio (const FlDocument& document, const std::uint8_t* byte
                 if (channel != nullptr && ! channel->type)
                     channel->type = event.value;
                 break;
-            case mixerStart:
+            case insertStart:
                 stepChannel = -1;
                 break;
             case stepVelocity:

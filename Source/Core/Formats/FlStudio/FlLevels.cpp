@@ -1,5 +1,6 @@
 #include "Core/Formats/FlStudio/FlLevels.h"
 
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 #include "Core/Formats/FlStudio/FlFields.h"
 #include "Core/Formats/FlStudio/FlVersionRules.h"
 
@@ -12,20 +13,6 @@ namespace tonvik::flstudio
 {
 namespace
 {
-enum Event : std::uint8_t
-{
-    channelTypeEvent = 21,
-    oldChannelInsert = 22,
-    newChannel = 64,
-    channelInsert = 104,
-    insertName = 204,
-    channelLevels = 219,
-    mixerParameters = 225,
-    automationLink = 227,
-    insertRouting = 235,
-    mixerStart = 236,
-};
-
 constexpr std::uint32_t faderParameter = 192;
 constexpr std::uint32_t panParameter = 193;
 constexpr std::uint32_t automationChannelType = 5;
@@ -110,7 +97,7 @@ void gatherFlLevels (const FlDocument& document, const std::uint8_t* bytes, std:
         switch (event.id)
         {
             case newChannel: ++channel; break;
-            case mixerStart:
+            case insertStart:
                 channel = -1;
                 inserts.push_back ({ std::move (pendingName), {}, {}, {}, false, false });
                 pendingName.clear();
@@ -162,7 +149,7 @@ void gatherFlLevels (const FlDocument& document, const std::uint8_t* bytes, std:
                     channels[k].insert = event.value;
                 }
                 break;
-            case oldChannelInsert:
+            case channelInsertByte:
                 if (inChannel && size == 1 && ! oldInsertSeen[k] && ! insertSet[k])
                     channels[k].insert = event.value;
                 if (inChannel)

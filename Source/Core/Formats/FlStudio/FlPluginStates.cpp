@@ -1,6 +1,7 @@
 #include "Core/Formats/FlStudio/FlPluginStates.h"
 
 #include "Core/Formats/FlStudio/FlDevices.h"
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 #include "Core/Bytes/LittleEndian.h"
 #include "Core/PluginStates/DeviceStates.h"
 #include "Core/PluginStates/ExportStateFillers.h"
@@ -23,11 +24,6 @@ namespace tonvik
 namespace
 {
 using Span = std::span<const std::uint8_t>;
-
-constexpr std::uint8_t newChannel = 64;
-constexpr std::uint8_t pluginNameEvent = 201;
-constexpr std::uint8_t pluginData = 213;
-constexpr std::uint8_t mixerStart = 236;
 
 enum Record : std::uint32_t
 {
@@ -275,9 +271,9 @@ const FlEvent* dataEventAfter (const FlDocument& document, std::size_t nameEvent
     for (auto i = nameEvent + 1; i < document.events.size(); ++i)
     {
         const auto id = document.events[i].id;
-        if (id == newChannel || id == pluginNameEvent || id == mixerStart)
+        if (id == flstudio::newChannel || id == flstudio::pluginNameEvent || id == flstudio::insertStart)
             return nullptr;
-        if (id == pluginData)
+        if (id == flstudio::pluginData)
             return &document.events[i];
     }
     return nullptr;

@@ -1,6 +1,7 @@
 #include "Core/Formats/FlStudio/FlStepNotes.h"
 
 #include "Core/Findings/FindingCodes.h"
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 
 #include <map>
 #include <set>
@@ -12,10 +13,6 @@ namespace tonvik::flstudio
 {
 namespace
 {
-constexpr std::uint8_t stepVelocity = 72;
-constexpr std::uint8_t stepPitch = 77;
-constexpr std::uint8_t stepOn = 91;
-
 /** (pattern, channel, step). */
 using StepKey = std::tuple<std::int64_t, std::int64_t, std::uint32_t>;
 

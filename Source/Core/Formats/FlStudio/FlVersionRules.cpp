@@ -1,5 +1,6 @@
 #include "Core/Formats/FlStudio/FlVersionRules.h"
 
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 #include "Core/Formats/FlStudio/FlFields.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ std::uint32_t flClipSizeBySignature (const std::uint8_t* bytes, std::size_t leng
             continue;
         bool fits = true;
         for (std::size_t at = 0; at < length && fits; at += size)
-            fits = flstudio::readLittle (bytes + at + 4, 2) == 0x5000;
+            fits = flstudio::readLittle (bytes + at + 4, 2) == flstudio::patternBase;
         if (fits)
             return static_cast<std::uint32_t> (size);
     }

@@ -30,6 +30,30 @@ inline constexpr std::uint32_t logicTicksPerBeat = 960;
 inline constexpr std::uint32_t logicLastEventPosition = std::numeric_limits<std::uint32_t>::max() - logicEventOrigin;
 inline constexpr std::array<std::uint8_t, 16> logicEndRecord { 0xF1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0 };
 
+inline constexpr std::size_t logicNoteEventSize = 32;
+/** In the upper half of byte 0; the lower half is the MIDI channel. */
+inline constexpr std::uint8_t logicNoteEvent = 0x90;
+inline constexpr std::size_t logicNotePositionAt = 4;
+inline constexpr std::size_t logicNoteVelocityAt = 11;
+inline constexpr std::size_t logicNotePitchAt = 12;
+inline constexpr std::size_t logicNoteLastAt = 15;
+inline constexpr std::size_t logicNoteFixedAt = 16;
+/** Bit 7 marks the second unit as the event's continuation. */
+inline constexpr std::size_t logicNoteContinuedAt = 23;
+inline constexpr std::size_t logicNoteLengthAt = 28;
+
+inline constexpr std::size_t logicTempoEventSize = 32;
+inline constexpr std::uint8_t logicTempoEvent = 0x60;
+inline constexpr std::size_t logicTempoPositionAt = 4;
+inline constexpr std::size_t logicTempoMarkAt = 12;
+inline constexpr std::uint8_t logicTempoMark = 0x7F;
+inline constexpr std::size_t logicTempoAt = 16;
+/** Stored tempos are beats per minute times this. */
+inline constexpr double logicTempoScale = 10000;
+inline constexpr std::size_t logicTempoFixedAt = 22;
+inline constexpr std::size_t logicTempoContinuedAt = 23;
+inline constexpr std::size_t logicTempoSecondsAt = 24;
+
 inline constexpr std::size_t logicRegionEventSize = 80;
 inline constexpr std::uint8_t logicMidiRegionEvent = 32;
 inline constexpr std::uint8_t logicAudioRegionEvent = 36;
@@ -37,6 +61,12 @@ inline constexpr std::uint32_t logicRegionOrigin = 34560;
 
 /** The last region position whose stored form still fits the event's 32 bits. */
 inline constexpr std::uint32_t logicLastRegionPosition = std::numeric_limits<std::uint32_t>::max() - logicRegionOrigin;
+
+/** The export keeps stored positions one bit below the limits above: their top byte is byte 7 of
+    the event's first unit, whose bit 7 marks a unit that continues the event before it, and no
+    file Logic saved sets it there. The encoders take whatever their 32 bits hold. */
+inline constexpr std::uint32_t logicLastExportEventPosition = std::numeric_limits<std::int32_t>::max() - logicEventOrigin;
+inline constexpr std::uint32_t logicLastExportRegionPosition = std::numeric_limits<std::int32_t>::max() - logicRegionOrigin;
 
 inline constexpr std::size_t logicRegionPositionAt = 4;
 inline constexpr std::size_t logicRegionFlagsAt = 12;

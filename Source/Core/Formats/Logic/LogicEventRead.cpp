@@ -75,16 +75,17 @@ std::vector<Note> readNoteEvents (const EventBytes& payload, std::int64_t& unrea
     std::vector<Note> notes;
     walkEvents (payload, notRead, [&] (std::size_t at) -> std::size_t {
         // Logic keeps the channel in the low half of the first byte.
-        if ((payload[at] & 0xF0) != 0x90 || ! fits (payload, at, 32) || (payload[at + 23] & 0x80) == 0)
+        if ((payload[at] & 0xF0) != logicNoteEvent || ! fits (payload, at, logicNoteEventSize)
+            || (payload[at + logicNoteContinuedAt] & 0x80) == 0)
             return 0;
-        const auto stored = read32OrZero (payload, at + 4);
-        const auto pitch = payload[at + 12], velocity = payload[at + 11];
-        const auto length = read32OrZero (payload, at + 28);
+        const auto stored = read32OrZero (payload, at + logicNotePositionAt);
+        const auto pitch = payload[at + logicNotePitchAt], velocity = payload[at + logicNoteVelocityAt];
+        const auto length = read32OrZero (payload, at + logicNoteLengthAt);
         if (stored < logicEventOrigin || pitch > 127 || velocity == 0 || velocity > 127 || length == 0)
             ++unreadable;
         else
             notes.push_back ({ stored - logicEventOrigin, pitch, velocity, length, static_cast<std::uint8_t> (payload[at] & 0x0F) });
-        return 32;
+        return logicNoteEventSize;
     });
     return notes;
 }
@@ -93,15 +94,16 @@ std::vector<TempoPoint> readTempoEvents (const EventBytes& payload, std::int64_t
 {
     std::vector<TempoPoint> points;
     walkEvents (payload, notRead, [&] (std::size_t at) -> std::size_t {
-        if (payload[at] != 0x60 || ! fits (payload, at, 32) || payload[at + 12] != 0x7F)
+        if (payload[at] != logicTempoEvent || ! fits (payload, at, logicTempoEventSize)
+            || payload[at + logicTempoMarkAt] != logicTempoMark)
             return 0;
-        const auto stored = read32OrZero (payload, at + 4);
-        const auto tempo = read32OrZero (payload, at + 16);
+        const auto stored = read32OrZero (payload, at + logicTempoPositionAt);
+        const auto tempo = read32OrZero (payload, at + logicTempoAt);
         if (stored < logicEventOrigin || tempo == 0)
             ++notRead;
         else
-            points.push_back ({ stored - logicEventOrigin, tempo / 10000.0 });
-        return 32;
+            points.push_back ({ stored - logicEventOrigin, tempo / logicTempoScale });
+        return logicTempoEventSize;
     });
     sortByPosition (points);
     return points;
