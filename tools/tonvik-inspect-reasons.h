@@ -1,6 +1,6 @@
 // How tonvik-inspect words a stored reason: as the reports word it, and with texts of their own
-// for the codes only the inspection shows: why a project states no date or key, why a clip has
-// no single sample, what a sample's file name did not tell.
+// for the codes only the inspection shows: why a project states no date or key, what a sample's
+// file name did not tell.
 
 #pragma once
 
@@ -33,8 +33,6 @@ inline juce::String shownReason (const juce::String& code)
         { "Tonart nicht in den Projektdaten", [] { return TRANS ("the project data names no key"); } },
         { "keine Tonart in der Sitzung", [] { return TRANS ("the session names no key"); } },
         { "keine Tonart am Songanfang", [] { return TRANS ("the song names no key at its start"); } },
-        { "kein Audio-Inhalt", [] { return TRANS ("the clip holds no audio"); } },
-        { "mehrere Audio-Samples in inneren Clips", [] { return TRANS ("the clips inside this clip play several samples"); } },
         { "nicht_im_namen", [] { return TRANS ("not in the file name"); } },
         { "mehrere_werte", [] { return TRANS ("multiple values in the file name"); } },
         { "schlagzeug_oder_geraeusch", [] { return TRANS ("drum or noise in the file name"); } },
