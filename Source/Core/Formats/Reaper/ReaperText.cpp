@@ -170,6 +170,11 @@ TokenResult tokenize (std::string_view text)
         return std::move (result);
     };
 
+    // REAPER writes no null byte into a project; a run of them is a damaged file, whose blocks
+    // could otherwise still balance with whole tracks lost inside the run. One search of the
+    // whole text costs less than one per line.
+    const auto firstNull = text.find ('\0');
+
     std::size_t start = 0;
     while (start < text.size())
     {
@@ -179,9 +184,7 @@ TokenResult tokenize (std::string_view text)
         start = feed == std::string_view::npos ? text.size() : feed + 1;
         if (lineNumber < std::numeric_limits<std::int32_t>::max())
             ++lineNumber;
-        // REAPER writes no null byte into a project; a run of them is a damaged file, whose
-        // blocks could otherwise still balance with whole tracks lost inside the run.
-        if (line.find ('\0') != std::string_view::npos)
+        if (firstNull < end)
             return fail (lineText (lineNumber) + "Nullbyte im Text");
 
         std::size_t skip = 0;
