@@ -138,16 +138,7 @@ void buildMarkerEvents (WriterState& state, std::vector<FlEvent>& out)
             omit (state.result.omitted, marker.name, "Marker position is invalid");
             continue;
         }
-        std::vector<std::uint8_t> name;
-        appendFlUtf16 (name, marker.name);
-        out.push_back (makeFlShortEvent (markerEvent, ticks));
-        out.push_back (makeFlShortEvent (markerNumerator, numerator));
-        out.push_back (makeFlShortEvent (markerDenominator, denominator));
-        out.push_back (makeFlShortEvent (markerExtra46, 0));
-        out.push_back (makeFlShortEvent (markerExtra45, 0));
-        out.push_back (makeFlShortEvent (markerExtra168, 0));
-        out.push_back (makeFlShortEvent (markerExtra101, 0));
-        out.push_back (makeFlBlobEvent (markerName, std::move (name)));
+        appendFlMarkerEvents (out, ticks, numerator, denominator, marker.name);
     }
 }
 
