@@ -25,7 +25,6 @@ namespace
 using enum tonvik::flstudio::FlEventKind;
 
 constexpr const char* notEmptyTemplate = "Template must be an empty FL Studio 20.8 project";
-constexpr const char* signatureChangeOmitted = "Time signature change cannot be written to FL Studio";
 constexpr const char* trackWithoutNotes = "FL Studio export: tracks without notes were left out";
 
 struct WriterState
@@ -323,12 +322,10 @@ FlWriteResult writeFlProject (const Plan& plan, const FlTemplates& templates, do
 
     std::vector<FlEvent> markers;
     buildMarkerEvents (state, markers);
+    // What the signature markers add to the list are the changes they leave out, nothing else.
     const auto signaturesFrom = result.omitted.size();
     appendAll (markers, buildFlSignatureMarkers (plan, state.ppq, result.omitted));
-    noteOmittedSignatures (plan,
-                           (std::size_t) std::count_if (result.omitted.begin() + (std::ptrdiff_t) signaturesFrom, result.omitted.end(),
-                                                        [] (const Omitted& o) { return o.reason == signatureChangeOmitted; }),
-                           result.notices);
+    noteOmittedSignatures (plan, result.omitted.size() - signaturesFrom, result.notices);
 
     const auto audioChannels = static_cast<int> (audio.channels.size());
     auto tempoClip = buildFlTempoClip (plan, templates.tempo, state.ppq, std::max (1, instrumentChannels + audioChannels),
