@@ -282,7 +282,7 @@ bool DawProjectArchive::writeToStream (juce::OutputStream& out)
             break;
     }
 
-    if (total >= threshold || entries.size() > maxZipBuilderEntries)
+    if (total >= threshold || entries.size() > maxPlainZipEntries)
         return writeZip64 (out);
 
     return writePlain (out);
