@@ -5,11 +5,9 @@
 #include "Export/Run/XmlText.h"
 #include "Library/Places/ExportFile.h"
 
-#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace
@@ -18,7 +16,6 @@ namespace
 // third smaller in eight times the time.
 constexpr int packLevel = 1;
 
-using xmlText::AttributeLine;
 using xmlText::appendEscaped;
 using xmlText::appendUtf8;
 using xmlText::newLine;
@@ -79,11 +76,7 @@ struct TextOut
 
 void appendNoteEvent (std::string& out, const AbletonNoteEvent& note, int indentation, RepeatedNumber& durations)
 {
-    constexpr std::string_view tag = "MidiNoteEvent";
-    out.append ((std::size_t) indentation, ' ');
-    out.push_back ('<');
-    out.append (tag);
-    AttributeLine line { out, (std::size_t) indentation + tag.size() + 1 };
+    auto line = xmlText::openTag (out, indentation, "MidiNoteEvent");
     line.addPlain ("Time", numberText (note.time));
     line.addPlain ("Duration", durations.textOf (note.duration));
     line.addPlain ("Velocity", std::to_string (note.velocity));
@@ -95,11 +88,7 @@ void appendNoteEvent (std::string& out, const AbletonNoteEvent& note, int indent
 
 void appendFloatEvent (std::string& out, const AbletonFloatEvent& event, int indentation)
 {
-    constexpr std::string_view tag = "FloatEvent";
-    out.append ((std::size_t) indentation, ' ');
-    out.push_back ('<');
-    out.append (tag);
-    AttributeLine line { out, (std::size_t) indentation + tag.size() + 1 };
+    auto line = xmlText::openTag (out, indentation, "FloatEvent");
     line.addPlain ("Id", std::to_string (event.id));
     line.addPlain ("Time", numberText (event.time));
     line.addPlain ("Value", numberText (event.value));
@@ -145,19 +134,15 @@ const std::vector<AbletonFloatEvent>* floatEventsOf (const TextOut& sink, const 
 void appendElement (TextOut& sink, const juce::XmlElement& element, int indentation, const ElementEdit& edit = {})
 {
     auto& out = sink.text;
-    out.append ((std::size_t) indentation, ' ');
 
     if (element.isTextElement())
     {
+        out.append ((std::size_t) indentation, ' ');
         appendEscaped (out, element.getText(), false);
         return;
     }
 
-    out.push_back ('<');
-    const auto& tag = element.getTagName();
-    appendUtf8 (out, tag);
-
-    AttributeLine line { out, (std::size_t) (indentation + tag.length() + 1) };
+    auto line = xmlText::openTag (out, indentation, element);
     bool edited = false;
 
     for (int i = 0; i < element.getNumAttributes(); ++i)
@@ -248,7 +233,7 @@ void appendElement (TextOut& sink, const juce::XmlElement& element, int indentat
     }
 
     out += "</";
-    appendUtf8 (out, tag);
+    appendUtf8 (out, element.getTagName());
     out.push_back ('>');
 }
 

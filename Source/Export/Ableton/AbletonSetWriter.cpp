@@ -2,7 +2,6 @@
 
 #include "Core/Encoders/Plan/PlaceText.h"
 #include "Core/Encoders/Plan/TempoPoints.h"
-#include "Core/Bytes/NumberText.h"
 #include "Export/Ableton/AbletonPack.h"
 #include "Export/Ableton/AbletonSetXml.h"
 #include "Export/Ableton/AbletonTemplates.h"
@@ -28,11 +27,6 @@ bool isLiveDenominator (std::int32_t denominator)
 bool isLiveSignature (std::int32_t numerator, std::int32_t denominator)
 {
     return isLiveDenominator (denominator) && numerator >= 1 && numerator <= maxLiveNumerator;
-}
-
-std::optional<double> numberOf (const std::optional<std::string>& text)
-{
-    return text ? tonvik::readFiniteDouble (*text) : std::nullopt;
 }
 
 // Made once: an identifier made from a text looks it up in a shared pool under a lock.
@@ -92,12 +86,13 @@ void writeSignatureEvents (juce::XmlElement& parent, const tonvikExport::TempoRa
     XmlChildren events;
     int id = 0;
 
-    for (const auto& point : points.points)
+    for (std::size_t i = 0; i < points.points.size(); ++i)
     {
+        const auto& point = points.points[i];
         if (point.kind != "signature" || ! point.time || point.numerator <= 0 || point.denominator <= 0)
             continue;
 
-        const auto time = numberOf (point.time);
+        const auto time = points.beats[i];
 
         if (! time || *time < 0)
             continue;

@@ -178,17 +178,23 @@ juce::MemoryBlock plainDirectoryHeader (const PlainEntry& entry)
     return header.getMemoryBlock();
 }
 
+/** The end record of every archive, on one disk, without a comment. */
+void putEndRecord (juce::MemoryOutputStream& out, std::uint32_t count, std::uint32_t directorySize, std::uint32_t directoryStart)
+{
+    put32 (out, 0x06054b50);
+    put16 (out, 0);
+    put16 (out, 0);
+    put16 (out, count);
+    put16 (out, count);
+    put32 (out, directorySize);
+    put32 (out, directoryStart);
+    put16 (out, 0);
+}
+
 juce::MemoryBlock plainTrailer (std::size_t count, std::uint32_t directoryStart, std::uint32_t directoryEnd)
 {
     juce::MemoryOutputStream record;
-    put32 (record, 0x06054b50);
-    put16 (record, 0);
-    put16 (record, 0);
-    put16 (record, (std::uint32_t) count);
-    put16 (record, (std::uint32_t) count);
-    put32 (record, directoryEnd - directoryStart);
-    put32 (record, directoryStart);
-    put16 (record, 0);
+    putEndRecord (record, (std::uint32_t) count, directoryEnd - directoryStart, directoryStart);
     return record.getMemoryBlock();
 }
 
@@ -239,14 +245,7 @@ juce::MemoryBlock trailer (std::int64_t count, std::int64_t directoryStart, std:
     put64 (records, directoryEnd);
     put32 (records, 1);
 
-    put32 (records, 0x06054b50);
-    put16 (records, 0);
-    put16 (records, 0);
-    put16 (records, noCount16);
-    put16 (records, noCount16);
-    put32 (records, noSize32);
-    put32 (records, noSize32);
-    put16 (records, 0);
+    putEndRecord (records, noCount16, noSize32, noSize32);
     return records.getMemoryBlock();
 }
 } // namespace
@@ -282,7 +281,7 @@ bool DawProjectArchive::writeToStream (juce::OutputStream& out)
             break;
     }
 
-    if (total >= threshold || entries.size() > maxZipBuilderEntries)
+    if (total >= threshold || entries.size() > maxPlainZipEntries)
         return writeZip64 (out);
 
     return writePlain (out);

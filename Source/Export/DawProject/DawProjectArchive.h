@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-/** Above this many bytes in all, or above maxZipBuilderEntries entries, an archive is written
+/** Above this many bytes in all, or above maxPlainZipEntries entries, an archive is written
     with zip64 records: the plain layout keeps 32-bit sizes and 16-bit counts. */
 inline constexpr std::int64_t dawProjectZip64Threshold = 3500000000;
 
 /** Most entries an archive of the plain layout is given. */
-inline constexpr std::size_t maxZipBuilderEntries = 60000;
+inline constexpr std::size_t maxPlainZipEntries = 60000;
 
 /** Bytes each zip64 entry is copied through, so an entry is never held whole in memory. */
 inline constexpr int zip64CopyBufferBytes = 1048576;
@@ -43,7 +43,7 @@ public:
         an archive is written once. Each entry is read whole and written after a header that
         holds its CRC and sizes, a deflated one packed in pieces on several threads when it is
         large. The zip64 writer takes over at the size threshold, for more than
-        maxZipBuilderEntries entries, or when a stream cannot tell its length. */
+        maxPlainZipEntries entries, or when a stream cannot tell its length. */
     bool writeToStream (juce::OutputStream& out);
 
     /** The zip64 writer alone: every entry stored, with data descriptors and 8-byte sizes.

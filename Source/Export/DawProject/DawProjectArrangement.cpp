@@ -404,11 +404,7 @@ namespace
 /** One point of the tempo automation, as the element of its attributes would be written. */
 void appendRealPoint (std::string& out, int indentation, std::string_view time, std::string_view value, bool ramp)
 {
-    constexpr std::string_view tag = "RealPoint";
-    out.append ((std::size_t) indentation, ' ');
-    out.push_back ('<');
-    out.append (tag);
-    xmlText::AttributeLine line { out, (std::size_t) indentation + tag.size() + 1 };
+    auto line = xmlText::openTag (out, indentation, "RealPoint");
     line.addPlain ("time", time);
     line.addPlain ("value", value);
     line.addPlain ("interpolation", ramp ? "linear" : "hold");

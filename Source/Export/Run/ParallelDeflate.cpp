@@ -15,13 +15,6 @@ namespace
 {
 // zlib's defaults for its raw streams, as the framework's compressor opens them.
 constexpr int memoryLevel = 8;
-
-struct Piece
-{
-    std::vector<std::uint8_t> bytes;
-    std::uint32_t crc = 0;
-    std::size_t length = 0;
-};
 } // namespace
 
 std::vector<std::uint8_t> deflatePiece (const std::uint8_t* dictionary, std::size_t dictionaryLength, const std::uint8_t* input,
@@ -49,6 +42,21 @@ std::vector<std::uint8_t> deflatePiece (const std::uint8_t* dictionary, std::siz
     return out;
 }
 
+Piece packPiece (const std::uint8_t* dictionary, std::size_t dictionaryLength, const std::uint8_t* input, std::size_t inputLength,
+                 int level, bool last)
+{
+    Piece piece;
+    piece.length = inputLength;
+    piece.crc = tonvik::crc32Of (0, input, inputLength);
+    piece.bytes = deflatePiece (dictionary, dictionaryLength, input, inputLength, level, last);
+    return piece;
+}
+
+std::uint32_t crcWith (std::uint32_t crc, const Piece& piece)
+{
+    return (std::uint32_t) crc32_combine (crc, piece.crc, (z_off_t) piece.length);
+}
+
 Deflated deflate (const std::uint8_t* input, std::size_t length, int level)
 {
     const auto count = length < 2 * pieceBytes ? std::size_t { 1 } : (length + pieceBytes - 1) / pieceBytes;
@@ -61,11 +69,9 @@ Deflated deflate (const std::uint8_t* input, std::size_t length, int level)
         for (auto i = next++; i < count && ! failed; i = next++)
         {
             const auto from = count == 1 ? 0 : i * pieceBytes;
-            auto& piece = pieces[i];
-            piece.length = count == 1 ? length : std::min (pieceBytes, length - from);
-            piece.crc = tonvik::crc32Of (0, input + from, piece.length);
-            piece.bytes = deflatePiece (input, from, input + from, piece.length, level, i + 1 == count);
-            if (piece.bytes.empty())
+            const auto size = count == 1 ? length : std::min (pieceBytes, length - from);
+            pieces[i] = packPiece (input, from, input + from, size, level, i + 1 == count);
+            if (pieces[i].bytes.empty())
                 failed = true;
         }
     };
@@ -98,7 +104,7 @@ Deflated deflate (const std::uint8_t* input, std::size_t length, int level)
     for (const auto& piece : pieces)
     {
         result.bytes.insert (result.bytes.end(), piece.bytes.begin(), piece.bytes.end());
-        result.crc = (std::uint32_t) crc32_combine (result.crc, piece.crc, (z_off_t) piece.length);
+        result.crc = crcWith (result.crc, piece);
     }
     result.ok = true;
     return result;

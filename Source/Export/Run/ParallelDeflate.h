@@ -25,6 +25,22 @@ inline constexpr std::size_t dictionaryBytes = 32 * 1024;
 std::vector<std::uint8_t> deflatePiece (const std::uint8_t* dictionary, std::size_t dictionaryLength, const std::uint8_t* input,
                                         std::size_t inputLength, int level, bool last);
 
+/** A piece with what joins it to those before it: the CRC-32 and the length of its input. */
+struct Piece
+{
+    /** Empty when zlib refused. */
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t crc = 0;
+    std::size_t length = 0;
+};
+
+/** deflatePiece's bytes of `input`, with its CRC-32 and length. */
+Piece packPiece (const std::uint8_t* dictionary, std::size_t dictionaryLength, const std::uint8_t* input, std::size_t inputLength,
+                 int level, bool last);
+
+/** The CRC-32 of the input before the piece (`crc`) and of the piece's own. */
+std::uint32_t crcWith (std::uint32_t crc, const Piece& piece);
+
 struct Deflated
 {
     /** The raw deflate stream. */

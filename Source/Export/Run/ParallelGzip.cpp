@@ -1,10 +1,5 @@
 #include "Export/Run/ParallelGzip.h"
 
-#include "Core/Bytes/Crc32.h"
-#include "Export/Run/ParallelDeflate.h"
-
-#include <zlib.h>
-
 #include <algorithm>
 #include <system_error>
 
@@ -142,12 +137,8 @@ void ParallelGzip::run()
 
 void ParallelGzip::pack (Job job)
 {
-    const auto* text = reinterpret_cast<const std::uint8_t*> (job.text.data());
-    Packed packed;
-    packed.length = job.text.size();
-    packed.crc = tonvik::crc32Of (0, text, job.text.size());
-    packed.bytes = parallelDeflate::deflatePiece (reinterpret_cast<const std::uint8_t*> (job.dictionary.data()), job.dictionary.size(),
-                                                  text, job.text.size(), level, job.last);
+    auto packed = parallelDeflate::packPiece (reinterpret_cast<const std::uint8_t*> (job.dictionary.data()), job.dictionary.size(),
+                                              reinterpret_cast<const std::uint8_t*> (job.text.data()), job.text.size(), level, job.last);
 
     const std::unique_lock lock (mutex);
     if (packed.bytes.empty())
@@ -167,7 +158,7 @@ void ParallelGzip::writeReady()
     {
         const auto& piece = next->second;
         ok = ok && destination.write (piece.bytes.data(), piece.bytes.size());
-        crc = (std::uint32_t) crc32_combine (crc, piece.crc, (z_off_t) piece.length);
+        crc = parallelDeflate::crcWith (crc, piece);
         length += piece.length;
         ready.erase (next);
         ++written;

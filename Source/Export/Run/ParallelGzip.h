@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Export/Run/ParallelDeflate.h"
+
 #include <juce_core/juce_core.h>
 
 #include <condition_variable>
@@ -43,13 +45,6 @@ private:
         bool last = false;
     };
 
-    struct Packed
-    {
-        std::vector<std::uint8_t> bytes;
-        std::uint32_t crc = 0;
-        std::size_t length = 0;
-    };
-
     void run();
     void pack (Job job);
     void writeReady();
@@ -59,7 +54,7 @@ private:
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<Job> waiting;
-    std::map<std::size_t, Packed> ready;
+    std::map<std::size_t, parallelDeflate::Piece> ready;
     std::vector<std::string> spare;
     std::string tail;
     std::size_t handed = 0;

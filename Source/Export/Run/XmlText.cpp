@@ -22,19 +22,14 @@ constexpr auto plain = plainCharacters();
 
 void appendElement (std::string& out, const juce::XmlElement& element, int indentation, const LateChildren& late)
 {
-    out.append ((std::size_t) indentation, ' ');
-
     if (element.isTextElement())
     {
+        out.append ((std::size_t) indentation, ' ');
         appendEscaped (out, element.getText(), false);
         return;
     }
 
-    out.push_back ('<');
-    const auto& tag = element.getTagName();
-    appendUtf8 (out, tag);
-
-    AttributeLine line { out, (std::size_t) (indentation + tag.length() + 1) };
+    auto line = openTag (out, indentation, element);
     for (int i = 0; i < element.getNumAttributes(); ++i)
         line.add (element.getAttributeName (i), element.getAttributeValue (i));
 
@@ -74,7 +69,7 @@ void appendElement (std::string& out, const juce::XmlElement& element, int inden
     }
 
     out += "</";
-    appendUtf8 (out, tag);
+    appendUtf8 (out, element.getTagName());
     out.push_back ('>');
 }
 } // namespace
@@ -174,6 +169,23 @@ void AttributeLine::end (std::size_t start)
 {
     out.push_back ('"');
     length += (int) (out.size() - start);
+}
+
+AttributeLine openTag (std::string& out, int indentation, std::string_view tag)
+{
+    out.append ((std::size_t) indentation, ' ');
+    out.push_back ('<');
+    out.append (tag);
+    return { out, (std::size_t) indentation + tag.size() + 1 };
+}
+
+AttributeLine openTag (std::string& out, int indentation, const juce::XmlElement& element)
+{
+    const auto& tag = element.getTagName();
+    out.append ((std::size_t) indentation, ' ');
+    out.push_back ('<');
+    appendUtf8 (out, tag);
+    return { out, (std::size_t) (indentation + tag.length() + 1) };
 }
 
 int ChildLines::next()

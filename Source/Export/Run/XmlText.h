@@ -41,6 +41,14 @@ private:
     void end (std::size_t start);
 };
 
+/** Opens the start tag of an element of our own (an ASCII tag) at `indentation`; its
+    attributes go on the line given back, and "/>" or ">" closes it. */
+AttributeLine openTag (std::string& out, int indentation, std::string_view tag);
+
+/** The same for an element of the tree, whose wrapped attributes line up by the characters of
+    its tag. */
+AttributeLine openTag (std::string& out, int indentation, const juce::XmlElement& element);
+
 /** The children an element is written with after its own, one line each. */
 struct ChildLines
 {

@@ -140,7 +140,7 @@ TEST (DawProjectArchive, SixtyThousandEntriesGoThroughThePlainLayoutAndOneMoreTh
 
         juce::MemoryBlock bytes;
         file.loadFileAsData (bytes);
-        const bool zip64 = count > (int) maxZipBuilderEntries;
+        const bool zip64 = count > (int) maxPlainZipEntries;
         EXPECT_EQ (le16 (bytes, 4), zip64 ? 45 : 20) << count << ": deflated entries need version 20";
 
         if (zip64)

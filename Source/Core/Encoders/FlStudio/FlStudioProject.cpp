@@ -25,7 +25,6 @@ namespace
 using enum tonvik::flstudio::FlEventKind;
 
 constexpr const char* notEmptyTemplate = "Template must be an empty FL Studio 20.8 project";
-constexpr const char* signatureChangeOmitted = "Time signature change cannot be written to FL Studio";
 constexpr const char* trackWithoutNotes = "FL Studio export: tracks without notes were left out";
 
 struct WriterState
@@ -138,16 +137,7 @@ void buildMarkerEvents (WriterState& state, std::vector<FlEvent>& out)
             omit (state.result.omitted, marker.name, "Marker position is invalid");
             continue;
         }
-        std::vector<std::uint8_t> name;
-        appendFlUtf16 (name, marker.name);
-        out.push_back (makeFlShortEvent (markerEvent, ticks));
-        out.push_back (makeFlShortEvent (markerNumerator, numerator));
-        out.push_back (makeFlShortEvent (markerDenominator, denominator));
-        out.push_back (makeFlShortEvent (markerExtra46, 0));
-        out.push_back (makeFlShortEvent (markerExtra45, 0));
-        out.push_back (makeFlShortEvent (markerExtra168, 0));
-        out.push_back (makeFlShortEvent (markerExtra101, 0));
-        out.push_back (makeFlBlobEvent (markerName, std::move (name)));
+        appendFlMarkerEvents (out, ticks, numerator, denominator, marker.name);
     }
 }
 
@@ -332,12 +322,10 @@ FlWriteResult writeFlProject (const Plan& plan, const FlTemplates& templates, do
 
     std::vector<FlEvent> markers;
     buildMarkerEvents (state, markers);
+    // What the signature markers add to the list are the changes they leave out, nothing else.
     const auto signaturesFrom = result.omitted.size();
     appendAll (markers, buildFlSignatureMarkers (plan, state.ppq, result.omitted));
-    noteOmittedSignatures (plan,
-                           (std::size_t) std::count_if (result.omitted.begin() + (std::ptrdiff_t) signaturesFrom, result.omitted.end(),
-                                                        [] (const Omitted& o) { return o.reason == signatureChangeOmitted; }),
-                           result.notices);
+    noteOmittedSignatures (plan, result.omitted.size() - signaturesFrom, result.notices);
 
     const auto audioChannels = static_cast<int> (audio.channels.size());
     auto tempoClip = buildFlTempoClip (plan, templates.tempo, state.ppq, std::max (1, instrumentChannels + audioChannels),

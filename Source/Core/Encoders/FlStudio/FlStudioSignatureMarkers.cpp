@@ -41,17 +41,25 @@ std::vector<FlEvent> buildFlSignatureMarkers (const Plan& plan, int ticksPerQuar
         if (*time == 0)
             continue;
 
-        std::vector<std::uint8_t> name;
-        appendFlUtf16 (name, std::to_string (change.numerator) + "/" + std::to_string (change.denominator));
-        events.push_back (makeFlShortEvent (markerEvent, ticks + signatureMarkerKind));
-        events.push_back (makeFlShortEvent (markerNumerator, static_cast<std::uint32_t> (change.numerator)));
-        events.push_back (makeFlShortEvent (markerDenominator, static_cast<std::uint32_t> (change.denominator)));
-        events.push_back (makeFlShortEvent (markerExtra46, 0));
-        events.push_back (makeFlShortEvent (markerExtra45, 0));
-        events.push_back (makeFlShortEvent (markerExtra168, 0));
-        events.push_back (makeFlShortEvent (markerExtra101, 0));
-        events.push_back (makeFlBlobEvent (markerName, std::move (name)));
+        appendFlMarkerEvents (events, ticks + signatureMarkerKind, static_cast<std::uint32_t> (change.numerator),
+                              static_cast<std::uint32_t> (change.denominator),
+                              std::to_string (change.numerator) + "/" + std::to_string (change.denominator));
     }
     return events;
+}
+
+void appendFlMarkerEvents (std::vector<FlEvent>& events, std::uint32_t position, std::uint32_t numerator, std::uint32_t denominator,
+                           const std::string& name)
+{
+    std::vector<std::uint8_t> nameBytes;
+    appendFlUtf16 (nameBytes, name);
+    events.push_back (makeFlShortEvent (markerEvent, position));
+    events.push_back (makeFlShortEvent (markerNumerator, numerator));
+    events.push_back (makeFlShortEvent (markerDenominator, denominator));
+    events.push_back (makeFlShortEvent (markerExtra46, 0));
+    events.push_back (makeFlShortEvent (markerExtra45, 0));
+    events.push_back (makeFlShortEvent (markerExtra168, 0));
+    events.push_back (makeFlShortEvent (markerExtra101, 0));
+    events.push_back (makeFlBlobEvent (markerName, std::move (nameBytes)));
 }
 } // namespace tonvikExport

@@ -39,10 +39,12 @@ struct Point
     bool ramp = false;
 };
 
-bool readPoint (const tonvik::TempoChange& change, double& beat, double& bpm)
+/** The split's point `i`, whose numbers the split has read. */
+bool readPoint (const TempoRampSplitResult& split, std::size_t i, double& beat, double& bpm)
 {
-    const auto time = numberOf (change.time);
-    const auto tempo = numberOf (change.tempo);
+    const auto& change = split.points[i];
+    const auto time = split.beats[i];
+    const auto tempo = split.tempos[i];
     if (! time || ! tempo || ! change.form || *time < 0 || (*change.form != "ramp" && *change.form != "jump"))
         return false;
     beat = *time;
@@ -70,12 +72,13 @@ bool buildPoints (const Plan& plan, int ticksPerQuarter, FlEvent& event, std::ui
         return fail (omitted, unwritable);
 
     std::vector<Point> points { { 0, plan.baseTempo, false } };
-    for (const auto& change : split.points)
+    for (std::size_t i = 0; i < split.points.size(); ++i)
     {
+        const auto& change = split.points[i];
         if (! isTempo (change))
             continue;
         double beat = 0, bpm = 0;
-        if (! readPoint (change, beat, bpm) || bpm < 0)
+        if (! readPoint (split, i, beat, bpm) || bpm < 0)
             return fail (omitted, unwritable);
         if (! flTempoInRange (bpm))
             return fail (omitted, outOfRange);
@@ -207,12 +210,12 @@ bool flTempoFits (const tonvik::Project& project)
     if (! split.problems.empty())
         return false;
     double previous = 0;
-    for (const auto& change : split.points)
+    for (std::size_t i = 0; i < split.points.size(); ++i)
     {
-        if (! isTempo (change))
+        if (! isTempo (split.points[i]))
             continue;
         double beat = 0, bpm = 0;
-        if (! readPoint (change, beat, bpm) || ! flTempoInRange (bpm) || beat < previous)
+        if (! readPoint (split, i, beat, bpm) || ! flTempoInRange (bpm) || beat < previous)
             return false;
         previous = beat;
     }

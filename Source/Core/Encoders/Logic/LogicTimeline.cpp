@@ -24,11 +24,14 @@ namespace
         return readFiniteDouble (*text);
     }
 
+    bool carriable (std::optional<double> time, std::optional<double> tempo)
+    {
+        return time && *time >= 0 && *time <= lastTempoBeat && tempo && *tempo > 0;
+    }
+
     bool carriable (const TempoChange& change)
     {
-        const auto time = number (change.time);
-        const auto tempo = number (change.tempo);
-        return time && *time >= 0 && *time <= lastTempoBeat && tempo && *tempo > 0;
+        return carriable (number (change.time), number (change.tempo));
     }
 } // namespace
 
@@ -50,17 +53,18 @@ std::vector<LogicTempoPoint> logicTempoPointsForPlan (double baseTempo, const st
 
     std::vector<LogicTempoPoint> points { { 0, baseTempo } };
     bool ramp = false;
-    for (const auto& change : adapted.points)
+    for (std::size_t i = 0; i < adapted.points.size(); ++i)
     {
+        const auto& change = adapted.points[i];
         if (change.kind != "tempo")
             continue;
-        if (! carriable (change))
+        if (! carriable (adapted.beats[i], adapted.tempos[i]))
         {
             ++refused;
             continue;
         }
-        const auto ticks = static_cast<std::uint32_t> (std::round (*number (change.time) * logicTicksPerBeat));
-        const auto tempo = *number (change.tempo);
+        const auto ticks = static_cast<std::uint32_t> (std::round (*adapted.beats[i] * logicTicksPerBeat));
+        const auto tempo = *adapted.tempos[i];
         const auto last = points.back();
         if (ramp && ticks > last.position)
             for (int g = 1; g < rampSteps; ++g)

@@ -33,20 +33,17 @@ namespace
         return tonvik::plainNumberText (value).value_or (std::string());
     }
 
-    /** The points with their numbers and the time each sorts by (0 where it has none), each
-        text read once: the split steps' numbers are known, and reading tens of thousands of
-        texts again costs more than making them. */
+    /** The points with their numbers, each text read once: the split steps' numbers are known,
+        and reading tens of thousands of texts again costs more than making them. */
     struct SortedPoints
     {
         TempoRampSplitResult& result;
-        std::vector<double> times;
 
         void keep (const tonvik::TempoChange& change, std::optional<double> beat, std::optional<double> tempo)
         {
             result.points.push_back (change);
             result.beats.push_back (beat);
             result.tempos.push_back (tempo);
-            times.push_back (beat.value_or (0));
         }
 
         void keep (const tonvik::TempoChange& change)
@@ -66,7 +63,6 @@ namespace
             result.points.erase (result.points.begin() + at);
             result.beats.erase (result.beats.begin() + at);
             result.tempos.erase (result.tempos.begin() + at);
-            times.erase (times.begin() + at);
         }
 
         void reserve (std::size_t room)
@@ -74,17 +70,19 @@ namespace
             result.points.reserve (room);
             result.beats.reserve (room);
             result.tempos.reserve (room);
-            times.reserve (room);
         }
 
-        /** Stably by time, every list alike. */
+        /** Stably by time (0 where a point has none), every list alike. */
         void sort()
         {
-            if (std::is_sorted (times.begin(), times.end()))
+            const auto& beats = result.beats;
+            const auto earlier = [] (const std::optional<double>& a, const std::optional<double>& b)
+            { return a.value_or (0) < b.value_or (0); };
+            if (std::is_sorted (beats.begin(), beats.end(), earlier))
                 return;
-            std::vector<std::size_t> order (times.size());
+            std::vector<std::size_t> order (beats.size());
             std::iota (order.begin(), order.end(), std::size_t { 0 });
-            std::stable_sort (order.begin(), order.end(), [this] (std::size_t a, std::size_t b) { return times[a] < times[b]; });
+            std::stable_sort (order.begin(), order.end(), [&] (std::size_t a, std::size_t b) { return earlier (beats[a], beats[b]); });
             reorder (result.points, order);
             reorder (result.beats, order);
             reorder (result.tempos, order);
@@ -156,7 +154,7 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
                                            TempoRampTarget target)
 {
     TempoRampSplitResult result;
-    SortedPoints kept { result, {} };
+    SortedPoints kept { result };
     // Room for every ramp split: points are large, and moving them as the list grows costs more
     // than making them.
     const auto ramps = (std::size_t) std::count_if (changes.begin(), changes.end(), isRamp);
@@ -247,7 +245,6 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
             step.origin = start.origin;
             result.beats.push_back (beat);
             result.tempos.push_back (tempo);
-            kept.times.push_back (beat);
         }
         result.splitOrigins.push_back (start.origin);
         between.keepRest (kept);
