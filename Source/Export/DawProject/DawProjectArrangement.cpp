@@ -258,13 +258,15 @@ bool hasValidNumbers (const tonvikExport::AudioSection& section)
 /** The File element's target: the archive path of an embedded copy or the path on disk. False
     when the file should be embedded but cannot be opened. */
 bool fillFile (juce::XmlElement& fileElement, const juce::File& sample, const juce::String& audioId, DawProjectSampleMode sampleMode,
-               DawProjectArchive& archive)
+               const juce::File& projectFolder, DawProjectArchive& archive)
 {
     const auto fullPath = sample.getFullPathName();
 
     if (sampleMode == DawProjectSampleMode::Reference)
     {
-        fileElement.setAttribute ("path", fullPath);
+        // A sample the export put beside the project sits in the folder that is renamed when
+        // the export is published: only a path relative to the project file stays valid.
+        fileElement.setAttribute ("path", sample.isAChildOf (projectFolder) ? sample.getRelativePathFrom (projectFolder) : fullPath);
         fileElement.setAttribute ("external", "true");
         return true;
     }
@@ -289,7 +291,7 @@ bool fillFile (juce::XmlElement& fileElement, const juce::File& sample, const ju
 }
 
 void writeAudioClips (juce::XmlElement& clips, const tonvikExport::Track& track, DawProjectSampleMode sampleMode,
-                      juce::AudioFormatManager& formats, DawProjectArchive& archive, DawProjectWriterIds& ids,
+                      const juce::File& projectFolder, juce::AudioFormatManager& formats, DawProjectArchive& archive, DawProjectWriterIds& ids,
                       DawProjectWriteResult& result)
 {
     for (const auto& section : track.audioSections)
@@ -366,7 +368,7 @@ void writeAudioClips (juce::XmlElement& clips, const tonvikExport::Track& track,
         audio->setAttribute ("channels", channels);
         audio->setAttribute ("sampleRate", static_cast<int> (std::llround (rate)));
 
-        if (! fillFile (*audio->createNewChildElement ("File"), sample, audioId, sampleMode, archive))
+        if (! fillFile (*audio->createNewChildElement ("File"), sample, audioId, sampleMode, projectFolder, archive))
         {
             // No clip may point at a file the archive does not hold.
             clips.removeChildElement (clip, true);
@@ -493,8 +495,8 @@ juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikE
 }
 
 void writeTrackLanes (juce::XmlElement& topLanes, const tonvikExport::Plan& plan, const std::vector<juce::String>& trackIds,
-                      const std::vector<bool>& isGroup, DawProjectSampleMode sampleMode, DawProjectArchive& archive,
-                      DawProjectWriterIds& ids, DawProjectWriteResult& result)
+                      const std::vector<bool>& isGroup, DawProjectSampleMode sampleMode, const juce::File& projectFolder,
+                      DawProjectArchive& archive, DawProjectWriterIds& ids, DawProjectWriteResult& result)
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
@@ -512,6 +514,6 @@ void writeTrackLanes (juce::XmlElement& topLanes, const tonvikExport::Plan& plan
             continue;
 
         writeNoteClips (*clips, plan.tracks[i], numbers, ids, result);
-        writeAudioClips (*clips, plan.tracks[i], sampleMode, formats, archive, ids, result);
+        writeAudioClips (*clips, plan.tracks[i], sampleMode, projectFolder, formats, archive, ids, result);
     }
 }

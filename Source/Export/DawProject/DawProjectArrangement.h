@@ -19,10 +19,11 @@ juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikE
                                         xmlText::LateChildren& late);
 
 /** One lane per plan track, in plan order, with its note clips and then its audio clips; a
-    group's lane stays empty. Embedded sample files join the archive, each file once. */
+    group's lane stays empty. Embedded sample files join the archive, each file once; a
+    referenced one inside `projectFolder`, the folder of the project file, is named relative to it. */
 void writeTrackLanes (juce::XmlElement& topLanes, const tonvikExport::Plan& plan, const std::vector<juce::String>& trackIds,
-                      const std::vector<bool>& isGroup, DawProjectSampleMode sampleMode, DawProjectArchive& archive,
-                      DawProjectWriterIds& ids, DawProjectWriteResult& result);
+                      const std::vector<bool>& isGroup, DawProjectSampleMode sampleMode, const juce::File& projectFolder,
+                      DawProjectArchive& archive, DawProjectWriterIds& ids, DawProjectWriteResult& result);
 
 /** What an audio file's facts say about a section that plays up to `contentEnd` seconds of it. */
 enum class DawProjectSampleCheck

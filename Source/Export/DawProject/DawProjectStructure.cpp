@@ -121,7 +121,7 @@ juce::String dawProjectNumber (double value)
 }
 
 std::unique_ptr<juce::XmlElement> makeProject (const tonvikExport::Plan& plan, DawProjectSampleMode sampleMode,
-                                               DawProjectArchive& archive, DawProjectWriteResult& result,
+                                               const juce::File& projectFolder, DawProjectArchive& archive, DawProjectWriteResult& result,
                                                xmlText::LateChildren& late)
 {
     DawProjectWriterIds ids;
@@ -236,6 +236,6 @@ std::unique_ptr<juce::XmlElement> makeProject (const tonvikExport::Plan& plan, D
             channelElements[c]->setAttribute ("destination", trackChannels[found->second]->getStringAttribute ("id"));
     }
 
-    writeTrackLanes (topLanes, plan, trackIds, groups.isGroup, sampleMode, archive, ids, result);
+    writeTrackLanes (topLanes, plan, trackIds, groups.isGroup, sampleMode, projectFolder, archive, ids, result);
     return project;
 }

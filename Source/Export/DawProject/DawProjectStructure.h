@@ -15,7 +15,7 @@
     written is listed in `result`. Ids run "id1", "id2", ... in the order elements are made.
     Elements written as text only are the late children of their parents in `late`. */
 std::unique_ptr<juce::XmlElement> makeProject (const tonvikExport::Plan& plan, DawProjectSampleMode sampleMode,
-                                               DawProjectArchive& archive, DawProjectWriteResult& result,
+                                               const juce::File& projectFolder, DawProjectArchive& archive, DawProjectWriteResult& result,
                                                xmlText::LateChildren& late);
 
 /** A number as the project document writes it: the shortest digits without exponent, the

@@ -110,7 +110,7 @@ DawProjectWriteResult writeDawProject (const tonvikExport::Plan& plan, const juc
 
     DawProjectArchive archive (dawProjectZip64Threshold);
     xmlText::LateChildren late;
-    const auto project = makeProject (plan, sampleMode, archive, result, late);
+    const auto project = makeProject (plan, sampleMode, file.getParentDirectory(), archive, result, late);
     accountUnplacedPlugins (plan, result);
 
     const auto now = juce::Time::getCurrentTime();

@@ -152,6 +152,32 @@ TEST (DawProjectArrangement, ReferencedSamplesKeepTheirPathAndUnreadableOnesAreL
     expectSchemaValid (w.file);
 }
 
+TEST (DawProjectArrangement, AReferencedSampleBesideTheProjectIsNamedRelativeToIt)
+{
+    // An export puts samples it unpacks beside the project, in the folder that gets its final
+    // name only when the export is published.
+    const auto folder = freshFolder ("reference-beside");
+    const auto inside = wavFile (folder.getChildFile ("Samples").getChildFile ("loop.wav"), 2.0);
+    const auto outside = wavFile (freshFolder ("reference-elsewhere").getChildFile ("kick.wav"), 2.0);
+    auto p = plan();
+    auto audio = track ("Loops", "a", "audio");
+    audio.audioSections = { section (inside, 0, 4, 0, 2), section (outside, 4, 8, 0, 2) };
+    p.tracks = { audio };
+
+    const auto file = folder.getChildFile ("Song.dawproject");
+    const auto result = writeDawProject (p, file, DawProjectSampleMode::Reference);
+    ASSERT_EQ (result.error, "");
+    const auto project = projectDocument (file);
+    ASSERT_NE (project, nullptr);
+    const auto files = allNamed (*project, "File");
+    ASSERT_EQ (files.size(), 2u);
+    EXPECT_EQ (files[0]->getStringAttribute ("path"), "Samples/loop.wav");
+    EXPECT_EQ (files[1]->getStringAttribute ("path"), outside.getFullPathName());
+    for (const auto* f : files)
+        EXPECT_EQ (f->getStringAttribute ("external"), "true");
+    expectSchemaValid (file);
+}
+
 TEST (DawProjectArrangement, MarkersAndTempoAndSignatureAutomation)
 {
     auto p = plan();
