@@ -81,11 +81,11 @@ void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, cons
 
     // The points come sorted by beat, so the points of one beat stand together.
     std::vector<std::pair<double, TempoEvent>> events;
-    events.reserve (points.points.size());
+    events.reserve (points.size());
 
-    for (std::size_t i = 0; i < points.points.size(); ++i)
+    for (std::size_t i = 0; i < points.size(); ++i)
     {
-        const auto& point = points.points[i];
+        const auto& point = points.point (i);
         const auto beat = points.beats[i];
 
         if (! beat || *beat < 0)
@@ -123,7 +123,8 @@ void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, cons
         auto tempo = running;
         std::string_view tempoText;
 
-        if (event.tempo != nullptr && event.tempo->has_value())
+        // A step of a split ramp has its number alone; a change without a tempo text, neither.
+        if (event.tempo != nullptr && (event.tempo->has_value() || event.bpm))
         {
             const auto read = event.bpm;
 
