@@ -1,8 +1,8 @@
 #include "Export/DawProject/DawProjectWriter.h"
 
+#include "Core/Encoders/Plan/TempoPoints.h"
 #include "Export/DawProject/DawProjectArchive.h"
 #include "Export/DawProject/DawProjectStructure.h"
-#include "Core/Encoders/Plan/TempoPoints.h"
 #include "Export/Run/XmlText.h"
 #include "Library/Places/ExportFile.h"
 
@@ -93,6 +93,7 @@ juce::String publish (DawProjectArchive& archive, const juce::File& file)
         return TRANS ("The DAWproject file could not be written safely");
     return exportWriteError (file, file.getParentDirectory(), failure);
 }
+
 /** More than project.xml takes, to be safe: a line of about a hundred bytes for each note and
     tempo point, a split ramp being 32 of them. */
 std::size_t expectedProjectBytes (const tonvikExport::Plan& plan)

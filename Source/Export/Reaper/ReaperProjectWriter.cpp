@@ -59,8 +59,8 @@ void appendTempoPoint (std::string& text, double seconds, double tempo, std::str
     text += " 0\n";
 }
 
-/** The tempo's own text where writing its value again would give the same text: most points
-    are steps of split ramps, whose texts are already written so. */
+/** The tempo's own text where writing its value again would give the same text, which spares
+    making it; a step of a split ramp has its value alone. */
 std::string_view keptText (const std::optional<std::string>* text)
 {
     return text != nullptr && text->has_value() && tonvik::isShortPlainNumberText (**text) ? std::string_view (**text)

@@ -167,6 +167,16 @@ namespace
             named.push_back ("unknown");
         origins.insert (origins.end(), named.begin(), named.end());
     }
+
+    std::optional<std::string> textOf (const std::optional<std::string>& own, const std::optional<double>& number)
+    {
+        if (own)
+            return own;
+        // A step has its number alone; a change without a text has neither.
+        if (number)
+            return tonvik::plainNumberText (*number).value_or (std::string());
+        return std::nullopt;
+    }
 } // namespace
 
 TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange>& changes, double baseTempo,
@@ -266,19 +276,6 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
     kept.sort();
     return result;
 }
-
-namespace
-{
-    std::optional<std::string> textOf (const std::optional<std::string>& own, const std::optional<double>& number)
-    {
-        if (own)
-            return own;
-        // A step has its number alone; a change without a text has neither.
-        if (number)
-            return tonvik::plainNumberText (*number).value_or (std::string());
-        return std::nullopt;
-    }
-} // namespace
 
 std::optional<std::string> timeText (const TempoRampSplitResult& result, std::size_t i)
 {
