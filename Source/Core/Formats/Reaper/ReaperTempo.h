@@ -37,8 +37,9 @@ struct TempoMap
     std::vector<TempoPoint> points;
 
     /** Quarter notes from the first point to each point, one per point, which readTempo sums
-        once so that a look-up costs the logarithm of the points rather than all of them. Left
-        empty, or out of step with `points`, qn walks the points instead, to the same result. */
+        once so that a look-up costs the logarithm of the points rather than all of them. While
+        its size is not that of `points`, qn walks the points instead, to the same result;
+        points changed after reading need sumPointQn again. */
     std::vector<double> pointQn;
 
     /** Quarter notes from the first point to `seconds`; 0 at or before it and for an empty map. */
