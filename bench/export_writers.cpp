@@ -20,6 +20,7 @@
 //     get as 32 steps each) against reading the song: goal at most three times at 2,000 points.
 #include "BenchGoals.h"
 #include "ProcessMemory.h"
+#include "TempoCourses.h"
 #include "WorkFolder.h"
 
 #include "Core/PluginStates/VstPreset.h"
@@ -366,43 +367,8 @@ void logicWavConversion (benchmark::State& state)
     a tempo that moves through `points` automation points, one every bar, between 90 and 150 BPM. */
 juce::File liveSet (int trackCount, int clipCount, int points, const juce::String& name)
 {
-    std::string tracks;
-    for (int t = 0; t < trackCount; ++t)
-    {
-        std::string clips;
-        for (int c = 0; c < clipCount; ++c)
-        {
-            const auto start = std::to_string (c * 16);
-            std::string notes;
-            for (int n = 0; n < notesPerLiveClip; ++n)
-                notes += "<MidiNoteEvent Time=\"" + std::to_string (n * 0.5) + "\" Duration=\"0.5\" Velocity=\"100\" "
-                         "IsEnabled=\"true\" Probability=\"1\" VelocityDeviation=\"0\"/>";
-            clips += "<MidiClip Time=\"" + start + "\"><CurrentStart Value=\"" + start + "\"/><CurrentEnd Value=\""
-                     + std::to_string (c * 16 + 16) + "\"/><Disabled Value=\"false\"/><Notes><KeyTracks><KeyTrack><MidiKey Value=\""
-                     + std::to_string (36 + (t * 7 + c) % 48) + "\"/><Notes>" + notes + "</Notes></KeyTrack></KeyTracks></Notes></MidiClip>";
-        }
-        tracks += "<MidiTrack Id=\"" + std::to_string (t + 1) + "\"><TrackGroupId Value=\"-1\"/><Name><EffectiveName Value=\"Keys "
-                  + std::to_string (t + 1) + "\"/></Name><DeviceChain><MainSequencer><ClipTimeable><ArrangerAutomation><Events>" + clips
-                  + "</Events></ArrangerAutomation></ClipTimeable></MainSequencer></DeviceChain></MidiTrack>";
-    }
-    std::string events = "<FloatEvent Id=\"0\" Time=\"-63072000\" Value=\"120\"/>";
-    for (int i = 0; i < points; ++i)
-        events += "<FloatEvent Id=\"" + std::to_string (i + 1) + "\" Time=\"" + std::to_string (i * 4) + "\" Value=\""
-                  + std::to_string (90 + (i * 37) % 61) + "\"/>";
-    const auto text = R"(<?xml version="1.0" encoding="UTF-8"?><Ableton MajorVersion="5" MinorVersion="11.0_433" )"
-                      R"(Creator="Ableton Live 11.3.2"><LiveSet><Tracks>)"
-                      + tracks
-                      + R"(</Tracks><MasterTrack><AutomationEnvelopes><Envelopes><AutomationEnvelope><EnvelopeTarget>)"
-                        R"(<PointeeId Value="8"/></EnvelopeTarget><Automation><Events>)"
-                      + events
-                      + R"(</Events></Automation></AutomationEnvelope></Envelopes></AutomationEnvelopes><DeviceChain><Mixer>)"
-                        R"(<Tempo><Manual Value="120"/><AutomationTarget Id="8"/></Tempo><TimeSignature><Manual Value="201"/>)"
-                        R"(</TimeSignature></Mixer></DeviceChain></MasterTrack></LiveSet></Ableton>)";
     const auto file = workFolder().getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::GZIPCompressorOutputStream packed (out, 6, juce::GZIPCompressorOutputStream::windowBitsGZIP);
-    packed.write (text.data(), text.size());
+    benchCourses::writeLiveSet (benchCourses::liveTempoSet (trackCount, clipCount, points, notesPerLiveClip), file);
     return file;
 }
 
@@ -511,28 +477,8 @@ std::pair<double, double> inTurns (const std::function<void()>& work, const std:
     `points` linear points, one every two seconds, between 90 and 150 BPM. */
 juce::File rampCourseProject (int points)
 {
-    std::string text = "<REAPER_PROJECT 0.1 \"7.0/linux-x86_64\" 1700000000\nTEMPO 120 4 4\n<TEMPOENVEX\nACT 1 -1\n";
-    for (int i = 0; i < points; ++i)
-        text += "PT " + std::to_string (i * 2) + " " + std::to_string (90 + (i * 37) % 61) + " 0\n";
-    text += ">\n";
-    for (int t = 0; t < liveTracks; ++t)
-    {
-        text += "<TRACK\nNAME \"Keys " + std::to_string (t + 1) + "\"\n";
-        for (int c = 0; c < clipsPerLiveTrack; ++c)
-        {
-            text += "<ITEM\nPOSITION " + std::to_string (c * 12) + "\nLENGTH 12\n<SOURCE MIDI\nHASDATA 1 960 QN\n";
-            const auto key = 36 + (t * 7 + c) % 48;
-            char pitch[3];
-            std::snprintf (pitch, sizeof (pitch), "%02x", key);
-            for (int n = 0; n < notesPerLiveClip; ++n)
-                text += std::string ("E ") + (n == 0 ? "0" : "240") + " 90 " + pitch + " 64\nE 240 80 " + pitch + " 00\n";
-            text += ">\n>\n";
-        }
-        text += ">\n";
-    }
-    text += ">\n";
     const auto file = workFolder().getChildFile ("Ramps " + juce::String (points) + ".rpp");
-    file.replaceWithText (text);
+    file.replaceWithText (benchCourses::reaperRampCourse (points, liveTracks, clipsPerLiveTrack, notesPerLiveClip));
     return file;
 }
 

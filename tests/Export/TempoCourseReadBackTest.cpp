@@ -1,11 +1,22 @@
-// A REAPER tempo course whose every point ramps, exported to each target that keeps tempo
-// points, then looked for in the written bytes and read back as a scan reads the file.
+// Tempo courses exported to each target that keeps tempo points, then looked for in the
+// written bytes and read back as a scan reads the file.
 #include "ExportWriterFixtures.h"
 
+#include "Core/Bytes/NumberText.h"
+#include "Core/Encoders/Plan/ArrangementPlan.h"
+#include "Core/Encoders/FlStudio/FlStudioEvents.h"
+#include "Core/Encoders/Plan/TempoPoints.h"
+#include "Export/FlStudio/FlStudioProjectWriter.h"
 #include "Export/Logic/LogicProjectWriter.h"
 #include "Export/Reaper/ReaperProjectWriter.h"
+#include "Scan/Road/ProjectFile.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
 
 using namespace writerTest;
 
@@ -42,6 +53,110 @@ std::vector<juce::XmlElement*> liveTempoEvents (juce::XmlElement& set)
             if (pointee->getStringAttribute ("Value") == target->getStringAttribute ("Id"))
                 return allNamed (*envelope, "FloatEvent");
     return {};
+}
+
+/** A Live set whose tempo ramps from 100 to 140 BPM over four bars and then steps to 60, written
+    as Live writes a step: the ramp's end and the new tempo as two events at one time. One
+    track of notes on every fourth beat from 16 to 60, after the ramp. */
+juce::File rampIntoStepSet (const juce::File& folder)
+{
+    std::string notes;
+    for (int beat = 0; beat <= 44; beat += 4)
+        notes += "<MidiNoteEvent Time=\"" + std::to_string (beat) + "\" Duration=\"1\" Velocity=\"100\" IsEnabled=\"true\"/>";
+    const auto text = R"(<?xml version="1.0" encoding="UTF-8"?><Ableton MajorVersion="5" MinorVersion="11.0_433" )"
+                      R"(Creator="Ableton Live 11.3.2"><LiveSet><Tracks><MidiTrack Id="1"><TrackGroupId Value="-1"/>)"
+                      R"(<Name><EffectiveName Value="Keys"/></Name><DeviceChain><MainSequencer><ClipTimeable><ArrangerAutomation>)"
+                      R"(<Events><MidiClip Time="16"><CurrentStart Value="16"/><CurrentEnd Value="64"/><Disabled Value="false"/>)"
+                      R"(<Notes><KeyTracks><KeyTrack><MidiKey Value="60"/><Notes>)"
+                      + notes
+                      + R"(</Notes></KeyTrack></KeyTracks></Notes></MidiClip></Events></ArrangerAutomation></ClipTimeable>)"
+                        R"(</MainSequencer></DeviceChain></MidiTrack></Tracks><MasterTrack><AutomationEnvelopes><Envelopes>)"
+                        R"(<AutomationEnvelope><EnvelopeTarget><PointeeId Value="8"/></EnvelopeTarget><Automation><Events>)"
+                        R"(<FloatEvent Id="0" Time="-63072000" Value="100"/><FloatEvent Id="1" Time="0" Value="100"/>)"
+                        R"(<FloatEvent Id="2" Time="16" Value="140"/><FloatEvent Id="3" Time="16" Value="60"/>)"
+                        R"(<FloatEvent Id="4" Time="64" Value="60"/></Events></Automation></AutomationEnvelope></Envelopes>)"
+                        R"(</AutomationEnvelopes><DeviceChain><Mixer><Tempo><Manual Value="100"/><AutomationTarget Id="8"/></Tempo>)"
+                        R"(<TimeSignature><Manual Value="201"/></TimeSignature></Mixer></DeviceChain></MasterTrack></LiveSet></Ableton>)";
+    const auto file = folder.getChildFile ("Ramp into step.als");
+    juce::FileOutputStream out (file);
+    juce::GZIPCompressorOutputStream packed (out, 6, juce::GZIPCompressorOutputStream::windowBitsGZIP);
+    packed.write (text.data(), text.size());
+    return file;
+}
+
+/** The plan an export of the file would start from, as a scan reads it. */
+tonvikExport::Plan planOfFile (const juce::File& file)
+{
+    const auto read = ProjectScan::readAnyProjectFile (file, nullptr, nullptr, {});
+    EXPECT_EQ (read.error, "") << file.getFileName() << ": " << read.diagnosis;
+    return tonvikExport::buildArrangementPlan (read.project, tonvikExport::exportRunSwitches (true));
+}
+
+struct Beat
+{
+    double beat = 0;
+    double tempo = 0;
+};
+
+std::vector<Beat> tempoChangesOf (const tonvikExport::Plan& plan)
+{
+    std::vector<Beat> changes;
+    for (const auto& change : plan.tempoChanges)
+        if (change.kind == "tempo")
+            changes.push_back ({ tonvik::readFiniteDouble (change.time.value_or ("")).value_or (-1),
+                                 tonvik::readFiniteDouble (change.tempo.value_or ("")).value_or (-1) });
+    return changes;
+}
+
+double lastNoteBeat (const tonvikExport::Plan& plan)
+{
+    double last = -1;
+    for (const auto& track : plan.tracks)
+        for (const auto& note : track.notes)
+            last = std::max (last, note.start);
+    return last;
+}
+
+/** Every expected change is among those read back: the same tempo within 0.01 beat. */
+void expectChangesAt (const std::vector<Beat>& changes, const std::vector<Beat>& expected, const char* target)
+{
+    for (const auto& [beat, tempo] : expected)
+    {
+        const bool found = std::any_of (changes.begin(), changes.end(), [&] (const Beat& c)
+                                        { return std::abs (c.beat - beat) <= 0.01 && std::abs (c.tempo - tempo) < 1e-6; });
+        EXPECT_TRUE (found) << target << ": no change to " << tempo << " BPM at beat " << beat;
+    }
+}
+
+/** The points of the FL Studio project's tempo clip: each gives the beats since the one before
+    and its tempo as a share of the 60 to 180 BPM range. */
+std::vector<Beat> flTempoClipPoints (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    const auto* bytes = static_cast<const std::uint8_t*> (data.getData());
+    const auto split = tonvikExport::splitFlEvents ({ bytes, bytes + data.getSize() });
+    const auto numberAt = [] (const std::vector<std::uint8_t>& payload, std::size_t at)
+    {
+        double value = 0;
+        std::memcpy (&value, payload.data() + at, sizeof (value));
+        return value;
+    };
+    std::vector<Beat> points;
+    for (const auto& event : split.events)
+    {
+        if (event.id != 234 || event.payload.size() < 21)
+            continue;
+        std::uint32_t count = 0;
+        std::memcpy (&count, event.payload.data() + 17, sizeof (count));
+        double beat = 0;
+        for (std::size_t p = 0; p < count && 21 + 24 * (p + 1) <= event.payload.size(); ++p)
+        {
+            beat += numberAt (event.payload, 21 + 24 * p);
+            points.push_back ({ beat, 60 + 120 * numberAt (event.payload, 29 + 24 * p) });
+        }
+    }
+    return points;
 }
 
 /** The last tempo change of the file as tonvik-inspect reads it: its beat and tempo. */
@@ -110,5 +225,64 @@ TEST (TempoCourseReadBack, TheLastPointOfALinearCourseReachesEveryTarget)
         const auto [beat, tempo] = lastTempoReadBack (file);
         EXPECT_NEAR (beat, 8, 1e-6) << file.getFileName();
         EXPECT_DOUBLE_EQ (tempo, 103) << file.getFileName();
+    }
+}
+
+TEST (TempoCourseReadBack, ARampThatEndsInAStepKeepsEveryChangeAtItsBeatInEveryTarget)
+{
+    const auto folder = freshFolder ("ramp-into-step");
+    const auto set = rampIntoStepSet (folder);
+    // The same course as a DAWproject: the set's own export, whose points are the set's.
+    const auto dawProject = folder.getChildFile ("Source.dawproject");
+    ASSERT_EQ (writeDawProject (planOfFile (set), dawProject, DawProjectSampleMode::Reference).error, "");
+
+    const std::vector<Beat> rampEnd { { 16, 140 } }, steps { { 0, 100 }, { 16, 60 }, { 64, 60 } };
+    const double lastNoteSeconds = 24.0 * std::log (1.4) + 44.0;
+
+    for (const auto& sourceFile : { set, dawProject })
+    {
+        SCOPED_TRACE (sourceFile.getFileName().toStdString());
+        const auto source = planOfFile (sourceFile);
+        ASSERT_TRUE (source.complete);
+        ASSERT_TRUE (source.tempoAutomated);
+        ASSERT_EQ (lastNoteBeat (source), 60.0);
+        // The ramp reaches 140 at beat 16 and 60 holds from there.
+        ASSERT_NEAR (tonvikExport::planTempoMap (source).secondsAtBeat (60), lastNoteSeconds, 1e-9);
+
+        const struct
+        {
+            const char* name;
+            std::function<std::string (const juce::File&)> write;
+            /** The target ramps between its points, so the ramp's end is a point of its own. */
+            bool ramps;
+            double secondsWithin;
+        } targets[] = {
+            { "Song.rpp", [&] (const juce::File& f) { return writeReaperProject (source, f).error; }, true, 0.001 },
+            { "Song.dawproject", [&] (const juce::File& f) { return writeDawProject (source, f, DawProjectSampleMode::Reference).error; }, true, 1e-6 },
+            { "Song.als", [&] (const juce::File& f) { return writeAbletonSet (source, f, abletonSetTemplateText()).error; }, true, 1e-6 },
+            // Logic gets the ramp as 32 steps, each holding the tempo it starts with.
+            { "Song.logicx", [&] (const juce::File& f) { return writeLogicProject (source, "Song", f).error; }, false, 0.05 },
+        };
+        for (const auto& target : targets)
+        {
+            const auto file = folder.getChildFile (target.name);
+            file.deleteRecursively();
+            ASSERT_EQ (target.write (file), "") << target.name;
+            const auto back = planOfFile (file);
+            auto expected = steps;
+            if (target.ramps)
+                expected.insert (expected.end(), rampEnd.begin(), rampEnd.end());
+            expectChangesAt (tempoChangesOf (back), expected, target.name);
+            EXPECT_NEAR (lastNoteBeat (back), 60.0, 0.01) << target.name;
+            EXPECT_NEAR (tonvikExport::planTempoMap (back).secondsAtBeat (60), lastNoteSeconds, target.secondsWithin) << target.name;
+        }
+
+        // FL Studio's tempo is an automation clip, which our reading of its files leaves out:
+        // its points are read from the bytes.
+        const auto flp = folder.getChildFile ("Song.flp");
+        ASSERT_EQ (writeFlStudioProject (source, flp, folder).error, "");
+        auto expected = steps;
+        expected.insert (expected.end(), rampEnd.begin(), rampEnd.end());
+        expectChangesAt (flTempoClipPoints (flp), expected, "Song.flp");
     }
 }

@@ -19,17 +19,18 @@ namespace
     double segmentSeconds (const TempoMap::Point& p, const TempoMap::Point& q)
     {
         const double beats = q.beat - p.beat;
-        if (! isRamp (p) || std::fabs (q.bpm - p.bpm) < sameTempo)
+        const double h = q.arrivalBpm;
+        if (! isRamp (p) || std::fabs (h - p.bpm) < sameTempo)
             return 60.0 * beats / p.bpm;
         if (isReaper (p))
-            return 120.0 * beats / (q.bpm + p.bpm);
-        return 60.0 * beats * std::log (q.bpm / p.bpm) / (q.bpm - p.bpm);
+            return 120.0 * beats / (h + p.bpm);
+        return 60.0 * beats * std::log (h / p.bpm) / (h - p.bpm);
     }
 
     // Seconds from p to beat c (p.beat < c <= q.beat).
     double secondsInto (const TempoMap::Point& p, const TempoMap::Point& q, double c)
     {
-        const double b = p.beat, e = p.bpm, f = q.beat, h = q.bpm;
+        const double b = p.beat, e = p.bpm, f = q.beat, h = q.arrivalBpm;
         const double d = c - b;
 
         if (! isRamp (p))
@@ -53,7 +54,7 @@ namespace
     // Beat reached t seconds after p, with t inside the segment p..q of the given duration.
     double beatInto (const TempoMap::Point& p, const TempoMap::Point& q, double duration, double t)
     {
-        const double d = p.beat, c = p.bpm, a = q.beat, f = q.bpm;
+        const double d = p.beat, c = p.bpm, a = q.beat, f = q.arrivalBpm;
 
         if (isRamp (p) && std::fabs (f - c) >= sameTempo)
         {
@@ -74,7 +75,7 @@ TempoMap::TempoMap (double baseBpm, const std::vector<TempoChange>& changes)
         return;
 
     std::vector<Point> points;
-    points.push_back ({ 0.0, baseBpm, "jump", {} });
+    points.push_back ({ 0.0, baseBpm, "jump", {}, baseBpm });
 
     for (const auto& change : changes)
     {
@@ -88,11 +89,12 @@ TempoMap::TempoMap (double baseBpm, const std::vector<TempoChange>& changes)
         if (! beat || ! bpm || *beat < 0.0 || *bpm <= 0.0)
             return;
 
-        points.push_back ({ *beat, *bpm, change.form.value_or ("jump"), change.origin });
+        points.push_back ({ *beat, *bpm, change.form.value_or ("jump"), change.origin, *bpm });
     }
 
     // A later change at the beat of an earlier point overwrites that point; a stable sort
-    // keeps input order within one beat, so the last of each run wins.
+    // keeps input order within one beat, so the last of each run wins, and the first keeps
+    // the tempo a ramp arrives at.
     std::stable_sort (points.begin(), points.end(),
                       [] (const Point& a, const Point& b) { return a.beat < b.beat; });
 
@@ -104,6 +106,7 @@ TempoMap::TempoMap (double baseBpm, const std::vector<TempoChange>& changes)
 
         Point merged = std::move (points[j]);
         merged.beat = points[i].beat;
+        merged.arrivalBpm = points[i].bpm;
         tempoPoints.push_back (std::move (merged));
         i = j + 1;
     }

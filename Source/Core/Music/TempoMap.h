@@ -10,8 +10,9 @@ namespace tonvik
 {
 /** Converts beats (quarter notes from the project start) to seconds and back for a base
     tempo and a project's tempo changes. A jump holds its tempo until the next point; a ramp
-    moves linearly over beats to the next point's tempo, or linearly over time when it came
-    from a REAPER project. Built once, then read-only: safe to query from several threads. */
+    moves linearly over beats to the tempo it arrives at on the next point, or linearly over
+    time when it came from a REAPER project. Built once, then read-only: safe to query from
+    several threads. */
 class TempoMap
 {
 public:
@@ -29,6 +30,10 @@ public:
         /** Only "reaper" has a meaning: a ramp from here is linear in time. */
         std::string origin;
 
+        /** The tempo a ramp from the point before ends at here: the first change given at this
+            beat, where a later one sets `bpm` (a ramp that ends in a step). */
+        double arrivalBpm = 0.0;
+
         bool operator== (const Point&) const = default;
     };
 
@@ -36,9 +41,12 @@ public:
     static constexpr std::size_t maxChanges = 1000000;
 
     /** Takes the "tempo" changes in input order (others are skipped); a change at the beat of
-        an earlier point replaces it, so a change at 0 replaces the base tempo. The map is
-        invalid when the base tempo is not a positive finite number, or when any tempo change
-        lacks its time or tempo, has an unreadable one, a negative beat or a tempo not above 0. */
+        an earlier point replaces it, so a change at 0 replaces the base tempo. Of several
+        changes at one beat the last sets the tempo from there, and the first is where a ramp
+        into that beat ends: DAWs write a ramp that ends in a step as its end and the step at
+        one time. The map is invalid when the base tempo is not a positive finite number, or
+        when any tempo change lacks its time or tempo, has an unreadable one, a negative beat
+        or a tempo not above 0. */
     TempoMap (double baseBpm, const std::vector<TempoChange>& changes);
 
     bool valid() const noexcept { return isValid; }

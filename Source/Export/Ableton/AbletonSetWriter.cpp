@@ -47,15 +47,15 @@ void addEvent (XmlChildren& events, const char* name, int id, double time, const
 std::vector<AbletonFloatEvent> liveTempoEvents (const tonvikExport::TempoRampSplitResult& points, double baseTempo)
 {
     std::vector<AbletonFloatEvent> events;
-    events.reserve (points.points.size());
+    events.reserve (points.size());
     bool havePrevious = false;
     double previousTime = 0;
     double previousTempo = 0;
     bool previousJump = false;
 
-    for (std::size_t i = 0; i < points.points.size(); ++i)
+    for (std::size_t i = 0; i < points.size(); ++i)
     {
-        const auto& point = points.points[i];
+        const auto& point = points.point (i);
         if (point.kind != "tempo")
             continue;
 
@@ -86,9 +86,9 @@ void writeSignatureEvents (juce::XmlElement& parent, const tonvikExport::TempoRa
     XmlChildren events;
     int id = 0;
 
-    for (std::size_t i = 0; i < points.points.size(); ++i)
+    for (std::size_t i = 0; i < points.size(); ++i)
     {
-        const auto& point = points.points[i];
+        const auto& point = points.point (i);
         if (point.kind != "signature" || ! point.time || point.numerator <= 0 || point.denominator <= 0)
             continue;
 

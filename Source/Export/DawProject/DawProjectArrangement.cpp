@@ -449,8 +449,9 @@ juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikE
     std::vector<const tonvik::TempoChange*> signaturePoints;
     bool anyTempo = false;
 
-    for (const auto& point : points->points)
+    for (std::size_t i = 0; i < points->size(); ++i)
     {
+        const auto& point = points->point (i);
         if (point.kind == "tempo")
             anyTempo = true;
         else if (point.kind == "signature")
@@ -465,9 +466,16 @@ juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikE
         automation->createNewChildElement ("Target")->setAttribute ("parameter", tempoId);
         late[automation] = [points] (xmlText::ChildLines& lines)
         {
-            for (const auto& point : points->points)
-                if (point.kind == "tempo" && point.time && point.tempo)
-                    appendRealPoint (lines.out, lines.next(), *point.time, *point.tempo, point.form == "ramp");
+            for (std::size_t i = 0; i < points->size(); ++i)
+            {
+                const auto& point = points->point (i);
+                if (point.kind != "tempo")
+                    continue;
+                const auto time = tonvikExport::timeText (*points, i);
+                const auto tempo = tonvikExport::tempoText (*points, i);
+                if (time && tempo)
+                    appendRealPoint (lines.out, lines.next(), *time, *tempo, point.form == "ramp");
+            }
         };
     }
 

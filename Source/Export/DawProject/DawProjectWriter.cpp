@@ -1,10 +1,12 @@
 #include "Export/DawProject/DawProjectWriter.h"
 
+#include "Core/Encoders/Plan/TempoPoints.h"
 #include "Export/DawProject/DawProjectArchive.h"
 #include "Export/DawProject/DawProjectStructure.h"
 #include "Export/Run/XmlText.h"
 #include "Library/Places/ExportFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -91,6 +93,19 @@ juce::String publish (DawProjectArchive& archive, const juce::File& file)
         return TRANS ("The DAWproject file could not be written safely");
     return exportWriteError (file, file.getParentDirectory(), failure);
 }
+
+/** More than project.xml takes, to be safe: a line of about a hundred bytes for each note and
+    tempo point, a split ramp being 32 of them. */
+std::size_t expectedProjectBytes (const tonvikExport::Plan& plan)
+{
+    constexpr std::size_t lineBytes = 160;
+    const auto ramps = (std::size_t) std::count_if (plan.tempoChanges.begin(), plan.tempoChanges.end(),
+                                                    [] (const tonvik::TempoChange& change) { return change.form == "ramp"; });
+    std::size_t bytes = 65536 + (plan.tempoChanges.size() + ramps * tonvikExport::tempoRampSteps) * lineBytes;
+    for (const auto& track : plan.tracks)
+        bytes += 4096 + (track.notes.size() + track.midiSections.size() + track.audioSections.size()) * lineBytes;
+    return bytes;
+}
 } // namespace
 
 juce::String DawProjectWriterIds::take()
@@ -114,7 +129,7 @@ DawProjectWriteResult writeDawProject (const tonvikExport::Plan& plan, const juc
     accountUnplacedPlugins (plan, result);
 
     const auto now = juce::Time::getCurrentTime();
-    const auto projectText = xmlText::documentText (*project, late);
+    const auto projectText = xmlText::documentText (*project, late, expectedProjectBytes (plan));
     const auto metaDataText = xmlText::documentText (juce::XmlElement ("MetaData"));
     archive.addEntry (documentStream (projectText), documentCompression, "project.xml", now);
     archive.addEntry (documentStream (metaDataText), documentCompression, "metadata.xml", now);

@@ -27,8 +27,9 @@ std::optional<double> numberOf (const std::optional<std::string>& text)
     return text ? tonvik::readFiniteDouble (*text) : std::nullopt;
 }
 
-/** What one beat of the tempo envelope carries; later points at the same beat override. The
-    texts are those of the points, which outlive the events. */
+/** What one beat of the tempo envelope carries; later points at the same beat override, but
+    the first tempo there is where a ramp into the beat ends. The texts are those of the
+    points, which outlive the events. */
 struct TempoEvent
 {
     const std::optional<std::string>* tempo = nullptr;
@@ -36,7 +37,35 @@ struct TempoEvent
     const std::optional<std::string>* form = nullptr;
     std::int32_t numerator = 0;
     std::int32_t denominator = 0;
+    const std::optional<std::string>* arrivalTempo = nullptr;
+    std::optional<double> arrivalBpm;
 };
+
+/** REAPER holds one tempo point at a time, so a ramp that ends in a step ends this much
+    earlier, on a point of its own: far below a sample, well above the digits it keeps. */
+constexpr double rampEndBeforeStep = 1e-6;
+
+void appendTempoPoint (std::string& text, double seconds, double tempo, std::string_view tempoText, bool ramp, std::int64_t signature)
+{
+    text += "    PT ";
+    text += numberText (seconds);
+    text += ' ';
+    if (tempoText.empty())
+        text += numberText (tempo);
+    else
+        text += tempoText;
+    text += ramp ? " 0 " : " 1 ";
+    text += std::to_string (signature);
+    text += " 0\n";
+}
+
+/** The tempo's own text where writing its value again would give the same text, which spares
+    making it; a step of a split ramp has its value alone. */
+std::string_view keptText (const std::optional<std::string>* text)
+{
+    return text != nullptr && text->has_value() && tonvik::isShortPlainNumberText (**text) ? std::string_view (**text)
+                                                                                           : std::string_view();
+}
 
 std::int64_t signatureCode (const TempoEvent& event)
 {
@@ -52,11 +81,11 @@ void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, cons
 
     // The points come sorted by beat, so the points of one beat stand together.
     std::vector<std::pair<double, TempoEvent>> events;
-    events.reserve (points.points.size());
+    events.reserve (points.size());
 
-    for (std::size_t i = 0; i < points.points.size(); ++i)
+    for (std::size_t i = 0; i < points.size(); ++i)
     {
-        const auto& point = points.points[i];
+        const auto& point = points.point (i);
         const auto beat = points.beats[i];
 
         if (! beat || *beat < 0)
@@ -69,6 +98,11 @@ void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, cons
 
         if (point.kind == "tempo")
         {
+            if (event.arrivalTempo == nullptr)
+            {
+                event.arrivalTempo = &point.tempo;
+                event.arrivalBpm = points.tempos[i];
+            }
             event.tempo = &point.tempo;
             event.bpm = points.tempos[i];
             event.form = &point.form;
@@ -81,15 +115,16 @@ void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, cons
     }
 
     auto running = plan.baseTempo;
+    // The last point written, when it starts a ramp: a step at the ramp's end needs the end too.
+    std::optional<double> rampFrom;
 
     for (const auto& [beat, event] : events)
     {
         auto tempo = running;
-        // The tempo's own text where writing its value again would give the same text: most
-        // points are steps of split ramps, whose texts are already written so.
         std::string_view tempoText;
 
-        if (event.tempo != nullptr && event.tempo->has_value())
+        // A step of a split ramp has its number alone; a change without a tempo text, neither.
+        if (event.tempo != nullptr && (event.tempo->has_value() || event.bpm))
         {
             const auto read = event.bpm;
 
@@ -98,24 +133,24 @@ void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, cons
                 continue;
 
             tempo = *read;
-            if (tonvik::isShortPlainNumberText (**event.tempo))
-                tempoText = **event.tempo;
+            tempoText = keptText (event.tempo);
         }
 
         const auto seconds = clock.secondsAtBeat (beat);
+        const bool ramp = event.form != nullptr && *event.form == "ramp";
 
         if (std::isfinite (seconds))
         {
-            text += "    PT ";
-            text += numberText (seconds);
-            text += ' ';
-            if (tempoText.empty())
-                text += numberText (tempo);
-            else
-                text += tempoText;
-            text += event.form != nullptr && *event.form == "ramp" ? " 0 " : " 1 ";
-            text += std::to_string (signatureCode (event));
-            text += " 0\n";
+            const auto arrival = event.arrivalBpm;
+            if (rampFrom && arrival && *arrival > 0 && *arrival != tempo)
+            {
+                const auto end = std::max (seconds - rampEndBeforeStep, (*rampFrom + seconds) / 2);
+                if (*rampFrom < end && end < seconds)
+                    appendTempoPoint (text, end, *arrival, keptText (event.arrivalTempo), false, 0);
+            }
+
+            appendTempoPoint (text, seconds, tempo, tempoText, ramp, signatureCode (event));
+            rampFrom = ramp ? std::optional (seconds) : std::nullopt;
         }
 
         running = tempo;

@@ -198,9 +198,11 @@ int ChildLines::next()
     return afterText ? 0 : indentation + 2;
 }
 
-std::string documentText (const juce::XmlElement& document, const LateChildren& late)
+std::string documentText (const juce::XmlElement& document, const LateChildren& late, std::size_t expectedBytes)
 {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    std::string text;
+    text.reserve (expectedBytes);
+    text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     text += newLine;
     text += newLine;
     appendElement (text, document, 0, late);

@@ -66,6 +66,8 @@ struct ChildLines
 using LateChildren = std::unordered_map<const juce::XmlElement*, std::function<void (ChildLines&)>>;
 
 /** The whole document as XmlElement::writeTo writes it with its default format, had each
-    element of `late` the children its function writes as its last children. */
-std::string documentText (const juce::XmlElement& document, const LateChildren& late = {});
+    element of `late` the children its function writes as its last children. Room for
+    `expectedBytes` is made first: a document of megabytes grown step by step is copied into
+    fresh memory at every step, and room never written costs no memory. */
+std::string documentText (const juce::XmlElement& document, const LateChildren& late = {}, std::size_t expectedBytes = 0);
 } // namespace xmlText

@@ -98,6 +98,16 @@ TEST (Bars, SecondMarksAlongATempoCourse)
     EXPECT_EQ (secondMarks (course, 5 * 960).value, (std::vector<std::int64_t> { 0, 960, 1920, 3840 }));
     EXPECT_EQ (secondMarks (course, 3840).value, (std::vector<std::int64_t> { 0, 960, 1920 })) << "the end itself is no mark";
 
+    // A ramp over time from 100 to 140 BPM ends in a step to 60 at beat 16: its 16 beats take
+    // 8 seconds, and from there each second is a beat.
+    auto ramp = tempo ("0", "100");
+    ramp.form = "ramp";
+    ramp.origin = "reaper";
+    const TempoMap stepped (100.0, { ramp, tempo ("16", "140"), tempo ("16", "60") });
+    const auto marks = secondMarks (stepped, 18 * 960 + 480).value;
+    ASSERT_EQ (marks.size(), 11u);
+    EXPECT_EQ (std::vector<std::int64_t> (marks.end() - 3, marks.end()), (std::vector<std::int64_t> { 16 * 960, 17 * 960, 18 * 960 }));
+
     // Without changes the course gives the marks of its one tempo.
     EXPECT_EQ (secondMarks (TempoMap (120.0, {}), 4000).value, secondMarks (1920.0, 4000).value);
 

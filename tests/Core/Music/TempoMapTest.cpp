@@ -137,6 +137,49 @@ TEST (TempoMap, RampsLinearInBeatsAndInTime)
     EXPECT_DOUBLE_EQ (open.secondsAtBeat (6.0), 4.0);
 }
 
+TEST (TempoMap, ARampThatEndsInAStepKeepsBothTempos)
+{
+    // Seconds at each beat from the closed forms: a ramp over beats from e to h across n beats
+    // lasts 60 n ln(h / e) / (h - e), one over time 120 n / (e + h).
+    const double beatsRamp = 60.0 * 16.0 * std::log (140.0 / 100.0) / 40.0;
+    const struct
+    {
+        const char* label;
+        std::vector<TempoChange> changes;
+        std::vector<std::pair<double, double>> secondsAt;
+    } cases[] = {
+        { "a ramp into a step",
+          { tempoAt ("0", "100", "ramp", "ableton"), tempoAt ("16", "140", "jump", "ableton"), tempoAt ("16", "60", "jump", "ableton"),
+            tempoAt ("64", "60", "jump", "ableton") },
+          { { 8.0, 60.0 * 16.0 * std::log (1.2) / 40.0 }, { 16.0, beatsRamp }, { 64.0, beatsRamp + 48.0 }, { 70.0, beatsRamp + 54.0 } } },
+        { "a step then a ramp",
+          { tempoAt ("16", "140", "jump"), tempoAt ("16", "60", "ramp"), tempoAt ("32", "120", "jump") },
+          { { 16.0, 9.6 }, { 32.0, 9.6 + 16.0 * std::log (2.0) }, { 36.0, 9.6 + 16.0 * std::log (2.0) + 2.0 } } },
+        { "two steps at one beat, the last holding",
+          { tempoAt ("16", "140", "jump"), tempoAt ("16", "60", "jump") },
+          { { 16.0, 9.6 }, { 20.0, 13.6 } } },
+        { "a ramp over time into a step",
+          { tempoAt ("0", "100", "ramp", "reaper"), tempoAt ("16", "140", "jump", "reaper"), tempoAt ("16", "60", "jump", "reaper") },
+          { { 16.0, 8.0 }, { 20.0, 12.0 } } },
+    };
+    for (const auto& c : cases)
+    {
+        const TempoMap map (100.0, c.changes);
+        ASSERT_TRUE (map.valid()) << c.label;
+        for (const auto& [beat, seconds] : c.secondsAt)
+        {
+            EXPECT_NEAR (map.secondsAtBeat (beat), seconds, 1e-9) << c.label << " at beat " << beat;
+            EXPECT_NEAR (map.beatAtSeconds (seconds), beat, 1e-9) << c.label << " at " << seconds << " s";
+        }
+    }
+
+    // The point at the step holds the tempo after it and keeps the ramp's end beside it.
+    const TempoMap map (100.0, cases[0].changes);
+    EXPECT_EQ (beatsOf (map), (std::vector<double> { 0.0, 16.0, 64.0 }));
+    EXPECT_EQ (map.points()[1].bpm, 60.0);
+    EXPECT_EQ (map.points()[1].arrivalBpm, 140.0);
+}
+
 TEST (TempoMap, BeatAtSecondsInvertsSecondsAtBeat)
 {
     const TempoMap map (110.0, { tempoAt ("2", "80", "ramp", "dawproject"), tempoAt ("6", "150", "ramp", "reaper"),

@@ -42,7 +42,7 @@ struct Point
 /** The split's point `i`, whose numbers the split has read. */
 bool readPoint (const TempoRampSplitResult& split, std::size_t i, double& beat, double& bpm)
 {
-    const auto& change = split.points[i];
+    const auto& change = split.point (i);
     const auto time = split.beats[i];
     const auto tempo = split.tempos[i];
     if (! time || ! tempo || ! change.form || *time < 0 || (*change.form != "ramp" && *change.form != "jump"))
@@ -72,9 +72,9 @@ bool buildPoints (const Plan& plan, int ticksPerQuarter, FlEvent& event, std::ui
         return fail (omitted, unwritable);
 
     std::vector<Point> points { { 0, plan.baseTempo, false } };
-    for (std::size_t i = 0; i < split.points.size(); ++i)
+    for (std::size_t i = 0; i < split.size(); ++i)
     {
-        const auto& change = split.points[i];
+        const auto& change = split.point (i);
         if (! isTempo (change))
             continue;
         double beat = 0, bpm = 0;
@@ -210,9 +210,9 @@ bool flTempoFits (const tonvik::Project& project)
     if (! split.problems.empty())
         return false;
     double previous = 0;
-    for (std::size_t i = 0; i < split.points.size(); ++i)
+    for (std::size_t i = 0; i < split.size(); ++i)
     {
-        if (! isTempo (split.points[i]))
+        if (! isTempo (split.point (i)))
             continue;
         double beat = 0, bpm = 0;
         if (! readPoint (split, i, beat, bpm) || ! flTempoInRange (bpm) || beat < previous)

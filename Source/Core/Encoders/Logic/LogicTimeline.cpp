@@ -53,9 +53,9 @@ std::vector<LogicTempoPoint> logicTempoPointsForPlan (double baseTempo, const st
 
     std::vector<LogicTempoPoint> points { { 0, baseTempo } };
     bool ramp = false;
-    for (std::size_t i = 0; i < adapted.points.size(); ++i)
+    for (std::size_t i = 0; i < adapted.size(); ++i)
     {
-        const auto& change = adapted.points[i];
+        const auto& change = adapted.point (i);
         if (change.kind != "tempo")
             continue;
         if (! carriable (adapted.beats[i], adapted.tempos[i]))

@@ -28,11 +28,6 @@ namespace
         return isTempo (change) && change.form == "ramp";
     }
 
-    std::string text (double value)
-    {
-        return tonvik::plainNumberText (value).value_or (std::string());
-    }
-
     /** The points with their numbers, each text read once: the split steps' numbers are known,
         and reading tens of thousands of texts again costs more than making them. */
     struct SortedPoints
@@ -41,9 +36,8 @@ namespace
 
         void keep (const tonvik::TempoChange& change, std::optional<double> beat, std::optional<double> tempo)
         {
-            result.points.push_back (change);
-            result.beats.push_back (beat);
-            result.tempos.push_back (tempo);
+            add ((std::uint32_t) result.changes.size(), beat, tempo);
+            result.changes.push_back (change);
         }
 
         void keep (const tonvik::TempoChange& change)
@@ -57,19 +51,42 @@ namespace
                 keep (changes[i]);
         }
 
+        /** The change the steps of a ramp from this origin share, made when first asked for. */
+        std::uint32_t stepChange (const std::string& origin)
+        {
+            for (const auto index : stepChanges)
+                if (result.changes[index].origin == origin)
+                    return index;
+            const auto index = (std::uint32_t) result.changes.size();
+            auto& step = result.changes.emplace_back();
+            step.kind = "tempo";
+            step.form = "ramp";
+            step.origin = origin;
+            stepChanges.push_back (index);
+            return index;
+        }
+
+        void add (std::uint32_t change, std::optional<double> beat, std::optional<double> tempo)
+        {
+            result.pointChanges.push_back (change);
+            result.beats.push_back (beat);
+            result.tempos.push_back (tempo);
+        }
+
         void drop (std::size_t index)
         {
             const auto at = (std::ptrdiff_t) index;
-            result.points.erase (result.points.begin() + at);
+            result.pointChanges.erase (result.pointChanges.begin() + at);
             result.beats.erase (result.beats.begin() + at);
             result.tempos.erase (result.tempos.begin() + at);
         }
 
-        void reserve (std::size_t room)
+        void reserve (std::size_t changes, std::size_t points)
         {
-            result.points.reserve (room);
-            result.beats.reserve (room);
-            result.tempos.reserve (room);
+            result.changes.reserve (changes);
+            result.pointChanges.reserve (points);
+            result.beats.reserve (points);
+            result.tempos.reserve (points);
         }
 
         /** Stably by time (0 where a point has none), every list alike. */
@@ -83,7 +100,7 @@ namespace
             std::vector<std::size_t> order (beats.size());
             std::iota (order.begin(), order.end(), std::size_t { 0 });
             std::stable_sort (order.begin(), order.end(), [&] (std::size_t a, std::size_t b) { return earlier (beats[a], beats[b]); });
-            reorder (result.points, order);
+            reorder (result.pointChanges, order);
             reorder (result.beats, order);
             reorder (result.tempos, order);
         }
@@ -97,6 +114,8 @@ namespace
                 sorted.push_back (std::move (list[i]));
             list = std::move (sorted);
         }
+
+        std::vector<std::uint32_t> stepChanges;
     };
 
     /** The changes strictly between a split ramp's ends, each kept as soon as the steps reach
@@ -148,17 +167,26 @@ namespace
             named.push_back ("unknown");
         origins.insert (origins.end(), named.begin(), named.end());
     }
+
+    std::optional<std::string> textOf (const std::optional<std::string>& own, const std::optional<double>& number)
+    {
+        if (own)
+            return own;
+        // A step has its number alone; a change without a text has neither.
+        if (number)
+            return tonvik::plainNumberText (*number).value_or (std::string());
+        return std::nullopt;
+    }
 } // namespace
 
 TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange>& changes, double baseTempo,
                                            TempoRampTarget target)
 {
     TempoRampSplitResult result;
-    SortedPoints kept { result };
-    // Room for every ramp split: points are large, and moving them as the list grows costs more
-    // than making them.
+    SortedPoints kept { result, {} };
+    // Room for every step: moving the lists as they grow costs more than making them.
     const auto ramps = (std::size_t) std::count_if (changes.begin(), changes.end(), isRamp);
-    kept.reserve (changes.size() + ramps * (tempoRampSteps - 1));
+    kept.reserve (changes.size() + 1, changes.size() + ramps * (tempoRampSteps - 1));
     std::optional<tonvik::TempoMap> map;
 
     for (std::size_t p = 0; p < changes.size();)
@@ -220,7 +248,8 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
         }
 
         ChangesBetween between { changes, p + 1, e };
-        auto lastOfRamp = result.points.size();
+        const auto stepChange = kept.stepChange (start.origin);
+        auto lastOfRamp = result.size();
         kept.keep (start, b0, t0);
         for (int l = 1; l < tempoRampSteps; ++l)
         {
@@ -236,15 +265,8 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
                 break;
             }
             between.keepBefore (beat, kept);
-            lastOfRamp = result.points.size();
-            auto& step = result.points.emplace_back();
-            step.time = text (beat);
-            step.kind = "tempo";
-            step.tempo = text (tempo);
-            step.form = "ramp";
-            step.origin = start.origin;
-            result.beats.push_back (beat);
-            result.tempos.push_back (tempo);
+            lastOfRamp = result.size();
+            kept.add (stepChange, beat, tempo);
         }
         result.splitOrigins.push_back (start.origin);
         between.keepRest (kept);
@@ -253,6 +275,16 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
 
     kept.sort();
     return result;
+}
+
+std::optional<std::string> timeText (const TempoRampSplitResult& result, std::size_t i)
+{
+    return textOf (result.point (i).time, result.beats[i]);
+}
+
+std::optional<std::string> tempoText (const TempoRampSplitResult& result, std::size_t i)
+{
+    return textOf (result.point (i).tempo, result.tempos[i]);
 }
 
 double tempoSecondsAtBeat (const Plan& plan, double beat)

@@ -3,6 +3,7 @@
 #include "Core/Encoders/Plan/ExportPlan.h"
 #include "Core/Music/TempoMap.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,12 +25,17 @@ enum class TempoRampTarget : std::int32_t
 
 struct TempoRampSplitResult
 {
-    /** The changes adapted to the target, stably sorted by time. */
-    std::vector<tonvik::TempoChange> points;
+    /** What the points are: the changes kept, and for the steps of split ramps one change per
+        origin (kind "tempo", form "ramp", no time and tempo texts) that they all share. A long
+        course is tens of thousands of steps, each a change of its own would be megabytes. */
+    std::vector<tonvik::TempoChange> changes;
 
-    /** One per point: its time and its tempo read as numbers, none where the text is absent or
-        unreadable. A long course is tens of thousands of points, whose texts writers would
-        otherwise read again. */
+    /** Per point, stably sorted by time: the index of its change in `changes`. */
+    std::vector<std::uint32_t> pointChanges;
+
+    /** Per point: its time and its tempo as numbers, read from the texts of a change (none
+        where a text is absent or unreadable) or made for a step. Writers would otherwise read
+        tens of thousands of texts again. */
     std::vector<std::optional<double>> beats;
     std::vector<std::optional<double>> tempos;
 
@@ -42,6 +48,12 @@ struct TempoRampSplitResult
 
     /** One English text per ramp that was not carried. */
     std::vector<std::string> problems;
+
+    std::size_t size() const noexcept { return pointChanges.size(); }
+
+    /** The change of point `i`; a step's has no time and tempo texts (timeText and tempoText
+        give them). */
+    const tonvik::TempoChange& point (std::size_t i) const { return changes[pointChanges[i]]; }
 
     bool operator== (const TempoRampSplitResult&) const = default;
 };
@@ -57,6 +69,13 @@ inline constexpr int tempoRampSteps = 32;
     "dawproject", "bitwig" (over beats) count as known shapes, and only when both ends agree. */
 TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange>& changes, double baseTempo,
                                            TempoRampTarget target);
+
+/** The time text of point `i`: its own, or for a step the plain digits of its beat; none
+    where the change has none. */
+std::optional<std::string> timeText (const TempoRampSplitResult& result, std::size_t i);
+
+/** The tempo text of point `i`, in the same way. */
+std::optional<std::string> tempoText (const TempoRampSplitResult& result, std::size_t i);
 
 /** Seconds at a beat through the tempo map of the plan's base tempo and tempo changes; not a
     number when the map cannot be built. */

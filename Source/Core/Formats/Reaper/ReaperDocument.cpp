@@ -27,7 +27,7 @@ ReadResult read (std::string_view text)
     if (! readTempo (root, document.tempo, tempoError))
     {
         document.tempoError = std::move (tempoError);
-        document.tempo.points.clear();
+        document.tempo = {};
     }
     readDevices (root, document.devices);
     return result;

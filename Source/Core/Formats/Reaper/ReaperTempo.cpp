@@ -57,24 +57,46 @@ bool readPoint (const Token& line, TempoPoint& point, std::string& error)
     }
     return true;
 }
+
+/** Quarter notes from point k to `seconds` (after it), up to the next point at most. */
+double quarterNotesFrom (const std::vector<TempoPoint>& points, std::size_t k, double seconds) noexcept
+{
+    const auto& point = points[k];
+    const bool last = k + 1 == points.size();
+    const double end = last ? seconds : std::min (seconds, points[k + 1].time);
+    const double f = end - point.time;
+    const double d = point.bpm;
+    double e = d;
+    if (point.shape == 0 && ! last)
+        e = d + (points[k + 1].bpm - d) * f / (points[k + 1].time - point.time);
+    return (d + e) * f / 120.0;
+}
 } // namespace
 
 double TempoMap::qn (double seconds) const noexcept
 {
+    if (pointQn.size() == points.size() && ! points.empty())
+    {
+        if (! (seconds > points.front().time))
+            return 0.0;
+        // The last point before the time; the sums run in the walk's order, so both agree to the bit.
+        const auto after = std::lower_bound (points.begin(), points.end(), seconds,
+                                             [] (const TempoPoint& point, double x) { return point.time < x; });
+        const auto k = static_cast<std::size_t> (after - points.begin()) - 1;
+        return pointQn[k] + quarterNotesFrom (points, k, seconds);
+    }
+
     double total = 0.0;
     for (std::size_t k = 0; k < points.size() && seconds > points[k].time; ++k)
-    {
-        const auto& point = points[k];
-        const bool last = k + 1 == points.size();
-        const double end = last ? seconds : std::min (seconds, points[k + 1].time);
-        const double f = end - point.time;
-        const double d = point.bpm;
-        double e = d;
-        if (point.shape == 0 && ! last)
-            e = d + (points[k + 1].bpm - d) * f / (points[k + 1].time - point.time);
-        total += (d + e) * f / 120.0;
-    }
+        total += quarterNotesFrom (points, k, seconds);
     return total;
+}
+
+void TempoMap::sumPointQn()
+{
+    pointQn.assign (points.size(), 0.0);
+    for (std::size_t k = 1; k < points.size(); ++k)
+        pointQn[k] = pointQn[k - 1] + quarterNotesFrom (points, k - 1, points[k].time);
 }
 
 double TempoMap::bpmAt (double seconds) const noexcept
@@ -96,7 +118,13 @@ bool TempoMap::fixed (double from, double to) const noexcept
     if (points.empty())
         return true;
     const double start = bpmAt (from);
-    for (std::size_t k = 0; k < points.size(); ++k)
+    // Only the point in force at `from` and those before `to` can break the range.
+    const auto earlier = [] (double x, const TempoPoint& point) { return x < point.time; };
+    const auto later = [] (const TempoPoint& point, double x) { return point.time < x; };
+    const auto afterFrom = std::upper_bound (points.begin(), points.end(), from, earlier);
+    const auto first = afterFrom == points.begin() ? std::size_t { 0 } : static_cast<std::size_t> (afterFrom - points.begin()) - 1;
+    const auto end = static_cast<std::size_t> (std::lower_bound (points.begin(), points.end(), to, later) - points.begin());
+    for (std::size_t k = first; k < end; ++k)
     {
         const auto& point = points[k];
         if (from < point.time && point.time < to && point.bpm != start)
@@ -151,7 +179,10 @@ bool readTempo (const Token& root, TempoMap& map, std::string& error)
 
     const auto* envelope = entry (root, "TEMPOENVEX");
     if (envelope == nullptr)
+    {
+        map.sumPointQn();
         return true;
+    }
 
     for (const auto* line : entries (*envelope, "PT"))
     {
@@ -188,6 +219,7 @@ bool readTempo (const Token& root, TempoMap& map, std::string& error)
         if (point.denominator == 0)
             point.denominator = previous.denominator;
     }
+    map.sumPointQn();
     return true;
 }
 } // namespace tonvik::reaper

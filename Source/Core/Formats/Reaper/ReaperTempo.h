@@ -36,8 +36,17 @@ struct TempoMap
 {
     std::vector<TempoPoint> points;
 
+    /** Quarter notes from the first point to each point, one per point, which readTempo sums
+        once so that a look-up costs the logarithm of the points rather than all of them. While
+        its size is not that of `points`, qn walks the points instead, to the same result;
+        points changed after reading need sumPointQn again. */
+    std::vector<double> pointQn;
+
     /** Quarter notes from the first point to `seconds`; 0 at or before it and for an empty map. */
     double qn (double seconds) const noexcept;
+
+    /** Sums `pointQn` for the points as they are. */
+    void sumPointQn();
 
     /** The tempo in effect at `seconds`, ramps included; 0 for an empty map. */
     double bpmAt (double seconds) const noexcept;

@@ -105,6 +105,51 @@ TEST (ReaperTempo, RampsRunLinearlyInTime)
     EXPECT_FALSE (map.changingSignature());
 }
 
+TEST (ReaperTempo, LookUpsThroughTheSumsAgreeWithAWalkOverThePoints)
+{
+    std::string points;
+    for (int i = 1; i < 40; ++i)
+        points += "PT " + std::to_string (i * 0.75) + " " + std::to_string (70 + (i / 4 * 29) % 90) + (i % 3 == 0 ? " 1" : " 0") + "\n";
+    const auto read = readTempoOf ("TEMPO 120 4 4\n" + envelope (points));
+    ASSERT_TRUE (read.ok) << read.error;
+    ASSERT_EQ (read.map.pointQn.size(), read.map.points.size());
+    auto walked = read.map;
+    walked.pointQn.clear();
+
+    // A range is fixed unless a point inside it changes the tempo or a real ramp overlaps it,
+    // whichever point that is.
+    const auto& course = read.map.points;
+    const auto fixedByEveryPoint = [&] (double from, double to)
+    {
+        const double start = read.map.bpmAt (from);
+        for (std::size_t k = 0; k < course.size(); ++k)
+        {
+            if (from < course[k].time && course[k].time < to && course[k].bpm != start)
+                return false;
+            if (course[k].shape == 0 && course[k].time < to && k + 1 < course.size() && course[k + 1].time > from
+                && course[k].bpm != course[k + 1].bpm)
+                return false;
+        }
+        return true;
+    };
+
+    int fixedRanges = 0;
+    for (double seconds = -1; seconds < 35; seconds += 0.125)
+    {
+        // To the bit: the beats of every position a reading gives stay what they were.
+        EXPECT_EQ (read.map.qn (seconds), walked.qn (seconds)) << seconds;
+        if (seconds < 0)
+            continue;
+        for (const double length : { 0.0, 0.3, 0.75, 4.0 })
+        {
+            const bool fixed = fixedByEveryPoint (seconds, seconds + length);
+            EXPECT_EQ (read.map.fixed (seconds, seconds + length), fixed) << seconds << " + " << length;
+            fixedRanges += fixed ? 1 : 0;
+        }
+    }
+    EXPECT_GT (fixedRanges, 20) << "the course holds its tempo in places";
+}
+
 TEST (ReaperTempo, SteadyAndEmptyMaps)
 {
     const auto steady = readTempoOf ("TEMPO 120 4 4\n").map;
