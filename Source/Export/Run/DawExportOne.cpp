@@ -297,6 +297,17 @@ void writeProject (Road& road)
     }
 }
 
+/** Removes the folders below `folder` that end up holding nothing, then `folder` itself if it
+    does. Links are not followed. */
+void removeEmptyFolders (const juce::File& folder)
+{
+    for (const auto& child : folder.findChildFiles (juce::File::findDirectories, false, "*", juce::File::FollowSymlinks::no))
+        if (! child.isSymbolicLink())
+            removeEmptyFolders (child);
+    if (folder.isDirectory() && folder.findChildFiles (juce::File::findFilesAndDirectories, false).isEmpty())
+        folder.deleteFile();
+}
+
 void tidySamples (const Road& road)
 {
     // Staging stamps are for the staging alone, and a DAWproject archive holds its own copies
@@ -306,9 +317,9 @@ void tidySamples (const Road& road)
         samples.deleteRecursively();
     else
         tonvik::removeSampleStamps (samples);
-    // A project without audio gets no sample folder.
-    if (samples.isDirectory() && samples.findChildFiles (juce::File::findFilesAndDirectories, false).isEmpty())
-        samples.deleteFile();
+    // A project without audio gets no sample folder, and a sample unpacked from the source that
+    // only stretched audio used is gone, but not its folder.
+    removeEmptyFolders (samples);
 }
 
 void listUnlistedDevices (Road& road)

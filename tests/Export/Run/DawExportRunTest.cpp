@@ -1268,3 +1268,39 @@ TEST_F (DawExport, PublishedFoldersHoldNoStagingLeftovers)
     EXPECT_EQ (reaperFolder.findChildFiles (juce::File::findFiles, true, "loop.wav").size(), 1) << files.joinIntoString (", ");
     EXPECT_EQ (reaper.audioClipsWritten, 1);
 }
+
+TEST_F (DawExport, StretchedAudioUnpackedFromTheSourceLeavesNoEmptyFolder)
+{
+    // The archived loop plays longer than it lasts: the export unpacks it, renders it stretched
+    // and drops the unpacked file, which only the stretched section used.
+    auto p = smallProject (root.getChildFile ("music"), "dawproject");
+    const auto archive = archiveWithSample (root.getChildFile ("music/Song.dawproject"), "audio/loop.wav");
+    p.path = archive.getFullPathName().toStdString();
+    p.clips.back().duration = "3";
+    p.clips.back().contentTimeUnit.reset();
+    auto& content = p.clips.back().contents.front();
+    content.audioPath = "audio/loop.wav";
+    content.audioExternal.reset();
+    content.warps = { { "0", "0" }, { "3", "1" } };
+    content.warpTimeUnit = "beats";
+    content.warpContentTimeUnit = "seconds";
+    const auto id = store (p);
+
+    for (const auto format : { Format::reaper, Format::abletonLiveSet, Format::flStudio })
+        for (const bool copySamples : { true, false })
+        {
+            SCOPED_TRACE (juce::String ((int) format) + (copySamples ? " copied" : " not copied"));
+            auto r = request (id, format);
+            r.copySamples = copySamples;
+            const auto result = exportOne (r);
+            ASSERT_EQ (result.error, "");
+            const auto folder = juce::File (result.reportFile).getParentDirectory();
+            EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, true, "loop stretched.wav").size(), 1);
+            for (const auto& below : folder.findChildFiles (juce::File::findDirectories, true))
+                if (below.getFileExtension() != ".logicx")
+                {
+                    EXPECT_FALSE (below.findChildFiles (juce::File::findFilesAndDirectories, false).isEmpty())
+                        << "empty folder " << below.getRelativePathFrom (folder);
+                }
+        }
+}
