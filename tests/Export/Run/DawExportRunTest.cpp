@@ -377,6 +377,24 @@ TEST_F (DawExport, EveryCountInAReportEqualsItsList)
     }
 }
 
+TEST_F (DawExport, ANoticeOfAClipWithoutANameNamesItAsAClip)
+{
+    // Some editors write name="" on every clip: such a clip is one without a name.
+    for (const std::optional<std::string>& name : { std::optional<std::string> {}, std::optional<std::string> (""),
+                                                   std::optional<std::string> (" \t ") })
+    {
+        SCOPED_TRACE (name.has_value() ? "[" + *name + "]" : "no name");
+        auto project = smallProject (root.getChildFile ("music"));
+        project.clips.front().name = name;
+        eachUsedNote (project, [] (tonvik::UsedNote& note) { note.channel.reset(); });
+        const auto result = exportOne (request (store (project), Format::reaper));
+        ASSERT_EQ (result.error, "");
+        const auto lines = linesOf (juce::File (result.reportFile));
+        EXPECT_TRUE (lines.contains ("MIDI channel was missing; export uses channel 0 (8 times, in Clip, Riff)"))
+            << lines.joinIntoString ("\n");
+    }
+}
+
 TEST_F (DawExport, CubaseProjectsCarryTheStatesTheirFilesHoldIntoTheExport)
 {
     TONVIK_REQUIRE_FIXTURES (cubase, "cubase-cpr");
