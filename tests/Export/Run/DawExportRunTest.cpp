@@ -943,8 +943,21 @@ TEST_F (DawExport, ABatchThatPublishesNothingLeavesNoFolder)
     EXPECT_EQ (childNames (target), juce::StringArray());
 
     const auto nowhere = runBatch (database, { batchProject (reader, id, "One") }, root.getChildFile ("no such folder"));
-    EXPECT_EQ (nowhere.error, "The export folder could not be created");
+    EXPECT_EQ (nowhere.error, "The export folder could not be created in " + root.getChildFile ("no such folder").getFullPathName()
+                                  + ": the folder does not exist");
     EXPECT_EQ (statuses (nowhere), std::vector { BatchStatus::NotReached });
+}
+
+TEST_F (DawExport, AnExportWhoseFolderCannotBeMadeSaysWhereAndWhy)
+{
+    const auto id = store (smallProject (root.getChildFile ("music")));
+    target.deleteRecursively();
+    target.replaceWithText ("a file where the target folder goes");
+    const auto why = target.getFullPathName() + ": a file stands where the folder belongs";
+
+    EXPECT_EQ (exportOne (request (id, Format::reaper)).error, "The temporary folder could not be created in " + why);
+    EXPECT_EQ (runBatch (database, { batchProject (reader, id, "One") }, target).error, "The export folder could not be created in " + why);
+    EXPECT_EQ (target.loadFileAsString(), "a file where the target folder goes");
 }
 
 TEST_F (DawExport, AStopInTheThirdProjectKeepsTheFirstTwo)
