@@ -61,7 +61,7 @@ private:
     void showItems();
     void readCounts();
     tonvik::ExportInstrumentChoice rememberedChoice() const;
-    /** Saves the user's choice for the current family. */
+    /** Saves the user's choice for the current family, and keeps it for this window. */
     void remember (const tonvik::ExportInstrumentChoice& choice);
     void setCurrentChoice (const tonvik::ExportInstrumentChoice& choice);
     void finishChoice();
