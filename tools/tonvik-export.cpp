@@ -9,8 +9,10 @@
 //       one stored project (or, with --batch, UID and the projects that follow it one after the
 //       other into a dated folder) exported as FORMAT (ableton, reaper, dawproject, logic,
 //       flstudio) into TARGET, as the export window does. Prints one JSON line of the result.
-// Reports and reasons are in the user's language: the language setting of the library DB, else
-// the system's.
+// Reports, reasons and errors are in the user's language: the language setting of the library DB,
+// else the system's. A DB that is no library of this version, or a target where the export's
+// folder cannot be made, still prints the JSON line, its "error" saying which file or folder
+// and why. What the export logs goes to the log of DB's folder, as the window's does.
 // The exit code is 0 when everything asked for was published; 3 when a bulk or batch export
 // was published without some of its projects (gone from the library, skipped, failed or not
 // reached; the misses or rows name them); 1 when nothing was published (a failed single
@@ -23,11 +25,15 @@
 #include "Export/Run/DawExportRun.h"
 #include "Library/Database/StatementBind.h"
 #include "Library/Database/TonvikDatabase.h"
+#include "Library/Places/TonvikLog.h"
+#include "Library/Places/TonvikPaths.h"
+#include "tonvik-export-library.h"
 
 #include <juce_core/juce_core.h>
 #include <sqlite3.h>
 
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +51,23 @@ juce::File fileOfArgument (const std::string& argument)
 {
     return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argument.c_str()));
 }
+
+/** The log of the library's own folder while it lives: the export's log lines are German and
+    English texts for the log, not for the user's terminal. */
+class LibraryLog
+{
+public:
+    explicit LibraryLog (const juce::File& database) : log (TonvikPaths (database.getParentDirectory()))
+    {
+        juce::Logger::setCurrentLogger (&log);
+    }
+    ~LibraryLog() { juce::Logger::setCurrentLogger (nullptr); }
+    LibraryLog (const LibraryLog&) = delete;
+    LibraryLog& operator= (const LibraryLog&) = delete;
+
+private:
+    TonvikLog log;
+};
 
 std::string text (const juce::String& value)
 {
@@ -83,10 +106,21 @@ std::vector<tonvik::BulkExportProject> projectsOf (const juce::File& database, c
     return projects;
 }
 
-std::string progressJson (const tonvik::BulkExportRun::Progress& progress)
+/** The misses of the run itself (its folder, its library), which name no project. */
+juce::String runFailures (const tonvik::BulkExportRun::Progress& progress)
+{
+    juce::StringArray reasons;
+    for (const auto& miss : progress.tally.misses)
+        if (miss.projectUid.isEmpty())
+            reasons.addIfNotAlreadyThere (tonvik::reportReason (miss.reason));
+    return reasons.joinIntoString ("; ");
+}
+
+/** "error" is empty once a report was published; otherwise it says why none was. */
+std::string progressJson (const tonvik::BulkExportRun::Progress& progress, const juce::String& error)
 {
     const auto& t = progress.tally;
-    std::string json = "{\"reportFile\":" + (progress.reportFile == juce::File() ? std::string ("null")
+    std::string json = "{\"error\":" + text (error) + ",\"reportFile\":" + (progress.reportFile == juce::File() ? std::string ("null")
                                                                                    : text (progress.reportFile.getFullPathName()))
                      + ",\"stopped\":" + (progress.stopped ? "true" : "false")
                      + ",\"projectsDone\":" + std::to_string (progress.projectsDone)
@@ -126,14 +160,24 @@ int runBulk (const Arguments& arguments)
 
     const auto database = fileOfArgument (arguments[0]);
     TonvikLocalisation::applyStoredLanguage (database);
+    if (const auto problem = libraryProblem (database); problem.isNotEmpty())
+    {
+        std::cout << progressJson ({}, problem) << '\n';
+        return exitNotPublished;
+    }
+    const LibraryLog log (database);
     tonvik::BulkExportRun run (database, projectsOf (database, { arguments.begin() + 3, arguments.end() }), *options,
                                fileOfArgument (arguments[1]), database.getParentDirectory());
     if (! run.start())
+    {
+        std::cout << progressJson (run.progress(), TRANS ("The export could not be started")) << '\n';
         return exitNotPublished;
+    }
     run.waitForThreadToExit (-1);
     const auto progress = run.progress();
-    std::cout << progressJson (progress) << '\n';
-    if (! progress.reportFile.existsAsFile())
+    const bool published = progress.reportFile.existsAsFile();
+    std::cout << progressJson (progress, published ? juce::String() : runFailures (progress)) << '\n';
+    if (! published)
         return exitNotPublished;
     const auto asked = static_cast<std::size_t> (arguments.size() - 3);
     const bool allExported = static_cast<std::size_t> (progress.tally.projects) >= asked && progress.tally.projectsFailed == 0;
@@ -229,21 +273,41 @@ int runDaw (const Arguments& arguments)
 
     const auto database = fileOfArgument (arguments[0]);
     const auto target = fileOfArgument (arguments[3]);
-    if (! database.existsAsFile())
-        return exitNotPublished;
     TonvikLocalisation::applyStoredLanguage (database);
+    const auto failed = [&batch] (const juce::String& error)
+    {
+        if (batch)
+        {
+            tonvikExportRun::BatchProgress progress;
+            progress.error = error;
+            std::cout << batchJson (progress) << '\n';
+        }
+        else
+        {
+            tonvikExportRun::Result result;
+            result.error = error;
+            std::cout << resultJson (result) << '\n';
+        }
+        return exitNotPublished;
+    };
+    if (const auto problem = libraryProblem (database); problem.isNotEmpty())
+        return failed (problem);
+
     std::vector<tonvikExportRun::BatchProject> projects;
     {
         TonvikDatabase reader;
-        const bool open = reader.open (database, TonvikDatabase::Role::Reader);
-        if (! open)
-            return exitNotPublished;
-        projects.push_back (storedProject (reader, open, arguments[1]));
+        if (! reader.open (database, TonvikDatabase::Role::Reader))
+            return failed (TRANS ("The project data could not be read"));
+        projects.push_back (storedProject (reader, true, arguments[1]));
         if (batch)
             for (const auto& uid : *batch)
-                projects.push_back (storedProject (reader, open, uid));
+                projects.push_back (storedProject (reader, true, uid));
     }
+    // A batch names a project that is gone in its row; one export alone has nothing to show.
+    if (! batch && projects.front().projectId == 0)
+        return failed (TRANS ("Project no longer in library") + ": " + projects.front().uid);
 
+    const LibraryLog log (database);
     if (batch)
     {
         tonvikExportRun::BatchRun run (database, projects, target, database.getParentDirectory(), *format, copySamples, {});

@@ -8,6 +8,7 @@
 #include "Plugins/Vst3/Vst3BinaryPath.h"
 #include "Support/LogCapture.h"
 #include "Support/MessagePump.h"
+#include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -302,7 +303,7 @@ TEST (ClapPluginFormat, SearchesTheUsualFoldersAndClapPath)
     const auto paths = format.getDefaultLocationsToSearch();
     ASSERT_EQ (paths.getNumPaths(), 4);
     EXPECT_EQ (paths[0], juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".clap"));
-    EXPECT_EQ (paths[1], juce::File ("/usr/lib/clap"));
+    EXPECT_EQ (paths[1], juce::File ((machinePluginRoot() / "usr/lib/clap").string()));
     EXPECT_EQ (paths[2], folder);
     EXPECT_EQ (paths[3], juce::File ("/nowhere"));
 

@@ -40,6 +40,10 @@ void prepareTestHome()
     setenv ("HOME", home().c_str(), 1);
     setenv ("XDG_DATA_HOME", (home() / ".local/share").c_str(), 1);
     setenv ("XDG_CONFIG_HOME", (home() / ".config").c_str(), 1);
+    // The plugin folders all users share are looked for inside the home too, and no search
+    // path of the machine's leads out of it: a test sees only the plugins it puts there.
+    setenv ("TONVIK_PLUGIN_MACHINE_ROOT", machinePluginRoot().c_str(), 1);
+    unsetenv ("CLAP_PATH");
 }
 
 void removeTestHome()
@@ -52,6 +56,8 @@ void removeTestHome()
 }
 
 fs::path homeFolder() { return home(); }
+
+fs::path machinePluginRoot() { return home() / "machine"; }
 
 fs::path freshFolder (const std::string& hint)
 {

@@ -9,6 +9,10 @@ namespace tonvik::test
 /** The fresh temporary home folder of this test process (HOME points at it). */
 std::filesystem::path homeFolder();
 
+/** Stands for "/" where the plugin folders all users share are looked for (/usr/lib/clap and
+    the like); inside the test home, and not made until a test puts plugins there. */
+std::filesystem::path machinePluginRoot();
+
 /** Makes a folder the process's working directory while it lives, then gives the old one back. */
 struct WorkingDirectory
 {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <regex>
 
+#include <sqlite3.h>
+
 namespace
 {
 using namespace tonvik::test;
@@ -325,4 +327,134 @@ TEST (ExportTool, AnExportOntoAFullDiskEndsNonZeroAndSaysSo)
     EXPECT_EQ (*tonvik::jsonString (read.value->member ("error")), "The target drive is almost full");
     EXPECT_EQ (tonvik::jsonInteger (read.value->member ("stopReason")), 2);
     EXPECT_EQ (listing.loadFileAsString().trim(), "");
+}
+
+namespace
+{
+/** The "error" of the JSON line a run printed; "(no JSON line)" when it printed none. */
+std::string errorOf (const std::string& output)
+{
+    const auto read = tonvik::readJson (output.data(), output.size());
+    if (! read.value || read.value->member ("error") == nullptr)
+        return "(no JSON line)";
+    return *tonvik::jsonString (read.value->member ("error"));
+}
+
+/** The arguments of each mode for a library and a target: one export, a batch, a bulk run. */
+std::vector<juce::StringArray> everyMode (const juce::File& database, const juce::String& uid, const juce::File& target)
+{
+    return { { database.getFullPathName(), uid, "reaper", target.getFullPathName() },
+             { database.getFullPathName(), uid, "reaper", target.getFullPathName(), "--batch" },
+             { "--bulk", database.getFullPathName(), target.getFullPathName(), "1000000", uid } };
+}
+} // namespace
+
+// A file that is no library ends every mode with its JSON line: which file and why, in the
+// user's language, and nothing published or written beside it.
+TEST (ExportTool, ALibraryThatIsNoneIsNamedWithTheReason)
+{
+    const auto folder = juce::File (freshFolder ("export-tool-library").string());
+    const auto [library, uid] = oneProjectLibrary (folder);
+    const auto target = folder.getChildFile ("out");
+    target.createDirectory();
+
+    const auto junk = folder.getChildFile ("junk.db");
+    juce::Random random (7);
+    juce::MemoryBlock bytes (4096);
+    random.fillBitsRandomly (bytes.getData(), bytes.getSize());
+    junk.replaceWithData (bytes.getData(), bytes.getSize());
+    const auto foreign = folder.getChildFile ("foreign.db");
+    {
+        TonvikDatabase other;
+        ASSERT_TRUE (other.open (folder.getChildFile ("older.db"), TonvikDatabase::Role::Writer)) << other.lastError;
+        ASSERT_TRUE (other.execute ("PRAGMA user_version = 3"));
+    }
+    sqlite3* made = nullptr;
+    ASSERT_EQ (sqlite3_open (foreign.getFullPathName().toRawUTF8(), &made), SQLITE_OK);
+    sqlite3_exec (made, "CREATE TABLE notes (text)", nullptr, nullptr, nullptr);
+    sqlite3_close (made);
+
+    struct Case
+    {
+        juce::File database;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { folder.getChildFile ("missing.db"), "the file does not exist" },
+        { junk, "the file is not a Tonvik library" },
+        { foreign, "the file is not a Tonvik library" },
+        { folder.getChildFile ("older.db"), "it was made by an older version of Tonvik; open it in Tonvik once to update it" },
+        { target, "it is a folder" },
+    };
+    for (const auto& c : cases)
+        for (const auto& arguments : everyMode (c.database, uid, target))
+        {
+            SCOPED_TRACE (arguments.joinIntoString (" "));
+            const auto [output, code] = runTool (TONVIK_EXPORT, arguments);
+            EXPECT_EQ (code, 1) << output;
+            EXPECT_EQ (errorOf (output), ("The library " + c.database.getFullPathName() + " could not be opened: " + c.reason).toStdString());
+        }
+    EXPECT_EQ (target.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing was published";
+    EXPECT_FALSE (folder.getChildFile ("logs").exists()) << "no log beside a file that is no library";
+
+    const OwnSystemLanguage german ("de_DE.UTF-8");
+    const auto missing = folder.getChildFile ("missing.db");
+    EXPECT_EQ (errorOf (runTool (TONVIK_EXPORT, everyMode (missing, uid, target)[0]).first),
+               ("Die Bibliothek " + missing.getFullPathName() + " konnte nicht ge\xc3\xb6" "ffnet werden: die Datei existiert nicht").toStdString());
+}
+
+// A project the library does not hold is named in the error; the terminal shows none of the
+// export's log lines, which are not in the user's language.
+TEST (ExportTool, AProjectNotInTheLibraryIsNamedAndTheLogStaysOffTheTerminal)
+{
+    const OwnSystemLanguage english ("en_US.UTF-8");
+    const auto folder = juce::File (freshFolder ("export-tool-gone").string());
+    const auto [database, uid] = oneProjectLibrary (folder);
+    const auto target = folder.getChildFile ("out");
+    target.createDirectory();
+    const auto errors = folder.getChildFile ("stderr.txt");
+
+    const auto [output, code] = runTool (TONVIK_EXPORT, { database.getFullPathName(), "gone-uid", "reaper", target.getFullPathName() }, errors);
+    EXPECT_EQ (code, 1) << output;
+    EXPECT_EQ (errorOf (output), "Project no longer in library: gone-uid");
+    EXPECT_EQ (errors.loadFileAsString(), "");
+
+    const auto [batch, batchCode] = runTool (TONVIK_EXPORT, { database.getFullPathName(), uid, "reaper", target.getFullPathName(),
+                                                              "--batch", "gone-uid" }, errors);
+    EXPECT_EQ (batchCode, 3) << batch;
+    EXPECT_EQ (errors.loadFileAsString(), "") << "the batch's misses are in its rows and its log";
+    EXPECT_TRUE (database.getSiblingFile ("logs").getChildFile ("tonvik.log").existsAsFile()) << "the export logs beside its library";
+}
+
+// A target on a read-only drive: every mode names the folder and says why.
+TEST (ExportTool, AReadOnlyTargetIsNamedWithTheReasonInEveryMode)
+{
+    const auto folder = juce::File (freshFolder ("export-tool-read-only").string());
+    const auto [database, uid] = oneProjectLibrary (folder);
+    const auto target = folder.getChildFile ("read only");
+    target.createDirectory();
+    const auto quoted = [] (const juce::String& text) { return "'" + text.replace ("'", "'\\''") + "'"; };
+    const auto onReadOnlyDrive = [&] (const juce::StringArray& arguments)
+    {
+        juce::String command = "mount -t tmpfs -o ro,size=4k tmpfs " + quoted (target.getFullPathName()) + " || exit 100; "
+                             + quoted (TONVIK_EXPORT);
+        for (const auto& argument : arguments)
+            command << " " << quoted (argument);
+        return runTool ("unshare", { "--map-root-user", "--mount", "sh", "-c", command });
+    };
+    const auto probe = onReadOnlyDrive ({ "--nonsense" });
+    if (probe.second == 100 || probe.second == -1)
+        GTEST_SKIP() << "no file system of its own can be mounted here (unshare exit " << probe.second << ")";
+
+    const juce::String temporary ("The temporary folder could not be created in "), batch ("The export folder could not be created in ");
+    const juce::String why (target.getFullPathName() + ": the drive is read-only");
+    const juce::String expected[] = { temporary + why, batch + why, temporary + why };
+    const auto modes = everyMode (database, uid, target);
+    for (std::size_t i = 0; i < modes.size(); ++i)
+    {
+        SCOPED_TRACE (modes[i].joinIntoString (" "));
+        const auto [output, code] = onReadOnlyDrive (modes[i]);
+        EXPECT_EQ (code, 1) << output;
+        EXPECT_EQ (errorOf (output), expected[i].toStdString()) << output;
+    }
 }

@@ -110,10 +110,25 @@ void ExportInstrumentControl::readCounts()
 
 tonvik::ExportInstrumentChoice ExportInstrumentControl::rememberedChoice() const
 {
-    auto choice = tonvik::loadExportInstrumentChoice (config, family.toStdString());
+    const auto pick = taken.find (family);
+    auto choice = pick != taken.end() ? pick->second : tonvik::loadExportInstrumentChoice (config, family.toStdString());
     if (choice.format == "clap" && ! isClapTarget (window.format))
         return {};
     return choice;
+}
+
+void ExportInstrumentControl::remember (const tonvik::ExportInstrumentChoice& choice)
+{
+    tonvik::saveExportInstrumentChoice (config, choice, family.toStdString());
+    auto& kept = taken[family];
+    kept = {};
+    if (! choice.pluginId.empty())
+    {
+        kept.format = choice.format;
+        kept.pluginId = choice.pluginId;
+        kept.name = choice.name;
+        kept.vendor = choice.vendor;
+    }
 }
 
 void ExportInstrumentControl::setCurrentChoice (const tonvik::ExportInstrumentChoice& choice)
@@ -165,7 +180,7 @@ bool ExportInstrumentControl::choose (int index)
     const auto& stock = tonvik::stockInstrumentsOf (target.toStdString());
     if (index < 0)
     {
-        tonvik::saveExportInstrumentChoice (config, {}, family.toStdString());
+        remember ({});
         card.setChoice ({}, {}, {}, false);
         reading.stop();
         card.setReading (false, false);
@@ -179,7 +194,7 @@ bool ExportInstrumentControl::choose (int index)
         choice.pluginId = tonvik::stockInstrumentId (target.toStdString(), stock[(size_t) index].key);
         choice.name = stock[(size_t) index].name;
         choice.vendor = stock[(size_t) index].vendor;
-        tonvik::saveExportInstrumentChoice (config, choice, family.toStdString());
+        remember (choice);
         setCurrentChoice (choice);
         reading.stop();
         card.setReading (false, false);
@@ -230,7 +245,7 @@ bool ExportInstrumentControl::choose (int index)
     choice.pluginId = id;
     choice.name = found->name;
     choice.vendor = found->vendor;
-    tonvik::saveExportInstrumentChoice (config, choice, family.toStdString());
+    remember (choice);
     auto rebuilt = buildItems();
     for (auto& i : rebuilt)
         if (juce::File (i.path) == juce::File (item.path) && i.name == item.name)

@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -60,6 +61,8 @@ private:
     void showItems();
     void readCounts();
     tonvik::ExportInstrumentChoice rememberedChoice() const;
+    /** Saves the user's choice for the current family, and keeps it for this window. */
+    void remember (const tonvik::ExportInstrumentChoice& choice);
     void setCurrentChoice (const tonvik::ExportInstrumentChoice& choice);
     void finishChoice();
     /** The card's shown choice, as a plugin of the family or CLAP. */
@@ -80,6 +83,9 @@ private:
     std::function<void()> onChanged;
 
     juce::String family { "vst3" };
+    /** The choices taken in this window, by family: the settings' writes are queued, so that a
+        reader finishing right after a pick would otherwise show the choice before it. */
+    std::map<juce::String, tonvik::ExportInstrumentChoice> taken;
     bool silent = false;
     std::unique_ptr<tonvik::Vst3VendorReader> vendors;
     std::unique_ptr<tonvik::ClapDescriptorReader> claps;

@@ -1,6 +1,9 @@
 #include "Export/Bulk/BulkExportRun.h"
 
 #include "Export/Report/ReportText.h"
+#include "Export/Run/ExportFolderError.h"
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -85,7 +88,8 @@ void BulkExportRun::run()
 
     // mkdir fails on a name that exists, so an old partial folder is never taken over.
     juce::File partial;
-    for (int attempt = 0; attempt < bulkExportNameAttempts && targetFolder.isDirectory(); ++attempt)
+    int failure = tonvikExportRun::notAFolderError (targetFolder);
+    for (int attempt = 0; attempt < bulkExportNameAttempts && failure == 0; ++attempt)
     {
         const auto candidate = targetFolder.getNonexistentChildFile (partialFolderName, {}, true);
         if (::mkdir (candidate.getFullPathName().toRawUTF8(), 0777) == 0)
@@ -93,10 +97,15 @@ void BulkExportRun::run()
             partial = candidate;
             break;
         }
+        // Another name is tried only when this one was taken meanwhile.
+        if (errno != EEXIST)
+            failure = errno;
     }
     if (partial == juce::File())
     {
-        recordRunMiss (targetFolder.getFullPathName(), TRANS ("The temporary folder could not be created"));
+        recordRunMiss (targetFolder.getFullPathName(),
+                       tonvikExportRun::exportFolderError (tonvikExportRun::ExportFolderKind::temporary, targetFolder,
+                                                           failure != 0 ? failure : EEXIST));
         const juce::ScopedLock held (lock);
         logMisses (state.tally.misses);
         state.finished = true;

@@ -1,10 +1,14 @@
 #include "Export/Bulk/DawBatchRun.h"
 
 #include "Export/Run/DawExportOne.h"
+#include "Export/Run/ExportFolderError.h"
 #include "Library/Queries/ListedProjectId.h"
 #include "Library/Database/TonvikDatabase.h"
 
 #include <algorithm>
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace tonvikExportRun
 {
@@ -95,8 +99,10 @@ void BatchRun::run()
                                                               {}, true);
     juce::String batchError;
     TonvikDatabase reader;
-    if (! targetFolder.isDirectory() || ! folder.createDirectory().wasOk())
-        batchError = TRANS ("The export folder could not be created");
+    if (const auto notFolder = notAFolderError (targetFolder); notFolder != 0)
+        batchError = exportFolderError (ExportFolderKind::batch, targetFolder, notFolder);
+    else if (::mkdir (folder.getFullPathName().toRawUTF8(), 0777) != 0)
+        batchError = exportFolderError (ExportFolderKind::batch, targetFolder, errno);
     else if (! reader.open (databaseFile, TonvikDatabase::Role::Reader))
         batchError = TRANS ("The project data could not be read");
 

@@ -11,6 +11,7 @@
 #include "Export/Logic/LogicProjectWriter.h"
 #include "Export/Run/DawExportPlanSteps.h"
 #include "Export/Run/DawExportReportHeader.h"
+#include "Export/Run/ExportFolderError.h"
 #include "Export/Run/PlainChild.h"
 #include "Export/Run/SideTask.h"
 #include "Export/Reaper/ReaperProjectWriter.h"
@@ -24,6 +25,8 @@
 #include "Scan/Samples/SampleExport.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 
 namespace tonvikExportRun
 {
@@ -134,14 +137,22 @@ void loadProject (Road& road, TonvikDatabase& database)
 
 void makeTemporaryFolder (Road& road)
 {
+    int failure = 0;
     for (int attempt = 0; attempt < maxTemporaryFolderAttempts && road.temporary == juce::File(); ++attempt)
     {
         const auto candidate = road.request.targetFolder.getNonexistentChildFile (partialFolderName, {}, true);
-        if (! candidate.exists() && candidate.createDirectory().wasOk() && candidate.isDirectory())
+        std::error_code error;
+        // Made with the folders above it; false without an error when another took the name.
+        if (std::filesystem::create_directories (candidate.getFullPathName().toStdString(), error))
             road.temporary = candidate;
+        else if (error)
+            failure = error.value();
+        // A refusal (a read-only drive, say) is the same at every name.
+        if (error && error.value() != EEXIST)
+            break;
     }
     if (road.temporary == juce::File())
-        road.result.error = TRANS ("The temporary folder could not be created");
+        road.result.error = exportFolderError (ExportFolderKind::temporary, road.request.targetFolder, failure != 0 ? failure : EEXIST);
 }
 
 void settleTempoAndSignature (Road& road)
@@ -297,6 +308,17 @@ void writeProject (Road& road)
     }
 }
 
+/** Removes the folders below `folder` that end up holding nothing, then `folder` itself if it
+    does. Links are not followed. */
+void removeEmptyFolders (const juce::File& folder)
+{
+    for (const auto& child : folder.findChildFiles (juce::File::findDirectories, false, "*", juce::File::FollowSymlinks::no))
+        if (! child.isSymbolicLink())
+            removeEmptyFolders (child);
+    if (folder.isDirectory() && folder.findChildFiles (juce::File::findFilesAndDirectories, false).isEmpty())
+        folder.deleteFile();
+}
+
 void tidySamples (const Road& road)
 {
     // Staging stamps are for the staging alone, and a DAWproject archive holds its own copies
@@ -306,9 +328,9 @@ void tidySamples (const Road& road)
         samples.deleteRecursively();
     else
         tonvik::removeSampleStamps (samples);
-    // A project without audio gets no sample folder.
-    if (samples.isDirectory() && samples.findChildFiles (juce::File::findFilesAndDirectories, false).isEmpty())
-        samples.deleteFile();
+    // A project without audio gets no sample folder, and a sample unpacked from the source that
+    // only stretched audio used is gone, but not its folder.
+    removeEmptyFolders (samples);
 }
 
 void listUnlistedDevices (Road& road)

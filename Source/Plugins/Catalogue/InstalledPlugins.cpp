@@ -210,16 +210,10 @@ fs::path homeFolder()
 }
 } // namespace
 
-std::vector<PluginRoot> pluginRootsFor (const std::string& home, std::string_view clapPath)
+std::vector<std::string> clapFoldersFor (const std::string& home, std::string_view clapPath, const std::string& machineRoot)
 {
-    const fs::path homePath (home);
-    std::vector<PluginRoot> roots { { "/Library/Audio/Plug-Ins" },
-                                    { (homePath / "Library" / "Audio" / "Plug-Ins").string() },
-                                    { (homePath / ".vst3").string() },
-                                    { "/usr/lib/vst3" },
-                                    { "/usr/local/lib/vst3" },
-                                    { (homePath / ".clap").string() },
-                                    { "/usr/lib/clap" } };
+    const fs::path machine (machineRoot);
+    std::vector<std::string> folders { (fs::path (home) / ".clap").string(), (machine / "usr/lib/clap").string() };
 
     // A relative entry would depend on where the program was started.
     for (std::size_t from = 0; from <= clapPath.size();)
@@ -227,21 +221,46 @@ std::vector<PluginRoot> pluginRootsFor (const std::string& home, std::string_vie
         const auto to = std::min (clapPath.find (':', from), clapPath.size());
         const auto folder = clapPath.substr (from, to - from);
         if (! folder.empty() && folder.front() == '/')
-            roots.push_back ({ std::string (folder) });
+            folders.emplace_back (folder);
         from = to + 1;
     }
+    return folders;
+}
+
+std::vector<PluginRoot> pluginRootsFor (const std::string& home, std::string_view clapPath, const std::string& machineRoot)
+{
+    const fs::path homePath (home), machine (machineRoot);
+    std::vector<PluginRoot> roots { { (machine / "Library/Audio/Plug-Ins").string() },
+                                    { (homePath / "Library" / "Audio" / "Plug-Ins").string() },
+                                    { (homePath / ".vst3").string() },
+                                    { (machine / "usr/lib/vst3").string() },
+                                    { (machine / "usr/local/lib/vst3").string() } };
+    for (auto& folder : clapFoldersFor (home, clapPath, machineRoot))
+        roots.push_back ({ std::move (folder) });
 
     // Some packages (Debian's dragonfly-reverb-vst among them) keep VST2 plugins in "lxvst".
-    for (auto folder : { (homePath / ".vst").string(), std::string ("/usr/lib/vst"), std::string ("/usr/local/lib/vst"),
-                         (homePath / ".lxvst").string(), std::string ("/usr/lib/lxvst"), std::string ("/usr/local/lib/lxvst") })
+    for (auto folder : { (homePath / ".vst").string(), (machine / "usr/lib/vst").string(), (machine / "usr/local/lib/vst").string(),
+                         (homePath / ".lxvst").string(), (machine / "usr/lib/lxvst").string(), (machine / "usr/local/lib/lxvst").string() })
         roots.push_back ({ std::move (folder), true });
     return roots;
+}
+
+std::string pluginMachineRoot()
+{
+    const auto* root = std::getenv ("TONVIK_PLUGIN_MACHINE_ROOT");
+    return root != nullptr && *root == '/' ? std::string (root) : std::string ("/");
 }
 
 std::vector<PluginRoot> defaultPluginRoots()
 {
     const auto* clapPath = std::getenv ("CLAP_PATH");
-    return pluginRootsFor (homeFolder().string(), clapPath != nullptr ? clapPath : "");
+    return pluginRootsFor (homeFolder().string(), clapPath != nullptr ? clapPath : "", pluginMachineRoot());
+}
+
+std::vector<std::string> defaultClapFolders()
+{
+    const auto* clapPath = std::getenv ("CLAP_PATH");
+    return clapFoldersFor (homeFolder().string(), clapPath != nullptr ? clapPath : "", pluginMachineRoot());
 }
 
 InstalledPluginScan scanPluginFolders (const std::vector<PluginRoot>& roots)

@@ -83,13 +83,27 @@ struct PluginRoot
 
 /** The plugin folders walked by default, in this order: "/Library/Audio/Plug-Ins" and
     "Library/Audio/Plug-Ins" in `home`, then the Linux folders ~/.vst3, /usr/lib/vst3,
-    /usr/local/lib/vst3, ~/.clap, /usr/lib/clap, the absolute folders of `clapPath` (CLAP's
-    search path, separated by ":"), and the VST2 folders ~/.vst, /usr/lib/vst,
-    /usr/local/lib/vst, ~/.lxvst, /usr/lib/lxvst and /usr/local/lib/lxvst. */
-std::vector<PluginRoot> pluginRootsFor (const std::string& home, std::string_view clapPath);
+    /usr/local/lib/vst3, the CLAP folders of clapFoldersFor, and the VST2 folders ~/.vst,
+    /usr/lib/vst, /usr/local/lib/vst, ~/.lxvst, /usr/lib/lxvst and /usr/local/lib/lxvst. The
+    folders outside `home` lie below `machineRoot`, "/" on a real system. */
+std::vector<PluginRoot> pluginRootsFor (const std::string& home, std::string_view clapPath,
+                                        const std::string& machineRoot = "/");
 
-/** pluginRootsFor the user's home folder and $CLAP_PATH. */
+/** The CLAP folders: ~/.clap, /usr/lib/clap below `machineRoot`, then the absolute folders
+    of `clapPath` (CLAP's search path, separated by ":"). */
+std::vector<std::string> clapFoldersFor (const std::string& home, std::string_view clapPath,
+                                         const std::string& machineRoot = "/");
+
+/** Where the plugin folders that every user of the computer shares are looked for: "/", or
+    the folder $TONVIK_PLUGIN_MACHINE_ROOT names, which the tests point into their own home so
+    that none of them sees the plugins this computer has. */
+std::string pluginMachineRoot();
+
+/** pluginRootsFor the user's home folder, $CLAP_PATH and pluginMachineRoot. */
 std::vector<PluginRoot> defaultPluginRoots();
+
+/** clapFoldersFor the user's home folder, $CLAP_PATH and pluginMachineRoot. */
+std::vector<std::string> defaultClapFolders();
 
 /** Lists the plugins in the given folders without loading any: a ".vst", ".vst3", ".clap" or
     ".component" entry (the ending in any case decides, files included) is read as a bundle and

@@ -1,8 +1,7 @@
 #include "Plugins/Clap/ClapPluginFormat.h"
 
+#include "Plugins/Catalogue/InstalledPlugins.h"
 #include "Plugins/Clap/ClapInstance.h"
-
-#include <cstdlib>
 
 namespace tonvik
 {
@@ -58,12 +57,8 @@ juce::StringArray ClapPluginFormat::searchPathsForPlugins (const juce::FileSearc
 juce::FileSearchPath ClapPluginFormat::getDefaultLocationsToSearch()
 {
     juce::FileSearchPath paths;
-    paths.add (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".clap"));
-    paths.add (juce::File ("/usr/lib/clap"));
-    if (const char* extra = std::getenv ("CLAP_PATH"))
-        for (const auto& folder : juce::StringArray::fromTokens (juce::String::fromUTF8 (extra), ":", ""))
-            if (juce::File::isAbsolutePath (folder))
-                paths.add (juce::File (folder));
+    for (const auto& folder : defaultClapFolders())
+        paths.add (juce::File (juce::String::fromUTF8 (folder.c_str())));
     return paths;
 }
 

@@ -26,7 +26,7 @@ public:
     bool canScanForPlugins() const override { return true; }
     bool isTrivialToScan() const override { return false; }
     juce::StringArray searchPathsForPlugins (const juce::FileSearchPath& paths, bool recursive, bool allowAsync = false) override;
-    /** ~/.clap, /usr/lib/clap, then each folder of $CLAP_PATH. */
+    /** The folders of defaultClapFolders. */
     juce::FileSearchPath getDefaultLocationsToSearch() override;
     bool requiresUnblockedMessageThreadDuringCreation (const juce::PluginDescription&) const override { return false; }
 

@@ -6,6 +6,8 @@
 
 #include "App/Export/ExportInstrumentControl.h"
 #include "Core/PluginIds/PluginNameKey.h"
+#include "Core/PluginStates/StockInstruments.h"
+#include "Library/Writing/WriteQueue.h"
 #include "Plugins/ExportSounds/ExportInstrumentState.h"
 
 #include <gtest/gtest.h>
@@ -48,12 +50,13 @@ protected:
         pool.removeAllJobs (true, 5000);
     }
 
-    ExportInstrumentControl& prepared (ExportFormat format)
+    /** `program` runs the children; the built program unless given. */
+    ExportInstrumentControl& prepared (ExportFormat format, const juce::File& program = {})
     {
         window.format = format;
         control = std::make_unique<ExportInstrumentControl> (window, lib->config, scan, dataFolder, lib->library.databaseFile(), pool,
                                                              [this] { ++changes; });
-        control->executable = tonvikExecutable();
+        control->executable = program != juce::File() ? program : tonvikExecutable();
         control->prepare();
         return *control;
     }
@@ -197,6 +200,46 @@ TEST_F (InstrumentCardPlugins, AClapInstrumentForAClapTargetGetsItsDefaultState)
     EXPECT_FALSE (readExportInstrumentState (stateFile(), "clap:org.tonvik.test.synth").empty());
     EXPECT_EQ (choice.choiceFor (ExportFormat::reaper).format, "clap");
     EXPECT_TRUE (choice.choiceFor (ExportFormat::abletonLive).pluginId.empty());
+}
+
+TEST_F (InstrumentCardPlugins, APickMadeWhileClapFilesAreReadStaysThePickAfterThem)
+{
+    // The CLAP file is described slowly, and the settings' writer is held: when the read ends,
+    // the setting still holds the choice from before the pick.
+    const auto slow = dataFolder.getChildFile ("slow-child");
+    slow.replaceWithText ("#!/bin/sh\nif [ \"$1\" = --clap-describe ]; then sleep 0.5; fi\nexec '"
+                              + tonvikExecutable().getFullPathName() + "' \"$@\"\n",
+                          false, false, "\n");
+    ASSERT_TRUE (slow.setExecutePermission (true));
+    auto& choice = prepared (ExportFormat::reaper, slow);
+    pumpMessagesFor (100);
+    ASSERT_EQ (item ("Tonvik Test Synth"), nullptr) << "the CLAP file is still being read";
+
+    auto release = std::make_shared<juce::WaitableEvent>();
+    auto held = std::make_shared<juce::WaitableEvent>();
+    lib->library.writeQueue()->post ([release, held] (TonvikDatabase&)
+                                     {
+                                         held->signal();
+                                         release->wait (20000);
+                                         return juce::String();
+                                     },
+                                     {}, WriteQueue::Safety::Rebuildable);
+    ASSERT_TRUE (held->wait (5000));
+
+    const auto& stock = stockInstrumentsOf ("reaper");
+    ASSERT_FALSE (stock.empty());
+    ASSERT_TRUE (choice.choose (0));
+    const auto picked = window.instrumentCard().shownPluginId();
+    EXPECT_TRUE (picked.startsWith ("stock:")) << picked;
+
+    const bool read = pumpMessagesUntil ([&] { return item ("Tonvik Test Synth") != nullptr; }, 30000);
+    const auto shownAfter = window.instrumentCard().shownPluginId();
+    release->signal();
+    ASSERT_TRUE (read);
+    EXPECT_EQ (shownAfter, picked) << "the read's end put back the choice from before the pick";
+    EXPECT_EQ (choice.choiceFor (ExportFormat::reaper).pluginId, picked.toStdString());
+    ASSERT_TRUE (waitUntilWritten (lib->library));
+    EXPECT_TRUE (lib->config.readText ("export_instrument_choice").contains (picked));
 }
 
 TEST_F (InstrumentCardPlugins, AnotherChoiceStopsARunningReadWithinItsBoundAndDropsItsResult)

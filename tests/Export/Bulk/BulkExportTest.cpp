@@ -477,7 +477,8 @@ TEST_F (BulkExport, RunMissesWithoutATemporaryFolderOrALibrary)
     auto progress = exportAll ({}, clipsMode (false));
     ASSERT_EQ (progress.tally.misses.size(), 1u);
     EXPECT_EQ (progress.tally.misses[0].projectPath, target.getFullPathName());
-    EXPECT_EQ (progress.tally.misses[0].reason, "The temporary folder could not be created");
+    EXPECT_EQ (progress.tally.misses[0].reason,
+               "The temporary folder could not be created in " + target.getFullPathName() + ": a file stands where the folder belongs");
     EXPECT_EQ (progress.reportFile, juce::File());
 
     target.deleteFile();

@@ -377,6 +377,24 @@ TEST_F (DawExport, EveryCountInAReportEqualsItsList)
     }
 }
 
+TEST_F (DawExport, ANoticeOfAClipWithoutANameNamesItAsAClip)
+{
+    // Some editors write name="" on every clip: such a clip is one without a name.
+    for (const std::optional<std::string>& name : { std::optional<std::string> {}, std::optional<std::string> (""),
+                                                   std::optional<std::string> (" \t ") })
+    {
+        SCOPED_TRACE (name.has_value() ? "[" + *name + "]" : "no name");
+        auto project = smallProject (root.getChildFile ("music"));
+        project.clips.front().name = name;
+        eachUsedNote (project, [] (tonvik::UsedNote& note) { note.channel.reset(); });
+        const auto result = exportOne (request (store (project), Format::reaper));
+        ASSERT_EQ (result.error, "");
+        const auto lines = linesOf (juce::File (result.reportFile));
+        EXPECT_TRUE (lines.contains ("MIDI channel was missing; export uses channel 0 (8 times, in Clip, Riff)"))
+            << lines.joinIntoString ("\n");
+    }
+}
+
 TEST_F (DawExport, CubaseProjectsCarryTheStatesTheirFilesHoldIntoTheExport)
 {
     TONVIK_REQUIRE_FIXTURES (cubase, "cubase-cpr");
@@ -925,8 +943,21 @@ TEST_F (DawExport, ABatchThatPublishesNothingLeavesNoFolder)
     EXPECT_EQ (childNames (target), juce::StringArray());
 
     const auto nowhere = runBatch (database, { batchProject (reader, id, "One") }, root.getChildFile ("no such folder"));
-    EXPECT_EQ (nowhere.error, "The export folder could not be created");
+    EXPECT_EQ (nowhere.error, "The export folder could not be created in " + root.getChildFile ("no such folder").getFullPathName()
+                                  + ": the folder does not exist");
     EXPECT_EQ (statuses (nowhere), std::vector { BatchStatus::NotReached });
+}
+
+TEST_F (DawExport, AnExportWhoseFolderCannotBeMadeSaysWhereAndWhy)
+{
+    const auto id = store (smallProject (root.getChildFile ("music")));
+    target.deleteRecursively();
+    target.replaceWithText ("a file where the target folder goes");
+    const auto why = target.getFullPathName() + ": a file stands where the folder belongs";
+
+    EXPECT_EQ (exportOne (request (id, Format::reaper)).error, "The temporary folder could not be created in " + why);
+    EXPECT_EQ (runBatch (database, { batchProject (reader, id, "One") }, target).error, "The export folder could not be created in " + why);
+    EXPECT_EQ (target.loadFileAsString(), "a file where the target folder goes");
 }
 
 TEST_F (DawExport, AStopInTheThirdProjectKeepsTheFirstTwo)
@@ -1267,4 +1298,40 @@ TEST_F (DawExport, PublishedFoldersHoldNoStagingLeftovers)
     EXPECT_EQ (reaperFolder.findChildFiles (juce::File::findFiles, true, "*.quelle").size(), 0) << files.joinIntoString (", ");
     EXPECT_EQ (reaperFolder.findChildFiles (juce::File::findFiles, true, "loop.wav").size(), 1) << files.joinIntoString (", ");
     EXPECT_EQ (reaper.audioClipsWritten, 1);
+}
+
+TEST_F (DawExport, StretchedAudioUnpackedFromTheSourceLeavesNoEmptyFolder)
+{
+    // The archived loop plays longer than it lasts: the export unpacks it, renders it stretched
+    // and drops the unpacked file, which only the stretched section used.
+    auto p = smallProject (root.getChildFile ("music"), "dawproject");
+    const auto archive = archiveWithSample (root.getChildFile ("music/Song.dawproject"), "audio/loop.wav");
+    p.path = archive.getFullPathName().toStdString();
+    p.clips.back().duration = "3";
+    p.clips.back().contentTimeUnit.reset();
+    auto& content = p.clips.back().contents.front();
+    content.audioPath = "audio/loop.wav";
+    content.audioExternal.reset();
+    content.warps = { { "0", "0" }, { "3", "1" } };
+    content.warpTimeUnit = "beats";
+    content.warpContentTimeUnit = "seconds";
+    const auto id = store (p);
+
+    for (const auto format : { Format::reaper, Format::abletonLiveSet, Format::flStudio })
+        for (const bool copySamples : { true, false })
+        {
+            SCOPED_TRACE (juce::String ((int) format) + (copySamples ? " copied" : " not copied"));
+            auto r = request (id, format);
+            r.copySamples = copySamples;
+            const auto result = exportOne (r);
+            ASSERT_EQ (result.error, "");
+            const auto folder = juce::File (result.reportFile).getParentDirectory();
+            EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, true, "loop stretched.wav").size(), 1);
+            for (const auto& below : folder.findChildFiles (juce::File::findDirectories, true))
+                if (below.getFileExtension() != ".logicx")
+                {
+                    EXPECT_FALSE (below.findChildFiles (juce::File::findFilesAndDirectories, false).isEmpty())
+                        << "empty folder " << below.getRelativePathFrom (folder);
+                }
+        }
 }

@@ -2,6 +2,7 @@
 #include "Core/PlistFixtures.h"
 #include "Plugins/Catalogue/InstalledPlugins.h"
 #include "Plugins/Vst3/Vst3VendorCache.h"
+#include "Support/ScopedVariable.h"
 #include "Support/TestSupport.h"
 
 #include <juce_core/juce_core.h>
@@ -210,10 +211,30 @@ TEST (InstalledPlugins, DefaultRootsAddLinuxFoldersAndTheClapSearchPath)
     // Empty and relative entries of the search path are passed over.
     EXPECT_EQ (roots ("/opt/clap:::relative/clap:/srv/plugins/:"), before + "/opt/clap\n/srv/plugins/\n" + vst2);
 
+    // The shared folders move below a machine root, the home's and the search path's do not.
+    std::string moved;
+    for (const auto& root : pluginRootsFor ("/home/m", "/opt/clap", "/tmp/root"))
+        moved += root.path + "\n";
+    EXPECT_EQ (moved, "/tmp/root/Library/Audio/Plug-Ins\n/home/m/Library/Audio/Plug-Ins\n/home/m/.vst3\n/tmp/root/usr/lib/vst3\n"
+                      "/tmp/root/usr/local/lib/vst3\n/home/m/.clap\n/tmp/root/usr/lib/clap\n/opt/clap\n/home/m/.vst\n"
+                      "/tmp/root/usr/lib/vst\n/tmp/root/usr/local/lib/vst\n/home/m/.lxvst\n/tmp/root/usr/lib/lxvst\n"
+                      "/tmp/root/usr/local/lib/lxvst\n");
+    EXPECT_EQ (clapFoldersFor ("/home/m", "/opt/clap:x", "/tmp/root"),
+               (std::vector<std::string> { "/home/m/.clap", "/tmp/root/usr/lib/clap", "/opt/clap" }));
+
     ASSERT_EQ (::setenv ("CLAP_PATH", "/from/env", 1), 0);
-    EXPECT_EQ (defaultPluginRoots(), pluginRootsFor (homeFolder().string(), "/from/env"));
+    EXPECT_EQ (defaultPluginRoots(), pluginRootsFor (homeFolder().string(), "/from/env", machinePluginRoot().string()));
     ::unsetenv ("CLAP_PATH");
-    EXPECT_EQ (defaultPluginRoots(), pluginRootsFor (homeFolder().string(), ""));
+    EXPECT_EQ (defaultPluginRoots(), pluginRootsFor (homeFolder().string(), "", machinePluginRoot().string()));
+    {
+        // Only an absolute machine root counts.
+        const ScopedVariable relative ("TONVIK_PLUGIN_MACHINE_ROOT", "relative/root");
+        EXPECT_EQ (pluginMachineRoot(), "/");
+    }
+
+    // A test process walks no folder of the machine's: every default root lies in its home.
+    for (const auto& root : defaultPluginRoots())
+        EXPECT_EQ (root.path.rfind (homeFolder().string() + "/", 0), 0u) << root.path;
 }
 
 TEST (InstalledPlugins, SharedObjectsAreVst2PluginsInVst2FoldersOnly)

@@ -18,6 +18,15 @@ namespace
     constexpr double curveSampleStep = 10;
     constexpr std::int32_t missingVelocity = 100;
 
+    /** What the report calls the clip: its name, or "Clip" when it has none. An empty or blank
+        name (some editors write name="") is none, else its notices and entries name no place. */
+    std::string clipName (const tonvik::Clip& clip)
+    {
+        if (clip.name.has_value() && clip.name->find_first_not_of (" \t\r\n") != std::string::npos)
+            return *clip.name;
+        return "Clip";
+    }
+
     /** The clip's length in beats from its duration text, or the first reason it has none. */
     struct ClipLength
     {
@@ -214,7 +223,7 @@ namespace
         PlacedClip placed;
         placed.clip = &clip;
         placed.trackIndex = trackIndex;
-        placed.name = clip.name.value_or ("Clip");
+        placed.name = clipName (clip);
         const auto omit = [&] (std::string_view reason, const std::string& where = {})
         { plan.omitted.push_back ({ placed.name, std::string (reason), where }); };
 
@@ -332,7 +341,7 @@ void addClips (const tonvik::Project& project, const SoundingNoteLists& sounding
         const auto track = trackIndexById.find (clip.trackDawId);
         if (track == trackIndexById.end())
         {
-            plan.omitted.push_back ({ clip.name.value_or ("Clip"), "Track is missing", {} });
+            plan.omitted.push_back ({ clipName (clip), "Track is missing", {} });
             continue;
         }
         addClip (project, soundingNotes, k, track->second, settings, plan, tally, velocities);
