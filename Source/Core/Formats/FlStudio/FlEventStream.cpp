@@ -4,6 +4,7 @@
 #include "Core/Formats/FlStudio/FlFields.h"
 #include "Core/Formats/FlStudio/FlLimits.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tonvik
@@ -45,14 +46,25 @@ bool holdsRecords (std::uint8_t id)
         || id == flstudio::playlistEvent;
 }
 
+/** Whether more than `longest` zero bytes stand in a row. Such a run covers a whole window of
+    half its length, so only windows of zeros are measured; in records the first bytes of a
+    window mostly tell that it is none. */
 bool holdsZeroRun (const std::uint8_t* data, std::uint64_t size, std::size_t longest)
 {
-    std::size_t run = 0;
-    for (std::uint64_t i = 0; i < size; ++i)
-        if (data[i] != 0)
-            run = 0;
-        else if (++run > longest)
+    const std::uint64_t window = (longest + 1) / 2;
+    const auto zero = [] (std::uint8_t b) { return b == 0; };
+    for (std::uint64_t start = 0; window > 0 && start + window <= size; start += window)
+    {
+        if (! std::all_of (data + start, data + start + window, zero))
+            continue;
+        auto from = start, to = start + window;
+        while (from > 0 && data[from - 1] == 0)
+            --from;
+        while (to < size && data[to] == 0)
+            ++to;
+        if (to - from > longest)
             return true;
+    }
     return false;
 }
 
