@@ -16,8 +16,8 @@ inline constexpr std::int64_t maxArrangementNotes = 4000000;
 inline constexpr std::size_t maxSamplePathBytes = 4096;
 
 /** Event 0 with value 0 is a switched-off channel, written once among each channel's events, so
-    saved files never hold two in a row; zeroed bytes between events parse as a run of them. A
-    longer run, or a stream that ends in one, is damage. */
+    saved files hold no two in a row, while zeroed bytes between events parse as a run of them.
+    More than a few in a row, or a stream that ends in one, is damage. */
 inline constexpr std::size_t maxZeroEventsInARow = 3;
 
 /** Every note, curve point, playlist item and mixer parameter has a field that is never zero

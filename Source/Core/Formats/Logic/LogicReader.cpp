@@ -65,7 +65,7 @@ std::optional<std::size_t> firstBlankBlock (const LogicFile& file)
     return std::nullopt;
 }
 
-/** The first plug-in slot whose name and codes are wiped. */
+/** The first plug-in slot whose codes are wiped. */
 std::optional<std::size_t> firstWipedSlot (const LogicFile& file)
 {
     for (std::size_t i = 0; i < file.blocks.size(); ++i)
