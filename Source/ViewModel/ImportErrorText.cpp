@@ -423,6 +423,13 @@ std::optional<juce::String> logicBlockText (Text detail)
         return withPlaceholders (TRANS ("the project data (ProjectData) is cut off: PLACE"), { { "PLACE", stringOf (rest) } });
     if (startsWithThenRest (detail, "ProjectData block header is zero bytes only: ", rest) && ! rest.empty())
         return withPlaceholders (TRANS ("the project data (ProjectData) holds only zero bytes where a block begins: PLACE"), { { "PLACE", stringOf (rest) } });
+    if (startsWithThenRest (detail, "ProjectData events are zero bytes only: ", rest) && rest.ends_with (" units"))
+        if (const auto number = rest.substr (0, rest.size() - 6); ! number.empty() && std::all_of (number.begin(), number.end(), isDigit))
+            return withPlaceholders (TRANS ("the project data (ProjectData) holds only zero bytes where its event lists hold events (NUMBER units of 16 bytes)"),
+                                     { { "NUMBER", stringOf (number) } });
+    if (startsWithThenRest (detail, "ProjectData plug-in slot is zero bytes only where it names its plug-in: ", rest) && ! rest.empty())
+        return withPlaceholders (TRANS ("the project data (ProjectData) holds only zero bytes where a plug-in slot names its plug-in: PLACE"),
+                                 { { "PLACE", stringOf (rest) } });
     if (startsWithThenRest (detail, "property list: ", rest))
         if (const auto inner = knownInnerDetailText (rest))
             return withPlaceholders (TRANS ("the property list could not be read: DETAIL"), { { "DETAIL", *inner } });
@@ -442,6 +449,10 @@ const ShownText shownPatterns[] = {
       [] { return TRANS ("a length is implausibly large (byte BYTE, event EVENT)"); } },
     { "Ereignis 0xID will SIZE Byte, es sind nur noch LEFT Byte (Byte BYTE, Ereignis EVENT)",
       [] { return TRANS ("event 0xID needs SIZE, but the data has only LEFT left (byte BYTE, event EVENT)"); } },
+    { "nur Nullbytes statt Ereignissen, die Datei ist beschaedigt (Byte BYTE, Ereignis EVENT)",
+      [] { return TRANS ("only zero bytes where events belong: the file is damaged (byte BYTE, event EVENT)"); } },
+    { "Ereignis 0xID haelt Nullbytes statt Saetzen, die Datei ist beschaedigt (Byte BYTE, Ereignis EVENT)",
+      [] { return TRANS ("event 0xID holds zero bytes where its records belong: the file is damaged (byte BYTE, event EVENT)"); } },
     { "die FL-Fassung steht nicht in der Datei; ohne sie sind die Satzgroessen unbekannt",
       [] { return TRANS ("the file does not name its FL Studio version, without which the sizes of its records are unknown"); } },
     { "Ereignis 0xID zeigt hinter die uebergebenen Bytes", [] { return TRANS ("event 0xID points past the end of its data"); } },

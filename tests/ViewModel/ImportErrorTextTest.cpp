@@ -144,6 +144,10 @@ TEST (ImportErrorText, WordsTheReadersTextsAsOneSentencePerDaw)
         { "GarageBand-Datei nicht lesbar: projectData: the archive is cut off", "GarageBand file not readable: the song file (projectData) is cut off" },
         { "Logic-Datei nicht lesbar: ProjectData block header is zero bytes only: block 8014 (?\?\?\?) at byte 536120",
           "Logic Pro file not readable: the project data (ProjectData) holds only zero bytes where a block begins: block 8014 (?\?\?\?) at byte 536120" },
+        { "GarageBand-Datei nicht lesbar: ProjectData events are zero bytes only: 255 units",
+          "GarageBand file not readable: the project data (ProjectData) holds only zero bytes where its event lists hold events (255 units of 16 bytes)" },
+        { "GarageBand-Datei nicht lesbar: ProjectData plug-in slot is zero bytes only where it names its plug-in: block 425 (AuCU) at byte 245598",
+          "GarageBand file not readable: the project data (ProjectData) holds only zero bytes where a plug-in slot names its plug-in: block 425 (AuCU) at byte 245598" },
         { "Logic-Datei nicht lesbar: property list: invalid offset table", "Logic Pro file not readable: the property list could not be read: invalid offset table" },
         { "Tracker-Datei nicht lesbar: Tracker-Format nicht unterst\xc3\xbctzt: XM 1.02", "Tracker file not readable: tracker format not supported: XM 1.02" },
         // English DAW names.
@@ -303,6 +307,8 @@ TEST (ImportErrorText, WordsTheScansOwnGermanReasons)
         { "FL-Studio-Datei nicht lesbar: kein FLhd am Anfang", "FL Studio file not readable: no FLhd at the start" },
         { "FL-Studio-Datei nicht lesbar: Ereignis 0xc7 will 300 Byte, es sind nur noch 12 Byte (Byte 40, Ereignis 3)",
           "FL Studio file not readable: event 0xc7 needs 300 bytes, but the data has only 12 bytes left (byte 40, event 3)" },
+        { "FL-Studio-Datei nicht lesbar: Ereignis 0xe1 haelt Nullbytes statt Saetzen, die Datei ist beschaedigt (Byte 32603, Ereignis 1002)",
+          "FL Studio file not readable: event 0xe1 holds zero bytes where its records belong: the file is damaged (byte 32603, event 1002)" },
         { "FL Studio nicht umwandelbar: die FL-Fassung steht nicht in der Datei; ohne sie sind die Satzgroessen unbekannt",
           "FL Studio cannot be converted: the file does not name its FL Studio version, without which the sizes of its records are unknown" },
         { "FL Studio nicht umwandelbar: Muster 12: Zeit oder Dauer nicht schreibbar",
@@ -364,6 +370,8 @@ TEST (ImportErrorText, EveryRefusalOfTheFlStudioStreamIsWorded)
         { "length past the end", file (6, "FLdt", 2, { 0xC7, 0x80 }) },
         { "length too long", file (6, "FLdt", 6, { 0xC7, 0x80, 0x80, 0x80, 0x80, 0x80 }) },
         { "event past the end", file (6, "FLdt", 2, { 0x40, 0x01 }) },
+        { "zero events", file (6, "FLdt", 2, { 0x00, 0x00 }) },
+        { "a zeroed record list", file (6, "FLdt", 259, [] { Bytes list { 0xE0, 0x80, 0x02 }; list.resize (259); return list; }()) },
     };
     for (const auto& r : refusals)
     {
@@ -420,6 +428,9 @@ TEST (ImportErrorText, TheReadersDetailsAreShownInTheInterfacesLanguage)
         { "FL-Studio-Datei nicht lesbar: FLdt nennt 1 Byte, die Datei hat nur noch 0 Byte",
           "FL Studio file not readable: FLdt gives 1 byte, but the file has only 0 bytes left",
           "FL Studio-Datei nicht lesbar: FLdt nennt 1 Byte, die Datei hat aber nur noch 0 Bytes" },
+        { "FL-Studio-Datei nicht lesbar: nur Nullbytes statt Ereignissen, die Datei ist beschaedigt (Byte 974, Ereignis 30)",
+          "FL Studio file not readable: only zero bytes where events belong: the file is damaged (byte 974, event 30)",
+          "FL Studio-Datei nicht lesbar: nur Nullbytes, wo Ereignisse stehen m\xc3\xbcssten: die Datei ist besch\xc3\xa4" "digt (Byte 974, Ereignis 30)" },
         { "Pro Tools file not readable: Pro Tools reader: session file too short (1 bytes)", "Pro Tools file not readable: the session file is too short (1 byte)",
           "Pro Tools-Datei nicht lesbar: die Sitzungsdatei ist zu kurz (1 Byte)" },
         // "MIDI" holds no placeholder word.

@@ -9,6 +9,9 @@ namespace tonvik::flstudio
 {
 enum FlEventKind : std::uint8_t
 {
+    /** Of the current channel: 0 when it is switched off. */
+    channelOn = 0,
+
     /** 1 plays the playlist, 0 the selected pattern; the encoder writes 1. */
     songMode = 9,
 

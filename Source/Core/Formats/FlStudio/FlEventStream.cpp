@@ -2,7 +2,9 @@
 
 #include "Core/Formats/FlStudio/FlEventKinds.h"
 #include "Core/Formats/FlStudio/FlFields.h"
+#include "Core/Formats/FlStudio/FlLimits.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tonvik
@@ -35,6 +37,35 @@ std::size_t dataSize (std::uint8_t id)
     if (id < 128)
         return 2;
     return 4;
+}
+
+/** The lists of fixed-size records, whose data a run of zero bytes cannot be. */
+bool holdsRecords (std::uint8_t id)
+{
+    return id == flstudio::controllerPoints || id == flstudio::notesEvent || id == flstudio::mixerParameters
+        || id == flstudio::playlistEvent;
+}
+
+/** Whether more than `longest` zero bytes stand in a row. Such a run covers a whole window of
+    half its length, so only windows of zeros are measured; in records the first bytes of a
+    window mostly tell that it is none. */
+bool holdsZeroRun (const std::uint8_t* data, std::uint64_t size, std::size_t longest)
+{
+    const std::uint64_t window = (longest + 1) / 2;
+    const auto zero = [] (std::uint8_t b) { return b == 0; };
+    for (std::uint64_t start = 0; window > 0 && start + window <= size; start += window)
+    {
+        if (! std::all_of (data + start, data + start + window, zero))
+            continue;
+        auto from = start, to = start + window;
+        while (from > 0 && data[from - 1] == 0)
+            --from;
+        while (to < size && data[to] == 0)
+            ++to;
+        if (to - from > longest)
+            return true;
+    }
+    return false;
 }
 
 FlReadResult refused (std::string error)
@@ -120,6 +151,14 @@ FlReadResult readFlStudio (const std::uint8_t* bytes, std::size_t length)
     const std::uint64_t end = streamStart + streamLength;
     std::uint64_t position = streamStart;
 
+    // Where the run of zero events the last events form began, and how long it is.
+    std::size_t zeroRun = 0;
+    std::uint64_t zeroRunStart = 0;
+    std::size_t zeroRunEvents = 0;
+    const auto zeroed = [&] {
+        return refused ("nur Nullbytes statt Ereignissen, die Datei ist beschaedigt" + atByte (zeroRunStart, zeroRunEvents));
+    };
+
     while (position < end)
     {
         const auto start = position;
@@ -160,9 +199,24 @@ FlReadResult readFlStudio (const std::uint8_t* bytes, std::size_t length)
             document.version = splitFlVersion (std::string (data.substr (0, data.find ('\0'))));
         }
 
+        if (holdsRecords (event.id) && holdsZeroRun (bytes + position, event.size, flstudio::maxZeroBytesInARecordList))
+            return refused ("Ereignis 0x" + hexId (event.id) + " haelt Nullbytes statt Saetzen, die Datei ist beschaedigt" + place());
+
+        if (event.id != flstudio::channelOn || event.value != 0)
+            zeroRun = 0;
+        else if (zeroRun++ == 0)
+        {
+            zeroRunStart = start;
+            zeroRunEvents = document.events.size();
+        }
+        if (zeroRun > flstudio::maxZeroEventsInARow)
+            return zeroed();
+
         document.events.push_back (event);
         position += event.size;
     }
+    if (zeroRun > 0)
+        return zeroed();
 
     FlReadResult result;
     result.document = std::move (document);

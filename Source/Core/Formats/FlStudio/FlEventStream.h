@@ -82,7 +82,9 @@ struct FlReadResult
 };
 
 /** Splits the file into header, version and events in one pass. A null buffer counts as too
-    short. Failures name the event's id byte and how many events came before it. */
+    short. Failures name the event's id byte and how many events came before it. Zeroed bytes
+    are refused as damage: more zero events in a row than a saved file holds, a stream that
+    ends in one, or a record list with a long run of zero bytes (FlLimits.h). */
 FlReadResult readFlStudio (const std::uint8_t* bytes, std::size_t length);
 
 /** The four numbers of a version text such as "20.8.4.2576"; all 0 unless the whole text is

@@ -203,6 +203,9 @@ struct Document
     std::int64_t notesUnreadable = 0;
     std::int64_t markersUnnamed = 0;
 
+    /** Units of zero bytes only where the event lists read hold events: wiped data. */
+    std::int64_t unitsZeroed = 0;
+
     /** Rows of open take folders, which Logic counts among its tracks: their takes are the
         folder's, on the track above. */
     std::int64_t takeLanes = 0;

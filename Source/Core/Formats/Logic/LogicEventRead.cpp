@@ -26,6 +26,12 @@ bool isContinuation (const EventBytes& bytes, std::size_t at)
     return fits (bytes, at, unit) && (bytes[at + 7] & 0x80) != 0;
 }
 
+bool isZeroUnit (const EventBytes& bytes, std::size_t at)
+{
+    const auto first = bytes.begin() + static_cast<std::ptrdiff_t> (at);
+    return fits (bytes, at, unit) && std::all_of (first, first + unit, [] (std::uint8_t b) { return b == 0; });
+}
+
 template <typename Event>
 void sortByPosition (std::vector<Event>& events)
 {
@@ -44,7 +50,8 @@ bool isDestination (std::string_view word)
 }
 } // namespace
 
-void walkEvents (const EventBytes& bytes, std::int64_t& notRead, const std::function<std::size_t (std::size_t)>& event)
+void walkEvents (const EventBytes& bytes, std::int64_t& notRead, const std::function<std::size_t (std::size_t)>& event,
+                 std::int64_t* zeroed)
 {
     std::size_t at = 0;
     while (fits (bytes, at, unit) && ! isEndRecord (bytes, at))
@@ -52,6 +59,12 @@ void walkEvents (const EventBytes& bytes, std::int64_t& notRead, const std::func
         if (const auto taken = event (at); taken > 0)
         {
             at += taken;
+            continue;
+        }
+        if (zeroed != nullptr && isZeroUnit (bytes, at))
+        {
+            ++*zeroed;
+            at += unit;
             continue;
         }
         if (! isContinuation (bytes, at))
@@ -70,7 +83,7 @@ std::optional<std::size_t> firstEvent (const EventBytes& bytes)
     return std::nullopt;
 }
 
-std::vector<Note> readNoteEvents (const EventBytes& payload, std::int64_t& unreadable, std::int64_t& notRead)
+std::vector<Note> readNoteEvents (const EventBytes& payload, std::int64_t& unreadable, std::int64_t& notRead, std::int64_t* zeroed)
 {
     std::vector<Note> notes;
     walkEvents (payload, notRead, [&] (std::size_t at) -> std::size_t {
@@ -86,11 +99,11 @@ std::vector<Note> readNoteEvents (const EventBytes& payload, std::int64_t& unrea
         else
             notes.push_back ({ stored - logicEventOrigin, pitch, velocity, length, static_cast<std::uint8_t> (payload[at] & 0x0F) });
         return logicNoteEventSize;
-    });
+    }, zeroed);
     return notes;
 }
 
-std::vector<TempoPoint> readTempoEvents (const EventBytes& payload, std::int64_t& notRead)
+std::vector<TempoPoint> readTempoEvents (const EventBytes& payload, std::int64_t& notRead, std::int64_t* zeroed)
 {
     std::vector<TempoPoint> points;
     walkEvents (payload, notRead, [&] (std::size_t at) -> std::size_t {
@@ -104,12 +117,12 @@ std::vector<TempoPoint> readTempoEvents (const EventBytes& payload, std::int64_t
         else
             points.push_back ({ stored - logicEventOrigin, tempo / logicTempoScale });
         return logicTempoEventSize;
-    });
+    }, zeroed);
     sortByPosition (points);
     return points;
 }
 
-std::vector<Signature> readSignatureEvents (const EventBytes& payload, std::optional<Key>& key, std::int64_t& notRead)
+std::vector<Signature> readSignatureEvents (const EventBytes& payload, std::optional<Key>& key, std::int64_t& notRead, std::int64_t* zeroed)
 {
     std::vector<Signature> signatures;
     walkEvents (payload, notRead, [&] (std::size_t at) -> std::size_t {
@@ -136,13 +149,13 @@ std::vector<Signature> readSignatureEvents (const EventBytes& payload, std::opti
         else
             signatures.push_back ({ stored - logicEventOrigin, numerator, 1 << power });
         return 48;
-    });
+    }, zeroed);
     // One meter per position, the sequence's later event holding: a change at the start takes
     // the base signature's place, and the model keeps no course with two meters at one time.
     return lastAtEachTime (std::move (signatures), [] (const Signature& s) { return s.position; });
 }
 
-std::vector<MarkerEvent> readMarkerEvents (const EventBytes& payload, std::int64_t& notRead)
+std::vector<MarkerEvent> readMarkerEvents (const EventBytes& payload, std::int64_t& notRead, std::int64_t* zeroed)
 {
     std::vector<MarkerEvent> markers;
     walkEvents (payload, notRead, [&] (std::size_t at) -> std::size_t {
@@ -154,7 +167,7 @@ std::vector<MarkerEvent> readMarkerEvents (const EventBytes& payload, std::int64
         else
             markers.push_back ({ stored - logicEventOrigin, read32OrZero (payload, at + 16) & 0xFFFFFFu });
         return 48;
-    });
+    }, zeroed);
     return markers;
 }
 

@@ -18,6 +18,11 @@ constexpr std::size_t insertIndexAt = 6;
 constexpr std::uint32_t instrumentSlot = 2;
 constexpr std::uint32_t instrumentType = 0x61756D75; // 'aumu'
 
+// Logic writes an empty slot in 176 bytes, 184 in some songs.
+constexpr std::size_t longestEmptySlot = 184;
+constexpr std::size_t codesAt = 132;
+constexpr std::size_t codesEnd = 144;
+
 std::string zeroEnded (const Bytes& bytes, std::size_t at, std::size_t room)
 {
     std::string text;
@@ -69,6 +74,13 @@ std::optional<PluginSlot> readSlot (const Bytes& payload, std::uint32_t slotNumb
     return slot;
 }
 } // namespace
+
+bool pluginSlotWiped (const Bytes& slot)
+{
+    return slot.size() > longestEmptySlot
+        && std::all_of (slot.begin() + static_cast<std::ptrdiff_t> (codesAt), slot.begin() + static_cast<std::ptrdiff_t> (codesEnd),
+                        [] (std::uint8_t b) { return b == 0; });
+}
 
 void addPluginSlot (std::vector<PluginSlot>& plugins, const Bytes& slot, std::uint32_t slotNumber, bool onInstrumentStrip)
 {

@@ -15,4 +15,8 @@ namespace tonvik::logic
     holds the strip's patch, smart controls or nothing adds none. The first plug-in of insert
     place 0 on an instrument strip is its instrument, unless `plugins` already holds one. */
 void addPluginSlot (std::vector<PluginSlot>& plugins, const Bytes& slot, std::uint32_t slotNumber, bool onInstrumentStrip);
+
+/** Whether the slot's bytes hold settings but zeros where a filled slot keeps its plug-in's
+    codes (or, holding a patch, its data): wiped data, which would read as an empty slot. */
+bool pluginSlotWiped (const Bytes& slot);
 } // namespace tonvik::logic

@@ -6,6 +6,7 @@
 #include "Core/Formats/Logic/LogicBytes.h"
 #include "Core/Formats/Logic/LogicBlockIndex.h"
 #include "Core/Formats/Logic/LogicPlist.h"
+#include "Core/Formats/Logic/LogicPluginSlot.h"
 #include "Core/Formats/Logic/LogicProjectParts.h"
 #include "Core/PluginStates/Base64Text.h"
 
@@ -53,13 +54,22 @@ std::string faultPlace (const LogicFile& file, const std::uint8_t* bytes, std::s
     return placeOf (file, file.blocks.size(), bytes, size);
 }
 
-/** The first block whose head is nothing but zero bytes. Every block Logic writes has a tag, so
-    such a head is wiped data; read on, it would pass for empty blocks until the walk lands on a
-    real head again and the blocks lost between read as a smaller song. */
+/** The first block whose tag is nothing but zero bytes. Every block Logic writes has a tag, so
+    such a head is wiped data; read on, it would pass for empty or unknown blocks until the walk
+    lands on a real head again and the blocks lost between read as a smaller song. */
 std::optional<std::size_t> firstBlankBlock (const LogicFile& file)
 {
     for (std::size_t i = 0; i < file.blocks.size(); ++i)
-        if (const auto& head = file.blocks[i].head; std::all_of (head.begin(), head.end(), [] (std::uint8_t b) { return b == 0; }))
+        if (const auto& tag = file.blocks[i].tag; std::all_of (tag.begin(), tag.end(), [] (char c) { return c == 0; }))
+            return i;
+    return std::nullopt;
+}
+
+/** The first plug-in slot whose codes are wiped. */
+std::optional<std::size_t> firstWipedSlot (const LogicFile& file)
+{
+    for (std::size_t i = 0; i < file.blocks.size(); ++i)
+        if (file.blocks[i].tag == slotTag && pluginSlotWiped (file.blocks[i].payload))
             return i;
     return std::nullopt;
 }
@@ -186,6 +196,11 @@ ReadResult read (const std::uint8_t* bytes, std::size_t size)
         result.error = "ProjectData is cut off: " + faultPlace (file, bytes, size) + " of " + std::to_string (declared);
         return result;
     }
+    if (const auto wiped = firstWipedSlot (file))
+    {
+        result.error = "ProjectData plug-in slot is zero bytes only where it names its plug-in: " + placeOf (file, *wiped, bytes, size);
+        return result;
+    }
     if (file.blocks.empty() || file.blocks.front().tag != songTag)
     {
         result.error = "ProjectData: the song block is missing at byte 24";
@@ -198,6 +213,13 @@ ReadResult read (const std::uint8_t* bytes, std::size_t size)
     readRegions (file, index, document);
     settleTracks (document);
     readTimeline (file, index, document);
+    // Wiped inside an event list, the song would read smaller, the zeros passed over as
+    // unknown events.
+    if (document.unitsZeroed > 0)
+    {
+        result.error = "ProjectData events are zero bytes only: " + std::to_string (document.unitsZeroed) + " units";
+        return result;
+    }
     for (const auto& block : file.blocks)
         if (std::find (knownTags.begin(), knownTags.end(), block.tag) == knownTags.end())
             ++document.unknownTags[readableTag (reinterpret_cast<const std::uint8_t*> (block.tag.data()), block.tag.size())];

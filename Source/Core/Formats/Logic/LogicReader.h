@@ -24,7 +24,9 @@ ArchivedSong readArchivedSong (const std::uint8_t* bytes, std::size_t size);
     an error naming the block and the byte where reading stopped; a file that ends at a block's
     end, short of the size its header gives, fails as "ProjectData is cut off: " followed by the
     place, " of " and that size counted from the file's start, and one whose bytes were wiped
-    where a block head stands as "ProjectData block header is zero bytes only: " and the place.
-    Pure. */
+    where a block head stands as "ProjectData block header is zero bytes only: " and the place,
+    inside an event sequence as "ProjectData events are zero bytes only: " and the sequence's
+    place, or where a plug-in slot names its plug-in as "ProjectData plug-in slot is zero bytes
+    only where it names its plug-in: " and the slot's place. Pure. */
 ReadResult read (const std::uint8_t* bytes, std::size_t size);
 } // namespace tonvik::logic

@@ -116,7 +116,7 @@ public:
             else
                 addAudioRegion (events, at, place);
             return logicRegionEventSize;
-        });
+        }, &document.unitsZeroed);
     }
 
 private:
@@ -180,7 +180,7 @@ private:
                                   place.muted || (event[at + logicRegionFlagsAt] & logicRegionMuted) != 0, place.depth + 1 });
             return;
         }
-        region.notes = readNoteEvents (events, document.notesUnreadable, document.eventsNotRead);
+        region.notes = readNoteEvents (events, document.notesUnreadable, document.eventsNotRead, &document.unitsZeroed);
         document.midiRegions.push_back (std::move (region));
     }
 

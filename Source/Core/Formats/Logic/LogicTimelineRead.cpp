@@ -45,15 +45,16 @@ std::optional<std::string> markerName (const LogicBlock& block)
 void readTimeline (const LogicFile& file, const BlockIndex& index, Document& document)
 {
     if (const auto tempo = index.sequence (tempoGroup, 0))
-        document.tempo = readTempoEvents (file.blocks[*tempo].payload, document.eventsNotRead);
+        document.tempo = readTempoEvents (file.blocks[*tempo].payload, document.eventsNotRead, &document.unitsZeroed);
     if (const auto signatures = index.sequence (signatureGroup, 0))
-        document.signatures = readSignatureEvents (file.blocks[*signatures].payload, document.key, document.eventsNotRead);
+        document.signatures = readSignatureEvents (file.blocks[*signatures].payload, document.key, document.eventsNotRead,
+                                                         &document.unitsZeroed);
 
     const auto markers = index.sequence (markerGroup, markerEventsIndex);
     if (! markers)
         return;
     const auto texts = textBlocks (file);
-    for (const auto& event : readMarkerEvents (file.blocks[*markers].payload, document.eventsNotRead))
+    for (const auto& event : readMarkerEvents (file.blocks[*markers].payload, document.eventsNotRead, &document.unitsZeroed))
     {
         Marker marker;
         marker.position = event.position;

@@ -61,6 +61,48 @@ TEST (FlEventStream, RefusalsSayWhatAndWhere)
     EXPECT_EQ (tonvik::readFlStudio (nullptr, 100).error, "zu kurz fuer den Kopf: 0 Byte");
 }
 
+/** Zeroed bytes between events parse as events 0 with value 0 (a channel switched off), and
+    inside a record list as records of zeros; a few of the former and short runs in the latter
+    are what saved files hold. */
+TEST (FlEventStream, ZeroedStretchesAreRefusedAsDamage)
+{
+    const auto channelOff = [] (int count) {
+        Flp flp;
+        flp.version ("20.8.4.2576");
+        for (int i = 0; i < count; ++i)
+            flp.event (0, 0);
+        return flp;
+    };
+    const auto notes = [] (std::size_t zeros) {
+        return Flp().version ("20.8.4.2576").event (65, 1).data (224, Bytes (8, 1) + Bytes (zeros, 0) + Bytes (16, 1)).event (64, 0).bytes();
+    };
+    struct Case
+    {
+        std::string what;
+        Bytes bytes;
+        std::string error;
+    };
+    const Case cases[] {
+        { "three switched-off channels in a row", channelOff (3).event (64, 0).bytes(), "" },
+        { "four in a row", channelOff (4).event (64, 0).bytes(), "nur Nullbytes statt Ereignissen, die Datei ist beschaedigt (Byte 36, Ereignis 1)" },
+        { "a stream that ends in one", channelOff (1).bytes(), "nur Nullbytes statt Ereignissen, die Datei ist beschaedigt (Byte 36, Ereignis 1)" },
+        { "an odd zeroed tail", channelOff (3).raw ({ 0 }).bytes(), "Ereignis 0x00 will 1 Byte, es sind nur noch 0 Byte (Byte 42, Ereignis 4)" },
+        { "a switched-off channel among other events", channelOff (1).event (64, 0).event (0, 0).event (21, 0).bytes(), "" },
+        { "255 zero bytes in a note list", notes (255), "" },
+        { "256 zero bytes in a note list", notes (256), "Ereignis 0xe0 haelt Nullbytes statt Saetzen, die Datei ist beschaedigt (Byte 39, Ereignis 2)" },
+        { "a zeroed mixer parameter list", Flp().version ("20.8.4.2576").data (225, Bytes (4096, 0)).event (64, 0).bytes(),
+          "Ereignis 0xe1 haelt Nullbytes statt Saetzen, die Datei ist beschaedigt (Byte 36, Ereignis 1)" },
+        // Plugin states and routing hold long runs of zeros of their own.
+        { "a plugin state of zeros", Flp().version ("20.8.4.2576").data (213, Bytes (4096, 0)).data (235, Bytes (127, 0)).event (64, 0).bytes(), "" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = read (c.bytes);
+        EXPECT_EQ (result.error, c.error) << c.what;
+        EXPECT_EQ (result.document.has_value(), c.error.empty()) << c.what;
+    }
+}
+
 TEST (FlEventStream, EventsKeepTheirPlaceValueAndSize)
 {
     // A five-byte length prefix is as long as one may be; bytes after the stream are not read.

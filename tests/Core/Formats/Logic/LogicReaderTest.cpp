@@ -6,6 +6,7 @@
 #include "Core/Encoders/Logic/LogicSignatures.h"
 #include "Core/Encoders/Logic/LogicTemplates.h"
 #include "Core/Formats/Logic/LogicConversion.h"
+#include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Core/Formats/Logic/LogicEventRead.h"
 #include "Core/Formats/Logic/LogicPluginStates.h"
 #include "Core/Formats/Logic/LogicReader.h"
@@ -167,6 +168,65 @@ TEST (LogicReader, CutOrForeignDataFailsNamingTheBlockAndByte)
     auto smaller = whole;
     std::fill (smaller.begin() + 16, smaller.begin() + 20, 0);
     EXPECT_EQ (readBytes (smaller).error, "");
+}
+
+TEST (LogicReader, WipedEventsTagsAndPlugInSlotsAreRefused)
+{
+    const auto& templates = tonvik::logicTemplates();
+    auto song = base();
+    std::string error;
+    ASSERT_TRUE (tonvik::fillLogicMidiRegions (song, templates.regionPrototypes, { { "R", 1, { { 0, 60, 100, 240 }, { 240, 62, 100, 240 } }, 0, 0 } }, error))
+        << error;
+    std::vector<std::string> errors;
+    tonvik::addLogicInstrumentPlugins (song, templates.pluginDonors, { { 1, "Synth", plist (1635085685, 1), "", true } }, errors);
+    ASSERT_TRUE (errors.empty());
+    ASSERT_EQ (readBytes (bytesOf (song)).error, "");
+
+    const auto sequence = [] (std::uint32_t group, std::uint32_t index) {
+        return [=] (const tonvik::LogicBlock& b) { return b.tag == "qSvE" && logic::read32 (b.head, 6) == group && logic::read32 (b.head, 10) == index; };
+    };
+    const auto regionNotes = [] (const tonvik::LogicBlock& b) {
+        return b.tag == "qSvE" && ! b.payload.empty() && (b.payload[0] & 0xF0) == tonvik::logicNoteEvent;
+    };
+    const auto filledSlot = [] (const tonvik::LogicBlock& b) { return b.tag == "UCuA" && b.payload.size() > 184 && b.payload[120] != 0; };
+    const auto at = [&] (auto&& test) { return static_cast<std::size_t> (std::find_if (song.blocks.begin(), song.blocks.end(), test) - song.blocks.begin()); };
+    const auto notesBlock = at (regionNotes), tempoBlock = at (sequence (3, 0)), slotBlock = at (filledSlot);
+    ASSERT_LT (std::max ({ notesBlock, tempoBlock, slotBlock }), song.blocks.size());
+    const auto zero = [] (Bytes& bytes, std::size_t from, std::size_t count) {
+        std::fill (bytes.begin() + static_cast<std::ptrdiff_t> (from), bytes.begin() + static_cast<std::ptrdiff_t> (from + count), 0);
+    };
+
+    auto firstNote = song;
+    zero (firstNote.blocks[notesBlock].payload, 0, 32);
+    auto tempo = song;
+    auto& tempoEvents = tempo.blocks[tempoBlock].payload;
+    tempoEvents.insert (tempoEvents.end() - 16, 16, 0);
+    auto slot = song;
+    zero (slot.blocks[slotBlock].payload, 132, 12);
+    // The slot's tag wiped instead.
+    std::size_t slotAt = tonvik::logicHeaderSize;
+    for (std::size_t b = 0; b < slotBlock; ++b)
+        slotAt += tonvik::logicHeadSize + song.blocks[b].payload.size();
+    auto tagBytes = bytesOf (song);
+    zero (tagBytes, slotAt, 4);
+    const auto place = "block " + std::to_string (slotBlock + 1);
+    // A slot the strip leaves empty is short and may be zeros only.
+    auto emptySlot = song;
+    emptySlot.blocks[slotBlock].payload.assign (176, 0);
+
+    const std::pair<Bytes, std::string> cases[] {
+        { bytesOf (firstNote), "ProjectData events are zero bytes only: 2 units" },
+        { bytesOf (tempo), "ProjectData events are zero bytes only: 1 units" },
+        { bytesOf (slot), "ProjectData plug-in slot is zero bytes only where it names its plug-in: " + place + " (AuCU) at byte " + std::to_string (slotAt) },
+        { tagBytes, "ProjectData block header is zero bytes only: " + place + " (?\?\?\?) at byte " + std::to_string (slotAt) },
+        { bytesOf (emptySlot), "" },
+    };
+    for (const auto& [bytes, expected] : cases)
+    {
+        const auto read = readBytes (bytes);
+        EXPECT_EQ (read.error, expected);
+        EXPECT_EQ (read.document.has_value(), expected.empty()) << expected;
+    }
 }
 
 TEST (LogicReader, EveryCutOfAnExportFailsNamingWhereItStopped)
