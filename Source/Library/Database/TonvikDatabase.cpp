@@ -1,6 +1,7 @@
 #include "Library/Database/TonvikDatabase.h"
 
 #include "Library/Database/FoldedTrigramTokenizer.h"
+#include "Library/Database/TonvikBackup.h"
 #include "Library/Database/KeptRowsTable.h"
 
 #include <sqlite3.h>
@@ -270,6 +271,8 @@ bool TonvikDatabase::openChecked (Role role)
         return schemaSanityCheck() || incompleteSchema();
     }
 
+    // A copy a killed opening left unfinished would take the room the next one needs.
+    TonvikBackup::removePartialCopies (file);
     if (! roomForBackup())
         return false;
 

@@ -9,6 +9,8 @@
 #include <sqlite3.h>
 
 #include <regex>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,55 @@ TEST (SchemaClimb, ACopyIsNeverWrittenOverAnother)
 
     TonvikDatabase closed;
     EXPECT_EQ (TonvikBackup::writeCopy (closed, target.getSiblingFile ("other.db")), "Keine Verbindung");
+}
+
+TEST (SchemaClimb, OnlyTheUnfinishedCopiesOfEndedProcessesAreRemovedAndNoneCounts)
+{
+    const auto file = libraryIn ("partial");
+    tonvik::test::makeLibraryAt (file, 25);
+    const auto folder = TonvikBackup::directoryFor (file);
+    ASSERT_TRUE (folder.createDirectory());
+
+    // A process that has ended, by a number that no running one has.
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit (0);
+    ASSERT_GT (ended, 0);
+    ASSERT_EQ (waitpid (ended, nullptr, 0), ended);
+
+    const auto copy = [&] (int i) { return folder.getChildFile ("tonvik-vor-fassung-25-2020-01-0" + juce::String (i) + "-000000.db"); };
+    const auto killed = copy (6).getSiblingFile (copy (6).getFileName() + "." + juce::String (ended) + ".part");
+    const auto killedJournal = killed.getSiblingFile (killed.getFileName() + "-journal");
+    const auto running = TonvikBackup::partialFileFor (copy (7));
+    for (const auto& f : { killed, killedJournal, running, folder.getChildFile ("notes.part") })
+        ASSERT_TRUE (f.replaceWithText ("cut off"));
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_TRUE (copy (i).replaceWithText ("whole"));
+
+    EXPECT_EQ (TonvikBackup::keepNewest (folder, 5), 0) << "an unfinished copy is not one of the five";
+
+    LogCapture log;
+    TonvikDatabase db;
+    ASSERT_TRUE (db.open (file, TonvikDatabase::Role::Writer)) << db.lastError;
+    EXPECT_FALSE (killed.exists());
+    EXPECT_FALSE (killedJournal.exists());
+    EXPECT_TRUE (log.contains ("Database | unfinished backup removed | " + killed.getFullPathName()));
+    EXPECT_TRUE (running.exists()) << "a running process may still be writing it";
+    EXPECT_TRUE (folder.getChildFile ("notes.part").exists());
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE (copy (i).exists()) << i;
+}
+
+TEST (SchemaClimb, ACopyLeavesNothingUnfinishedBehind)
+{
+    const auto file = libraryIn ("whole");
+    TonvikDatabase db;
+    ASSERT_TRUE (db.open (file, TonvikDatabase::Role::Writer));
+    const auto target = TonvikBackup::directoryFor (file).getChildFile ("copy.db");
+    EXPECT_EQ (TonvikBackup::writeCopy (db, target), "");
+    EXPECT_EQ (TonvikBackup::directoryFor (file).findChildFiles (juce::File::findFiles, false, "*").size(), 1);
+    RawDb raw (target, true);
+    EXPECT_EQ (raw.number ("PRAGMA user_version"), 25);
 }
 
 TEST (SchemaClimb, StepsWhoseChangeIsThereAlreadyOnlyRaiseTheVersion)
