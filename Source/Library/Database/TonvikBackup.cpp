@@ -28,14 +28,18 @@ bool stillRuns (int process)
     return process > 0 && (process == ::getpid() || ::kill (process, 0) == 0 || errno != ESRCH);
 }
 
+/** False only when the disk refused what was written; a file system that cannot sync at all
+    does not stop the copy. */
 bool syncToDisk (const juce::File& fileOrFolder)
 {
     const int descriptor = ::open (fileOrFolder.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
-    const bool synced = ::fsync (descriptor) == 0;
+    const bool refused = ::fsync (descriptor) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT);
+    const int error = errno;
     ::close (descriptor);
-    return synced;
+    errno = error;
+    return ! refused;
 }
 
 void deletePartial (const juce::File& partial)
@@ -68,9 +72,9 @@ juce::String writeCopy (TonvikDatabase& connection, const juce::File& target)
     if (! folder.createDirectory().wasOk())
         return "Ordner nicht anlegbar: " + folder.getFullPathName();
 
-    // The path is a literal inside the statement; doubling its quotes keeps it one literal.
     const auto partial = partialFileFor (target);
     deletePartial (partial);
+    // The path is a literal inside the statement; doubling its quotes keeps it one literal.
     if (! connection.execute ("VACUUM INTO '" + partial.getFullPathName().replace ("'", "''") + "'"))
     {
         const auto error = connection.lastError;
