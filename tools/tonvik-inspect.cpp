@@ -46,6 +46,7 @@
 #include "Library/Queries/Project/ProjectViewQueryPresence.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Database/StatementBind.h"
+#include "Library/Places/LibraryOpenText.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Library/Places/TonvikPaths.h"
 #include "Scan/Luna/LunaDatabase.h"
@@ -294,9 +295,10 @@ std::string projectViewJson (const std::string& uid, const TonvikQueries::Projec
 /** Opens the library for reading and finds the project of the uid; says why not on the error stream. */
 bool openStoredProject (const std::string& libraryFile, const std::string& uid, TonvikDatabase& database, long long& projectId)
 {
-    if (! database.open (fileOfArgument (libraryFile), TonvikDatabase::Role::Reader))
+    const auto file = fileOfArgument (libraryFile);
+    if (! database.open (file, TonvikDatabase::Role::Reader))
     {
-        std::cerr << libraryFile << ": " << database.lastError << '\n';
+        std::cerr << libraryOpenText (database.openFailure, file).toStdString() << '\n';
         return false;
     }
     TonvikDatabase::Statement lookup (database, "SELECT id FROM projects WHERE uid = ?1");

@@ -9,10 +9,12 @@
 //    "failures":[{"file","reason"}]}
 // Exit code 0 when the scans ran and stored every project they read (unreadable files are
 // results), 1 when they could not run, when the library fails its integrity check (nothing is
-// then written) or when a project read could not be stored.
+// then written) or when a project read could not be stored. A library that cannot be opened or
+// is damaged is named in one sentence on stderr, in that language; the details go to the log.
 #include "Core/Data/JsonValue.h"
 #include "Library/Database/IntegrityProbe.h"
 #include "Library/Places/AppConfig.h"
+#include "Library/Places/LibraryOpenText.h"
 #include "Library/Samples/SampleChoices.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Library/Places/TonvikLog.h"
@@ -273,13 +275,16 @@ int main (int argc, char** argv)
         TonvikLibrary library (paths);
         if (const auto error = library.open(); error.isNotEmpty())
         {
-            std::cerr << "tonvik-scan: library not open: " << error.toStdString() << "\n";
+            juce::Logger::writeToLog ("Database | not open | " + error);
+            TonvikLocalisation::applyStoredLanguage (TonvikLibrary::databaseFileOf (paths));
+            std::cerr << "tonvik-scan: " << library.problemText().toStdString() << "\n";
             status = exitNotRun;
         }
         else if (TonvikLocalisation::applyStoredLanguage (library.databaseFile()); ! libraryIntact (library))
         {
-            // As the window warns, and nothing is written into a library that may be damaged.
-            std::cerr << "tonvik-scan: " << TRANS ("The library database may be damaged. Details are in the log.").toStdString() << "\n";
+            // Nothing is written into a library that may be damaged; the probe logged why.
+            std::cerr << "tonvik-scan: "
+                      << libraryOpenText (TonvikDatabase::OpenFailure::damaged, library.databaseFile()).toStdString() << "\n";
             status = exitNotRun;
         }
         else

@@ -145,17 +145,15 @@ void MainContent::showLibraryProblem()
                              .replace ("SIZE", ShownNumber::size (needed)),
                          {});
     }
-    else if (const auto problem = library.dataFolderProblem(); problem.isNotEmpty())
+    else if (library.dataFolderProblem().isNotEmpty())
     {
-        start.setStatus (TRANS ("Tonvik cannot use its data folder: FOLDER (REASON)")
-                             .replace ("FOLDER", library.dataFolder().getFullPathName())
-                             .replace ("REASON", problem),
+        start.setStatus (library.problemText(),
                          TRANS ("Please check that this folder can be created and written to, or create it yourself, "
                                 "then start Tonvik again. A security program may be blocking it."));
     }
     else
     {
-        start.setStatus (TRANS ("The database could not be opened. Details are in the log."), {});
+        start.setStatus (library.problemText(), TRANS ("Details are in the log."));
     }
     libraryView.showTable (false);
 }

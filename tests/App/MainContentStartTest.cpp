@@ -41,7 +41,9 @@ TEST (MainContentStart, ALibraryThatDidNotOpenShowsWhyAndLoadsNothing)
     };
     const Case cases[] = {
         { unusable, "Tonvik cannot use its data folder: " + unusable.dataFolder.getFullPathName().toStdString() + " (", true },
-        { corrupt, "The database could not be opened. Details are in the log.", false },
+        { corrupt, "The library " + corrupt.dataFolder.getChildFile ("tonvik.db").getFullPathName().toStdString()
+                       + " is damaged: replace it with a backup, or move it elsewhere to start a new library.",
+          false },
     };
     for (const auto& c : cases)
     {
@@ -59,7 +61,8 @@ TEST (MainContentStart, ALibraryThatDidNotOpenShowsWhyAndLoadsNothing)
         }
         else
         {
-            EXPECT_EQ (start.shownDetail(), "");
+            EXPECT_EQ (start.shownStatus(), juce::String (c.status));
+            EXPECT_EQ (start.shownDetail(), "Details are in the log.");
         }
         EXPECT_FALSE (log.contains ("Start | project list")) << c.status;
         EXPECT_FALSE (log.contains ("Start | last project"));

@@ -94,6 +94,7 @@ TEST (DatabaseOpen, ReaderRefusesAnOlderFileAndLeavesItAlone)
     TonvikDatabase db;
     EXPECT_FALSE (db.open (file, TonvikDatabase::Role::Reader));
     EXPECT_EQ (db.lastError, "Die Datei steht auf Fassung 24, erwartet ist 25. Der Leser faehrt keine Treppe.");
+    EXPECT_EQ (db.openFailure, TonvikDatabase::OpenFailure::olderVersion);
     EXPECT_EQ (tonvik::test::fileDigest (file), before);
     EXPECT_FALSE (file.getSiblingFile ("backup").exists());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/TonvikLocalisation.h"
 #include "Scan/SampleFixtures.h"
 #include "Scan/ScanFixtures.h"
 
@@ -55,6 +56,16 @@ public:
 private:
     static constexpr const char* names[] = { "LC_ALL", "LC_MESSAGES", "LANG" };
     std::vector<std::optional<std::string>> before;
+};
+
+/** The translations of a shipped language as the current ones, for as long as it lives. */
+struct InstalledLanguage
+{
+    explicit InstalledLanguage (const char* code)
+    {
+        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (TonvikLocalisation::translationFor (code), false));
+    }
+    ~InstalledLanguage() { juce::LocalisedStrings::setCurrentMappings (nullptr); }
 };
 
 /** A DAWproject with notes and two audio clips: one whose take lies at `take`, one whose take

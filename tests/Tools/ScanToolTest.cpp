@@ -150,7 +150,7 @@ std::int64_t storedProjects (const juce::File& library)
 }
 
 // A library that fails its integrity check is not written to: the scan stops with the
-// warning the window gives, and the log has the details.
+// sentence of a damaged library, and the log has the details.
 TEST (ScanTool, ALibraryThatFailsItsIntegrityCheckIsLeftAsItIs)
 {
     const auto data = juce::File (freshFolder ("damaged-data").string());
@@ -167,7 +167,8 @@ TEST (ScanTool, ALibraryThatFailsItsIntegrityCheckIsLeftAsItIs)
     const auto [output, exitCode] = runTool (TONVIK_SCAN, { "--again", music.getFullPathName() }, errors);
     EXPECT_EQ (exitCode, 1);
     EXPECT_TRUE (output.empty()) << output;
-    EXPECT_EQ (errors.loadFileAsString(), "tonvik-scan: The library database may be damaged. Details are in the log.\n");
+    EXPECT_EQ (errors.loadFileAsString(), "tonvik-scan: The library " + database.getFullPathName()
+                                              + " is damaged: replace it with a backup, or move it elsewhere to start a new library.\n");
     EXPECT_EQ (fileDigest (database), before);
     EXPECT_EQ (storedProjects (database), 1);
     EXPECT_TRUE (data.getChildFile ("Tonvik/logs/tonvik.log").loadFileAsString().contains ("Database | integrity_check | damaged | ms "));
@@ -354,16 +355,6 @@ TEST (ScanTool, NamesAndReasonsWithRawBytesStayValidUtf8)
     EXPECT_EQ (shown[0], raw + "/Gr\\xFC\\xDF.dawproject | The name is not valid UTF-8");
     EXPECT_TRUE (shown[1].starts_with (raw + "/bad.dawproject | ")) << shown[1];
 }
-/** The translations of a shipped language as the current ones, for as long as it lives. */
-struct InstalledLanguage
-{
-    explicit InstalledLanguage (const char* code)
-    {
-        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (TonvikLocalisation::translationFor (code), false));
-    }
-    ~InstalledLanguage() { juce::LocalisedStrings::setCurrentMappings (nullptr); }
-};
-
 /** Each failed file with its reason, from a scan run under the system language `lang` into a
     library of its own. */
 std::map<std::string, std::string> failuresIn (const char* lang, const juce::StringArray& folders)

@@ -1,6 +1,7 @@
 #include "Library/Database/TonvikDatabase.h"
 
 #include "Library/Database/FoldedTrigramTokenizer.h"
+#include "Library/Database/TonvikBackup.h"
 #include "Library/Database/KeptRowsTable.h"
 
 #include <sqlite3.h>
@@ -207,6 +208,8 @@ bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
     leaveAllocationsUncounted();
     close();
     lastError = {};
+    openFailure = OpenFailure::none;
+    failureCode = 0;
     stepsClimbed = 0;
     backupBytesNeeded = 0;
     file = fileToOpen;
@@ -217,6 +220,7 @@ bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
         if (! folder.createDirectory().wasOk())
         {
             lastError = "Ordner nicht anlegbar: " + folder.getFullPathName();
+            openFailure = OpenFailure::notOpenable;
             return false;
         }
     }
@@ -228,6 +232,8 @@ bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
     {
         lastError = "sqlite_open: " + (opened != nullptr ? juce::String::fromUTF8 (sqlite3_errmsg (opened)) : juce::String ("unbekannt"));
         sqlite3_close_v2 (opened);
+        failureCode = rc;
+        openFailure = failureKind (OpenFailure::other);
         return false;
     }
     handle = opened;
@@ -238,11 +244,19 @@ bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
     if (tokenizerError.isNotEmpty() || rowsError.isNotEmpty())
     {
         lastError = tokenizerError.isNotEmpty() ? tokenizerError : rowsError;
+        openFailure = OpenFailure::other;
         close();
         return false;
     }
 
-    if (! configureConnection (role) || ! openChecked (role))
+    if (! configureConnection (role))
+    {
+        if (openFailure == OpenFailure::none)
+            openFailure = failureKind (OpenFailure::other);
+        close();
+        return false;
+    }
+    if (! openChecked (role))
     {
         close();
         return false;
@@ -250,14 +264,40 @@ bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
     return true;
 }
 
+TonvikDatabase::OpenFailure TonvikDatabase::failureKind (OpenFailure fallback) const
+{
+    switch (failureCode & 0xff)
+    {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:   return OpenFailure::damaged;
+        case SQLITE_FULL:     return OpenFailure::diskFull;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:   return OpenFailure::inUse;
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_AUTH:     return OpenFailure::notOpenable;
+        default:              return fallback;
+    }
+}
+
 bool TonvikDatabase::openChecked (Role role)
 {
-    const auto incompleteSchema = [this]
+    // Each check starts with no SQLite failure of its own, so that what it refuses for is told
+    // by the code of its own failure, else by the check.
+    const auto refused = [this] (OpenFailure kind)
     {
-        lastError = "Das Schema in der Datei ist nicht vollstaendig: " + lastError;
+        if (openFailure == OpenFailure::none)
+            openFailure = failureKind (kind);
         return false;
     };
+    const auto incompleteSchema = [&]
+    {
+        lastError = "Das Schema in der Datei ist nicht vollstaendig: " + lastError;
+        return refused (OpenFailure::damaged);
+    };
 
+    failureCode = 0;
     if (role != Role::Writer)
     {
         const int version = schemaVersion();
@@ -265,14 +305,21 @@ bool TonvikDatabase::openChecked (Role role)
         {
             lastError = "Die Datei steht auf Fassung " + juce::String (version) + ", erwartet ist "
                         + juce::String (currentVersion) + ". Der Leser faehrt keine Treppe.";
-            return false;
+            return refused (version < 0                ? OpenFailure::damaged
+                            : version == 0             ? OpenFailure::notALibrary
+                            : version < currentVersion ? OpenFailure::olderVersion
+                                                       : OpenFailure::newerVersion);
         }
+        failureCode = 0;
         return schemaSanityCheck() || incompleteSchema();
     }
 
+    // A copy a killed opening left unfinished would take the room the next one needs.
+    TonvikBackup::removePartialCopies (file);
     if (! roomForBackup())
-        return false;
+        return refused (OpenFailure::noRoomForCopy);
 
+    failureCode = 0;
     if (schemaVersion() < currentVersion)
     {
         const double started = juce::Time::getMillisecondCounterHiRes();
@@ -280,17 +327,21 @@ bool TonvikDatabase::openChecked (Role role)
         juce::Logger::writeToLog ("Database | integrity_check before step | ms "
                                   + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - started)));
         if (! intact)
-            return false;
+            return refused (OpenFailure::damaged);
     }
 
+    // A step that fails on what the file holds means its tables do not fit its version.
+    failureCode = 0;
     if (! migrate())
-        return false;
+        return refused (OpenFailure::damaged);
 
+    failureCode = 0;
     if (! schemaSanityCheck())
         return incompleteSchema();
 
+    failureCode = 0;
     if (! ftsIntegrityOk())
-        return false;
+        return refused (OpenFailure::damaged);
 
     if (! walCheckpoint ("TRUNCATE"))
         juce::Logger::writeToLog ("Database | wal_checkpoint(TRUNCATE) on open incomplete | " + lastError);
@@ -349,6 +400,7 @@ bool TonvikDatabase::execute (const juce::String& sql)
             {
                 lastWasBusy = isBusy (prepared);
                 lastError = sqlHead (sql) + ": " + messageOf (handle);
+                failureCode = prepared;
                 return false;
             }
             if (statement == nullptr) // nothing but comments left
@@ -361,7 +413,10 @@ bool TonvikDatabase::execute (const juce::String& sql)
             rc = sqlite3_step (statement);
         lastWasBusy = rc != SQLITE_DONE && isBusy (rc);
         if (rc != SQLITE_DONE)
+        {
             lastError = sqlHead (sql) + ": " + messageOf (handle);
+            failureCode = rc;
+        }
 
         if (kept != nullptr)
         {
@@ -478,6 +533,10 @@ bool TonvikDatabase::configureConnection (Role role)
     if (role == Role::Reader)
         return true;
 
+    // Before the switch to WAL, which writes into the file.
+    if (role == Role::Writer && refusedAsForeign())
+        return false;
+
     // Turning a new file to WAL needs it to itself, and SQLite asks no busy handler for that:
     // a second program opening the same new library at that moment tries again for as long
     // as the busy timeout would have waited.
@@ -526,6 +585,7 @@ TonvikDatabase::Statement::Statement (TonvikDatabase& db, const char* text) : da
     {
         database.lastError = sqlHead (sql()) + ": " + messageOf (database.handle);
         database.lastWasBusy = isBusy (rc);
+        database.failureCode = rc;
         stmt = nullptr;
         return;
     }

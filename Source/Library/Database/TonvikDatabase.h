@@ -40,6 +40,29 @@ public:
         ReadWrite = 2
     };
 
+    /** What kind of trouble made an open() fail, for the sentence the user is given; the
+        details stay in lastError. */
+    enum class OpenFailure
+    {
+        none,
+        /** SQLite or the checks found the file damaged, or its tables do not fit its version. */
+        damaged,
+        /** A database of another program. */
+        notALibrary,
+        /** Older than the current version, which only a Writer climbs. */
+        olderVersion,
+        /** Written by a newer program. */
+        newerVersion,
+        /** Too little room for the safety copy before a climb (backupBytesNeeded). */
+        noRoomForCopy,
+        diskFull,
+        /** Another connection kept it locked beyond the busy timeout. */
+        inUse,
+        /** Missing, or the file or its folder may not be opened as the role needs. */
+        notOpenable,
+        other
+    };
+
     class Statement;
 
     TonvikDatabase();
@@ -132,6 +155,9 @@ public:
     /** The text of the last failure. */
     juce::String lastError;
 
+    /** Why the last open() failed; none after a successful one. */
+    OpenFailure openFailure = OpenFailure::none;
+
     /** Climb steps completed during the last open(). */
     int stepsClimbed = 0;
 
@@ -149,12 +175,18 @@ private:
     struct StatementCache;
 
     bool openChecked (Role role);
+    bool refusedAsForeign();
+    /** The kind of the last SQLite failure, or `fallback` when it gave none that tells. */
+    OpenFailure failureKind (OpenFailure fallback) const;
     void giveBack (sqlite3_stmt* statement, StatementShelf* shelf, std::uint64_t opening);
     bool yieldsRow (const char* sql, const juce::String& first, const juce::String& second);
     bool carryOverLastFolder();
 
     sqlite3* handle = nullptr;
     juce::File file;
+    /** SQLite's result code of the last failure that had one; cleared as each check of an
+        opening begins. */
+    int failureCode = 0;
     std::unique_ptr<StatementCache> statementCache;
 
     JUCE_DECLARE_NON_COPYABLE (TonvikDatabase)

@@ -52,7 +52,10 @@ bool TonvikDatabase::integrityCheckOk()
 
     // A check that was stopped or failed half-way says so after the rows it gave.
     if (rc != SQLITE_DONE)
+    {
         rows.add (juce::String::fromUTF8 (sqlite3_errmsg (handle)));
+        failureCode = rc;
+    }
 
     lastError = "integrity_check: " + rows.joinIntoString ("; ");
     return false;
@@ -64,12 +67,14 @@ bool TonvikDatabase::migrate()
     if (found < 0)
     {
         lastError = "user_version nicht lesbar";
+        openFailure = failureKind (OpenFailure::damaged);
         return false;
     }
     if (found > currentVersion)
     {
         lastError = "Diese Datei stammt aus einer neueren Fassung (" + juce::String (found) + " statt "
                     + juce::String (currentVersion) + ")";
+        openFailure = OpenFailure::newerVersion;
         return false;
     }
     if (found == currentVersion)
@@ -82,6 +87,7 @@ bool TonvikDatabase::migrate()
         if (error.isNotEmpty())
         {
             lastError = "Kopie vor dem Treppenschritt nicht moeglich: " + error;
+            openFailure = failureKind (OpenFailure::other);
             return false;
         }
         TonvikBackup::keepNewest (TonvikBackup::directoryFor (file), TonvikBackup::copiesKept);
@@ -99,8 +105,10 @@ bool TonvikDatabase::migrate()
         if (now >= 0 && change (now) && execute ("COMMIT"))
             return true;
         const auto failure = now < 0 ? juce::String ("user_version nicht lesbar") : lastError;
+        const auto code = failureCode;
         execute ("ROLLBACK");
         lastError = failure;
+        failureCode = code;
         return false;
     };
 
@@ -149,6 +157,33 @@ bool TonvikDatabase::migrate()
     }
 
     juce::Logger::writeToLog ("Database | schema " + juce::String (found) + " -> " + juce::String (currentVersion));
+    return true;
+}
+
+bool TonvikDatabase::refusedAsForeign()
+{
+    // This program writes a file's first tables together with its version, so a file at
+    // version 0 that holds tables was made elsewhere, or lost its version; climbing it would
+    // write a library's tables into it.
+    if (schemaVersion() != 0)
+        return false;
+    {
+        // A list that cannot be read is left to the checks that follow to name.
+        Statement any (*this, "SELECT 1 FROM sqlite_schema LIMIT 1");
+        if (any.stmt == nullptr || sqlite3_step (any.stmt) != SQLITE_ROW)
+            return false;
+    }
+
+    if (hasObject ("table", "projects"))
+    {
+        lastError = "Die Datei steht auf Fassung 0, haelt aber schon die Tabellen einer Bibliothek";
+        openFailure = OpenFailure::damaged;
+    }
+    else
+    {
+        lastError = "Die Datei ist keine Bibliothek: Fassung 0 mit Tabellen eines anderen Programms";
+        openFailure = OpenFailure::notALibrary;
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "Library/Places/TonvikLibrary.h"
 
 #include "Library/Places/FolderCreation.h"
+#include "Library/Places/LibraryOpenText.h"
 
 #include <unistd.h>
 
@@ -33,6 +34,7 @@ juce::String TonvikLibrary::open()
     const auto& dataFolder = paths.dataFolder;
     libraryFile = databaseFileOf (paths);
     folderError = {};
+    failure = TonvikDatabase::OpenFailure::none;
 
     const auto created = createFolder (dataFolder);
     if (created.failed())
@@ -44,10 +46,14 @@ juce::String TonvikLibrary::open()
         return "Datenordner nicht nutzbar: " + dataFolder.getFullPathName() + " | " + folderError;
 
     if (! writerConnection.open (libraryFile, TonvikDatabase::Role::Writer))
+    {
+        failure = writerConnection.openFailure;
         return writerConnection.lastError;
+    }
 
     if (! readerConnection.open (libraryFile, TonvikDatabase::Role::Reader))
     {
+        failure = readerConnection.openFailure;
         writerConnection.close();
         return readerConnection.lastError;
     }
@@ -55,6 +61,18 @@ juce::String TonvikLibrary::open()
     queue = std::make_unique<WriteQueue> (writerConnection, [this] { return readerConnection.openStatements.load(); });
     queue->start();
     return {};
+}
+
+juce::String TonvikLibrary::problemText() const
+{
+    if (isOpen())
+        return {};
+    if (folderError.isNotEmpty())
+        return TRANS ("Tonvik cannot use its data folder: FOLDER (REASON)")
+            .replace ("REASON", folderError)
+            .replace ("FOLDER", paths.dataFolder.getFullPathName());
+    return libraryOpenText (failure != TonvikDatabase::OpenFailure::none ? failure : TonvikDatabase::OpenFailure::other,
+                            databaseFileOf (paths), writerConnection.backupBytesNeeded);
 }
 
 bool TonvikLibrary::isOpen() const

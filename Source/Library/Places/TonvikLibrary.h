@@ -52,10 +52,20 @@ public:
         last open() was not refused for room. */
     juce::int64 backupBytesNeeded() const noexcept { return writerConnection.backupBytesNeeded; }
 
+    /** Why the last open() failed at the database file; none when it did not, or failed at
+        the data folder. */
+    TonvikDatabase::OpenFailure openFailure() const noexcept { return failure; }
+
+    /** What the user is told when the last open() failed: one sentence in the user's language
+        that names the data folder or the library file and what to do; empty after a
+        successful one. The text open() returned is the detail for the log. */
+    juce::String problemText() const;
+
 private:
     const TonvikPaths& paths;
     juce::File libraryFile;
     juce::String folderError;
+    TonvikDatabase::OpenFailure failure = TonvikDatabase::OpenFailure::none;
     TonvikDatabase writerConnection;
     TonvikDatabase readerConnection;
     std::unique_ptr<WriteQueue> queue;

@@ -9,6 +9,8 @@
 #include <sqlite3.h>
 
 #include <regex>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,88 @@ TEST (SchemaClimb, ACopyIsNeverWrittenOverAnother)
     EXPECT_EQ (TonvikBackup::writeCopy (closed, target.getSiblingFile ("other.db")), "Keine Verbindung");
 }
 
+TEST (SchemaClimb, OnlyTheUnfinishedCopiesOfEndedProcessesAreRemovedAndNoneCounts)
+{
+    const auto file = libraryIn ("partial");
+    tonvik::test::makeLibraryAt (file, 25);
+    const auto folder = TonvikBackup::directoryFor (file);
+    ASSERT_TRUE (folder.createDirectory());
+
+    // A process that has ended, by a number that no running one has.
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit (0);
+    ASSERT_GT (ended, 0);
+    ASSERT_EQ (waitpid (ended, nullptr, 0), ended);
+
+    const auto copy = [&] (int i) { return folder.getChildFile ("tonvik-vor-fassung-25-2020-01-0" + juce::String (i) + "-000000.db"); };
+    const auto killed = copy (6).getSiblingFile (copy (6).getFileName() + "." + juce::String (ended) + ".part");
+    const auto killedJournal = killed.getSiblingFile (killed.getFileName() + "-journal");
+    const auto running = TonvikBackup::partialFileFor (copy (7));
+    for (const auto& f : { killed, killedJournal, running, folder.getChildFile ("notes.part") })
+        ASSERT_TRUE (f.replaceWithText ("cut off"));
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_TRUE (copy (i).replaceWithText ("whole"));
+
+    EXPECT_EQ (TonvikBackup::keepNewest (folder, 5), 0) << "an unfinished copy is not one of the five";
+
+    LogCapture log;
+    TonvikDatabase db;
+    ASSERT_TRUE (db.open (file, TonvikDatabase::Role::Writer)) << db.lastError;
+    EXPECT_FALSE (killed.exists());
+    EXPECT_FALSE (killedJournal.exists());
+    EXPECT_TRUE (log.contains ("Database | unfinished backup removed | " + killed.getFullPathName()));
+    EXPECT_TRUE (running.exists()) << "a running process may still be writing it";
+    EXPECT_TRUE (folder.getChildFile ("notes.part").exists());
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE (copy (i).exists()) << i;
+}
+
+TEST (SchemaClimb, ACopyLeavesNothingUnfinishedBehind)
+{
+    const auto file = libraryIn ("whole");
+    TonvikDatabase db;
+    ASSERT_TRUE (db.open (file, TonvikDatabase::Role::Writer));
+    const auto target = TonvikBackup::directoryFor (file).getChildFile ("copy.db");
+    EXPECT_EQ (TonvikBackup::writeCopy (db, target), "");
+    EXPECT_EQ (TonvikBackup::directoryFor (file).findChildFiles (juce::File::findFiles, false, "*").size(), 1);
+    RawDb raw (target, true);
+    EXPECT_EQ (raw.number ("PRAGMA user_version"), 25);
+}
+
+// A file at version 0 that holds tables was not made by this program, or lost its version:
+// it is refused before anything is written into it, the switch to WAL included.
+TEST (SchemaClimb, AFileAtVersionZeroWithTablesIsRefusedUntouched)
+{
+    struct Case
+    {
+        const char* tables;
+        TonvikDatabase::OpenFailure failure;
+    };
+    const Case cases[] = {
+        { "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes (body) VALUES ('hello')",
+          TonvikDatabase::OpenFailure::notALibrary },
+        { "CREATE TABLE projects (id INTEGER PRIMARY KEY)", TonvikDatabase::OpenFailure::damaged },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.tables);
+        const auto file = libraryIn ("version0");
+        {
+            RawDb raw (file);
+            ASSERT_EQ (raw.exec (c.tables), "");
+        }
+        const auto before = tonvik::test::fileDigest (file);
+
+        TonvikDatabase db;
+        EXPECT_FALSE (db.open (file, TonvikDatabase::Role::Writer));
+        EXPECT_EQ (db.openFailure, c.failure);
+        EXPECT_EQ (tonvik::test::fileDigest (file), before);
+        RawDb raw (file, true);
+        EXPECT_EQ (raw.text ("PRAGMA journal_mode"), "delete");
+    }
+}
+
 TEST (SchemaClimb, StepsWhoseChangeIsThereAlreadyOnlyRaiseTheVersion)
 {
     const auto file = libraryIn ("v20");
@@ -179,6 +263,7 @@ TEST (SchemaClimb, TooLittleRoomForTheCopyRefusesTheOpening)
     EXPECT_EQ (db.backupBytesNeeded, TonvikBackup::bytesNeeded (size));
     EXPECT_EQ (db.lastError, "Zu wenig Platz fuer die Kopie vor dem Treppenschritt: frei 100.0 MB, noetig "
                                  + juce::File::descriptionOfSizeInBytes (TonvikBackup::bytesNeeded (size)));
+    EXPECT_EQ (db.openFailure, TonvikDatabase::OpenFailure::noRoomForCopy);
     EXPECT_FALSE (db.isOpen());
     EXPECT_EQ (tonvik::test::fileDigest (file), before);
     EXPECT_FALSE (TonvikBackup::directoryFor (file).exists());
@@ -187,6 +272,7 @@ TEST (SchemaClimb, TooLittleRoomForTheCopyRefusesTheOpening)
     db.freeBytesOn = [&] (const juce::File&) { return TonvikBackup::bytesNeeded (size); };
     EXPECT_TRUE (db.open (file, TonvikDatabase::Role::Writer)) << db.lastError;
     EXPECT_EQ (db.backupBytesNeeded, 0);
+    EXPECT_EQ (db.openFailure, TonvikDatabase::OpenFailure::none);
 }
 
 TEST (SchemaClimb, ANewFileNeedsNoRoomForACopy)
@@ -209,6 +295,7 @@ TEST (SchemaClimb, AFileOfANewerProgramIsRefusedUntouched)
     TonvikDatabase db;
     EXPECT_FALSE (db.open (file, TonvikDatabase::Role::Writer));
     EXPECT_EQ (db.lastError, "Diese Datei stammt aus einer neueren Fassung (26 statt 25)");
+    EXPECT_EQ (db.openFailure, TonvikDatabase::OpenFailure::newerVersion);
     EXPECT_EQ (tonvik::test::fileDigest (file), before);
     EXPECT_FALSE (TonvikBackup::directoryFor (file).exists());
 }
@@ -240,6 +327,7 @@ TEST (SchemaClimb, AnIncompleteCurrentFileIsRefusedByEveryRole)
             TonvikDatabase db;
             EXPECT_FALSE (db.open (file, role));
             EXPECT_EQ (db.lastError, juce::String ("Das Schema in der Datei ist nicht vollstaendig: ") + c.missing);
+            EXPECT_EQ (db.openFailure, TonvikDatabase::OpenFailure::damaged);
         }
     }
 }
@@ -256,6 +344,7 @@ TEST (SchemaClimb, AFailedStepLeavesTheLastCompletedVersion)
     TonvikDatabase db;
     EXPECT_FALSE (db.open (file, TonvikDatabase::Role::Writer));
     EXPECT_EQ (db.lastError, juce::String (TonvikSchema::version13Sql()).substring (0, 60) + ": table project_devices already exists");
+    EXPECT_EQ (db.openFailure, TonvikDatabase::OpenFailure::damaged) << "its tables do not fit its version";
 
     RawDb raw (file, true);
     EXPECT_EQ (raw.number ("PRAGMA user_version"), 12);
@@ -398,6 +487,7 @@ TEST (SchemaClimb, ADamagedOlderFileIsRefusedBeforeItIsCopied)
     EXPECT_FALSE (db.open (file, TonvikDatabase::Role::Writer));
     EXPECT_TRUE (db.lastError.startsWith ("integrity_check: ")) << db.lastError;
     EXPECT_TRUE (db.lastError.contains ("idx_import_log_path")) << db.lastError;
+    EXPECT_EQ (db.openFailure, TonvikDatabase::OpenFailure::damaged);
     EXPECT_TRUE (log.contains ("Database | integrity_check before step | ms "));
     EXPECT_EQ (tonvik::test::fileDigest (file), before);
     EXPECT_FALSE (TonvikBackup::directoryFor (file).exists());
