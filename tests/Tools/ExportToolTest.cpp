@@ -2,6 +2,7 @@
 #include "Core/Data/JsonValue.h"
 #include "Library/Writing/ProjectWriter.h"
 #include "Library/Database/TonvikDatabase.h"
+#include "Library/Places/LibraryOpenText.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
 #include "Tools/ScanToolFixtures.h"
@@ -374,17 +375,18 @@ TEST (ExportTool, ALibraryThatIsNoneIsNamedWithTheReason)
     sqlite3_exec (made, "CREATE TABLE notes (text)", nullptr, nullptr, nullptr);
     sqlite3_close (made);
 
+    using Failure = TonvikDatabase::OpenFailure;
     struct Case
     {
         juce::File database;
-        const char* reason;
+        Failure failure;
     };
     const Case cases[] = {
-        { folder.getChildFile ("missing.db"), "the file does not exist" },
-        { junk, "the file is not a Tonvik library" },
-        { foreign, "the file is not a Tonvik library" },
-        { folder.getChildFile ("older.db"), "it was made by an older version of Tonvik; open it in Tonvik once to update it" },
-        { target, "it is a folder" },
+        { folder.getChildFile ("missing.db"), Failure::notOpenable },
+        { junk, Failure::damaged },
+        { foreign, Failure::notALibrary },
+        { folder.getChildFile ("older.db"), Failure::olderVersion },
+        { target, Failure::notOpenable },
     };
     for (const auto& c : cases)
         for (const auto& arguments : everyMode (c.database, uid, target))
@@ -392,15 +394,17 @@ TEST (ExportTool, ALibraryThatIsNoneIsNamedWithTheReason)
             SCOPED_TRACE (arguments.joinIntoString (" "));
             const auto [output, code] = runTool (TONVIK_EXPORT, arguments);
             EXPECT_EQ (code, 1) << output;
-            EXPECT_EQ (errorOf (output), ("The library " + c.database.getFullPathName() + " could not be opened: " + c.reason).toStdString());
+            EXPECT_EQ (errorOf (output), libraryOpenText (c.failure, c.database).toStdString());
         }
     EXPECT_EQ (target.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing was published";
     EXPECT_FALSE (folder.getChildFile ("logs").exists()) << "no log beside a file that is no library";
 
     const OwnSystemLanguage german ("de_DE.UTF-8");
     const auto missing = folder.getChildFile ("missing.db");
-    EXPECT_EQ (errorOf (runTool (TONVIK_EXPORT, everyMode (missing, uid, target)[0]).first),
-               ("Die Bibliothek " + missing.getFullPathName() + " konnte nicht ge\xc3\xb6" "ffnet werden: die Datei existiert nicht").toStdString());
+    const auto said = errorOf (runTool (TONVIK_EXPORT, everyMode (missing, uid, target)[0]).first);
+    const InstalledLanguage installed ("de");
+    EXPECT_EQ (said, libraryOpenText (Failure::notOpenable, missing).toStdString());
+    EXPECT_NE (said.find ("Tonvik kann"), std::string::npos) << said;
 }
 
 // A project the library does not hold is named in the error; the terminal shows none of the

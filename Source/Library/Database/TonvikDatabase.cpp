@@ -214,6 +214,15 @@ bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
     backupBytesNeeded = 0;
     file = fileToOpen;
 
+    // SQLite opens a folder without a word and fails only at its first statement, with no code
+    // that tells why.
+    if (file.isDirectory())
+    {
+        lastError = "Ordner statt Datei: " + file.getFullPathName();
+        openFailure = OpenFailure::notOpenable;
+        return false;
+    }
+
     if (role == Role::Writer)
     {
         const auto folder = file.getParentDirectory();
