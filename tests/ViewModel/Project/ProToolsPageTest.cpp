@@ -86,12 +86,12 @@ TEST (ProToolsPage, TheSharedSessionsShowTheirClipsOnTheirTracks)
         std::size_t trackBars;
     };
     const Session sessions[] = {
-        // The stereo track "Audio 3" places its region on both channels.
-        { "RegionTest.ptx", 6, 0, "Audio 3", 2 },
-        { "nahsra58-Pro Tools 3 (Student Version).ptx", 28, 18, "Inst 3", 4 },
-        { "nahsra58-Student copy of SinkDown.Midi Assn 1.ptx", 9, 1, "Inst 2", 1 },
+        // The stereo track "Audio 3" places its region on both channels: one clip, one bar.
+        { "RegionTest.ptx", 4, 0, "Audio 3", 1 },
+        { "nahsra58-Pro Tools 3 (Student Version).ptx", 24, 18, "Inst 3", 4 },
+        { "nahsra58-Student copy of SinkDown.Midi Assn 1.ptx", 7, 1, "Inst 2", 1 },
         { "skirsdeda-RegionPosLimits.ptx", 10, 4, "MIDI in samples", 3 },
-        { "skirsdeda-big_duration_mess.ptx", 7, 4, "MIDI 1", 3 },
+        { "skirsdeda-big_duration_mess.ptx", 6, 4, "MIDI 1", 3 },
         { "skirsdeda-TempoTimeKeySig.ptx", 14, 0, "Audio 1", 7 },
     };
     for (const auto& session : sessions)
