@@ -138,7 +138,7 @@ TEST (ProToolsFile, AStereoClipPlaysOneFile)
         played.push_back (clip.name.value_or ("") + ": " + fs::path (clip.contents[0].audioPath).filename().string() + ", "
                           + clip.contents[0].audioChannels.value_or ("?"));
     }
-    EXPECT_EQ (played, (std::vector<std::string> { "Take: Take.wav, 2", "Split.L: Split.L.wav, 1" }));
+    EXPECT_EQ (played, (std::vector<std::string> { "Take: Take.wav, 2", "Split: Split.L.wav, 1" }));
     EXPECT_TRUE (project.missingSamples.empty()) << "the right file of the split clip, not there, is not asked for";
     EXPECT_NE (project.importFindings.find ("protools_stereo_zwei_dateien"), std::string::npos);
 

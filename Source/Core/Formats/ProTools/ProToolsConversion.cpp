@@ -204,14 +204,11 @@ private:
         return groups;
     }
 
-    /** A clip kept in two mono files plays its left one alone, and is named after it. */
     std::string clipName (const ProToolsTrack& track, const ClipPlacements& group) const
     {
         std::vector<const std::string*> names;
         for (const auto i : group.placements)
             names.push_back (&document.regions[track.placements[i].region].name);
-        if (group.twoFiles)
-            names.resize (1);
         return clipNameOf (names);
     }
 

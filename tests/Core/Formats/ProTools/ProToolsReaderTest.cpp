@@ -1,6 +1,7 @@
 #include "Core/Formats/ProTools/ProToolsBlocks.h"
 #include "Core/Formats/ProTools/ProToolsConversion.h"
 #include "Core/Formats/ProTools/ProToolsReader.h"
+#include "Core/Formats/ProTools/ProToolsSplitStereo.h"
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Conversion/ModelConversion.h"
 #include "Core/Bytes/NumberText.h"
@@ -297,10 +298,11 @@ TEST (ProToolsReader, AudioTracksJoinTheirChannelsUnderTheNameOfTheTracksList)
 }
 
 // A stereo track keeps a clip as one region per channel: regions that lie at one place with
-// one offset and length are one clip, of the interleaved file they share or, kept in two mono
-// files, of the left one (named after its region, as it plays that file alone, and counted in the
-// import notes). A channel region moved, trimmed or slipped apart from its partner stays a clip
-// of its own. Each clip: its name, its beat, and the file it plays.
+// one offset and length are one clip, named as the stereo region, of the interleaved file they
+// share or, kept in two mono files, of the left one (counted in the import notes, and told as
+// such by the clip's name and file). A channel region moved, trimmed or slipped apart from its
+// partner stays a clip of its own. Each clip: its name, its beat, the file it plays, and whether
+// it is told as a stereo clip that plays its left file alone.
 TEST (ProToolsReader, ChannelRegionsOfOneClipComeInAsOneClip)
 {
     struct Region
@@ -320,15 +322,16 @@ TEST (ProToolsReader, ChannelRegionsOfOneClipComeInAsOneClip)
     };
     // Files 0 "Take.wav" (interleaved), 1 "Take.L.wav" and 2 "Take.R.wav"; 44,100 frames are
     // two beats.
+    const std::string files[] { "Take.wav", "Take.L.wav", "Take.R.wav" };
     const Case cases[] {
         { "interleaved", { { "Take.L", 0, 0, 44100 }, { "Take.R", 0, 0, 44100 } }, { { { 0, 0 } }, { { 1, 0 } } }, { "Take at 0 of 0" }, 0 },
         { "one region on both channels", { { "Take", 0, 0, 44100 } }, { { { 0, 44100 } }, { { 0, 44100 } } }, { "Take at 2 of 0" }, 0 },
-        { "two mono files", { { "Take.L", 1, 0, 44100 }, { "Take.R", 2, 0, 44100 } }, { { { 0, 0 } }, { { 1, 0 } } }, { "Take.L at 0 of 1" }, 1 },
+        { "two mono files", { { "Take.L", 1, 0, 44100 }, { "Take.R", 2, 0, 44100 } }, { { { 0, 0 } }, { { 1, 0 } } }, { "Take at 0 of 1, left file only" }, 1 },
         { "named apart", { { "Left", 0, 0, 44100 }, { "Right", 0, 0, 44100 } }, { { { 0, 0 } }, { { 1, 0 } } }, { "Left at 0 of 0" }, 0 },
         { "each channel's clips in turn",
           { { "A.L", 0, 0, 100 }, { "A.R", 0, 0, 100 }, { "B.L", 1, 0, 100 }, { "B.R", 2, 0, 100 } },
           { { { 0, 0 }, { 2, 88200 } }, { { 1, 0 }, { 3, 88200 } } },
-          { "A at 0 of 0", "B.L at 4 of 1" },
+          { "A at 0 of 0", "B at 4 of 1, left file only" },
           1 },
         { "the right channel trimmed", { { "Take.L", 0, 0, 44100 }, { "Take.R-01", 0, 0, 22050 } }, { { { 0, 0 } }, { { 1, 0 } } },
           { "Take.L at 0 of 0", "Take.R-01 at 0 of 0" }, 0 },
@@ -358,7 +361,7 @@ TEST (ProToolsReader, ChannelRegionsOfOneClipComeInAsOneClip)
         }
         const auto document = readOrFail (pt::session ({
             pt::sampleRate (44100),
-            pt::audioFiles ({ { "Take.wav", 44100 }, { "Take.L.wav", 44100 }, { "Take.R.wav", 44100 } }),
+            pt::audioFiles ({ { files[0], 44100 }, { files[1], 44100 }, { files[2], 44100 } }),
             pt::regions (regions),
             pt::playlists (playlists),
             pt::audioTracks ({ { "Take", channels } }),
@@ -374,7 +377,10 @@ TEST (ProToolsReader, ChannelRegionsOfOneClipComeInAsOneClip)
             for (const auto& reference : conversion.audio)
                 if (reference.clip == clips.size())
                     file = reference.audioFile;
-            clips.push_back (attribute (clip, "name") + " at " + attribute (clip, "time") + " of " + std::to_string (file));
+            const auto name = attribute (clip, "name");
+            ASSERT_LT (file, std::size (files));
+            clips.push_back (name + " at " + attribute (clip, "time") + " of " + std::to_string (file)
+                             + (isLeftFileOfSplitStereoClip (name, files[file]) ? ", left file only" : ""));
         }
         EXPECT_EQ (clips, c.clips);
         EXPECT_EQ (conversion.audio.size(), c.clips.size());

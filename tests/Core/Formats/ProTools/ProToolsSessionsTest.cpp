@@ -1,6 +1,7 @@
 #include "Core/Formats/ProTools/ProToolsBlocks.h"
 #include "Core/Formats/ProTools/ProToolsConversion.h"
 #include "Core/Formats/ProTools/ProToolsReader.h"
+#include "Core/Formats/ProTools/ProToolsSplitStereo.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/FindingPrinter.h"
@@ -156,8 +157,20 @@ TEST (ProToolsSessions, SharedSessionsReadWithTheirTracksPlacementsAndNotes)
                 clips += lane.children.size();
         EXPECT_EQ (clips, midiPlacements + session.audioClips);
         EXPECT_EQ (conversion.audio.size(), session.audioClips);
-        EXPECT_EQ (findingCountOf (conversion.findings, "protools_stereo_zwei_dateien"),
-                   session.file.filename() == "skirsdeda-big_duration_mess.ptx" ? 1 : 0);
+        const auto twoFiles = session.file.filename() == "skirsdeda-big_duration_mess.ptx" ? 1 : 0;
+        EXPECT_EQ (findingCountOf (conversion.findings, "protools_stereo_zwei_dateien"), twoFiles);
+
+        // The clips kept in two mono files are told by their names and files, and only they.
+        const auto* lanes = firstChild (*firstChild (*conversion.project, "Arrangement"), "Lanes");
+        int told = 0;
+        for (const auto& reference : conversion.audio)
+        {
+            const auto& clip = lanes->children.at (reference.lane).children.at (reference.clip);
+            const auto* name = clip.findAttribute ("name");
+            const auto& file = document.audioFiles.at (reference.audioFile).name;
+            told += name != nullptr && file && isLeftFileOfSplitStereoClip (*name, *file) ? 1 : 0;
+        }
+        EXPECT_EQ (told, twoFiles);
     }
 }
 
