@@ -1,6 +1,7 @@
 #include "ViewModel/ArrangementData.h"
 
 #include "Core/Analysis/Notes/NotePicture.h"
+#include "Core/Formats/ProTools/ProToolsSplitStereo.h"
 #include "Core/Music/Ticks.h"
 #include "ViewModel/Project/ClipTexts.h"
 #include "ViewModel/ColourText.h"
@@ -192,6 +193,21 @@ void ProjectViewModel::setArrangement (const TonvikQueries::ProjectViewRows& row
     const auto keyLabel = PageCalcs::key.label();
     const auto barOffset = rows.meta.barOffset.value_or (0);
 
+    // A Pro Tools stereo clip kept in two mono files plays its left file alone. Its tip says so
+    // where the clip's name and file show it, in a session whose import notes counted such clips.
+    std::unordered_map<std::int64_t, const std::string*> splitStereoFiles;
+    if (rows.meta.sourceFormat == "protools"
+        && std::any_of (findingRows.begin(), findingRows.end(),
+                        [] (const FindingRowView& finding) { return finding.code == "protools_stereo_zwei_dateien"; }))
+        for (const auto& sample : rows.samples)
+            if (sample.id != 0)
+                splitStereoFiles.try_emplace (sample.id, &sample.fileName);
+    const auto playsLeftFileOnly = [&] (const TonvikQueries::ArrClipRow& clip)
+    {
+        const auto file = splitStereoFiles.find (clip.sampleId);
+        return file != splitStereoFiles.end() && clip.name && tonvik::isLeftFileOfSplitStereoClip (*clip.name, *file->second);
+    };
+
     const auto noSoundingNotes = TRANS ("No sounding notes are stored for this clip");
     const auto dragMidi = TRANS ("Drag MIDI clip");
     const auto missingFile = TRANS ("the file is missing");
@@ -292,6 +308,8 @@ void ProjectViewModel::setArrangement (const TonvikQueries::ProjectViewRows& row
             bar.canPlay = bar.canDrag = false;
             bar.playTooltip = bar.dragTooltip = missingFile;
         }
+        if (playsSample && playsLeftFileOnly (clip))
+            bar.playTooltip << "\n" << TRANS ("This stereo clip is kept in two mono files. Tonvik plays its left file on both sides.");
 
         const auto end = bar.startTicks + bar.lengthTicks;
         if (! data.endKnown || end > data.endTicks)

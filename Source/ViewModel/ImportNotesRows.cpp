@@ -77,6 +77,7 @@ void ProjectViewModel::setFindings (const std::string& findingsJson, const std::
         }
 
         FindingRowView row;
+        row.code = code;
         if (const auto* known = findingText (code))
         {
             // Every reader's project passes the same check of its parts; only a DAWproject

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string>
+
 /** One row of the Import notes tab: something an importer could not carry over. */
 struct FindingRowView
 {
@@ -15,4 +17,6 @@ struct FindingRowView
     bool loss = false;
     /** The finding says the project's tracks and clips were not read at all. */
     bool contentNotRead = false;
+    /** The code as stored. */
+    std::string code {};
 };

@@ -333,3 +333,46 @@ TEST (ArrangementData, AnEmptyArrangementOfASongNotReadSaysWhyAsItsImportNotesDo
         EXPECT_EQ (arrangementOf (rows).emptyReason, c.reason) << c.what;
     }
 }
+
+// A Pro Tools clip kept in two mono files plays its left file alone, and its tip says so: only
+// for the clip named as its stereo region that plays a left file, and only in a session whose
+// import notes counted such clips. A clip of one channel's region, one of an interleaved file,
+// a session without the note and another format's project keep the plain tip.
+TEST (ArrangementData, AStereoClipKeptInTwoMonoFilesSaysItPlaysItsLeftFile)
+{
+    const juce::String plain = "Play sample\nThe part of the sample this clip plays, unstretched. DAW tempo, pitch and volume are not considered.";
+    const juce::String leftOnly = plain + "\nThis stereo clip is kept in two mono files. Tonvik plays its left file on both sides.";
+    const std::string noted = R"([{"code":"protools_stereo_zwei_dateien","detail":"","count":1}])";
+    const struct
+    {
+        const char* what;
+        const char* format;
+        std::string findings;
+        /** The tips of "Verse-01" (Verse.L.wav), "Verse.L" (Verse.L.wav) and "Take" (Take.wav). */
+        juce::String tips[3];
+    } cases[] = {
+        { "a session that noted such clips", "protools", noted, { leftOnly, plain, plain } },
+        { "a session without the note", "protools", R"([{"code":"protools_lage_unklar","count":1}])", { plain, plain, plain } },
+        { "another format", "ableton", noted, { plain, plain, plain } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto rows = pageRows();
+        rows.meta.sourceFormat = c.format;
+        rows.meta.importFindings = c.findings;
+        rows.tracks = { track (1, "Verse"), track (2, "Vox", 1), track (3, "Take", 2) };
+        rows.samples = { sample (21, "Verse.L.wav"), sample (22, "Take.wav") };
+        rows.arrClips = { audioClip (1, 1, "0", 3840, 21), audioClip (2, 2, "0", 3840, 21), audioClip (3, 3, "0", 3840, 22) };
+        const char* names[] { "Verse-01", "Verse.L", "Take" };
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            rows.arrClips[i].name = names[i];
+            rows.arrClips[i].fileShare = std::pair { 0.0, 1.0 };
+        }
+        const auto data = arrangementOf (rows);
+        ASSERT_EQ (data.bars.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ (data.bars[i].playTooltip, c.tips[i]) << names[i];
+    }
+}

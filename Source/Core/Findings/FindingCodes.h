@@ -510,6 +510,7 @@ inline constexpr FindingCode findingCodeRows[] = {
     { "protools_kanalkurven_wert_ausserhalb", "Pro Tools automation points with values outside their range were left out", true },
     { "protools_rel_ungueltig", "Invalid Pro Tools clip references were left out", true },
     { "protools_noten_ungueltig", "Invalid Pro Tools notes were left out", true },
+    { "protools_stereo_zwei_dateien", "Pro Tools stereo clips kept as two mono files were imported with the left file only, which plays on both sides", true },
     { "studioone_kanalkurven_nicht_uebernommen", "Studio One automation was not imported", true },
     { "studioone_kanalkurven_wert_ausserhalb", "Studio One automation points with values outside their range were left out", true },
     { "clip_kurve_ziel_unpassend", "Clip curves whose target does not fit their kind were left out", true },

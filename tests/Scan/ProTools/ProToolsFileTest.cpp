@@ -82,7 +82,7 @@ TEST (ProToolsFile, RealSessionsAndOlderEndings)
     const auto session = ProjectScan::readAnyProjectFile (fileAt (fixtures / "RegionTest.ptx"), nullptr, &noChoices, {});
     ASSERT_EQ (session.error, "");
     const auto& project = session.project;
-    // The stereo tracks "Audio 2" and "Audio 3" place their region on both channels.
+    // The stereo tracks "Audio 2" and "Audio 3" place their region on both channels: one clip each.
     const std::vector<std::string> names { "Track_Name", "Audio 1", "Audio 2", "Audio 3" };
     ASSERT_EQ (project.tracks.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -90,10 +90,10 @@ TEST (ProToolsFile, RealSessionsAndOlderEndings)
 
     // Starts and lengths are the placements and region lengths in frames over 44,100, in beats at
     // the session's 120 BPM.
-    ASSERT_EQ (project.clips.size(), 6u);
-    const std::pair<double, double> frames[] { { 0, 2650000 }, { 0, 2650000 }, { 0, 2650000 }, { 0, 2650000 }, { 950000, 1290000 }, { 950000, 1290000 } };
-    const std::size_t tracks[] { 0, 1, 2, 2, 3, 3 };
-    for (std::size_t i = 0; i < 6; ++i)
+    ASSERT_EQ (project.clips.size(), 4u);
+    const std::pair<double, double> frames[] { { 0, 2650000 }, { 0, 2650000 }, { 0, 2650000 }, { 950000, 1290000 } };
+    const std::size_t tracks[] { 0, 1, 2, 3 };
+    for (std::size_t i = 0; i < 4; ++i)
     {
         const auto& clip = project.clips[i];
         EXPECT_EQ (clip.trackDawId, project.tracks[tracks[i]].dawId);
@@ -108,6 +108,51 @@ TEST (ProToolsFile, RealSessionsAndOlderEndings)
     for (const auto* older : { "Fa_16_48.pts", "goodplaylists2.ptf" })
         EXPECT_EQ (ProjectScan::readAnyProjectFile (fileAt (fixtures / older), nullptr, &noChoices, {}).error,
                    "Pro Tools sessions before version 10 are not read");
+}
+
+// A stereo clip on disk: of an interleaved file, one clip that plays it; kept in two mono files,
+// one clip of the left file, the right file asked for by no one; the shared stereo session, whose
+// clips find their files in its Audio Files.
+TEST (ProToolsFile, AStereoClipPlaysOneFile)
+{
+    const auto folder = tonvik::test::freshFolder ("ptstereo");
+    tonvik::test::writeBytes (folder / "Audio Files" / "Take.wav", tonvik::test::pcmWav ({ 1, 2, 44100, 16 }, 4410));
+    tonvik::test::writeBytes (folder / "Audio Files" / "Split.L.wav", tonvik::test::pcmWav ({ 1, 1, 44100, 16 }, 4410));
+    const SampleChoiceTable noChoices;
+    const auto bytes = pt::session ({
+        pt::sampleRate (44100),
+        pt::audioFiles ({ { "Take.wav", 4410 }, { "Split.L.wav", 4410 }, { "Split.R.wav", 4410 } }),
+        pt::regions ({ { "Take.L", 0, 0, 4410 }, { "Take.R", 0, 0, 4410 }, { "Split.L", 1, 0, 4410 }, { "Split.R", 2, 0, 4410 } }),
+        pt::playlists ({ { "", { { 0, 0 } } }, { "", { { 1, 0 } } }, { "", { { 2, 0 } } }, { "", { { 3, 0 } } } }),
+        pt::audioTracks ({ { "Take", { 0, 1 } }, { "Split", { 2, 3 } } }),
+    });
+    tonvik::test::writeBytes (folder / "Song.ptx", std::vector<unsigned char> (bytes.begin(), bytes.end()));
+    const auto result = ProjectScan::readAnyProjectFile (fileAt (folder / "Song.ptx"), nullptr, &noChoices, {});
+    ASSERT_EQ (result.error, "");
+    const auto& project = result.project;
+    ASSERT_EQ (project.clips.size(), 2u);
+    std::vector<std::string> played;
+    for (const auto& clip : project.clips)
+    {
+        ASSERT_EQ (clip.contents.size(), 1u);
+        played.push_back (clip.name.value_or ("") + ": " + fs::path (clip.contents[0].audioPath).filename().string() + ", "
+                          + clip.contents[0].audioChannels.value_or ("?"));
+    }
+    EXPECT_EQ (played, (std::vector<std::string> { "Take: Take.wav, 2", "Split: Split.L.wav, 1" }));
+    EXPECT_TRUE (project.missingSamples.empty()) << "the right file of the split clip, not there, is not asked for";
+    EXPECT_NE (project.importFindings.find ("protools_stereo_zwei_dateien"), std::string::npos);
+
+    TONVIK_REQUIRE_FIXTURES (layouts, "protools-layouts");
+    const auto shared = ProjectScan::readAnyProjectFile (fileAt (layouts / "3 stereo 3 different clips.ptx"), nullptr, &noChoices, {});
+    ASSERT_EQ (shared.error, "");
+    ASSERT_EQ (shared.project.clips.size(), 3u);
+    for (const auto& clip : shared.project.clips)
+    {
+        ASSERT_EQ (clip.contents.size(), 1u);
+        EXPECT_EQ (fs::path (clip.contents[0].audioPath).parent_path(), layouts / "Audio Files") << *clip.name;
+        EXPECT_EQ (clip.contents[0].audioChannels, "2") << *clip.name;
+    }
+    EXPECT_TRUE (shared.project.missingSamples.empty());
 }
 
 /** An importer whose session names `files` and whose clips play `played` (indexes into them,

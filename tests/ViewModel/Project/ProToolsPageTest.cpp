@@ -1,3 +1,5 @@
+#include "Core/AudioFixtures.h"
+#include "Core/Formats/ProTools/SessionWriter.h"
 #include "Support/TestSupport.h"
 #include "ViewModel/StoredProjectId.h"
 
@@ -86,12 +88,12 @@ TEST (ProToolsPage, TheSharedSessionsShowTheirClipsOnTheirTracks)
         std::size_t trackBars;
     };
     const Session sessions[] = {
-        // The stereo track "Audio 3" places its region on both channels.
-        { "RegionTest.ptx", 6, 0, "Audio 3", 2 },
-        { "nahsra58-Pro Tools 3 (Student Version).ptx", 28, 18, "Inst 3", 4 },
-        { "nahsra58-Student copy of SinkDown.Midi Assn 1.ptx", 9, 1, "Inst 2", 1 },
+        // The stereo track "Audio 3" places its region on both channels: one clip, one bar.
+        { "RegionTest.ptx", 4, 0, "Audio 3", 1 },
+        { "nahsra58-Pro Tools 3 (Student Version).ptx", 24, 18, "Inst 3", 4 },
+        { "nahsra58-Student copy of SinkDown.Midi Assn 1.ptx", 7, 1, "Inst 2", 1 },
         { "skirsdeda-RegionPosLimits.ptx", 10, 4, "MIDI in samples", 3 },
-        { "skirsdeda-big_duration_mess.ptx", 7, 4, "MIDI 1", 3 },
+        { "skirsdeda-big_duration_mess.ptx", 6, 4, "MIDI 1", 3 },
         { "skirsdeda-TempoTimeKeySig.ptx", 14, 0, "Audio 1", 7 },
     };
     for (const auto& session : sessions)
@@ -117,4 +119,46 @@ TEST (ProToolsPage, TheSharedSessionsShowTheirClipsOnTheirTracks)
         EXPECT_EQ (withNotes, session.barsWithNotes);
         EXPECT_EQ (onTrack, session.trackBars);
     }
+}
+
+// What the library stores of a session is enough for the arrangement to tell a stereo clip kept
+// in two mono files, which plays its left file on both sides, from one of an interleaved file
+// and from a mono track's clip of a left file.
+TEST (ProToolsPage, AStereoClipKeptInTwoMonoFilesSaysSoInItsTip)
+{
+    namespace pt = tonvik::test::protools;
+    const auto folder = freshFolder ("ptsplitpage");
+    writeBytes (folder / "Audio Files" / "Take.wav", pcmWav ({ 1, 2, 44100, 16 }, 4410));
+    writeBytes (folder / "Audio Files" / "Split.L.wav", pcmWav ({ 1, 1, 44100, 16 }, 4410));
+    writeBytes (folder / "Audio Files" / "Split.R.wav", pcmWav ({ 1, 1, 44100, 16 }, 4410));
+    const auto bytes = pt::session ({
+        pt::sampleRate (44100),
+        pt::audioFiles ({ { "Take.wav", 4410 }, { "Split.L.wav", 4410 }, { "Split.R.wav", 4410 } }),
+        pt::regions ({ { "Take.L", 0, 0, 4410 }, { "Take.R", 0, 0, 4410 }, { "Split-01.L", 1, 0, 4410 }, { "Split-01.R", 2, 0, 4410 },
+                       { "Split.L", 1, 0, 4410 } }),
+        pt::playlists ({ { "", { { 0, 0 } } }, { "", { { 1, 0 } } }, { "", { { 2, 0 } } }, { "", { { 3, 0 } } }, { "", { { 4, 0 } } } }),
+        pt::audioTracks ({ { "Take", { 0, 1 } }, { "Split", { 2, 3 } }, { "Left", { 4 } } }),
+    });
+    writeBytes (folder / "Song.ptx", std::vector<unsigned char> (bytes.begin(), bytes.end()));
+
+    const auto library = scanned (folder);
+    ASSERT_TRUE (library.error.isEmpty()) << library.error;
+    TonvikDatabase database;
+    ASSERT_TRUE (database.open (library.database, TonvikDatabase::Role::Reader)) << database.lastError;
+    const auto projects = projectsOf (database);
+    ASSERT_EQ (projects.count ("Song.ptx"), 1u);
+    TonvikQueries::ProjectViewRows rows;
+    ASSERT_EQ (TonvikQueries::loadProjectView (database, projectIdOf (database, projects.at ("Song.ptx")), rows, clipNotePictureNoteLimit()),
+               "");
+    ProjectViewModel model;
+    model.setRows (rows);
+
+    const juce::String leftOnly = "This stereo clip is kept in two mono files. Tonvik plays its left file on both sides.";
+    std::map<juce::String, bool> told;
+    for (const auto& bar : model.arrangement().bars)
+    {
+        EXPECT_TRUE (bar.canPlay) << bar.name;
+        told[bar.name] = bar.playTooltip.contains (leftOnly);
+    }
+    EXPECT_EQ (told, (std::map<juce::String, bool> { { "Take", false }, { "Split-01", true }, { "Split.L", false } }));
 }

@@ -15,7 +15,7 @@ namespace
 {
 using enum tonvik::flstudio::FlEventKind;
 
-constexpr std::uint8_t audioClipType = 4;
+using enum tonvik::flstudio::FlChannelType;
 
 /** The first channel block that holds an event 21 of the audio clip type after its event 64. */
 std::vector<FlEvent> audioChannelTemplate (const std::vector<std::uint8_t>& audioTemplate)
@@ -27,7 +27,7 @@ std::vector<FlEvent> audioChannelTemplate (const std::vector<std::uint8_t>& audi
         for (auto i = span.begin + 1; i < span.end; ++i)
         {
             const auto& event = split.events[i];
-            if (event.id == channelTypeEvent && ! event.payload.empty() && event.payload[0] == audioClipType)
+            if (event.id == channelTypeEvent && ! event.payload.empty() && event.payload[0] == audioClipChannelType)
                 return { split.events.begin() + static_cast<std::ptrdiff_t> (span.begin),
                          split.events.begin() + static_cast<std::ptrdiff_t> (span.end) };
         }

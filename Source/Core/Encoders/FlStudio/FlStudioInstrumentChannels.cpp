@@ -12,8 +12,7 @@ namespace
 {
 using enum tonvik::flstudio::FlEventKind;
 
-constexpr int samplerType = 0;
-constexpr int synthType = 2;
+using enum tonvik::flstudio::FlChannelType;
 constexpr std::int32_t samplerRootKey = 60;
 constexpr const char* notOnNoteTrack = "Instrument sample is not on a track with notes";
 
@@ -153,8 +152,8 @@ std::vector<FlInstrumentChannel> buildFlInstrumentChannels (const Plan& plan, co
                                                             const std::vector<std::uint8_t>& synthTemplate,
                                                             FlWriteResult& result)
 {
-    const auto samplerBlock = channelBlock (samplerTemplate, samplerType);
-    const auto synthBlock = channelBlock (synthTemplate, synthType);
+    const auto samplerBlock = channelBlock (samplerTemplate, samplerChannelType);
+    const auto synthBlock = channelBlock (synthTemplate, pluginChannelType);
     for (const auto& sample : plan.unplacedSamples)
         omit (result.omitted, sample, notOnNoteTrack);
 

@@ -13,7 +13,7 @@
 namespace tonvikExport
 {
 /** Maps the plan's routing (group tracks, sends into other tracks and into channels) onto the
-    mixer: the first 16 routing targets become mixer tracks 1 to 16, each channel's event 104
+    mixer: the first 16 routing targets become mixer tracks 1 to 16, each channel's event 22
     names the mixer track it feeds, and the template's mixer gets the levels, names, routing and
     effects. Returns the plan tracks with a mixer track of their own, whose channels then keep
     neutral levels. */

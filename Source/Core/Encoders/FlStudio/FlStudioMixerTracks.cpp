@@ -12,10 +12,10 @@ namespace
 {
 using enum tonvik::flstudio::FlEventKind;
 
-constexpr std::uint8_t volumeParameter = 192;
-constexpr std::uint8_t panParameter = 193;
-constexpr std::uint8_t mixerParameterKind = 31;
-constexpr std::size_t parameterRecordSize = 12;
+using tonvik::flstudio::faderParameter;
+using tonvik::flstudio::insertParameterKind;
+using tonvik::flstudio::mixerParameterRecordSize;
+using tonvik::flstudio::panParameter;
 
 /** The master and the 16 mixer tracks the export may use. */
 constexpr std::size_t neededMixerTracks = flMixerTracks + 1;
@@ -42,10 +42,10 @@ std::vector<std::size_t> mixerTrackStarts (const std::vector<FlEvent>& events)
 void setParameter (std::vector<std::uint8_t>& table, std::size_t mixerTrack, std::uint8_t parameter, std::int32_t value)
 {
     const auto target = static_cast<std::uint32_t> (0x7000 + 64 * mixerTrack);
-    for (std::size_t at = 0; at + parameterRecordSize <= table.size(); at += parameterRecordSize)
+    for (std::size_t at = 0; at + mixerParameterRecordSize <= table.size(); at += mixerParameterRecordSize)
     {
         auto* record = table.data() + at;
-        if (record[4] != parameter || record[5] != mixerParameterKind || static_cast<std::uint32_t> (record[6] | (record[7] << 8)) != (target & 0xFFFF))
+        if (record[4] != parameter || record[5] != insertParameterKind || static_cast<std::uint32_t> (record[6] | (record[7] << 8)) != (target & 0xFFFF))
             continue;
         for (std::size_t i = 0; i < 4; ++i)
             record[8 + i] = static_cast<std::uint8_t> (static_cast<std::uint32_t> (value) >> (8 * i));
@@ -58,7 +58,7 @@ void writeLevels (std::vector<std::uint8_t>& table, std::size_t mixerTrack, cons
     if (node.volume && *node.volume >= 0)
     {
         bool limited = false;
-        setParameter (table, mixerTrack, volumeParameter, flVolumeRaw (*node.volume, flMixerVolumeLimit, limited));
+        setParameter (table, mixerTrack, faderParameter, flVolumeRaw (*node.volume, flMixerVolumeLimit, limited));
         if (limited)
             omit (result.omitted, node.name, volumeLimited);
     }

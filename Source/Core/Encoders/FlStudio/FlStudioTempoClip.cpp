@@ -19,7 +19,7 @@ namespace
 {
 using enum tonvik::flstudio::FlEventKind;
 
-constexpr std::uint8_t automationType = 5;
+using enum tonvik::flstudio::FlChannelType;
 constexpr std::size_t keptHead = 17;
 constexpr std::size_t pointsStart = 21;
 constexpr std::size_t pointSize = 24;
@@ -128,7 +128,7 @@ std::vector<FlEvent> automationBlock (const std::vector<FlEvent>& events)
         {
             if (events[i].id != channelTypeEvent)
                 continue;
-            if (events[i].payload.size() == 1 && events[i].payload[0] == automationType)
+            if (events[i].payload.size() == 1 && events[i].payload[0] == automationChannelType)
                 return { events.begin() + static_cast<std::ptrdiff_t> (span.begin),
                          events.begin() + static_cast<std::ptrdiff_t> (span.end) };
             break;

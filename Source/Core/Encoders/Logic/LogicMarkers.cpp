@@ -1,6 +1,7 @@
 #include "Core/Encoders/Logic/LogicMarkers.h"
 
 #include "Core/Formats/Logic/LogicBytes.h"
+#include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Core/Encoders/Logic/LogicEvents.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@ namespace
     using logic::Bytes;
 
     constexpr double lastStorableBeat = static_cast<double> (logicLastEventPosition) / logicTicksPerBeat;
-    constexpr std::size_t markerEventSize = 48;
     constexpr std::size_t nameTextAt = 98;
 
     constexpr std::string_view rtfPrefix = "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2822\n"
@@ -70,7 +70,7 @@ namespace
         block.tag = std::string (logic::textTag);
         block.head.assign (logicHeadSize, 0);
         logic::write16 (block.head, 4, 1);
-        logic::write32 (block.head, 6, 32);
+        logic::write32 (block.head, 6, logicTextGroup);
         logic::write16 (block.head, 10, static_cast<std::uint16_t> (textNumber));
         logic::write32 (block.head, 14, 0xFFFFFFFF);
         logic::write32 (block.head, 18, 0xFFFFFFFF);
@@ -79,8 +79,8 @@ namespace
 
         block.payload.assign (nameTextAt, 0);
         logic::write32 (block.payload, 0, size);
-        logic::write32 (block.payload, 16, static_cast<std::uint32_t> (nameTextAt));
-        logic::write32 (block.payload, 20, size);
+        logic::write32 (block.payload, logicMarkerTextStartAt, static_cast<std::uint32_t> (nameTextAt));
+        logic::write32 (block.payload, logicMarkerTextEndAt, size);
         static constexpr std::uint8_t kind[] = { 0x13, 0, 0, 0, 0x1B, 0x1B, 0x2F, 0x2F, 0x52, 0x52 };
         std::copy (std::begin (kind), std::end (kind), block.payload.begin() + 24);
         block.payload.insert (block.payload.end(), rtf.begin(), rtf.end());
@@ -146,8 +146,9 @@ int setLogicMarkers (LogicFile& file, const std::vector<LogicMarker>& markers, i
         return 0;
 
     auto& blocks = file.blocks;
-    const auto base = lastBlock (blocks, [] (const LogicBlock& b) { return isSequence (b, 22, 0) && b.payload.size() == 80; });
-    const auto events = lastBlock (blocks, [] (const LogicBlock& b) { return isSequence (b, 22, 4) && b.payload.size() >= 16; });
+    const auto base = lastBlock (blocks, [] (const LogicBlock& b) { return isSequence (b, logicMarkerGroup, 0) && b.payload.size() == 80; });
+    const auto events = lastBlock (blocks, [] (const LogicBlock& b)
+                                   { return isSequence (b, logicMarkerGroup, logicMarkerEventsIndex) && b.payload.size() >= 16; });
     const auto anchor = lastBlock (blocks, isTextAnchor);
     const auto song = lastBlock (blocks, [] (const LogicBlock& b) { return b.tag == logic::songTag && b.payload.size() >= 476; });
     if (! base || ! events || ! anchor || ! song)
@@ -167,12 +168,12 @@ int setLogicMarkers (LogicFile& file, const std::vector<LogicMarker>& markers, i
         }
         const auto position = static_cast<std::uint32_t> (std::round (marker.position * logicTicksPerBeat)) + logicEventOrigin;
         const auto textNumber = static_cast<std::uint32_t> (4 * (accepted.size() + 1));
-        Bytes event (markerEventSize, 0);
-        event[0] = 0x12;
-        logic::write32 (event, 4, position);
-        event[16] = static_cast<std::uint8_t> (textNumber);
-        event[17] = static_cast<std::uint8_t> (textNumber >> 8);
-        event[18] = static_cast<std::uint8_t> (textNumber >> 16);
+        Bytes event (logicMarkerEventSize, 0);
+        event[0] = logicMarkerEvent;
+        logic::write32 (event, logicMarkerPositionAt, position);
+        event[logicMarkerNameAt] = static_cast<std::uint8_t> (textNumber);
+        event[logicMarkerNameAt + 1] = static_cast<std::uint8_t> (textNumber >> 8);
+        event[logicMarkerNameAt + 2] = static_cast<std::uint8_t> (textNumber >> 16);
         event[23] = 0x88;
         event[28] = 0x01;
         event[39] = 0x88;

@@ -1,6 +1,7 @@
 #include "Core/Encoders/Logic/LogicSignatures.h"
 
 #include "Core/Formats/Logic/LogicBytes.h"
+#include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Core/Encoders/Logic/LogicEvents.h"
 #include "Core/Bytes/NumberText.h"
 
@@ -14,7 +15,6 @@ namespace
 {
     constexpr double lastStorableBeat = 4473884.265625;
     constexpr std::size_t baseSize = 80;
-    constexpr std::size_t eventSize = 48;
 
     struct SignatureEvent
     {
@@ -81,7 +81,7 @@ bool setLogicSignatures (LogicFile& file, std::int32_t numerator, std::int32_t d
 
     LogicBlock* sequence = nullptr;
     for (auto& block : file.blocks)
-        if (block.tag == logic::eventsTag && logic::read32 (block.head, 6) == 1u && logic::read32 (block.head, 10) == 0u
+        if (block.tag == logic::eventsTag && logic::read32 (block.head, 6) == logicSignatureGroup && logic::read32 (block.head, 10) == 0u
             && block.payload.size() >= baseSize + logicEndRecord.size())
         {
             sequence = &block;
@@ -92,21 +92,21 @@ bool setLogicSignatures (LogicFile& file, std::int32_t numerator, std::int32_t d
 
     auto& old = sequence->payload;
     logic::Bytes payload (old.begin(), old.begin() + baseSize);
-    payload[11] = static_cast<std::uint8_t> (base.denominatorPower);
-    payload[12] = static_cast<std::uint8_t> (base.numerator);
+    payload[logicSignaturePowerAt] = static_cast<std::uint8_t> (base.denominatorPower);
+    payload[logicSignatureNumeratorAt] = static_cast<std::uint8_t> (base.numerator);
     payload[15] = events.empty() ? 0x80 : 0x00;
     for (std::size_t k = 0; k < events.size(); ++k)
     {
-        logic::Bytes event (eventSize, 0);
-        event[0] = 0x30;
+        logic::Bytes event (logicSignatureEventSize, 0);
+        event[0] = logicSignatureEvent;
         logic::write32 (event, 4, events[k].position);
-        event[11] = static_cast<std::uint8_t> (events[k].denominatorPower);
-        event[12] = static_cast<std::uint8_t> (events[k].numerator);
+        event[logicSignaturePowerAt] = static_cast<std::uint8_t> (events[k].denominatorPower);
+        event[logicSignatureNumeratorAt] = static_cast<std::uint8_t> (events[k].numerator);
         event[15] = k + 1 == events.size() ? 0x80 : 0x00;
         event[16] = 0x30;
         event[23] = 0x88;
         logic::write32 (event, 24, static_cast<std::uint32_t> (2 * k + 1));
-        logic::write32 (event, 28, events[k].position);
+        logic::write32 (event, logicSignaturePositionAt, events[k].position);
         event[39] = 0x88;
         payload.insert (payload.end(), event.begin(), event.end());
     }

@@ -1,6 +1,7 @@
 #include "Core/Encoders/Logic/LogicTimeline.h"
 
 #include "Core/Formats/Logic/LogicBytes.h"
+#include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Core/Encoders/Logic/LogicSignatures.h"
 #include "Core/Encoders/Plan/TempoPoints.h"
 #include "Core/Bytes/NumberText.h"
@@ -97,7 +98,7 @@ LogicTimelineResult setLogicTimeline (LogicFile& file, const std::vector<LogicTe
 
     LogicBlock* sequence = nullptr;
     for (auto& block : file.blocks)
-        if (block.tag == logic::eventsTag && logic::read32 (block.head, 6) == 3u && logic::read32 (block.head, 10) == 0u
+        if (block.tag == logic::eventsTag && logic::read32 (block.head, 6) == logicTempoGroup && logic::read32 (block.head, 10) == 0u
             && block.payload.size() >= logicEndRecord.size())
         {
             sequence = &block;

@@ -3,6 +3,7 @@
 #include "Core/Analysis/Names/AsciiLower.h"
 #include "Core/AudioFiles/ResolvedAudio.h"
 #include "Core/Findings/FindingCodes.h"
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 #include "Core/Formats/FlStudio/FlFields.h"
 #include "Core/Formats/FlStudio/FlLimits.h"
 #include "Core/Bytes/NumberText.h"
@@ -17,8 +18,6 @@ namespace tonvik::flstudio
 namespace
 {
 using DetailCounts = std::map<std::string, std::int64_t>;
-
-constexpr std::uint32_t audioClipChannelType = 4;
 
 bool isAbsolute (const std::string& path)
 {
@@ -263,7 +262,7 @@ void samplerSamples (const FlGathered& gathered, const std::string& projectFolde
     {
         if (pluginSamplers.contains (channel.pluginName))
             ++pluginSampleChannels;
-        const bool sampler = channel.type ? *channel.type == 0 : gathered.untypedAreSamplers;
+        const bool sampler = channel.type ? *channel.type == samplerChannelType : gathered.untypedAreSamplers;
         if (! sampler || channel.samplePath.empty())
             continue;
         if (endsWithDrumSynth (channel.samplePath))

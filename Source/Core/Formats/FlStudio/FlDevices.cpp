@@ -354,7 +354,7 @@ std::vector<ProjectDevice> readFlStudioDevices (const FlDocument& document, cons
             // Layer, audio-clip and automation channels hold no sampler, whatever their name says.
             const auto type = channel >= 0 && static_cast<std::size_t> (channel) < types.size() ? types[static_cast<std::size_t> (channel)]
                                                                                                   : std::nullopt;
-            if (! type || *type < 3 || *type > 5)
+            if (! type || *type < layerChannelType || *type > automationChannelType)
                 device = builtInSampler (channel);
         }
         else if (! mixer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 /*  The FL Studio event numbers that the reader and the encoder look at or write, one name each.
@@ -162,6 +163,26 @@ enum FlEventKind : std::uint8_t
     /** The name of the playlist row before it. */
     playlistRowName = 239,
 };
+
+/** What a channel is: the value of its event 21. */
+enum FlChannelType : std::uint8_t
+{
+    samplerChannelType = 0,
+    pluginChannelType = 2,
+    layerChannelType = 3,
+    audioClipChannelType = 4,
+    automationChannelType = 5,
+};
+
+/** The mixer's parameter records (event 225): the parameter at offset 4, its kind at 5, the
+    u16 target at 6 and the i32 value at 8. */
+inline constexpr std::size_t mixerParameterRecordSize = 12;
+inline constexpr std::uint8_t faderParameter = 192;
+inline constexpr std::uint8_t panParameter = 193;
+
+/** The kind of a mixer insert's parameter, in a parameter record and in an automation link
+    (event 227, offset 9). */
+inline constexpr std::uint8_t insertParameterKind = 31;
 
 /** The u16 at offset 4 of a playlist item (0 in the old form); the item number at
     offset 6 is then a channel below it, or this plus a pattern number. */

@@ -212,7 +212,7 @@ void readPlaylist (const std::uint8_t* bytes, std::size_t length, std::uint32_t 
 
         if (recordSize <= 32 && base == 0)
         {
-            if (item == 0x5000 || item == 0x6000)
+            if (item == patternBase || item == 0x6000)
             {
                 const auto high = record[recordSize == 28 ? 14 : 13];
                 gathered.patternClips.push_back ({ position, itemLength, 999 - (record[12] + 256 * high), false });

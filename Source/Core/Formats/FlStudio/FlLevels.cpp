@@ -13,10 +13,6 @@ namespace tonvik::flstudio
 {
 namespace
 {
-constexpr std::uint32_t faderParameter = 192;
-constexpr std::uint32_t panParameter = 193;
-constexpr std::uint32_t automationChannelType = 5;
-constexpr std::uint32_t insertLinkKind = 31;
 constexpr std::int32_t projectTarget = 16384;
 constexpr std::uint8_t tempoParameter = 5;
 
@@ -167,14 +163,14 @@ void gatherFlLevels (const FlDocument& document, const std::uint8_t* bytes, std:
     if (parameters != nullptr)
     {
         const auto* data = bytes + parameters->offset;
-        const auto records = static_cast<std::size_t> (parameters->size) / 12;
+        const auto records = static_cast<std::size_t> (parameters->size) / mixerParameterRecordSize;
         for (std::size_t i = 0; i < records && ! base; ++i)
-            if (data[i * 12 + 4] == faderParameter)
-                if (const auto target = readLittle (data + i * 12 + 6, 2); target == 8192 || target == 28672)
+            if (data[i * mixerParameterRecordSize + 4] == faderParameter)
+                if (const auto target = readLittle (data + i * mixerParameterRecordSize + 6, 2); target == 8192 || target == 28672)
                     base = target;
         for (std::size_t i = 0; i < records && base; ++i)
         {
-            const auto* record = data + i * 12;
+            const auto* record = data + i * mixerParameterRecordSize;
             const auto insert = insertOf (readLittle (record + 6, 2), base, inserts.size());
             const auto value = static_cast<std::int32_t> (readLittle (record + 8, 4));
             if (! insert)
@@ -201,7 +197,7 @@ void gatherFlLevels (const FlDocument& document, const std::uint8_t* bytes, std:
             continue;
         }
         const auto insert = insertOf (target, base, inserts.size());
-        if (! insert || data[9] != insertLinkKind)
+        if (! insert || data[9] != insertParameterKind)
             continue;
         if (data[8] == faderParameter)
             inserts[*insert].volumeAutomated = true;

@@ -1,6 +1,7 @@
 #include "Core/Formats/FlStudio/FlMixer.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Core/Formats/FlStudio/FlEventKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,8 @@ void addLevel (std::vector<XmlNode>& levels, const char* name, const char* unit,
 
 bool takesPart (const FlChannel& channel)
 {
-    return channel.type && (*channel.type == 0 || *channel.type == 2 || *channel.type == 4);
+    return channel.type
+        && (*channel.type == samplerChannelType || *channel.type == pluginChannelType || *channel.type == audioClipChannelType);
 }
 
 /** The insert a taking-part channel feeds, when the mixer has it. */

@@ -15,6 +15,15 @@
     Tempo event, 32 bytes: 0 = 0x60; 4 u64 stored position; 12 = 0x7F; 16 u32 BPM times 10000;
     20 = 00 00 40 88; 24 u32 seconds from the start times 2000, plus 7200000.
 
+    Time signature event, 48 bytes: 0 = 0x30; 11 the denominator's power of two; 12 the numerator;
+    15 = 0x80 on the last event of the sequence; 16 = 0x30; 23 = 0x88; 24 u32 the event's number;
+    28 u32 stored position (the first unit's place counts from a bar before the start); 39 = 0x88.
+    The sequence opens with the base signature, whose event is followed by one of 32 bytes whose
+    byte 0 is 0x31; a key event, 32 bytes, has 0x32 at 0 and the key's code at 12.
+
+    Marker event, 48 bytes: 0 = 0x12; 4 u32 stored position; 16 the number of the marker's name
+    block in three bytes; 23 = 0x88; 28 = 0x01; 39 = 0x88.
+
     Region event of the arrangement, 80 bytes: 0 the kind, 32 (MIDI) or 36 (audio); 1 = 0; 4 u32
     position plus 34560, 3840 ticks fewer than the other events add; 12 flags: 0x01 muted, 0x10 a
     take of a folder that does not play; 16 u16 the upper half of the track's object number;
@@ -22,6 +31,15 @@
     audio, 40 u32 the region among its file's and 44 u32 the upper half of the file's object number. */
 namespace tonvik
 {
+/** The timeline's event sequences ("qSvE") and the marker names' text blocks ("qSxT") by
+    their group, the u32 at head 6; the sequence of a group is the u32 at head 10, 0 for all but
+    the marker events. */
+inline constexpr std::uint32_t logicSignatureGroup = 1;
+inline constexpr std::uint32_t logicTempoGroup = 3;
+inline constexpr std::uint32_t logicMarkerGroup = 22;
+inline constexpr std::uint32_t logicMarkerEventsIndex = 4;
+inline constexpr std::uint32_t logicTextGroup = 32;
+
 inline constexpr std::uint32_t logicEventOrigin = 38400;
 inline constexpr std::uint32_t logicTicksPerBeat = 960;
 
@@ -53,6 +71,27 @@ inline constexpr double logicTempoScale = 10000;
 inline constexpr std::size_t logicTempoFixedAt = 22;
 inline constexpr std::size_t logicTempoContinuedAt = 23;
 inline constexpr std::size_t logicTempoSecondsAt = 24;
+
+inline constexpr std::size_t logicSignatureEventSize = 48;
+inline constexpr std::uint8_t logicSignatureEvent = 0x30;
+inline constexpr std::size_t logicSignaturePowerAt = 11;
+inline constexpr std::size_t logicSignatureNumeratorAt = 12;
+inline constexpr std::size_t logicSignaturePositionAt = 28;
+inline constexpr std::size_t logicBaseSignatureFollowerSize = 32;
+inline constexpr std::uint8_t logicBaseSignatureFollower = 0x31;
+inline constexpr std::size_t logicKeyEventSize = 32;
+inline constexpr std::uint8_t logicKeyEvent = 0x32;
+inline constexpr std::size_t logicKeyAt = 12;
+
+inline constexpr std::size_t logicMarkerEventSize = 48;
+inline constexpr std::uint8_t logicMarkerEvent = 0x12;
+inline constexpr std::size_t logicMarkerPositionAt = 4;
+inline constexpr std::size_t logicMarkerNameAt = 16;
+
+/** A marker's name block ("qSxT"): the RTF text from the offset at payload 16 to the size at
+    payload 20. */
+inline constexpr std::size_t logicMarkerTextStartAt = 16;
+inline constexpr std::size_t logicMarkerTextEndAt = 20;
 
 inline constexpr std::size_t logicRegionEventSize = 80;
 inline constexpr std::uint8_t logicMidiRegionEvent = 32;

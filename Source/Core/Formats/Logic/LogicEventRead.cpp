@@ -127,28 +127,28 @@ std::vector<Signature> readSignatureEvents (const EventBytes& payload, std::opti
     std::vector<Signature> signatures;
     walkEvents (payload, notRead, [&] (std::size_t at) -> std::size_t {
         // The base signature's second event carries nothing a reader needs.
-        if (payload[at] == 0x31 && fits (payload, at, 32))
-            return 32;
-        if (payload[at] == 0x32 && fits (payload, at, 32))
+        if (payload[at] == logicBaseSignatureFollower && fits (payload, at, logicBaseSignatureFollowerSize))
+            return logicBaseSignatureFollowerSize;
+        if (payload[at] == logicKeyEvent && fits (payload, at, logicKeyEventSize))
         {
             if (! key)
-                key = keyFromCode (payload[at + 12]);
-            return 32;
+                key = keyFromCode (payload[at + logicKeyAt]);
+            return logicKeyEventSize;
         }
-        if (payload[at] != 0x30 || ! fits (payload, at, 48))
+        if (payload[at] != logicSignatureEvent || ! fits (payload, at, logicSignatureEventSize))
             return 0;
         // Logic counts the first unit's place from a bar before the start; the second unit holds
         // the stored position, in our export too.
-        auto stored = read32OrZero (payload, at + 28);
+        auto stored = read32OrZero (payload, at + logicSignaturePositionAt);
         // The base signature holds from the start; GarageBand for iOS leaves its position empty.
         if (signatures.empty() && stored < logicEventOrigin)
             stored = logicEventOrigin;
-        const auto power = payload[at + 11], numerator = payload[at + 12];
+        const auto power = payload[at + logicSignaturePowerAt], numerator = payload[at + logicSignatureNumeratorAt];
         if (stored < logicEventOrigin || power > 30 || numerator == 0)
             ++notRead;
         else
             signatures.push_back ({ stored - logicEventOrigin, numerator, 1 << power });
-        return 48;
+        return logicSignatureEventSize;
     }, zeroed);
     // One meter per position, the sequence's later event holding: a change at the start takes
     // the base signature's place, and the model keeps no course with two meters at one time.
@@ -159,14 +159,14 @@ std::vector<MarkerEvent> readMarkerEvents (const EventBytes& payload, std::int64
 {
     std::vector<MarkerEvent> markers;
     walkEvents (payload, notRead, [&] (std::size_t at) -> std::size_t {
-        if (payload[at] != 0x12 || ! fits (payload, at, 48))
+        if (payload[at] != logicMarkerEvent || ! fits (payload, at, logicMarkerEventSize))
             return 0;
-        const auto stored = read32OrZero (payload, at + 4);
+        const auto stored = read32OrZero (payload, at + logicMarkerPositionAt);
         if (stored < logicEventOrigin)
             ++notRead;
         else
-            markers.push_back ({ stored - logicEventOrigin, read32OrZero (payload, at + 16) & 0xFFFFFFu });
-        return 48;
+            markers.push_back ({ stored - logicEventOrigin, read32OrZero (payload, at + logicMarkerNameAt) & 0xFFFFFFu });
+        return logicMarkerEventSize;
     }, zeroed);
     return markers;
 }

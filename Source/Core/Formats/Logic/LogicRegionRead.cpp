@@ -15,7 +15,6 @@ namespace tonvik::logic
 {
 namespace
 {
-constexpr std::uint32_t markerGroup = 22;
 
 // A folder of takes may hold a comp whose sections are folders again; deeper nesting is not
 // Logic's. Each folder opens once in a read, so that no loop of sequences and no folder named
@@ -49,7 +48,7 @@ std::optional<std::string> paddedName (const Bytes& bytes, std::size_t at, std::
 const LogicBlock* arrangementSequence (const LogicFile& file)
 {
     for (auto b = file.blocks.rbegin(); b != file.blocks.rend(); ++b)
-        if (b->tag == eventsTag && objectNumber (*b) == trackRowObject && blockGroup (*b) != markerGroup)
+        if (b->tag == eventsTag && objectNumber (*b) == trackRowObject && blockGroup (*b) != logicMarkerGroup)
             return &*b;
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "Core/Formats/Logic/LogicProjectParts.h"
 
 #include "Core/Formats/Logic/LogicBytes.h"
+#include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Core/Formats/Logic/LogicEventRead.h"
 
 #include <string_view>
@@ -9,21 +10,12 @@ namespace tonvik::logic
 {
 namespace
 {
-// Event sequences by group and index, as the encoder writes them.
-constexpr std::uint32_t signatureGroup = 1, tempoGroup = 3, markerGroup = 22;
-constexpr std::uint32_t markerEventsIndex = 4;
-constexpr std::uint32_t textGroup = 32;
-
-// Marker name block ("qSxT"): the RTF text from the offset at payload 16 to the size at payload 20.
-constexpr std::size_t textStartAt = 16;
-constexpr std::size_t textEndAt = 20;
-
 /** The text blocks of group 32 by their number (head bytes 10 to 13). */
 std::map<std::uint32_t, std::size_t> textBlocks (const LogicFile& file)
 {
     std::map<std::uint32_t, std::size_t> texts;
     for (std::size_t i = 0; i < file.blocks.size(); ++i)
-        if (file.blocks[i].tag == textTag && blockGroup (file.blocks[i]) == textGroup)
+        if (file.blocks[i].tag == textTag && blockGroup (file.blocks[i]) == logicTextGroup)
             texts.try_emplace (blockIndex (file.blocks[i]), i);
     return texts;
 }
@@ -31,8 +23,8 @@ std::map<std::uint32_t, std::size_t> textBlocks (const LogicFile& file)
 std::optional<std::string> markerName (const LogicBlock& block)
 {
     const auto& payload = block.payload;
-    const auto start = read32 (payload, textStartAt);
-    auto end = read32 (payload, textEndAt);
+    const auto start = read32 (payload, logicMarkerTextStartAt);
+    auto end = read32 (payload, logicMarkerTextEndAt);
     if (! start || ! end || *start > payload.size())
         return std::nullopt;
     const auto last = std::min<std::size_t> (*end, payload.size());
@@ -44,13 +36,13 @@ std::optional<std::string> markerName (const LogicBlock& block)
 
 void readTimeline (const LogicFile& file, const BlockIndex& index, Document& document)
 {
-    if (const auto tempo = index.sequence (tempoGroup, 0))
+    if (const auto tempo = index.sequence (logicTempoGroup, 0))
         document.tempo = readTempoEvents (file.blocks[*tempo].payload, document.eventsNotRead, &document.unitsZeroed);
-    if (const auto signatures = index.sequence (signatureGroup, 0))
+    if (const auto signatures = index.sequence (logicSignatureGroup, 0))
         document.signatures = readSignatureEvents (file.blocks[*signatures].payload, document.key, document.eventsNotRead,
                                                          &document.unitsZeroed);
 
-    const auto markers = index.sequence (markerGroup, markerEventsIndex);
+    const auto markers = index.sequence (logicMarkerGroup, logicMarkerEventsIndex);
     if (! markers)
         return;
     const auto texts = textBlocks (file);

@@ -9,6 +9,10 @@
 #include "Core/Bytes/NumberText.h"
 #include "Core/Music/ProjectTree.h"
 
+#include <map>
+#include <set>
+#include <tuple>
+
 namespace tonvik
 {
 namespace
@@ -43,6 +47,75 @@ std::string keyText (const ProToolsKey& key)
     return keyNameText ({ key.major ? major : (major + 9) % 12, ! key.major });
 }
 
+/** The placements of one clip: indexes into its track's placements, the first channel's
+    first. */
+struct ClipPlacements
+{
+    std::vector<std::size_t> placements;
+    std::set<std::uint32_t> channels;
+    /** A stereo clip whose channels lie in two mono files. */
+    bool twoFiles = false;
+};
+
+/** Pro Tools keeps a clip of a track of several channels as one region per channel, each on
+    its channel's playlist: the regions of the other channels that lie where a first channel's
+    region lies, with its offset and length, are that clip's. They name the interleaved file
+    they share, or, on a stereo track, the right channel's own mono file (Pro Tools' "name.L"
+    and "name.R"). A channel region edited apart from its partner is a clip of its own, as
+    Pro Tools shows it. */
+std::vector<ClipPlacements> audioClipPlacements (const ProToolsTrack& track, const std::vector<ProToolsRegion>& regions)
+{
+    using Place = std::tuple<std::int64_t, bool, std::uint64_t, std::uint64_t>;
+    const auto placeOf = [&] (const ProToolsPlacement& p)
+    { return Place { p.position, p.inTicks, regions[p.region].offset, regions[p.region].length }; };
+
+    std::vector<ClipPlacements> groups;
+    // A playlist holds one region at a place, so each place leads one group at most.
+    std::map<Place, std::size_t> leads;
+    for (std::size_t i = 0; i < track.placements.size(); ++i)
+    {
+        const auto& placement = track.placements[i];
+        if (placement.region < regions.size())
+        {
+            const auto place = placeOf (placement);
+            if (placement.channel == 0)
+                leads.emplace (place, groups.size());
+            else if (const auto lead = leads.find (place); lead != leads.end())
+            {
+                auto& group = groups[lead->second];
+                const auto leadFile = regions[track.placements[group.placements.front()].region].audioFile;
+                const bool sameFile = leadFile == regions[placement.region].audioFile;
+                const bool twoFiles = ! sameFile && track.channels == 2;
+                if (! group.channels.contains (placement.channel) && (sameFile || twoFiles))
+                {
+                    group.placements.push_back (i);
+                    group.channels.insert (placement.channel);
+                    group.twoFiles = twoFiles;
+                    continue;
+                }
+            }
+        }
+        groups.push_back ({ { i }, { placement.channel }, false });
+    }
+    return groups;
+}
+
+/** Pro Tools names the region of each channel after the clip with the channel's suffix
+    ("Take.L", "Take.R"): the clip of all of them is named without it. Regions named otherwise
+    leave the clip the first channel's name. */
+std::string clipNameOf (const std::vector<const std::string*>& names)
+{
+    const auto& first = *names.front();
+    const auto dot = first.rfind ('.');
+    if (names.size() < 2 || dot == std::string::npos || dot == 0)
+        return first;
+    const std::string_view stem (first.data(), dot + 1);
+    for (const auto* name : names)
+        if (! name->starts_with (stem) || name->size() == stem.size() || name->find ('.', stem.size()) != std::string::npos)
+            return first;
+    return first.substr (0, dot);
+}
+
 class Converter
 {
 public:
@@ -60,19 +133,22 @@ public:
 
             auto clips = xmlElement ("Clips", { { "track", id }, { "timeUnit", "beats" } });
             std::vector<ProToolsAudioReference> references;
-            for (const auto& placement : track.placements)
+            for (const auto& group : track.midi ? midiClipPlacements (track) : audioClipPlacements (track, document.regions))
             {
+                const auto& placement = track.placements[group.placements.front()];
                 if (placement.region >= (track.midi ? document.midiRegions.size() : document.regions.size()))
                 {
                     ++tally[tonvik::finding ("protools_rel_ungueltig")];
                     continue;
                 }
-                auto clip = track.midi ? midiClip (placement) : audioClip (placement);
+                auto clip = track.midi ? midiClip (placement) : audioClip (placement, clipName (track, group));
                 if (! clip)
                 {
                     ++tally[tonvik::finding ("protools_lage_unklar")];
                     continue;
                 }
+                if (group.twoFiles)
+                    ++tally[tonvik::finding ("protools_stereo_zwei_dateien")];
                 if (! track.midi)
                     references.push_back ({ lanes.size(), clips.children.size(), document.regions[placement.region].audioFile });
                 clips.children.push_back (std::move (*clip));
@@ -119,7 +195,24 @@ private:
         return time.ticksAt (static_cast<double> (placement.position) / *document.sampleRate);
     }
 
-    std::optional<XmlNode> audioClip (const ProToolsPlacement& placement) const
+    /** Each MIDI placement is a clip of its own. */
+    static std::vector<ClipPlacements> midiClipPlacements (const ProToolsTrack& track)
+    {
+        std::vector<ClipPlacements> groups (track.placements.size());
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            groups[i].placements = { i };
+        return groups;
+    }
+
+    std::string clipName (const ProToolsTrack& track, const ClipPlacements& group) const
+    {
+        std::vector<const std::string*> names;
+        for (const auto i : group.placements)
+            names.push_back (&document.regions[track.placements[i].region].name);
+        return clipNameOf (names);
+    }
+
+    std::optional<XmlNode> audioClip (const ProToolsPlacement& placement, const std::string& name) const
     {
         const auto& region = document.regions[placement.region];
         const auto start = startOf (placement);
@@ -142,8 +235,8 @@ private:
                                    { "contentTimeUnit", "seconds" },
                                    { "playStart", numberAttributeText (playStart) },
                                    { "playStop", numberAttributeText (playStop) } };
-        if (! region.name.empty())
-            attributes.emplace_back ("name", region.name);
+        if (! name.empty())
+            attributes.emplace_back ("name", name);
         return xmlElement ("Clip", std::move (attributes));
     }
 

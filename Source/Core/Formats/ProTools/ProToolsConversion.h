@@ -37,11 +37,16 @@ struct ProToolsConversion
     Value<std::string> declaredKey = Value<std::string>::none ("keine Tonart in der Sitzung");
 };
 
-/** The session as a DAWproject-shaped tree: one track per audio or MIDI track, one clip
-    per placement, all timed in beats from the session's first frame through its tempo map (120
-    BPM when it states none), so that a song start moved past that frame moves bar 1 and not the
-    clips: audio clips play seconds of their file (playStart to playStop), with one audio
-    reference each; MIDI clips hold every note of their source and play the region's part of it.
+/** The session as a DAWproject-shaped tree: one track per audio or MIDI track, one clip per
+    MIDI placement and per audio clip. On a track of several channels an audio clip is the
+    placements of its channels that lie at one place with one offset and length, named without
+    the channel suffix of their regions: a clip of the interleaved file they share, or, for a
+    stereo clip kept in two mono files, a clip of the left file alone (counted in a finding, and
+    told by isLeftFileOfSplitStereoClip); a channel's placement apart from its partner is a
+    clip of its own. All are timed in beats from
+    the session's first frame through its tempo map (120 BPM when it states none), so that a
+    song start moved past that frame moves bar 1 and not the clips: audio clips play seconds of
+    their file (playStart to playStop), with one audio reference each; MIDI clips hold every note of their source and play the region's part of it.
     The part of a clip before the session start is cut off. A damaged session that still read
     says so in a finding. The tempo and time signature with
     their changes, the first key as the declared key, the plug-ins of the insert slots as devices

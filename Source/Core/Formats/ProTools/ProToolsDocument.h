@@ -67,6 +67,9 @@ struct ProToolsPlacement
         negative). */
     std::int64_t position = 0;
     bool inTicks = false;
+    /** Of an audio track, the channel whose playlist holds it: 0 for the first (the left of a
+        stereo track). */
+    std::uint32_t channel = 0;
 };
 
 /** An audio track with the placements of all its channels, or a MIDI track. */
@@ -74,6 +77,9 @@ struct ProToolsTrack
 {
     std::string name;
     bool midi = false;
+    /** The channels of an audio track, each with a playlist of its own; 1 for a MIDI track. */
+    std::uint32_t channels = 1;
+    /** Channel by channel, each channel's in the order of its playlist. */
     std::vector<ProToolsPlacement> placements;
 };
 

@@ -204,7 +204,8 @@ std::vector<ProToolsTrack> readPlaylists (const Session& session, std::uint16_t 
 
 /** Each channel of an audio track has a playlist of its own: the track comes in once, where its
     first playlist stands, with its name (a track named after its audio file leaves its playlists
-    unnamed) and the placements of every channel. A playlist no track claims stays a track. */
+    unnamed) and the placements of every channel, each marked with its channel. A playlist no
+    track claims stays a track. */
 std::vector<ProToolsTrack> joinChannels (std::vector<ProToolsTrack> playlists, const std::vector<AudioTrack>& tracks)
 {
     constexpr auto unclaimed = SIZE_MAX;
@@ -229,15 +230,16 @@ std::vector<ProToolsTrack> joinChannels (std::vector<ProToolsTrack> playlists, c
         placed[t] = true;
         ProToolsTrack track;
         track.name = tracks[t].name;
-        for (const auto channel : tracks[t].playlists)
-            if (channel < owner.size() && owner[channel] == t && ! taken[channel])
+        track.channels = static_cast<std::uint32_t> (tracks[t].playlists.size());
+        for (std::uint32_t c = 0; c < track.channels; ++c)
+            if (const auto playlist = tracks[t].playlists[c]; playlist < owner.size() && owner[playlist] == t && ! taken[playlist])
             {
-                taken[channel] = true;
-                auto& from = playlists[channel].placements;
-                if (track.placements.empty())
-                    track.placements = std::move (from);
-                else
-                    track.placements.insert (track.placements.end(), from.begin(), from.end());
+                taken[playlist] = true;
+                for (auto placement : playlists[playlist].placements)
+                {
+                    placement.channel = c;
+                    track.placements.push_back (placement);
+                }
             }
         joined.push_back (std::move (track));
     }

@@ -32,7 +32,7 @@ TEST (ProToolsAudio, FoundFilesThatFitTheirClipsSound)
     document.sampleRate = 44100;
     document.audioFiles = { { "a.wav", 44100, true }, { "b.wav", 44100, false }, { "c.wav", 1000, true } };
     document.regions = { { "whole", 0, 0, 44100 }, { "b", 1, 0, 100 }, { "late", 0, 22050, 44100 }, { "c", 2, 0, 1000 }, { "short", 0, 0, 100 } };
-    ProToolsTrack track { "Audio", false, {} };
+    ProToolsTrack track { "Audio", false, 1, {} };
     for (const std::uint32_t region : { 0u, 1u, 2u, 3u, 4u, 0u, 0u })
         track.placements.push_back ({ region, 0, false });
     document.tracks = { track };

@@ -1,6 +1,7 @@
 #include "Core/Formats/ProTools/ProToolsBlocks.h"
 #include "Core/Formats/ProTools/ProToolsConversion.h"
 #include "Core/Formats/ProTools/ProToolsReader.h"
+#include "Core/Formats/ProTools/ProToolsSplitStereo.h"
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Conversion/ModelConversion.h"
 #include "Core/Bytes/NumberText.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace
 {
@@ -66,14 +68,18 @@ TEST (ProToolsReader, RegionTestSession)
     }
 
     // One playlist per channel: the stereo tracks "Audio 2" and "Audio 3" place their region on
-    // both. Their positions are session frames (Audio 3's clip starts at 950,000, 21.54 s).
+    // both, which is one clip of the stereo file. Their positions are session frames (Audio 3's
+    // clip starts at 950,000, 21.54 s).
     struct Placed
     {
         std::uint32_t region;
         std::int64_t position;
+        std::uint32_t channel = 0;
     };
-    const std::pair<std::string, std::vector<Placed>> tracks[] {
-        { "Track_Name", { { 1, 0 } } }, { "Audio 1", { { 1, 0 } } }, { "Audio 2", { { 1, 0 }, { 1, 0 } } }, { "Audio 3", { { 2, 950000 }, { 2, 950000 } } } };
+    const std::pair<std::string, std::vector<Placed>> tracks[] { { "Track_Name", { { 1, 0 } } },
+                                                                 { "Audio 1", { { 1, 0 } } },
+                                                                 { "Audio 2", { { 1, 0, 0 }, { 1, 0, 1 } } },
+                                                                 { "Audio 3", { { 2, 950000, 0 }, { 2, 950000, 1 } } } };
     ASSERT_EQ (document.tracks.size(), std::size (tracks));
     std::vector<Placed> placements;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> clips;
@@ -87,13 +93,11 @@ TEST (ProToolsReader, RegionTestSession)
         {
             EXPECT_EQ (track.placements[p].region, tracks[i].second[p].region) << track.name;
             EXPECT_EQ (track.placements[p].position, tracks[i].second[p].position) << track.name;
+            EXPECT_EQ (track.placements[p].channel, tracks[i].second[p].channel) << track.name;
             EXPECT_FALSE (track.placements[p].inTicks);
         }
-        for (std::size_t p = 0; p < tracks[i].second.size(); ++p)
-        {
-            placements.push_back (tracks[i].second[p]);
-            clips.push_back ({ i, p });
-        }
+        placements.push_back (tracks[i].second.front());
+        clips.push_back ({ i, 0 });
     }
     EXPECT_TRUE (document.midiRegions.empty());
     ASSERT_EQ (document.tempo.size(), 1u);
@@ -111,7 +115,7 @@ TEST (ProToolsReader, RegionTestSession)
     for (std::size_t i = 0; i < placements.size(); ++i)
     {
         ASSERT_EQ (std::pair (conversion.audio[i].lane, conversion.audio[i].clip), clips[i]);
-        ASSERT_EQ (lanes[clips[i].first]->children.size(), tracks[clips[i].first].second.size());
+        ASSERT_EQ (lanes[clips[i].first]->children.size(), 1u);
         const auto& clip = lanes[clips[i].first]->children[clips[i].second];
         const auto& region = document.regions[placements[i].region];
         EXPECT_NEAR (number (clip, "time"), static_cast<double> (placements[i].position) / 44100 * 2, 1e-9) << i;
@@ -278,15 +282,111 @@ TEST (ProToolsReader, AudioTracksJoinTheirChannelsUnderTheNameOfTheTracksList)
         pt::playlists ({ { "", { { 0, 0 } } }, { "", { { 0, 100 } } }, { "Vox", { { 0, 0 } } }, { "Spare", {} }, { "", {} }, { "", {} } }),
         pt::audioTracks ({ { "Bass 1_bip", { 0, 1 } }, { "Lead Vox", { 2 } }, { "Broken", { 9 } }, { "Pad", { 4, 5, 4 } } }),
     }));
-    std::vector<std::pair<std::string, std::vector<std::int64_t>>> tracks;
+    // Each placement with its channel, after the track's number of channels.
+    using Track = std::tuple<std::string, std::uint32_t, std::vector<std::pair<std::int64_t, std::uint32_t>>>;
+    std::vector<Track> tracks;
     for (const auto& track : document.tracks)
     {
-        tracks.push_back ({ track.name, {} });
+        tracks.push_back ({ track.name, track.channels, {} });
         for (const auto& placement : track.placements)
-            tracks.back().second.push_back (placement.position);
+            std::get<2> (tracks.back()).push_back ({ placement.position, placement.channel });
     }
-    EXPECT_EQ (tracks, (std::vector<std::pair<std::string, std::vector<std::int64_t>>> {
-                           { "Bass 1_bip", { 0, 100 } }, { "Lead Vox", { 0 } }, { "Spare", {} }, { "Pad", {} } }));
+    EXPECT_EQ (tracks, (std::vector<Track> { { "Bass 1_bip", 2, { { 0, 0 }, { 100, 1 } } },
+                                             { "Lead Vox", 1, { { 0, 0 } } },
+                                             { "Spare", 1, {} },
+                                             { "Pad", 3, {} } }));
+}
+
+// A stereo track keeps a clip as one region per channel: regions that lie at one place with
+// one offset and length are one clip, named as the stereo region, of the interleaved file they
+// share or, kept in two mono files, of the left one (counted in the import notes, and told as
+// such by the clip's name and file). A channel region moved, trimmed or slipped apart from its
+// partner stays a clip of its own. Each clip: its name, its beat, the file it plays, and whether
+// it is told as a stereo clip that plays its left file alone.
+TEST (ProToolsReader, ChannelRegionsOfOneClipComeInAsOneClip)
+{
+    struct Region
+    {
+        const char* name;
+        std::uint32_t file;
+        std::uint64_t offset, length;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Region> regions;
+        /** The region and position of each channel's placement, one channel after the other. */
+        std::vector<std::vector<pt::Placement>> channels;
+        std::vector<std::string> clips;
+        std::int64_t twoFiles;
+    };
+    // Files 0 "Take.wav" (interleaved), 1 "Take.L.wav" and 2 "Take.R.wav"; 44,100 frames are
+    // two beats.
+    const std::string files[] { "Take.wav", "Take.L.wav", "Take.R.wav" };
+    const Case cases[] {
+        { "interleaved", { { "Take.L", 0, 0, 44100 }, { "Take.R", 0, 0, 44100 } }, { { { 0, 0 } }, { { 1, 0 } } }, { "Take at 0 of 0" }, 0 },
+        { "one region on both channels", { { "Take", 0, 0, 44100 } }, { { { 0, 44100 } }, { { 0, 44100 } } }, { "Take at 2 of 0" }, 0 },
+        { "two mono files", { { "Take.L", 1, 0, 44100 }, { "Take.R", 2, 0, 44100 } }, { { { 0, 0 } }, { { 1, 0 } } }, { "Take at 0 of 1, left file only" }, 1 },
+        { "named apart", { { "Left", 0, 0, 44100 }, { "Right", 0, 0, 44100 } }, { { { 0, 0 } }, { { 1, 0 } } }, { "Left at 0 of 0" }, 0 },
+        { "each channel's clips in turn",
+          { { "A.L", 0, 0, 100 }, { "A.R", 0, 0, 100 }, { "B.L", 1, 0, 100 }, { "B.R", 2, 0, 100 } },
+          { { { 0, 0 }, { 2, 88200 } }, { { 1, 0 }, { 3, 88200 } } },
+          { "A at 0 of 0", "B at 4 of 1, left file only" },
+          1 },
+        { "the right channel trimmed", { { "Take.L", 0, 0, 44100 }, { "Take.R-01", 0, 0, 22050 } }, { { { 0, 0 } }, { { 1, 0 } } },
+          { "Take.L at 0 of 0", "Take.R-01 at 0 of 0" }, 0 },
+        { "the right channel slipped", { { "Take.L", 1, 0, 22050 }, { "Take.R-01", 2, 100, 22050 } }, { { { 0, 0 } }, { { 1, 0 } } },
+          { "Take.L at 0 of 1", "Take.R-01 at 0 of 2" }, 0 },
+        { "the right channel moved", { { "Take.L", 0, 0, 44100 }, { "Take.R", 0, 0, 44100 } }, { { { 0, 0 } }, { { 1, 22050 } } },
+          { "Take.L at 0 of 0", "Take.R at 1 of 0" }, 0 },
+        { "only the right channel placed", { { "Take.R", 0, 0, 44100 } }, { {}, { { 0, 0 } } }, { "Take.R at 0 of 0" }, 0 },
+        { "three channels of one file", { { "Take.L", 0, 0, 100 }, { "Take.C", 0, 0, 100 }, { "Take.R", 0, 0, 100 } },
+          { { { 0, 0 } }, { { 1, 0 } }, { { 2, 0 } } }, { "Take at 0 of 0" }, 0 },
+        // Only a stereo track takes a second file for its right channel.
+        { "three mono files", { { "Take.L", 1, 0, 100 }, { "Take.C", 0, 0, 100 }, { "Take.R", 2, 0, 100 } },
+          { { { 0, 0 } }, { { 1, 0 } }, { { 2, 0 } } }, { "Take.L at 0 of 1", "Take.C at 0 of 0", "Take.R at 0 of 2" }, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::vector<pt::Region> regions;
+        for (const auto& r : c.regions)
+            regions.push_back ({ r.name, r.file, r.offset, r.length });
+        std::vector<pt::Playlist> playlists;
+        std::vector<std::uint16_t> channels;
+        for (const auto& placements : c.channels)
+        {
+            channels.push_back (static_cast<std::uint16_t> (playlists.size()));
+            playlists.push_back ({ "", placements });
+        }
+        const auto document = readOrFail (pt::session ({
+            pt::sampleRate (44100),
+            pt::audioFiles ({ { files[0], 44100 }, { files[1], 44100 }, { files[2], 44100 } }),
+            pt::regions (regions),
+            pt::playlists (playlists),
+            pt::audioTracks ({ { "Take", channels } }),
+        }));
+        const auto conversion = convertProTools (document);
+        ASSERT_TRUE (conversion.project);
+        const auto lanes = lanesOf (*conversion.project);
+        ASSERT_EQ (lanes.size(), 1u);
+        std::vector<std::string> clips;
+        for (const auto& clip : lanes[0]->children)
+        {
+            std::uint32_t file = UINT32_MAX;
+            for (const auto& reference : conversion.audio)
+                if (reference.clip == clips.size())
+                    file = reference.audioFile;
+            const auto name = attribute (clip, "name");
+            ASSERT_LT (file, std::size (files));
+            clips.push_back (name + " at " + attribute (clip, "time") + " of " + std::to_string (file)
+                             + (isLeftFileOfSplitStereoClip (name, files[file]) ? ", left file only" : ""));
+        }
+        EXPECT_EQ (clips, c.clips);
+        EXPECT_EQ (conversion.audio.size(), c.clips.size());
+        EXPECT_EQ (findingCountOf (conversion.findings, "protools_stereo_zwei_dateien"), c.twoFiles);
+        EXPECT_TRUE (readDawProject (*conversion.project).errors.empty());
+    }
 }
 
 /** The rate, one audio file with its region and one MIDI source with its region, to be placed. */

@@ -1,6 +1,7 @@
 #include "Core/Formats/ProTools/ProToolsBlocks.h"
 #include "Core/Formats/ProTools/ProToolsConversion.h"
 #include "Core/Formats/ProTools/ProToolsReader.h"
+#include "Core/Formats/ProTools/ProToolsSplitStereo.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/DawTree/DawProjectCheck.h"
 #include "Core/Formats/FindingPrinter.h"
@@ -77,8 +78,11 @@ std::size_t placedAudioTracksOf (const ProToolsDocument& document)
 // "Scratch Bridge Adlib") takes the first name and every other name moves one down. The region
 // names ("Inst 5-01" on "Inst 5", "Vocal Melody-01" on "Vocal Melody") say the playlists' own
 // names are the tracks'. ptftool lists a stereo track once per channel (RegionTest's 6 tracks are
-// its 4 with "Audio 2" and "Audio 3" twice); a track comes in once with the clips of every
-// channel. The sessions of protools-layouts hold a block after the entries of their playlists
+// its 4 with "Audio 2" and "Audio 3" twice) and counts each channel's placement; a track comes in
+// once, and a stereo clip once: the placements of both channels at one place with one offset and
+// length are one clip (the student session's 8 placements are its 4 stereo clips, "3 stereo 3
+// different clips" has 3, big_duration_mess keeps one in two mono files). The sessions of
+// protools-layouts hold a block after the entries of their playlists
 // and audio tracks lists; their tempo and meter are what their names say (a change to 140 BPM and
 // to 3/4 at bar 2), the others' as the sessions' own tests give them or as read.
 TEST (ProToolsSessions, SharedSessionsReadWithTheirTracksPlacementsAndNotes)
@@ -89,30 +93,30 @@ TEST (ProToolsSessions, SharedSessionsReadWithTheirTracksPlacementsAndNotes)
     struct Session
     {
         std::filesystem::path file;
-        std::size_t audioTracks, audioPlacements, midiRegions;
+        std::size_t audioTracks, audioPlacements, audioClips, midiRegions;
         std::map<std::string, TrackCounts> midi;
         Change tempo, meter;
     };
     const Session sessions[] = {
-        { fixtures / "RegionTest.ptx", 4, 6, 0, {}, { 1, 0, 120 }, {} },
-        { fixtures / "nahsra58-Pro Tools 3 (Student Version).ptx", 2, 8, 17,
+        { fixtures / "RegionTest.ptx", 4, 6, 4, 0, {}, { 1, 0, 120 }, {} },
+        { fixtures / "nahsra58-Pro Tools 3 (Student Version).ptx", 2, 8, 4, 17,
           { { "Inst 1", { 3, 174 } }, { "Inst 3", { 4, 64 } }, { "Inst 2", { 5, 18 } }, { "Inst 4", { 2, 232 } },
             { "Inst 5", { 2, 112 } }, { "Inst 6", { 2, 254 } }, { "Inst 7", { 2, 124 } } },
           { 1, 0, 120 }, {} },
-        { fixtures / "nahsra58-Student copy of SinkDown.Midi Assn 1.ptx", 4, 8, 1, { { "Inst 2", { 1, 17 } } }, { 1, 0, 160 }, {} },
-        { fixtures / "skirsdeda-RegionPosLimits.ptx", 2, 5, 6, { { "MIDI in samples", { 3, 11 } }, { "MIDI in ticks", { 2, 11 } } },
+        { fixtures / "nahsra58-Student copy of SinkDown.Midi Assn 1.ptx", 4, 8, 6, 1, { { "Inst 2", { 1, 17 } } }, { 1, 0, 160 }, {} },
+        { fixtures / "skirsdeda-RegionPosLimits.ptx", 2, 5, 5, 6, { { "MIDI in samples", { 3, 11 } }, { "MIDI in ticks", { 2, 11 } } },
           { 1, 0, 500 }, {} },
-        { fixtures / "skirsdeda-big_duration_mess.ptx", 2, 3, 4, { { "MIDI 1", { 3, 19 } }, { "MIDI 2", { 1, 3 } } }, { 1, 0, 999 }, {} },
-        { fixtures / "skirsdeda-TempoTimeKeySig.ptx", 2, 14, 0, {}, { 23, 7701600000, 200 }, { 9, 191844960000, 2, 4 } },
-        { more / "evanheismusic-Fool Me - Public Domain Release.ptx", 12, 24, 30,
+        { fixtures / "skirsdeda-big_duration_mess.ptx", 2, 3, 2, 4, { { "MIDI 1", { 3, 19 } }, { "MIDI 2", { 1, 3 } } }, { 1, 0, 999 }, {} },
+        { fixtures / "skirsdeda-TempoTimeKeySig.ptx", 2, 14, 14, 0, {}, { 23, 7701600000, 200 }, { 9, 191844960000, 2, 4 } },
+        { more / "evanheismusic-Fool Me - Public Domain Release.ptx", 12, 24, 12, 30,
           { { "Vocal Melody", { 1, 508 } }, { "Strings", { 1, 44 } }, { "Horn", { 1, 22 } }, { "Candy Horn 1", { 1, 216 } },
             { "Candy Horn 2", { 1, 216 } }, { "Drums", { 1, 2074 } }, { "Verse/Pre Strings", { 1, 366 } }, { "synthguitar 1", { 1, 94 } },
             { "synthguitar 2", { 1, 285 } }, { "Chorus Guitar", { 1, 144 } }, { "Stab", { 1, 162 } },
             { "80s Bell Electric Piano", { 1, 240 } }, { "Fortnite Synth", { 1, 48 } }, { "Cave", { 1, 16 } } },
           { 1, 0, 141.3001179245283 }, { 3, 171840000, 4, 4 } },
-        { layouts / "3 stereo 3 different clips.ptx", 3, 6, 0, {}, { 1, 0, 120 }, {} },
-        { layouts / "120 to 140bpm.ptx", 0, 0, 0, {}, { 2, 3840000, 140 }, {} },
-        { layouts / "3-4 meter at bar 2.ptx", 0, 0, 0, {}, { 1, 0, 120 }, { 2, 3840000, 3, 4 } },
+        { layouts / "3 stereo 3 different clips.ptx", 3, 6, 3, 0, {}, { 1, 0, 120 }, {} },
+        { layouts / "120 to 140bpm.ptx", 0, 0, 0, 0, {}, { 2, 3840000, 140 }, {} },
+        { layouts / "3-4 meter at bar 2.ptx", 0, 0, 0, 0, {}, { 1, 0, 120 }, { 2, 3840000, 3, 4 } },
     };
     const auto tempoOf = [] (const ProToolsDocument& d)
     { return d.tempo.empty() ? Change {} : Change { d.tempo.size(), d.tempo.back().tick, d.tempo.back().bpm }; };
@@ -138,20 +142,35 @@ TEST (ProToolsSessions, SharedSessionsReadWithTheirTracksPlacementsAndNotes)
         for (const auto& track : document.tracks)
             EXPECT_NE (track.name, "") << "every track has the name the session shows";
 
-        // Every placement becomes a clip that the check keeps.
+        // Every MIDI placement and every stereo clip becomes a clip that the check keeps.
         const auto conversion = convertProTools (document);
         ASSERT_TRUE (conversion.project);
         const auto checked = readDawProject (*conversion.project);
         ASSERT_TRUE (checked.errors.empty()) << checked.errors.front();
-        std::size_t placements = 0;
+        std::size_t midiPlacements = 0;
         for (const auto& track : document.tracks)
-            placements += track.placements.size();
+            if (track.midi)
+                midiPlacements += track.placements.size();
         std::size_t clips = 0;
         if (const auto* lanes = firstChild (*firstChild (*conversion.project, "Arrangement"), "Lanes"))
             for (const auto& lane : lanes->children)
                 clips += lane.children.size();
-        EXPECT_EQ (clips, placements);
-        EXPECT_EQ (conversion.audio.size(), session.audioPlacements);
+        EXPECT_EQ (clips, midiPlacements + session.audioClips);
+        EXPECT_EQ (conversion.audio.size(), session.audioClips);
+        const auto twoFiles = session.file.filename() == "skirsdeda-big_duration_mess.ptx" ? 1 : 0;
+        EXPECT_EQ (findingCountOf (conversion.findings, "protools_stereo_zwei_dateien"), twoFiles);
+
+        // The clips kept in two mono files are told by their names and files, and only they.
+        const auto* lanes = firstChild (*firstChild (*conversion.project, "Arrangement"), "Lanes");
+        int told = 0;
+        for (const auto& reference : conversion.audio)
+        {
+            const auto& clip = lanes->children.at (reference.lane).children.at (reference.clip);
+            const auto* name = clip.findAttribute ("name");
+            const auto& file = document.audioFiles.at (reference.audioFile).name;
+            told += name != nullptr && file && isLeftFileOfSplitStereoClip (*name, *file) ? 1 : 0;
+        }
+        EXPECT_EQ (told, twoFiles);
     }
 }
 
@@ -284,7 +303,7 @@ TEST (ProToolsSessions, AudioTracksNamedAfterTheirFileKeepThatName)
 // The protools-more session moved its song start: its first tempo event, bar 1, lies at frame
 // 30,573 (0.637 s at 48 kHz, 1.5 beats at 141.3 BPM). Its MIDI regions are placed 1,439,990 ticks
 // before bar 1, which is that frame less 0.26 ticks: they begin at the session's first frame, as
-// its 24 audio clips do, and their first notes sound 16 beats later.
+// its 12 stereo audio clips do, and their first notes sound 16 beats later.
 TEST (ProToolsSessions, MidiRegionsOfAMovedSongStartBeginWithTheAudio)
 {
     TONVIK_REQUIRE_FIXTURES (more, "protools-more");
@@ -314,7 +333,7 @@ TEST (ProToolsSessions, MidiRegionsOfAMovedSongStartBeginWithTheAudio)
             EXPECT_GE (time, 0.0);
             EXPECT_LT (time, 0.0001) << "within 47 ticks of the first frame";
         }
-    EXPECT_EQ (audio, 24u);
+    EXPECT_EQ (audio, 12u) << "one per stereo clip";
     EXPECT_EQ (midi, 14u);
 
     // Vocal Melody's first note, on the timeline: its clip's start plus the note's place less
@@ -331,7 +350,8 @@ TEST (ProToolsSessions, MidiRegionsOfAMovedSongStartBeginWithTheAudio)
     EXPECT_TRUE (checked.errors.empty()) << checked.errors.front();
 }
 
-// The sessions of protools-layouts, converted: the clips lie at 2 s, frame 88,200 at the
+// The sessions of protools-layouts, converted: the stereo clips, named without the channel
+// Pro Tools adds to each channel's region, lie at 2 s, frame 88,200 at the
 // session's 44.1 kHz (ptftool lists 96,000, at the 48 kHz it reads them in), which is bar 2 at
 // 120 BPM; the tempo goes to 140 BPM and the meter to 3/4 there.
 TEST (ProToolsSessions, SessionsWithBlocksAfterTheirListEntriesConvertWhole)
@@ -361,7 +381,7 @@ TEST (ProToolsSessions, SessionsWithBlocksAfterTheirListEntriesConvertWhole)
     for (const auto& lane : firstChild (*firstChild (clips, "Arrangement"), "Lanes")->children)
         for (const auto& clip : lane.children)
             placed.push_back (*clip.findAttribute ("name") + " at " + *clip.findAttribute ("time"));
-    EXPECT_EQ (placed, (std::vector<std::string> { "0102.L at 4", "0102.R at 4", "0277.L at 4", "0277.R at 4", "0496.L at 4", "0496.R at 4" }));
+    EXPECT_EQ (placed, (std::vector<std::string> { "0102 at 4", "0277 at 4", "0496 at 4" }));
 
     EXPECT_EQ (points (converted ("120 to 140bpm.ptx"), "TempoAutomation", { "time", "value" }),
                (std::vector<std::string> { "0", "120", "4", "140" }));
