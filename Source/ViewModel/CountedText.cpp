@@ -1,0 +1,60 @@
+#include "ViewModel/CountedText.h"
+
+#include "ViewModel/ShownNumber.h"
+
+#include <cstring>
+
+namespace
+{
+juce::String installedLanguage()
+{
+    if (const auto* installed = juce::LocalisedStrings::getCurrentMappings())
+        return installed->getLanguageName();
+    return "English";
+}
+} // namespace
+
+namespace CountedText
+{
+int formOf (const juce::String& languageName, std::int64_t n)
+{
+    // Through unsigned digits: the most negative number has no positive counterpart.
+    const auto size = n < 0 ? 0 - (std::uint64_t) n : (std::uint64_t) n;
+    if (languageName == "Japanese")
+        return 1;
+    if (languageName == "French")
+        return size <= 1 ? 0 : 1;
+    if (languageName == "Polish")
+    {
+        if (size == 1)
+            return 0;
+        const auto ones = size % 10, tens = size % 100;
+        return ones >= 2 && ones <= 4 && ! (tens >= 12 && tens <= 14) ? 1 : 2;
+    }
+    return size == 1 ? 0 : 1;
+}
+
+juce::String form (std::int64_t n, const char* one, const char* many)
+{
+    const auto index = formOf (installedLanguage(), n);
+    if (index == 0)
+    {
+        // A singular that spells out its "1" ("1 project") fits no other count, such as a
+        // French 0.
+        if (n == 1 || std::strchr (one, '1') == nullptr)
+            return juce::translate (one);
+    }
+
+    const auto plural = juce::translate (many);
+    if (! plural.containsChar ('|'))
+        return plural;
+    juce::StringArray forms;
+    forms.addTokens (plural, "|", {});
+    return forms[juce::jlimit (0, forms.size() - 1, index - 1)];
+}
+} // namespace CountedText
+
+juce::String countedText (std::int64_t n, const char* one, const char* many)
+{
+    return CountedText::form (n, one, many).replace ("COUNT", ShownNumber::count (n));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+
+/** Texts that hold a count, in the form the user's language gives that count: "1 track" and
+    "2 tracks", Polish "2 ścieżki" and "5 ścieżek", Japanese one form for every count.
+
+    A counted text has two keys in the translation files, its singular and its plural. A
+    language with more than one plural form gives them all in the translation of the plural
+    key, in the order of its rule, separated by "|" (Polish: the form of 2 to 4, then that of 5
+    and more). The language is that of the installed translations; English without any. */
+namespace CountedText
+{
+/** Which form a language gives a count: 0 the singular key; 1, 2, ... the plural key's forms
+    in their order. By the English name the translation file gives ("Polish"); the English
+    rule for any name not known. Negative counts take the form of their size. */
+int formOf (const juce::String& languageName, std::int64_t n);
+
+/** The translation of the form for `n`, its placeholder words not yet replaced. `one` is
+    taken only for a count the language puts in the singular, and, where it spells out its 1
+    ("1 project"), only for 1 itself. */
+juce::String form (std::int64_t n, const char* one, const char* many);
+} // namespace CountedText
+
+/** The form CountedText::form gives, its COUNT replaced by `n` with the thousands grouped as
+    ShownNumber::count writes them: "1 track", "1,501 tracks", "1.501 Spuren". For texts whose
+    only count is COUNT; a caller replaces any other placeholder afterwards. */
+juce::String countedText (std::int64_t n, const char* one, const char* many);
