@@ -240,8 +240,13 @@ TEST (Localisation, EveryLanguageFileHoldsExactlyTheKeysOfTheEnglishList)
             if (key == "EXPORT REPORT")
                 continue;
             const auto translation = strings.translate (key);
-            EXPECT_EQ (placeholdersIn (translation), placeholdersIn (key))
-                << header.code << ": placeholders of \"" << key << "\" became \"" << translation << "\"";
+            // Polish gives a counted text's two plural forms in one translation.
+            const auto forms = juce::StringArray::fromTokens (translation, "|", {});
+            EXPECT_TRUE (forms.size() == 1 || (header.code == juce::String ("pl") && forms.size() == 2))
+                << header.code << ": \"" << translation << "\" has " << forms.size() << " forms";
+            for (const auto& form : forms)
+                EXPECT_EQ (placeholdersIn (form), placeholdersIn (key))
+                    << header.code << ": placeholders of \"" << key << "\" became \"" << translation << "\"";
         }
     }
     EXPECT_TRUE (TonvikLocalisation::translationFor ("pt").isEmpty());
@@ -295,8 +300,11 @@ TEST (Localisation, EveryTranslatedTextInTheCodeHasItsKey)
     const juce::LocalisedStrings english (TonvikLocalisation::translationFor ("en"), false);
     const auto known = english.getMappings();
 
-    // TRANS ("...") and juce::translate ("..."), with adjacent literals joined.
+    // TRANS ("...") and juce::translate ("..."), with adjacent literals joined; a counted text's
+    // two keys after its count.
     const std::regex call (R"re((?:\bTRANS|\btranslate)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re");
+    const std::regex counted (
+        R"re(\b(?:countedText|CountedText::form)\s*\([^;"]*?,\s*((?:"(?:[^"\\]|\\.)*"\s*)+),\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re");
     const std::regex literal (R"re("((?:[^"\\]|\\.)*)")re");
 
     int calls = 0;
@@ -311,16 +319,22 @@ TEST (Localisation, EveryTranslatedTextInTheCodeHasItsKey)
         std::stringstream contents;
         contents << in.rdbuf();
         const auto code = contents.str();
-        for (auto it = std::sregex_iterator (code.begin(), code.end(), call); it != std::sregex_iterator(); ++it)
+        const auto check = [&] (const std::string& literals)
         {
             std::string joined;
-            const auto literals = (*it)[1].str();
             for (auto part = std::sregex_iterator (literals.begin(), literals.end(), literal); part != std::sregex_iterator(); ++part)
                 joined += (*part)[1].str();
             ++calls;
             const auto key = unescaped (joined);
             if (! known.containsKey (key))
                 missing.add (juce::String (entry.path().filename().string()) + ": \"" + key + "\"");
+        };
+        for (auto it = std::sregex_iterator (code.begin(), code.end(), call); it != std::sregex_iterator(); ++it)
+            check ((*it)[1].str());
+        for (auto it = std::sregex_iterator (code.begin(), code.end(), counted); it != std::sregex_iterator(); ++it)
+        {
+            check ((*it)[1].str());
+            check ((*it)[2].str());
         }
     }
     EXPECT_GT (calls, 0) << "the scan found no translated text at all in " << sourceFolder().string();
