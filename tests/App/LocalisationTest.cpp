@@ -253,6 +253,22 @@ TEST (Localisation, EveryLanguageFileHoldsExactlyTheKeysOfTheEnglishList)
     EXPECT_TRUE (TonvikLocalisation::translationFor ("DE").isEmpty());
 }
 
+// A text that names the Music DNA calls it as its tab does, in every language.
+TEST (Localisation, TheMusicDnaHasOneNameInEachLanguage)
+{
+    for (const auto& code : TonvikLocalisation::languageCodes)
+    {
+        const juce::LocalisedStrings strings (TonvikLocalisation::translationFor (code), false);
+        const auto name = strings.translate ("Music DNA");
+        for (const auto& key : keysOf (strings))
+        {
+            if (! key.contains ("Music DNA"))
+                continue;
+            EXPECT_TRUE (strings.translate (key).containsIgnoreCase (name)) << code << ": \"" << strings.translate (key) << "\"";
+        }
+    }
+}
+
 // The German texts speak to the user as "du" throughout. A capitalised "Sie" or "Ihr..." that
 // does not open a sentence is the formal address ("they" and "their" are lower case there).
 TEST (Localisation, GermanAddressesTheUserInOneForm)
