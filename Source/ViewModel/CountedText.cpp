@@ -1,5 +1,6 @@
 #include "ViewModel/CountedText.h"
 
+#include "ViewModel/PlaceholderText.h"
 #include "ViewModel/ShownNumber.h"
 
 #include <cstring>
@@ -34,6 +35,11 @@ int formOf (const juce::String& languageName, std::int64_t n)
     return size == 1 ? 0 : 1;
 }
 
+bool isSingular (std::int64_t n)
+{
+    return formOf (installedLanguage(), n) == 0;
+}
+
 juce::String form (std::int64_t n, const char* one, const char* many)
 {
     const auto index = formOf (installedLanguage(), n);
@@ -57,4 +63,12 @@ juce::String form (std::int64_t n, const char* one, const char* many)
 juce::String countedText (std::int64_t n, const char* one, const char* many)
 {
     return CountedText::form (n, one, many).replace ("COUNT", ShownNumber::count (n));
+}
+
+juce::String countedText (std::int64_t n, const char* one, const char* many,
+                          std::initializer_list<std::pair<const char*, juce::String>> others)
+{
+    std::vector<std::pair<const char*, juce::String>> values (others);
+    values.emplace_back ("COUNT", ShownNumber::count (n));
+    return withPlaceholders (CountedText::form (n, one, many), values);
 }

@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 /** Texts that hold a count, in the form the user's language gives that count: "1 track" and
     "2 tracks", Polish "2 ścieżki" and "5 ścieżek", Japanese one form for every count.
@@ -18,6 +20,10 @@ namespace CountedText
     rule for any name not known. Negative counts take the form of their size. */
 int formOf (const juce::String& languageName, std::int64_t n);
 
+/** Whether the installed language puts `n` in the singular, for a text that holds two counts
+    and has a key for each pairing of singular and plural. */
+bool isSingular (std::int64_t n);
+
 /** The translation of the form for `n`, its placeholder words not yet replaced. `one` is
     taken only for a count the language puts in the singular, and, where it spells out its 1
     ("1 project"), only for 1 itself. */
@@ -28,3 +34,8 @@ juce::String form (std::int64_t n, const char* one, const char* many);
     ShownNumber::count writes them: "1 track", "1,501 tracks", "1.501 Spuren". For texts whose
     only count is COUNT; a caller replaces any other placeholder afterwards. */
 juce::String countedText (std::int64_t n, const char* one, const char* many);
+
+/** The same for a text with other placeholder words beside COUNT, all replaced in one pass
+    (PlaceholderText), so a value holding a placeholder word is shown as it is. */
+juce::String countedText (std::int64_t n, const char* one, const char* many,
+                          std::initializer_list<std::pair<const char*, juce::String>> others);

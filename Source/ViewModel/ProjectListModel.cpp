@@ -1,5 +1,6 @@
 #include "ViewModel/ProjectListModel.h"
 
+#include "ViewModel/CountedText.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/TextBytes.h"
 
@@ -178,9 +179,15 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
     const auto fileDateTip = TRANS ("Date from the file system");
     const auto declaredKeyTip = TRANS ("* Key set in the project");
     const auto songKeyTip = TRANS ("Key computed from the notes");
-    const auto contentPattern = TRANS ("TRACKS tracks, SAMPLES samples");
-    const auto detailPattern = TRANS ("SCENES scenes, CLIPS clips");
-    const auto missingPattern = TRANS ("MISSING of TOTAL samples missing");
+    // A pattern per pairing of singular and plural, each looked up once for the whole list.
+    const juce::String contentPatterns[] = { TRANS ("TRACKS track, SAMPLES sample"), TRANS ("TRACKS track, SAMPLES samples"),
+                                             TRANS ("TRACKS tracks, SAMPLES sample"), TRANS ("TRACKS tracks, SAMPLES samples") };
+    const juce::String detailPatterns[] = { TRANS ("SCENES scene, CLIPS clip"), TRANS ("SCENES scene, CLIPS clips"),
+                                            TRANS ("SCENES scenes, CLIPS clip"), TRANS ("SCENES scenes, CLIPS clips") };
+    const juce::String missingPatterns[] = { TRANS ("MISSING of TOTAL sample is missing"), TRANS ("MISSING of TOTAL samples is missing"),
+                                             TRANS ("MISSING of TOTAL samples missing"), TRANS ("MISSING of TOTAL samples missing") };
+    const auto paired = [] (const juce::String (&patterns)[4], std::int64_t first, std::int64_t second) -> const juce::String&
+    { return patterns[(CountedText::isSingular (first) ? 0 : 2) + (CountedText::isSingular (second) ? 0 : 1)]; };
     const auto tracksNotRead = TRANS ("Tracks not read");
     const auto numbers = ShownNumber::current();
     LastText<std::int64_t> dates;
@@ -248,12 +255,14 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
 
         const auto sampleTotal = p.sampleCount + p.stillMissingCount;
         row.contentText = contents.of ({ p.trackCount, p.sampleCount }, [&] {
-            return withPlaceholders (contentPattern, { { "TRACKS", juce::String (p.trackCount) },
-                                                       { "SAMPLES", juce::String (p.sampleCount) } });
+            return withPlaceholders (paired (contentPatterns, p.trackCount, p.sampleCount),
+                                     { { "TRACKS", ShownNumber::count (p.trackCount, numbers) },
+                                       { "SAMPLES", ShownNumber::count (p.sampleCount, numbers) } });
         });
         row.contentDetail = details.of ({ p.sceneCount, p.clipCount }, [&] {
-            return withPlaceholders (detailPattern, { { "SCENES", juce::String (p.sceneCount) },
-                                                      { "CLIPS", juce::String (p.clipCount) } });
+            return withPlaceholders (paired (detailPatterns, p.sceneCount, p.clipCount),
+                                     { { "SCENES", ShownNumber::count (p.sceneCount, numbers) },
+                                       { "CLIPS", ShownNumber::count (p.clipCount, numbers) } });
         });
         if (! tonvik::hasContentReader (p.sourceFormat.toStdString()))
         {
@@ -263,13 +272,14 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
         else if (p.missingSampleCount > 0)
         {
             row.hasMissingSamples = true;
-            row.contentDetail = withPlaceholders (missingPattern, { { "MISSING", juce::String (p.missingSampleCount) },
-                                                                    { "TOTAL", juce::String (sampleTotal) } });
+            row.contentDetail = withPlaceholders (paired (missingPatterns, p.missingSampleCount, sampleTotal),
+                                                  { { "MISSING", ShownNumber::count (p.missingSampleCount, numbers) },
+                                                    { "TOTAL", ShownNumber::count (sampleTotal, numbers) } });
         }
 
         row.available = p.available;
         key.sampleTotal = sampleTotal;
-        row.samplesText = juce::String (sampleTotal);
+        row.samplesText = ShownNumber::count (sampleTotal, numbers);
 
         order.push_back ((int) rows.size());
         visibleOrder.push_back ((int) rows.size());
@@ -310,9 +320,9 @@ void ProjectListModel::applyPluginCells (size_t index)
     key.pluginCount = count.count;
     key.pluginMissing = count.missing;
     row.pluginsTooltip = count.tooltip;
-    row.pluginsText = count.known ? juce::String (count.count) : dash;
+    row.pluginsText = count.known ? ShownNumber::count (count.count) : dash;
     if (count.missingKnown && count.missing > 0)
-        row.pluginsMissingText = middleDot + TRANS ("COUNT missing").replace ("COUNT", juce::String (count.missing));
+        row.pluginsMissingText = middleDot + countedText (count.missing, "1 missing", "COUNT missing");
 }
 
 void ProjectListModel::setPluginCounts (std::map<std::int64_t, ProjectPluginCountView> counts)
@@ -334,7 +344,7 @@ void ProjectListModel::setMidiCounts (std::optional<std::map<std::int64_t, int>>
             continue;
         const auto found = midiCounts->find (key.id);
         key.midiCount = found != midiCounts->end() ? found->second : 0;
-        rows[i].midiText = juce::String (*key.midiCount);
+        rows[i].midiText = ShownNumber::count (*key.midiCount);
     }
 }
 

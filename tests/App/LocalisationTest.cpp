@@ -320,11 +320,14 @@ TEST (Localisation, EveryTranslatedTextInTheCodeHasItsKey)
     // two keys after its count.
     const std::regex call (R"re((?:\bTRANS|\btranslate)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re");
     const std::regex counted (
-        R"re(\b(?:countedText|CountedText::form)\s*\([^;"]*?,\s*((?:"(?:[^"\\]|\\.)*"\s*)+),\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re");
+        R"re(\b(?:countedText|CountedText::form)\s*\([^;"]*?,\s*((?:"(?:[^"\\]|\\.)*"\s*)+),\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[,)])re");
     const std::regex literal (R"re("((?:[^"\\]|\\.)*)")re");
 
+    // A key whose Polish translation holds its plural forms gives them all to a plain lookup.
+    const juce::LocalisedStrings polish (TonvikLocalisation::translationFor ("pl"), false);
+
     int calls = 0;
-    juce::StringArray missing;
+    juce::StringArray missing, plainlyLookedUp;
     for (const auto& entry : std::filesystem::recursive_directory_iterator (sourceFolder()))
     {
         const auto extension = entry.path().extension();
@@ -346,7 +349,15 @@ TEST (Localisation, EveryTranslatedTextInTheCodeHasItsKey)
                 missing.add (juce::String (entry.path().filename().string()) + ": \"" + key + "\"");
         };
         for (auto it = std::sregex_iterator (code.begin(), code.end(), call); it != std::sregex_iterator(); ++it)
+        {
             check ((*it)[1].str());
+            std::string joined;
+            const auto literals = (*it)[1].str();
+            for (auto part = std::sregex_iterator (literals.begin(), literals.end(), literal); part != std::sregex_iterator(); ++part)
+                joined += (*part)[1].str();
+            if (const auto key = unescaped (joined); polish.translate (key).containsChar ('|'))
+                plainlyLookedUp.add (juce::String (entry.path().filename().string()) + ": \"" + key + "\"");
+        }
         for (auto it = std::sregex_iterator (code.begin(), code.end(), counted); it != std::sregex_iterator(); ++it)
         {
             check ((*it)[1].str());
@@ -355,6 +366,8 @@ TEST (Localisation, EveryTranslatedTextInTheCodeHasItsKey)
     }
     EXPECT_GT (calls, 0) << "the scan found no translated text at all in " << sourceFolder().string();
     EXPECT_TRUE (missing.isEmpty()) << "keys missing from Localization/en.txt:\n" << missing.joinIntoString ("\n");
+    EXPECT_TRUE (plainlyLookedUp.isEmpty()) << "texts with several plural forms looked up without their count:\n"
+                                            << plainlyLookedUp.joinIntoString ("\n");
 }
 
 // Linux has no Finder: the file manager is opened through the desktop, and the texts say so.

@@ -1,6 +1,8 @@
 #include "UI/Export/ExportReportView.h"
 
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 namespace
 {
@@ -110,12 +112,11 @@ void ExportReportView::setData (Data next)
     juce::String sub;
     if (! data.failed)
     {
-        if (data.projects < 2 || data.subtitle.startsWith (juce::String (data.projects)))
+        if (data.projects < 2 || data.subtitle.startsWith (ShownNumber::count (data.projects)))
             sub = data.subtitle;
         else
-            sub = juce::translate ("COUNT projects as FORMAT")
-                      .replace ("COUNT", juce::String (data.projects))
-                      .replace ("FORMAT", data.subtitle);
+            sub = withPlaceholders (juce::translate ("COUNT projects as FORMAT"),
+                                    { { "COUNT", ShownNumber::count (data.projects) }, { "FORMAT", data.subtitle } });
     }
     subtitleLabel.setText (sub, juce::dontSendNotification);
 

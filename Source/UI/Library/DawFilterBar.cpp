@@ -3,6 +3,7 @@
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/DawNames.h"
 
 #include <algorithm>
@@ -96,7 +97,7 @@ juce::String DawFilterBar::tooltipAt (juce::Point<int> point) const
     if (chip < 1)
         return {};
     const auto& entry = entries[(size_t) chip - 1];
-    return TRANS ("NAME: COUNT projects").replace ("NAME", dawName (entry.key)).replace ("COUNT", juce::String (entry.count));
+    return countedText (entry.count, "NAME: COUNT project", "NAME: COUNT projects", { { "NAME", dawName (entry.key) } });
 }
 
 juce::String DawFilterBar::getTooltip()

@@ -7,6 +7,8 @@
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 #include <optional>
@@ -142,9 +144,9 @@ void ProjectTree::setSections (const std::vector<ProjectRowView>& all, const std
     entries.reserve (all.size() + recent.size() + favorites.size() + earlier.size() + removed.size() + folders.size() + 8);
 
     const int shown = shownCount < 0 ? (int) all.size() : shownCount;
-    const auto allValue = totalCount < 1 ? juce::String (shown)
-                                         : TRANS ("COUNT of TOTAL").replace ("COUNT", juce::String (shown))
-                                               .replace ("TOTAL", juce::String (totalCount));
+    const auto allValue = totalCount < 1 ? ShownNumber::count (shown)
+                                         : withPlaceholders (TRANS ("COUNT of TOTAL"), { { "COUNT", ShownNumber::count (shown) },
+                                                                                        { "TOTAL", ShownNumber::count (totalCount) } });
     auto open = [&expandedSections] (const char* key) { return expandedSections.count (key) > 0; };
     auto addRows = [this] (const std::vector<ProjectRowView>& rows)
     {

@@ -6,6 +6,7 @@
 #include "UI/Theme/TextWrap.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,7 @@ juce::Font font (float size, bool bold = false)
 
 juce::String countSelected (int n)
 {
-    return withPlaceholders (TRANS ("COUNT selected"), { { "COUNT", juce::String (n) } });
+    return withPlaceholders (TRANS ("COUNT selected"), { { "COUNT", ShownNumber::count (n) } });
 }
 } // namespace
 

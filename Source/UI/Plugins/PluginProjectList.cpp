@@ -5,6 +5,7 @@
 #include "UI/Plugins/PluginOverviewList.h"
 #include "UI/Plugins/PluginStatusLook.h"
 #include "UI/Plugins/PluginSubtypes.h"
+#include "ViewModel/CountedText.h"
 
 #include <algorithm>
 
@@ -194,7 +195,7 @@ juce::String pluginProjectListHtml (const PluginOverviewRow& plugin, const std::
             "stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
             "<path d=\"M9 3v5M15 3v5M6 8h12v3a6 6 0 0 1-12 0zM12 17v4\"/></svg><div><h1>"
          << escapeHtml (title) << "</h1><div class=\"meta\"><strong>"
-         << escapeHtml (TRANS ("COUNT projects").replace ("COUNT", juce::String ((int) projects.size()))) << "</strong> &middot; "
+         << escapeHtml (countedText ((std::int64_t) projects.size(), "COUNT project", "COUNT projects")) << "</strong> &middot; "
          << escapeHtml (TRANS ("Paths point to where the project was when Tonvik read it.")) << "</div></div></header>\n";
 
     page << "<section class=\"plugin-info\">";
