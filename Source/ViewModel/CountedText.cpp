@@ -40,6 +40,16 @@ bool isSingular (std::int64_t n)
     return formOf (installedLanguage(), n) == 0;
 }
 
+Pairs::Pairs (const char* oneOne, const char* oneMany, const char* manyOne, const char* manyMany)
+    : patterns { juce::translate (oneOne), juce::translate (oneMany), juce::translate (manyOne), juce::translate (manyMany) }
+{
+}
+
+const juce::String& Pairs::of (std::int64_t first, std::int64_t second) const
+{
+    return patterns[(isSingular (first) ? 0 : 2) + (isSingular (second) ? 0 : 1)];
+}
+
 juce::String form (std::int64_t n, const char* one, const char* many)
 {
     const auto index = formOf (installedLanguage(), n);
@@ -71,4 +81,11 @@ juce::String countedText (std::int64_t n, const char* one, const char* many,
     std::vector<std::pair<const char*, juce::String>> values (others);
     values.emplace_back ("COUNT", ShownNumber::count (n));
     return withPlaceholders (CountedText::form (n, one, many), values);
+}
+
+void addCountedLine (juce::StringArray& lines, std::int64_t count, const char* one, const char* many)
+{
+    if (count <= 0)
+        return;
+    lines.add (many == nullptr ? juce::translate (one).replace ("COUNT", ShownNumber::count (count)) : countedText (count, one, many));
 }

@@ -24,6 +24,21 @@ int formOf (const juce::String& languageName, std::int64_t n);
     and has a key for each pairing of singular and plural. */
 bool isSingular (std::int64_t n);
 
+/** A text that holds two counts, with a key for each pairing of their forms (the singular or
+    the plural of each), the four looked up once for texts made by the thousand. Each key's
+    translation holds one form. */
+class Pairs
+{
+public:
+    Pairs (const char* oneOne, const char* oneMany, const char* manyOne, const char* manyMany);
+
+    /** The translated key of the pairing of `first` and `second`. */
+    const juce::String& of (std::int64_t first, std::int64_t second) const;
+
+private:
+    juce::String patterns[4];
+};
+
 /** The translation of the form for `n`, its placeholder words not yet replaced. `one` is
     taken only for a count the language puts in the singular, and, where it spells out its 1
     ("1 project"), only for 1 itself. */
@@ -39,3 +54,7 @@ juce::String countedText (std::int64_t n, const char* one, const char* many);
     (PlaceholderText), so a value holding a placeholder word is shown as it is. */
 juce::String countedText (std::int64_t n, const char* one, const char* many,
                           std::initializer_list<std::pair<const char*, juce::String>> others);
+
+/** Adds the counted text for `count` to `lines`, nothing for a count of 0 or less. Without
+    `many`, `one` names the count in every form ("Curve values left out: COUNT"). */
+void addCountedLine (juce::StringArray& lines, std::int64_t count, const char* one, const char* many = nullptr);

@@ -21,6 +21,34 @@
 
 namespace
 {
+// A pattern per pairing of singular and plural.
+CountedText::Pairs contentPairs()
+{
+    return { "TRACKS track, SAMPLES sample", "TRACKS track, SAMPLES samples", "TRACKS tracks, SAMPLES sample", "TRACKS tracks, SAMPLES samples" };
+}
+
+CountedText::Pairs detailPairs()
+{
+    return { "SCENES scene, CLIPS clip", "SCENES scene, CLIPS clips", "SCENES scenes, CLIPS clip", "SCENES scenes, CLIPS clips" };
+}
+
+CountedText::Pairs missingPairs()
+{
+    return { "MISSING of TOTAL sample is missing", "MISSING of TOTAL samples is missing", "MISSING of TOTAL samples missing",
+             "MISSING of TOTAL samples missing" };
+}
+
+juce::String contentTextOf (const CountedText::Pairs& pairs, std::int64_t tracks, std::int64_t samples, const ShownNumber::Form& numbers)
+{
+    return withPlaceholders (pairs.of (tracks, samples), { { "TRACKS", ShownNumber::count (tracks, numbers) },
+                                                           { "SAMPLES", ShownNumber::count (samples, numbers) } });
+}
+
+juce::String detailTextOf (const CountedText::Pairs& pairs, std::int64_t scenes, std::int64_t clips, const ShownNumber::Form& numbers)
+{
+    return withPlaceholders (pairs.of (scenes, clips), { { "SCENES", ShownNumber::count (scenes, numbers) },
+                                                         { "CLIPS", ShownNumber::count (clips, numbers) } });
+}
 const juce::String dash (juce::CharPointer_UTF8 ("\xe2\x80\x93"));
 const juce::String middleDot (juce::CharPointer_UTF8 (" \xc2\xb7 "));
 
@@ -179,15 +207,7 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
     const auto fileDateTip = TRANS ("Date from the file system");
     const auto declaredKeyTip = TRANS ("* Key set in the project");
     const auto songKeyTip = TRANS ("Key computed from the notes");
-    // A pattern per pairing of singular and plural, each looked up once for the whole list.
-    const juce::String contentPatterns[] = { TRANS ("TRACKS track, SAMPLES sample"), TRANS ("TRACKS track, SAMPLES samples"),
-                                             TRANS ("TRACKS tracks, SAMPLES sample"), TRANS ("TRACKS tracks, SAMPLES samples") };
-    const juce::String detailPatterns[] = { TRANS ("SCENES scene, CLIPS clip"), TRANS ("SCENES scene, CLIPS clips"),
-                                            TRANS ("SCENES scenes, CLIPS clip"), TRANS ("SCENES scenes, CLIPS clips") };
-    const juce::String missingPatterns[] = { TRANS ("MISSING of TOTAL sample is missing"), TRANS ("MISSING of TOTAL samples is missing"),
-                                             TRANS ("MISSING of TOTAL samples missing"), TRANS ("MISSING of TOTAL samples missing") };
-    const auto paired = [] (const juce::String (&patterns)[4], std::int64_t first, std::int64_t second) -> const juce::String&
-    { return patterns[(CountedText::isSingular (first) ? 0 : 2) + (CountedText::isSingular (second) ? 0 : 1)]; };
+    const auto content = contentPairs(), detail = detailPairs(), missing = missingPairs();
     const auto tracksNotRead = TRANS ("Tracks not read");
     const auto numbers = ShownNumber::current();
     LastText<std::int64_t> dates;
@@ -255,14 +275,10 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
 
         const auto sampleTotal = p.sampleCount + p.stillMissingCount;
         row.contentText = contents.of ({ p.trackCount, p.sampleCount }, [&] {
-            return withPlaceholders (paired (contentPatterns, p.trackCount, p.sampleCount),
-                                     { { "TRACKS", ShownNumber::count (p.trackCount, numbers) },
-                                       { "SAMPLES", ShownNumber::count (p.sampleCount, numbers) } });
+            return contentTextOf (content, p.trackCount, p.sampleCount, numbers);
         });
         row.contentDetail = details.of ({ p.sceneCount, p.clipCount }, [&] {
-            return withPlaceholders (paired (detailPatterns, p.sceneCount, p.clipCount),
-                                     { { "SCENES", ShownNumber::count (p.sceneCount, numbers) },
-                                       { "CLIPS", ShownNumber::count (p.clipCount, numbers) } });
+            return detailTextOf (detail, p.sceneCount, p.clipCount, numbers);
         });
         if (! tonvik::hasContentReader (p.sourceFormat.toStdString()))
         {
@@ -272,7 +288,7 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
         else if (p.missingSampleCount > 0)
         {
             row.hasMissingSamples = true;
-            row.contentDetail = withPlaceholders (paired (missingPatterns, p.missingSampleCount, sampleTotal),
+            row.contentDetail = withPlaceholders (missing.of (p.missingSampleCount, sampleTotal),
                                                   { { "MISSING", ShownNumber::count (p.missingSampleCount, numbers) },
                                                     { "TOTAL", ShownNumber::count (sampleTotal, numbers) } });
         }
@@ -518,4 +534,14 @@ void ProjectListModel::setLastOpenedForUid (const juce::String& uid, std::int64_
 bool ProjectListModel::isSortable (int id) noexcept
 {
     return id >= 0 && id < 13 && ((0x1DFC >> id) & 1) != 0;
+}
+
+juce::String ProjectListModel::contentText (std::int64_t tracks, std::int64_t samples)
+{
+    return contentTextOf (contentPairs(), tracks, samples, ShownNumber::current());
+}
+
+juce::String ProjectListModel::detailText (std::int64_t scenes, std::int64_t clips)
+{
+    return detailTextOf (detailPairs(), scenes, clips, ShownNumber::current());
 }

@@ -320,7 +320,7 @@ TEST (Localisation, EveryTranslatedTextInTheCodeHasItsKey)
     // two keys after its count.
     const std::regex call (R"re((?:\bTRANS|\btranslate)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re");
     const std::regex counted (
-        R"re(\b(?:countedText|CountedText::form)\s*\([^;"]*?,\s*((?:"(?:[^"\\]|\\.)*"\s*)+),\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[,)])re");
+        R"re(\b(?:countedText|CountedText::form|addCountedLine)\s*\([^;"]*?,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)(?:,\s*((?:"(?:[^"\\]|\\.)*"\s*)+))?[,)])re");
     const std::regex literal (R"re("((?:[^"\\]|\\.)*)")re");
 
     // A key whose Polish translation holds its plural forms gives them all to a plain lookup.
@@ -361,7 +361,8 @@ TEST (Localisation, EveryTranslatedTextInTheCodeHasItsKey)
         for (auto it = std::sregex_iterator (code.begin(), code.end(), counted); it != std::sregex_iterator(); ++it)
         {
             check ((*it)[1].str());
-            check ((*it)[2].str());
+            if ((*it)[2].matched)
+                check ((*it)[2].str());
         }
     }
     EXPECT_GT (calls, 0) << "the scan found no translated text at all in " << sourceFolder().string();
