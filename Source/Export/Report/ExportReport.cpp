@@ -166,8 +166,9 @@ juce::String noticeText (const juce::String& notice)
         if (const auto at = notice.indexOf (counted.phrase); at >= 0)
         {
             const auto number = notice.substring (0, at);
+            // Not a plain count: the last plural form, the one of larger counts.
             if (! number.containsOnly ("0123456789") || number.isEmpty())
-                return juce::translate (counted.many).replace ("COUNT", number);
+                return juce::StringArray::fromTokens (juce::translate (counted.many), "|", {}).strings.getLast().replace ("COUNT", number);
             return countedText (number.getLargeIntValue(), counted.one, counted.many);
         }
     return juce::translate (notice);
