@@ -368,7 +368,7 @@ void ExportInstrumentList::Rows::paintItem (juce::Graphics& g, int index, juce::
     g.setColour (Palette::textMuted);
     g.drawText (item.shownVendor(), 10, y + 26, w - 48, 14, juce::Justification::centredLeft, true);
     if (item.projectCount >= 0)
-        g.drawText (juce::String (item.projectCount), w - 42, y, 30, rowHeight, juce::Justification::centredRight, false);
+        g.drawText (ShownNumber::count (item.projectCount), w - 42, y, 30, rowHeight, juce::Justification::centredRight, false);
 }
 
 void ExportInstrumentList::Rows::paint (juce::Graphics& g)

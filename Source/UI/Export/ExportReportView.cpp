@@ -230,7 +230,7 @@ void ExportReportView::paint (juce::Graphics& g)
                 colour = juce::Colour (0xffe04040);
             g.setColour (colour);
             g.setFont (juce::Font (20.0f, juce::Font::bold));
-            g.drawText (juce::String (counts[i]), x + 12, 88, juce::jmax (0, tile - 12), 28, juce::Justification::bottomLeft,
+            g.drawText (ShownNumber::count (counts[i]), x + 12, 88, juce::jmax (0, tile - 12), 28, juce::Justification::bottomLeft,
                         true);
             g.setFont (TonvikLookAndFeel::font (11.0f, false));
             g.setColour (juce::Colour (0xff8b9099));

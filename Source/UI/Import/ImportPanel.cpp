@@ -227,7 +227,7 @@ juce::String ImportPanel::chipText (int chip) const
     chip = juce::jlimit (0, chipCount - 1, chip);
     const juce::String words[] = { TRANS ("All"), TRANS ("With errors"), TRANS ("Without errors") };
     const int counts[] = { all, failed, good };
-    return words[chip] + " " + juce::String (counts[chip]);
+    return words[chip] + " " + ShownNumber::count (counts[chip]);
 }
 
 juce::Rectangle<int> ImportPanel::chipBounds (int chip) const

@@ -105,7 +105,7 @@ void PluginFilterPopup::rebuildChoices()
         choice.key = group.key;
         choice.name = group.name;
         choice.tooltip = group.tooltip;
-        choice.count = juce::String (group.count);
+        choice.count = ShownNumber::count (group.count);
         choice.active = group.key == activeKey;
         choices.push_back (std::move (choice));
     }
@@ -238,7 +238,7 @@ void PluginFilterPopup::paintCountRow (juce::Graphics& g, int y, const juce::Str
     if (available)
     {
         g.setColour (Palette::textMuted);
-        g.drawText (juce::String (count), 23, y, w - 46, rowHeight, juce::Justification::centredRight, false);
+        g.drawText (ShownNumber::count (count), 23, y, w - 46, rowHeight, juce::Justification::centredRight, false);
     }
     else if (status.isNotEmpty())
     {

@@ -290,7 +290,7 @@ void MusicDnaFilterBar::paint (juce::Graphics& g)
             g.drawFittedText (DawFilterBar::dawName (daw.key), { 52, top, std::max (w, 118) - 108, dawRowHeight },
                               juce::Justification::centredLeft, 1);
             g.setColour (secondary);
-            g.drawText (juce::String (daw.songs), juce::Rectangle<int> (w - 48, top, 34, dawRowHeight),
+            g.drawText (ShownNumber::count (daw.songs), juce::Rectangle<int> (w - 48, top, 34, dawRowHeight),
                         juce::Justification::centredRight, false);
         }
 

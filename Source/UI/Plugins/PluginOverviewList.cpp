@@ -59,8 +59,8 @@ juce::StringArray fields (const PluginOverviewRow& row, bool tableForm)
              row.formats.joinIntoString (tableForm ? "; " : ", "),
              tableForm ? englishStatus (row.status) : PluginStatusLook::text (row),
              row.status == PluginOverviewStatus::otherFormat ? row.installedFormats.joinIntoString ("; ") : juce::String(),
-             juce::String (row.projectCount),
-             juce::String (row.trackCount),
+             tableForm ? juce::String (row.projectCount) : ShownNumber::count (row.projectCount),
+             tableForm ? juce::String (row.trackCount) : ShownNumber::count (row.trackCount),
              row.newestYear.has_value() ? juce::String (*row.newestYear) : juce::String(),
              installedOn };
 }

@@ -6,6 +6,7 @@
 #include "UI/Plugins/PluginStatusLook.h"
 #include "UI/Plugins/PluginSubtypes.h"
 #include "ViewModel/CountedText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 
@@ -212,8 +213,8 @@ juce::String pluginProjectListHtml (const PluginOverviewRow& plugin, const std::
         for (const auto& file : plugin.pluginFiles)
             page << "<div class=\"path\">" << escapeHtml (file) << "</div>";
     }
-    addFact (page, TRANS ("Projects"), juce::String (plugin.projectCount));
-    addFact (page, TRANS ("Tracks"), juce::String (plugin.trackCount));
+    addFact (page, TRANS ("Projects"), ShownNumber::count (plugin.projectCount));
+    addFact (page, TRANS ("Tracks"), ShownNumber::count (plugin.trackCount));
     addFact (page, TRANS ("Created"), today());
     page << "</section>\n<section class=\"tiles\">";
     for (const auto& [name, count] : daws)

@@ -104,7 +104,7 @@ juce::String similarText (const std::vector<std::string>& names)
     if (names.size() >= 2)
         shown << ", " << storedText (names[1]);
     if (names.size() > 2)
-        shown << " +" << juce::String ((int) names.size() - 2);
+        shown << " +" << ShownNumber::count ((std::int64_t) names.size() - 2);
     return withPlaceholders (TRANS ("NAME installed"), { { "NAME", shown } });
 }
 } // namespace

@@ -132,7 +132,7 @@ CellView keyCell (const std::optional<std::string>& key, Origin keyOrigin, std::
         const auto shown = std::min<std::size_t> (fits.value.size(), 2);
         cell.text = storedText (tonvik::encodeKeyFits ({ fits.value.begin(), fits.value.begin() + (std::ptrdiff_t) shown }));
         if (fits.value.size() > 2)
-            cell.text << " +" << juce::String ((int) (fits.value.size() - 2));
+            cell.text << " +" << ShownNumber::count ((std::int64_t) (fits.value.size() - 2));
         cell.tooltip = fitsLine + "\n" + TRANS ("computed from the sound, not a detected key");
         return cell;
     }
