@@ -265,6 +265,11 @@ TEST (ExportReportHtml, AReportReadsBackTheSameInEveryLanguage)
         EXPECT_EQ (inItsLanguage[5].size(), 2) << "the plan's notice and the line without plugins; no count or heading taken for one";
 
         EXPECT_EQ (read (text), inItsLanguage) << "read without a language installed";
+        const auto summary = exportReportHtmlInternal::omittedSummary (text);
+        EXPECT_TRUE (summary.found) << "the batch page's summary of a project's report";
+        EXPECT_EQ (summary.total, "4");
+        ASSERT_EQ (summary.reasons.size(), 2u);
+        EXPECT_EQ (summary.reasons[0].second, 3);
         for (const char* reader : { "de", "es", "fr", "it", "nl", "pl", "ja" })
         {
             const ShippedLanguage language (reader);
