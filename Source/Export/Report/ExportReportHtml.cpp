@@ -39,7 +39,7 @@ struct SingleReport
 
 enum class Section { none, summary, byReason, notices, oneEach };
 
-/** The header's line starts in the active language with the label each shows on the page
+/** The header's line starts in the report's language with the label each shows on the page
     ("Project: " and "Project"). */
 std::vector<std::pair<juce::String, juce::String>> headerStarts (const ReportLanguage& language)
 {
@@ -106,7 +106,8 @@ SingleReport readSingleReport (const juce::StringArray& lines, const ReportLangu
     const auto summaryHeading = language.translate ("Summary"), byReasonHeading = language.translate ("Left out by reason"),
                noticesHeading = language.translate ("Notices"), oneEachHeading = language.translate ("Left out, one line each");
     const auto notExportedLine = language.translate ("Not exported") + ":";
-    const auto logicFormat = language.translate ("Export format: Logic Pro project"), flFormat = language.translate ("Export format: FL Studio project");
+    const auto logicFormat = language.translate ("Export format: Logic Pro project"),
+               flFormat = language.translate ("Export format: FL Studio project");
     const auto curvesLabel = language.translate ("Channel curves are unknown and were not added to the MIDI file");
     const auto curvesStart = curvesLabel + ": ";
 
@@ -271,7 +272,8 @@ void addPluginTable (juce::String& page, const juce::StringArray& plugins, const
 
     page << headed (countLabel (countLines()[pluginsIncluded], language))
          << "<table class=\"batch\"><colgroup><col style=\"width:35%\"><col style=\"width:65%\"></colgroup>"
-         << "<thead><tr><th>" << escapeHtml (language.translate ("Track")) << "</th><th>" << escapeHtml (language.translate ("Plugin")) << "</th></tr></thead><tbody>\n";
+         << "<thead><tr><th>" << escapeHtml (language.translate ("Track")) << "</th><th>" << escapeHtml (language.translate ("Plugin"))
+         << "</th></tr></thead><tbody>\n";
     for (const auto& [track, names] : byTrack)
         page << "<tr><td class=\"proj\">" << escapeHtml (track) << "</td><td>" << names.joinIntoString ("<br>") << "</td></tr>\n";
     page << "</tbody></table></section>\n";
@@ -285,7 +287,7 @@ void addOmitted (juce::String& page, const SingleReport& report, const ReportLan
         int total = 0;
         for (const auto& entry : entries)
             total += entry.multiplicity;
-        page << "<details open><summary>" << escapeHtml (reason) << "<span class=\"chip\">" << total << "</span></summary>"
+        page << "<details open><summary>" << escapeHtml (reason) << "<span class=\"chip\">" << ShownNumber::count (total, language.numbers()) << "</span></summary>"
              << "<table class=\"list\"><tbody>\n";
         for (const auto& row : groupRows (entries))
         {
@@ -293,7 +295,7 @@ void addOmitted (juce::String& page, const SingleReport& report, const ReportLan
             if (row.place.isNotEmpty())
                 page << " <span class=\"path\">" << escapeHtml (row.place) << "</span>";
             if (row.multiplicity > 1)
-                page << "<span class=\"chip\">&times;" << row.multiplicity << "</span>";
+                page << "<span class=\"chip\">&times;" << ShownNumber::count (row.multiplicity, language.numbers()) << "</span>";
             page << "</td></tr>\n";
         }
         page << "</tbody></table></details>\n";

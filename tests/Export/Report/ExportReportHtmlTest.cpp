@@ -278,6 +278,35 @@ TEST (ExportReportHtml, AReportReadsBackTheSameInEveryLanguage)
     }
 }
 
+// A count is read in the form its report's language writes it, and nothing else passes for one.
+TEST (ExportReportHtml, CountsAreReadInTheFormOfTheReportsLanguage)
+{
+    const auto german = tonvik::ReportLanguage::ofTitle ("Tonvik-Exportbericht", "Tonvik export report");
+    const auto english = tonvik::ReportLanguage::ofTitle ("Tonvik export report", "Tonvik export report");
+    EXPECT_EQ (german.code(), "de");
+    EXPECT_EQ (english.code(), "en");
+    const auto& written = exportReportHtmlInternal::countLines()[0];
+    const struct
+    {
+        const char* line;
+        const tonvik::ReportLanguage& language;
+        const char* digits;
+    } cases[] = {
+        { "Geschriebene Elemente: 1.501", german, "1501" },
+        { "Geschriebene Elemente: 1501", german, "1501" },
+        { "Geschriebene Elemente: 12.345.678", german, "12345678" },
+        { "Geschriebene Elemente: 1.50", german, "" },
+        { "Geschriebene Elemente: 15.01", german, "" },
+        { "Geschriebene Elemente: 1,501", german, "" },
+        { "Geschriebene Elemente: .501", german, "" },
+        { "Written items: 1,501", english, "1501" },
+        { "Written items: 1.501", english, "" },
+        { "Written items: 1501", german, "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (exportReportHtmlInternal::numberInLine (c.line, written, c.language), c.digits) << c.line;
+}
+
 // Each language's header lines are found by how that language starts them, the three forms of
 // the source file line among them, and labelled in that language on the page.
 TEST (ExportReportHtml, AHeaderWrittenInAnyLanguageReadsBackInIt)
