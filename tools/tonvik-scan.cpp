@@ -24,6 +24,7 @@
 #include "Scan/Walk/SlowFileWatch.h"
 #include "App/TonvikLocalisation.h"
 #include "ViewModel/ImportErrorText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <juce_events/juce_events.h>
 #include <sqlite3.h>
@@ -109,20 +110,33 @@ juce::String clock (double seconds)
     return juce::String (whole / 60) + ":" + juce::String (whole % 60).paddedLeft ('0', 2);
 }
 
-/** One progress line out of a snapshot: stage, done of total, the file in hand, time left. */
+/** One progress line out of a snapshot, in the words of the import dialog: stage, done of
+    total, the file in hand, time left. */
 juce::String progressLine (const FolderScan::Progress& progress, double elapsedSeconds)
 {
     if (progress.walking)
-        return "walking | found " + juce::String (progress.found) + " | " + progress.walkFolder;
+        return TRANS ("Searching...") + " | " + TRANS ("COUNT found").replace ("COUNT", ShownNumber::count (progress.found)) + " | "
+             + progress.walkFolder;
 
     int done = 0;
     for (const auto& entry : progress.entries)
         if (entry.state != FolderScan::FileEntry::State::reading)
             ++done;
-    auto line = SlowFileWatch::phaseName (progress.stage) + " | " + juce::String (done) + "/" + juce::String (progress.found)
-              + " | " + progress.currentName;
+    const auto stage = [&]
+    {
+        switch (progress.stage)
+        {
+            case ScanProgress::Stage::reading: return TRANS ("Reading project file");
+            case ScanProgress::Stage::saving: return TRANS ("Saving to library");
+            case ScanProgress::Stage::samples: return TRANS ("Checking samples");
+            case ScanProgress::Stage::finishing: return TRANS ("Finishing project");
+            case ScanProgress::Stage::none:
+            default: return done >= progress.found ? TRANS ("Done") : TRANS ("Waiting");
+        }
+    }();
+    auto line = stage + " | " + ShownNumber::count (done) + "/" + ShownNumber::count (progress.found) + " | " + progress.currentName;
     if (done > 0 && done < progress.found)
-        line << " | left " << clock (elapsedSeconds / done * (progress.found - done));
+        line << " | " << TRANS ("TIME left").replace ("TIME", clock (elapsedSeconds / done * (progress.found - done)));
     return line;
 }
 

@@ -11,6 +11,7 @@
 #include "Scan/Samples/SampleExport.h"
 #include "UI/Widgets/SaveResultBox.h"
 #include "UI/Widgets/TonvikDialog.h"
+#include "ViewModel/ShownNumber.h"
 
 namespace
 {
@@ -22,7 +23,7 @@ std::vector<SaveResultBox::Failure> failureList (const tonvikSaveCopies::Result&
     for (const auto& f : result.failures)
         list.push_back ({ f.name, f.reason });
     const auto beyond = (int) list.size() - SaveResultBox::maximumRows;
-    moreText = beyond > 0 ? TRANS ("and COUNT more").replace ("COUNT", juce::String (beyond)) : juce::String();
+    moreText = beyond > 0 ? TRANS ("and COUNT more").replace ("COUNT", ShownNumber::count (beyond)) : juce::String();
     return list;
 }
 } // namespace
@@ -184,7 +185,7 @@ void MainContentCommands::showSaveResult (const tonvikSaveCopies::Result& result
         }
         else
         {
-            options.title = TRANS ("COUNT files saved").replace ("COUNT", juce::String (result.copied));
+            options.title = TRANS ("COUNT files saved").replace ("COUNT", ShownNumber::count (result.copied));
             options.message = TRANS ("All files are in this folder:");
             options.extra = std::make_shared<SaveResultBox> (std::vector<SaveResultBox::Failure>(), juce::String(),
                                                              result.folder.getFullPathName(), juce::String(), juce::String());
@@ -195,8 +196,8 @@ void MainContentCommands::showSaveResult (const tonvikSaveCopies::Result& result
     {
         options.status = 2;
         options.title = TRANS ("COUNT of TOTAL files saved")
-                            .replace ("COUNT", juce::String (result.copied))
-                            .replace ("TOTAL", juce::String (result.total));
+                            .replace ("COUNT", ShownNumber::count (result.copied))
+                            .replace ("TOTAL", ShownNumber::count (result.total));
         options.message = TRANS ("Some files could not be saved:");
         options.extra = std::make_shared<SaveResultBox> (failures, TRANS ("Saved to: "), result.folder.getFullPathName(),
                                                          juce::String(), more);

@@ -5,7 +5,6 @@
 #include "Library/Places/TonvikRead.h"
 #include "UI/Theme/InterfaceFont.h"
 
-#include <TonvikBinaryData.h>
 #include <sqlite3.h>
 
 namespace TonvikLocalisation
@@ -99,14 +98,7 @@ void useEnglish()
 
 juce::String translationFor (const juce::String& code)
 {
-    if (! languageCodes.contains (code))
-        return {};
-
-    int size = 0;
-    const auto resourceName = code + "_txt";
-    if (const char* data = TonvikBinary::getNamedResource (resourceName.toRawUTF8(), size))
-        return juce::String::fromUTF8 (data, size);
-    return {};
+    return EmbeddedTranslations::text (code);
 }
 
 juce::String currentLanguage()

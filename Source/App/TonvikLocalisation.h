@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/Theme/EmbeddedTranslations.h"
+
 #include <juce_core/juce_core.h>
 
 /** The interface language. Every user text is written in English in the code and passes
@@ -13,7 +15,7 @@
 namespace TonvikLocalisation
 {
 /** The language codes with a translation file; "en" is the base and is never installed. */
-inline const juce::StringArray languageCodes { "en", "de", "es", "fr", "it", "nl", "pl", "ja" };
+inline const juce::StringArray& languageCodes = EmbeddedTranslations::languageCodes;
 
 /** The codes the language setting may hold, in the order of the Settings menu. */
 inline const juce::StringArray settingCodes { "auto", "en", "de", "es", "fr", "it", "nl", "pl", "ja" };

@@ -5,6 +5,7 @@
 #include "ViewModel/DawNames.h"
 #include "ViewModel/KeyNameText.h"
 #include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <string>
 
@@ -14,7 +15,7 @@ using QueryHelpers::utf8;
 
 juce::String count (std::uint64_t n)
 {
-    return juce::String ((juce::uint64) n);
+    return ShownNumber::count ((std::int64_t) n);
 }
 
 MusicDnaBars::Row row (juce::String label, std::uint64_t songs)

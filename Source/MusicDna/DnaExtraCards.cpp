@@ -3,7 +3,9 @@
 #include "Core/MusicDna/DnaSpread.h"
 #include "Library/Database/QueryHelpers.h"
 #include "MusicDna/DnaViewModel.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 #include <array>
@@ -17,14 +19,12 @@ constexpr std::size_t maxPatternRows = 5;
 
 juce::String songsText (std::uint64_t n)
 {
-    if (n == 1)
-        return TRANS ("1 song");
-    return withPlaceholders (TRANS ("COUNT songs"), { { "COUNT", juce::String ((juce::uint64) n) } });
+    return countedText ((std::int64_t) n, "1 song", "COUNT songs");
 }
 
 juce::String countText (std::uint64_t n)
 {
-    return juce::String ((juce::uint64) n);
+    return ShownNumber::count ((std::int64_t) n);
 }
 
 using QueryHelpers::utf8;

@@ -1,6 +1,7 @@
 #include "MusicDna/DnaHistory.h"
 
 #include "Core/MusicDna/DnaSpread.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/PlaceholderText.h"
 
 #include <algorithm>
@@ -145,7 +146,7 @@ MusicDnaHistory dnaHistory (const juce::String& title, const DnaCardFigures& car
     for (std::size_t i = 0; i < figures.periods.size() && i < card.periodValues.size(); ++i)
     {
         const auto& values = card.periodValues[i];
-        const auto songs = withPlaceholders (TRANS ("COUNT songs"), { { "COUNT", juce::String ((juce::uint64) values.size()) } });
+        const auto songs = countedText ((std::int64_t) values.size(), "1 song", "COUNT songs");
         if (values.empty())
         {
             history.rows.push_back ({ periodText (figures.periods[i]), songs, "-" });
@@ -167,8 +168,8 @@ MusicDnaHistory dnaHistory (const juce::String& title, const DnaCardFigures& car
     history.note = TRANS ("A change only counts when a test says it is not chance and both periods have at least 15 songs.");
 
     if (figures.unsureSongs != 0)
-        history.undatedNote = withPlaceholders (
-            TRANS ("COUNT songs are not in this chart. Their year is not reliable. If you know it, you can set it."),
-            { { "COUNT", juce::String ((juce::uint64) figures.unsureSongs) } });
+        history.undatedNote = countedText ((std::int64_t) figures.unsureSongs,
+                                           "1 song is not in this chart. Its year is not reliable. If you know it, you can set it.",
+                                           "COUNT songs are not in this chart. Their year is not reliable. If you know it, you can set it.");
     return history;
 }

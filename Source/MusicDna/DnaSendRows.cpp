@@ -1,6 +1,7 @@
 #include "MusicDna/DnaSendRows.h"
 
 #include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 
@@ -119,8 +120,8 @@ std::vector<MusicDnaSendRow> rows (const juce::var& page, std::int32_t projectNa
             text << ", ...";
         text << " ("
              << withPlaceholders (TRANS ("COUNT of ALL names are sent, all of them in the copied text"),
-                                  { { "COUNT", juce::String (count) },
-                                    { "ALL", juce::String (std::max<std::int32_t> (count, projectNameTotal)) } })
+                                  { { "COUNT", ShownNumber::count (count) },
+                                    { "ALL", ShownNumber::count (std::max<std::int32_t> (count, projectNameTotal)) } })
              << ")";
         result.push_back (heading (TRANS ("Project names")));
         result.push_back ({ TRANS ("Project names"), text, {} });

@@ -4,6 +4,7 @@
 #include "MusicDna/DnaBarsModel.h"
 #include "MusicDna/DnaFigures.h"
 #include "MusicDna/DnaHistory.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/DawNames.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/ShownNumber.h"
@@ -63,7 +64,15 @@ using QueryHelpers::utf8;
 
 juce::String count (std::uint64_t n)
 {
-    return juce::String ((juce::uint64) n);
+    return ShownNumber::count ((std::int64_t) n);
+}
+
+/** A song has one project or more, so the songs are never more than their projects. */
+juce::String allProjectsLine (std::int64_t songs, std::int64_t projects)
+{
+    return CountedText::Pairs { "All projects: SONGS song from PROJECTS project.", "All projects: SONGS song from PROJECTS projects.",
+                                "All projects: SONGS songs from PROJECTS projects.", "All projects: SONGS songs from PROJECTS projects." }
+        .of (songs, projects);
 }
 
 /** The figures keep 64-bit counts; the view keeps their low 32 bits. */
@@ -248,7 +257,7 @@ juce::StringArray filterParts (const DnaFilter& filter, const MusicDnaFilterView
         parts.add (dawDisplayName (utf8 (key)));
 
     if (shortFolders && filter.folders.size() >= 7)
-        parts.add (withPlaceholders (TRANS ("COUNT folders"), { { "COUNT", count (filter.folders.size()) } }));
+        parts.add (countedText ((std::int64_t) filter.folders.size(), "COUNT folder", "COUNT folders"));
     else
         for (const auto& path : filter.folders)
         {
@@ -304,11 +313,11 @@ MusicDnaViewData musicDnaViewData (const DnaFigures& figures)
     const auto& filter = figures.filter;
     if (dnaview::filterIsSet (filter))
         data.scope = withPlaceholders (
-            TRANS ("Filter: FILTER. SONGS songs."),
+            CountedText::form ((std::int64_t) figures.songCount, "Filter: FILTER. SONGS song.", "Filter: FILTER. SONGS songs."),
             { { "FILTER", dnaview::filterParts (filter, data.filter, true, false, false).joinIntoString (", ") },
               { "SONGS", count (figures.songCount) } });
     else
-        data.scope = withPlaceholders (TRANS ("All projects: SONGS songs from PROJECTS projects."),
+        data.scope = withPlaceholders (allProjectsLine ((std::int64_t) figures.songCount, (std::int64_t) figures.projectCount),
                                        { { "SONGS", count (figures.songCount) }, { "PROJECTS", count (figures.projectCount) } });
 
     if ((filter.fromYear || filter.toYear) && figures.undatedFilteredOut != 0)
@@ -397,7 +406,7 @@ MusicDnaScope dnaScope (const DnaFigures& figures)
         scope.parts = dnaview::filterParts (figures.filter, dnaview::filterView (figures), false, true, true);
     }
     else
-        scope.text = withPlaceholders (TRANS ("All projects: SONGS songs from PROJECTS projects."),
+        scope.text = withPlaceholders (allProjectsLine ((std::int64_t) total, (std::int64_t) figures.projectCount),
                                        { { "SONGS", count (total) }, { "PROJECTS", count (figures.projectCount) } });
     return scope;
 }

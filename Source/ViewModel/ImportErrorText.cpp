@@ -123,6 +123,12 @@ const ShownText shownDetails[] = {
     { "keine KCS-Datei", [] { return TRANS ("not a KCS file"); } },
     { "locked", [] { return TRANS ("Reason song from an older Reason version or a demo song: its content is locked"); } },
     { "song stored encrypted", [] { return TRANS ("the song is stored encrypted, as Reason 11 and earlier save songs, and Tonvik does not decipher it"); } },
+    { "not a Reason song", [] { return TRANS ("not a Reason song"); } },
+    { "song part damaged", [] { return TRANS ("a part of the song is damaged"); } },
+    { "version unclear", [] { return TRANS ("it is unclear which version saved the song"); } },
+    { "note value cannot be written", [] { return TRANS ("a note value cannot be written"); } },
+    { "Leser fuer Cubase-Songs fehlt noch", [] { return TRANS ("Tonvik cannot read these older Cubase songs yet"); } },
+    { "keine Bytes", [] { return TRANS ("the file is empty"); } },
 
     // Already in the user's words; they only need translating.
     { "no marker", [] { return TRANS ("no marker"); } },
@@ -768,6 +774,13 @@ std::optional<juce::String> wordedInnerDetailText (Text detail)
                                      { { "LENGTH", byteAmount (stringOf (rest.substr (0, comma))) },
                                        { "EXPECTED", stringOf (rest.substr (comma + 11)) } });
     }
+    if (const auto unpacked = detail.find (" Bytes entpackt, erwartet "); unpacked != Text::npos && unpacked > 0)
+    {
+        const auto produced = detail.substr (0, unpacked), stored = detail.substr (unpacked + 26);
+        if (tonvik::allDigits (produced) && tonvik::allDigits (stored))
+            return withPlaceholders (TRANS ("the gzip data unpacks to SIZE instead of the EXPECTED its end gives"),
+                                     { { "SIZE", byteAmount (stringOf (produced)) }, { "EXPECTED", byteAmount (stringOf (stored)) } });
+    }
     if (startsWithThenRest (detail, "altes Binaerformat: ", rest))
         return withPlaceholders (TRANS ("old binary format: DETAIL"), { { "DETAIL", innerDetailText (rest) } });
     if (auto shown = patternText (detail))
@@ -944,6 +957,8 @@ const ShownText wholeReasons[] = {
     { "Mixcraft audio lanes missing", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
     { "Mixcraft audio clip missing", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
     { "Mixcraft audio clip has no loopEnd", [] { return TRANS ("Mixcraft audio could not be placed on its clips"); } },
+    { "not an Audition session", [] { return TRANS ("not an Adobe Audition session"); } },
+    { "Audition session not readable", [] { return TRANS ("the Adobe Audition session could not be read"); } },
 };
 
 // The stored name followed by one of the fixed endings, without building the joined text.
@@ -990,6 +1005,18 @@ std::optional<juce::String> knownImportErrorText (const juce::String& storedErro
     for (const auto& whole : wholeReasons)
         if (text == whole.stored)
             return whole.shown();
+    // A DAWproject archive the zip reader refused stands without a DAW sentence.
+    if (startsWith (text, "Archiv nicht lesbar ("))
+        if (auto archive = knownInnerDetailText (text))
+            return archive;
+    if (startsWithThenRest (text, "Datenordner nicht nutzbar: ", rest))
+    {
+        const auto bar = rest.rfind (" | ");
+        const auto why = bar == Text::npos ? Text() : rest.substr (bar + 3);
+        return withPlaceholders (TRANS ("the data folder PATH cannot be used: DETAIL"),
+                                 { { "PATH", stringOf (bar == Text::npos ? rest : rest.substr (0, bar)) },
+                                   { "DETAIL", why == "No write access" ? TRANS ("Tonvik may not write into it") : stringOf (why) } });
+    }
 
     if (startsWithThenRest (text, "LUNA cannot be converted: ", rest))
         return inForm (Form::convert, "LUNA", convertDetailText (rest));

@@ -4,6 +4,7 @@
 #include "Core/Music/ContentNotRead.h"
 #include "ViewModel/FindingDetailText.h"
 #include "ViewModel/FindingTexts.h"
+#include "ViewModel/ShownNumber.h"
 #include "ViewModel/StoredText.h"
 
 #include <limits>
@@ -70,7 +71,7 @@ void ProjectViewModel::setFindings (const std::string& findingsJson, const std::
             if (const auto earlier = counted.find (code); earlier != counted.end())
             {
                 earlier->second.total = added (earlier->second.total, *count);
-                findingRows[earlier->second.row].detail = juce::String (earlier->second.total);
+                findingRows[earlier->second.row].detail = ShownNumber::count (earlier->second.total);
                 continue;
             }
             counted.emplace (code, Running { findingRows.size(), *count });
@@ -91,7 +92,7 @@ void ProjectViewModel::setFindings (const std::string& findingsJson, const std::
         }
         else
             row.text = storedText (code);
-        row.detail = count.has_value() ? juce::String (*count) : findingDetailText (textOf (element.member ("detail")));
+        row.detail = count.has_value() ? ShownNumber::count (*count) : findingDetailText (textOf (element.member ("detail")));
         findingRows.push_back (std::move (row));
     }
 }

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
-juce::String withPlaceholders (const juce::String& text,
-                               std::initializer_list<std::pair<const char*, juce::String>> values)
+namespace
+{
+template <typename Values>
+juce::String replaced (const juce::String& text, const Values& values)
 {
     // Error texts and list cells fill templates by the thousand: lengths are measured once
     // and the text between placeholders is copied in runs.
@@ -66,4 +68,16 @@ juce::String withPlaceholders (const juce::String& text,
     }
     result.appendCharPointer (run, rest);
     return result;
+}
+} // namespace
+
+juce::String withPlaceholders (const juce::String& text,
+                               std::initializer_list<std::pair<const char*, juce::String>> values)
+{
+    return replaced (text, values);
+}
+
+juce::String withPlaceholders (const juce::String& text, const std::vector<std::pair<const char*, juce::String>>& values)
+{
+    return replaced (text, values);
 }

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 /** A translated text with its upper-case placeholder words ("COUNT", "TRACK", ...) replaced.
 
@@ -12,3 +13,6 @@
     same place, the longer one wins. */
 juce::String withPlaceholders (const juce::String& text,
                                std::initializer_list<std::pair<const char*, juce::String>> values);
+
+/** The same with the values gathered at run time. */
+juce::String withPlaceholders (const juce::String& text, const std::vector<std::pair<const char*, juce::String>>& values);

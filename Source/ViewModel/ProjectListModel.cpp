@@ -1,5 +1,6 @@
 #include "ViewModel/ProjectListModel.h"
 
+#include "ViewModel/CountedText.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/TextBytes.h"
 
@@ -20,6 +21,34 @@
 
 namespace
 {
+// A pattern per pairing of singular and plural.
+CountedText::Pairs contentPairs()
+{
+    return { "TRACKS track, SAMPLES sample", "TRACKS track, SAMPLES samples", "TRACKS tracks, SAMPLES sample", "TRACKS tracks, SAMPLES samples" };
+}
+
+CountedText::Pairs detailPairs()
+{
+    return { "SCENES scene, CLIPS clip", "SCENES scene, CLIPS clips", "SCENES scenes, CLIPS clip", "SCENES scenes, CLIPS clips" };
+}
+
+CountedText::Pairs missingPairs()
+{
+    return { "MISSING of TOTAL sample is missing", "MISSING of TOTAL samples is missing", "MISSING of TOTAL samples missing",
+             "MISSING of TOTAL samples missing" };
+}
+
+juce::String contentTextOf (const CountedText::Pairs& pairs, std::int64_t tracks, std::int64_t samples, const ShownNumber::Form& numbers)
+{
+    return withPlaceholders (pairs.of (tracks, samples), { { "TRACKS", ShownNumber::count (tracks, numbers) },
+                                                           { "SAMPLES", ShownNumber::count (samples, numbers) } });
+}
+
+juce::String detailTextOf (const CountedText::Pairs& pairs, std::int64_t scenes, std::int64_t clips, const ShownNumber::Form& numbers)
+{
+    return withPlaceholders (pairs.of (scenes, clips), { { "SCENES", ShownNumber::count (scenes, numbers) },
+                                                         { "CLIPS", ShownNumber::count (clips, numbers) } });
+}
 const juce::String dash (juce::CharPointer_UTF8 ("\xe2\x80\x93"));
 const juce::String middleDot (juce::CharPointer_UTF8 (" \xc2\xb7 "));
 
@@ -178,9 +207,7 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
     const auto fileDateTip = TRANS ("Date from the file system");
     const auto declaredKeyTip = TRANS ("* Key set in the project");
     const auto songKeyTip = TRANS ("Key computed from the notes");
-    const auto contentPattern = TRANS ("TRACKS tracks, SAMPLES samples");
-    const auto detailPattern = TRANS ("SCENES scenes, CLIPS clips");
-    const auto missingPattern = TRANS ("MISSING of TOTAL samples missing");
+    const auto content = contentPairs(), detail = detailPairs(), missing = missingPairs();
     const auto tracksNotRead = TRANS ("Tracks not read");
     const auto numbers = ShownNumber::current();
     LastText<std::int64_t> dates;
@@ -248,12 +275,10 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
 
         const auto sampleTotal = p.sampleCount + p.stillMissingCount;
         row.contentText = contents.of ({ p.trackCount, p.sampleCount }, [&] {
-            return withPlaceholders (contentPattern, { { "TRACKS", juce::String (p.trackCount) },
-                                                       { "SAMPLES", juce::String (p.sampleCount) } });
+            return contentTextOf (content, p.trackCount, p.sampleCount, numbers);
         });
         row.contentDetail = details.of ({ p.sceneCount, p.clipCount }, [&] {
-            return withPlaceholders (detailPattern, { { "SCENES", juce::String (p.sceneCount) },
-                                                      { "CLIPS", juce::String (p.clipCount) } });
+            return detailTextOf (detail, p.sceneCount, p.clipCount, numbers);
         });
         if (! tonvik::hasContentReader (p.sourceFormat.toStdString()))
         {
@@ -263,13 +288,14 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
         else if (p.missingSampleCount > 0)
         {
             row.hasMissingSamples = true;
-            row.contentDetail = withPlaceholders (missingPattern, { { "MISSING", juce::String (p.missingSampleCount) },
-                                                                    { "TOTAL", juce::String (sampleTotal) } });
+            row.contentDetail = withPlaceholders (missing.of (p.missingSampleCount, sampleTotal),
+                                                  { { "MISSING", ShownNumber::count (p.missingSampleCount, numbers) },
+                                                    { "TOTAL", ShownNumber::count (sampleTotal, numbers) } });
         }
 
         row.available = p.available;
         key.sampleTotal = sampleTotal;
-        row.samplesText = juce::String (sampleTotal);
+        row.samplesText = ShownNumber::count (sampleTotal, numbers);
 
         order.push_back ((int) rows.size());
         visibleOrder.push_back ((int) rows.size());
@@ -310,9 +336,9 @@ void ProjectListModel::applyPluginCells (size_t index)
     key.pluginCount = count.count;
     key.pluginMissing = count.missing;
     row.pluginsTooltip = count.tooltip;
-    row.pluginsText = count.known ? juce::String (count.count) : dash;
+    row.pluginsText = count.known ? ShownNumber::count (count.count) : dash;
     if (count.missingKnown && count.missing > 0)
-        row.pluginsMissingText = middleDot + TRANS ("COUNT missing").replace ("COUNT", juce::String (count.missing));
+        row.pluginsMissingText = middleDot + countedText (count.missing, "1 missing", "COUNT missing");
 }
 
 void ProjectListModel::setPluginCounts (std::map<std::int64_t, ProjectPluginCountView> counts)
@@ -334,7 +360,7 @@ void ProjectListModel::setMidiCounts (std::optional<std::map<std::int64_t, int>>
             continue;
         const auto found = midiCounts->find (key.id);
         key.midiCount = found != midiCounts->end() ? found->second : 0;
-        rows[i].midiText = juce::String (*key.midiCount);
+        rows[i].midiText = ShownNumber::count (*key.midiCount);
     }
 }
 
@@ -508,4 +534,14 @@ void ProjectListModel::setLastOpenedForUid (const juce::String& uid, std::int64_
 bool ProjectListModel::isSortable (int id) noexcept
 {
     return id >= 0 && id < 13 && ((0x1DFC >> id) & 1) != 0;
+}
+
+juce::String ProjectListModel::contentText (std::int64_t tracks, std::int64_t samples)
+{
+    return contentTextOf (contentPairs(), tracks, samples, ShownNumber::current());
+}
+
+juce::String ProjectListModel::detailText (std::int64_t scenes, std::int64_t clips)
+{
+    return detailTextOf (detailPairs(), scenes, clips, ShownNumber::current());
 }

@@ -106,6 +106,11 @@ public:
     /** Ids 2 to 8 and 10 to 12. */
     static bool isSortable (int id) noexcept;
 
+    /** The content cell's texts: "1 track, 3 samples" and "2 scenes, 12 clips", each count in
+        its form and the language's way of writing it. */
+    static juce::String contentText (std::int64_t tracks, std::int64_t samples);
+    static juce::String detailText (std::int64_t scenes, std::int64_t clips);
+
 private:
     /** Where each row's texts stand among all rows' (equal texts share a rank), so that a
         sort compares integers instead of texts. Parallel to `rows`. */

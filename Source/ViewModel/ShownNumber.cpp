@@ -54,6 +54,11 @@ juce::String decimal (const juce::String& plain, const Form& form)
     return plain.replaceCharacter ('.', form.decimalMark);
 }
 
+juce::String listSeparator (const Form& form)
+{
+    return form.decimalMark == ',' ? "; " : ", ";
+}
+
 juce::String count (std::int64_t n, const Form& form)
 {
     // Through unsigned digits: the most negative number has no positive counterpart.

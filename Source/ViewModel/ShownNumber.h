@@ -33,6 +33,10 @@ Form current();
     comes back unchanged. */
 juce::String decimal (const juce::String& plain, const Form& form = current());
 
+/** What separates the numbers of a list: ", " where the decimal mark is a point, "; " where
+    it is a comma, so that "32; 68,9; 110" keeps its three numbers apart. */
+juce::String listSeparator (const Form& form = current());
+
 /** A whole number with its thousands grouped: 4720 gives "4,720", "4.720" in German. */
 juce::String count (std::int64_t n, const Form& form = current());
 

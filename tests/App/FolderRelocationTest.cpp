@@ -113,7 +113,7 @@ TEST_F (FolderRelocation, NothingChangesWhenTheProjectsAreNotThereOrTheFoldersNe
     auto* clash = card();
     ASSERT_NE (clash, nullptr);
     EXPECT_TRUE (clash->shownOptions().message.startsWith (
-        "1 projects or folders are already in the library at the new location. Nothing was changed.\n\nOld: "))
+        "1 project or folder is already in the library at the new location. Nothing was changed.\n\nOld: "))
         << clash->shownOptions().message;
 
     EXPECT_EQ (number ("SELECT count(*) FROM projects WHERE path = " + quoted (old.getChildFile ("song.dawproject"))), 1);

@@ -240,12 +240,33 @@ TEST (Localisation, EveryLanguageFileHoldsExactlyTheKeysOfTheEnglishList)
             if (key == "EXPORT REPORT")
                 continue;
             const auto translation = strings.translate (key);
-            EXPECT_EQ (placeholdersIn (translation), placeholdersIn (key))
-                << header.code << ": placeholders of \"" << key << "\" became \"" << translation << "\"";
+            // Polish gives a counted text's two plural forms in one translation.
+            const auto forms = juce::StringArray::fromTokens (translation, "|", {});
+            EXPECT_TRUE (forms.size() == 1 || (header.code == juce::String ("pl") && forms.size() == 2))
+                << header.code << ": \"" << translation << "\" has " << forms.size() << " forms";
+            for (const auto& form : forms)
+                EXPECT_EQ (placeholdersIn (form), placeholdersIn (key))
+                    << header.code << ": placeholders of \"" << key << "\" became \"" << translation << "\"";
         }
     }
     EXPECT_TRUE (TonvikLocalisation::translationFor ("pt").isEmpty());
     EXPECT_TRUE (TonvikLocalisation::translationFor ("DE").isEmpty());
+}
+
+// A text that names the Music DNA calls it as its tab does, in every language.
+TEST (Localisation, TheMusicDnaHasOneNameInEachLanguage)
+{
+    for (const auto& code : TonvikLocalisation::languageCodes)
+    {
+        const juce::LocalisedStrings strings (TonvikLocalisation::translationFor (code), false);
+        const auto name = strings.translate ("Music DNA");
+        for (const auto& key : keysOf (strings))
+        {
+            if (! key.contains ("Music DNA"))
+                continue;
+            EXPECT_TRUE (strings.translate (key).containsIgnoreCase (name)) << code << ": \"" << strings.translate (key) << "\"";
+        }
+    }
 }
 
 // The German texts speak to the user as "du" throughout. A capitalised "Sie" or "Ihr..." that
@@ -295,12 +316,18 @@ TEST (Localisation, EveryTranslatedTextInTheCodeHasItsKey)
     const juce::LocalisedStrings english (TonvikLocalisation::translationFor ("en"), false);
     const auto known = english.getMappings();
 
-    // TRANS ("...") and juce::translate ("..."), with adjacent literals joined.
+    // TRANS ("...") and juce::translate ("..."), with adjacent literals joined; a counted text's
+    // two keys after its count.
     const std::regex call (R"re((?:\bTRANS|\btranslate)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re");
+    const std::regex counted (
+        R"re(\b(?:countedText|CountedText::form|addCountedLine)\s*\([^;"]*?,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)(?:,\s*((?:"(?:[^"\\]|\\.)*"\s*)+))?[,)])re");
     const std::regex literal (R"re("((?:[^"\\]|\\.)*)")re");
 
+    // A key whose Polish translation holds its plural forms gives them all to a plain lookup.
+    const juce::LocalisedStrings polish (TonvikLocalisation::translationFor ("pl"), false);
+
     int calls = 0;
-    juce::StringArray missing;
+    juce::StringArray missing, plainlyLookedUp;
     for (const auto& entry : std::filesystem::recursive_directory_iterator (sourceFolder()))
     {
         const auto extension = entry.path().extension();
@@ -311,20 +338,37 @@ TEST (Localisation, EveryTranslatedTextInTheCodeHasItsKey)
         std::stringstream contents;
         contents << in.rdbuf();
         const auto code = contents.str();
-        for (auto it = std::sregex_iterator (code.begin(), code.end(), call); it != std::sregex_iterator(); ++it)
+        const auto check = [&] (const std::string& literals)
         {
             std::string joined;
-            const auto literals = (*it)[1].str();
             for (auto part = std::sregex_iterator (literals.begin(), literals.end(), literal); part != std::sregex_iterator(); ++part)
                 joined += (*part)[1].str();
             ++calls;
             const auto key = unescaped (joined);
             if (! known.containsKey (key))
                 missing.add (juce::String (entry.path().filename().string()) + ": \"" + key + "\"");
+        };
+        for (auto it = std::sregex_iterator (code.begin(), code.end(), call); it != std::sregex_iterator(); ++it)
+        {
+            check ((*it)[1].str());
+            std::string joined;
+            const auto literals = (*it)[1].str();
+            for (auto part = std::sregex_iterator (literals.begin(), literals.end(), literal); part != std::sregex_iterator(); ++part)
+                joined += (*part)[1].str();
+            if (const auto key = unescaped (joined); polish.translate (key).containsChar ('|'))
+                plainlyLookedUp.add (juce::String (entry.path().filename().string()) + ": \"" + key + "\"");
+        }
+        for (auto it = std::sregex_iterator (code.begin(), code.end(), counted); it != std::sregex_iterator(); ++it)
+        {
+            check ((*it)[1].str());
+            if ((*it)[2].matched)
+                check ((*it)[2].str());
         }
     }
     EXPECT_GT (calls, 0) << "the scan found no translated text at all in " << sourceFolder().string();
     EXPECT_TRUE (missing.isEmpty()) << "keys missing from Localization/en.txt:\n" << missing.joinIntoString ("\n");
+    EXPECT_TRUE (plainlyLookedUp.isEmpty()) << "texts with several plural forms looked up without their count:\n"
+                                            << plainlyLookedUp.joinIntoString ("\n");
 }
 
 // Linux has no Finder: the file manager is opened through the desktop, and the texts say so.

@@ -186,7 +186,7 @@ TEST_F (ScenesOfThePage, UnplayableClipsAreCountedAndFailuresShown)
         return log.contains ("Scene | audio clips could not be played | 1");
     }));
     auto& session = content->libraryViewForTest().projectDetail().sessionView();
-    EXPECT_EQ (session.soundingSceneNote(), "1 scene clips could not be played");
+    EXPECT_EQ (session.soundingSceneNote(), "1 scene clip could not be played");
     device()->pump (8);
     pumpMessagesUntil ([] { return false; }, 100);
     EXPECT_EQ (log.count ("Scene | audio clips could not be played | "), 1) << "logged once, not on every tick";

@@ -136,7 +136,7 @@ TEST_F (ProjectManagement, DeletingForGoodAsksByNameAndDeletesEveryRowButTheFile
     auto* all = card();
     ASSERT_NE (all, nullptr);
     EXPECT_EQ (all->shownOptions().title, "Delete all removed projects?");
-    EXPECT_TRUE (all->shownOptions().message.startsWith ("1 removed projects and what"));
+    EXPECT_TRUE (all->shownOptions().message.startsWith ("1 removed project and what"));
     all->finish (true);
     ASSERT_TRUE (changed (2));
     EXPECT_EQ (number ("SELECT count(*) FROM projects"), 1);

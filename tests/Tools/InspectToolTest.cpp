@@ -286,3 +286,47 @@ TEST (InspectTool, RealReaperProjectsReadWithTheirFindingsDatesAndDevices)
     EXPECT_NE (tree.find (R"(<Pan unit="normalized" value="0"/>)"), std::string::npos) << "the editor's track pans hard left";
 }
 } // namespace
+
+// Why a REAPER project states no save date, in the words of the user's language; the reader's
+// own text stays beside it.
+TEST (InspectTool, AReaperSaveDateThatIsMissingSaysWhyInTheUsersWords)
+{
+    const auto folder = freshFolder ("reaper-dates");
+    const struct
+    {
+        const char* firstLine;
+        const char* english;
+        const char* german;
+    } cases[] = {
+        { "<REAPER_PROJECT 0.1 \"6.0/linux64\" 0", "the time stamp in the file is empty", "der Zeitstempel in der Datei ist leer" },
+        { "<REAPER_PROJECT 0.1 \"6.0/linux64\"", "the first line of the file holds no time stamp",
+          "die erste Zeile der Datei enth\xc3\xa4lt keinen Zeitstempel" },
+        { "<REAPER_PROJECT 0.1 \"6.0/linux64\" x12", "the time stamp in the file cannot be read",
+          "der Zeitstempel in der Datei ist nicht lesbar" },
+        { "<REAPER_PROJECT 0.1 \"6.0/linux64\" 1000", "the time stamp in the file is before 2005", "der Zeitstempel in der Datei liegt vor 2005" },
+        { "<REAPER_PROJECT 0.1 \"6.0/linux64\" 4102444800", "the time stamp in the file is later than the file's date",
+          "der Zeitstempel in der Datei liegt nach dem Datum der Datei" },
+    };
+    juce::StringArray files;
+    for (std::size_t i = 0; i < std::size (cases); ++i)
+    {
+        const auto file = folder / ("date" + std::to_string (i) + ".rpp");
+        writeText (file, std::string (cases[i].firstLine) + "\n  TEMPO 120 4 4\n>\n");
+        files.add (file.string());
+    }
+
+    const auto english = jsonLines (inspect (files).first);
+    std::vector<tonvik::JsonValue> german;
+    {
+        const OwnSystemLanguage language ("de_DE.UTF-8");
+        german = jsonLines (inspect (files).first);
+    }
+    ASSERT_EQ (english.size(), std::size (cases));
+    ASSERT_EQ (german.size(), std::size (cases));
+    for (std::size_t i = 0; i < std::size (cases); ++i)
+    {
+        EXPECT_EQ (text (member (english[i], { "dateInFile", "reason" })), cases[i].english) << cases[i].firstLine;
+        EXPECT_EQ (text (member (german[i], { "dateInFile", "reason" })), cases[i].german) << cases[i].firstLine;
+        EXPECT_EQ (text (member (german[i], { "dateInFile", "reasonCode" })), text (member (english[i], { "dateInFile", "reasonCode" })));
+    }
+}

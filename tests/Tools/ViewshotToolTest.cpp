@@ -484,7 +484,7 @@ TEST (ViewshotTool, ProjectPageOfP1)
     juce::StringArray texts;
     for (const auto& part : arrayOf (head["parts"]))
         texts.add (part["text"].toString());
-    EXPECT_EQ (texts.joinIntoString ("|"), "120 BPM|4/4|Bitwig Studio 5.1.2|1 of 2 samples missing|Add sample folders...|music/P1");
+    EXPECT_EQ (texts.joinIntoString ("|"), "120 BPM|4/4|Bitwig Studio 5.1.2|1 of 2 samples is missing|Add sample folders...|music/P1");
     EXPECT_EQ ((int) head["height"], 114);
     const auto headBounds = rectangleOf (head["bounds"]);
     EXPECT_GT (pixelsNear (picture, { headBounds.getX() + 40, headBounds.getY(), 30, 26 }, Palette::text, smallText), 20) << "the bold name after its badge";

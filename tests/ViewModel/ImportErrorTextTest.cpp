@@ -326,6 +326,20 @@ TEST (ImportErrorText, WordsTheScansOwnGermanReasons)
         { "Mixcraft nicht umwandelbar: kein Projekt", "Mixcraft cannot be converted: no project" },
         { "MorningDAW file not readable: x", "MorningDAW file not readable: x" },
         { "ProjectData is missing", "the project data (ProjectData) is missing" },
+        // Whole reasons of a road without a DAW sentence, and details inside one.
+        { "Audition session not readable", "the Adobe Audition session could not be read" },
+        { "not an Audition session", "not an Adobe Audition session" },
+        { "Archiv nicht lesbar (no end of central directory found)",
+          "the archive could not be read (the end of the archive's directory was not found)" },
+        { "Archiv nicht lesbar (keine Bytes)", "the archive could not be read (the file is empty)" },
+        { "Nicht entpackbar: 1200 Bytes entpackt, erwartet 1",
+          "the file could not be unpacked: the gzip data unpacks to 1200 bytes instead of the 1 byte its end gives" },
+        { "Datenordner nicht nutzbar: /data/Tonvik | No write access",
+          "the data folder /data/Tonvik cannot be used: Tonvik may not write into it" },
+        { "Cubase-Songdatei nicht lesbar: Leser fuer Cubase-Songs fehlt noch",
+          "Cubase file not readable: Tonvik cannot read these older Cubase songs yet" },
+        { "Reason-Datei nicht lesbar: not a Reason song", "Reason file not readable: not a Reason song" },
+        { "Reason file not readable: song part damaged", "Reason file not readable: a part of the song is damaged" },
     };
     for (const auto& c : cases)
     {

@@ -82,7 +82,7 @@ TEST (ImportNotesRows, FindingsBecomeRows)
 
     // A sum past 64 bits stays at the limit.
     expectRows (R"([{"code":"tempo_mehrfach","count":9223372036854775807},{"code":"tempo_mehrfach","count":5}])",
-                { { "The file gives the tempo more than once", "9223372036854775807", true, true } });
+                { { "The file gives the tempo more than once", "9,223,372,036,854,775,807", true, true } });
 
     // German count labels of a detail are worded; anything else in it stays.
     expectRows (R"([{"code":"audio_warp_zeit_uebernommen","detail":"Warps-Knoten: 0; Warp-Punkte: 12"},)"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <ctime>
 
 namespace
@@ -197,7 +198,7 @@ TEST (ProjectListModel, FormatsStoredWithoutTheirContentSayTheirTracksWereNotRea
     {
         const bool unread = i < 1;
         EXPECT_EQ (model.row (i).contentText, unread ? "Tracks not read" : "0 tracks, 0 samples") << formats[i];
-        EXPECT_EQ (model.row (i).contentDetail, unread ? "" : "1 scenes, 0 clips") << formats[i];
+        EXPECT_EQ (model.row (i).contentDetail, unread ? "" : "1 scene, 0 clips") << formats[i];
     }
 }
 
@@ -361,4 +362,56 @@ TEST (ProjectListModel, OnlyTheTableColumnsWithARuleAreSortable)
         if (ProjectListModel::isSortable (id))
             sortable.push_back (id);
     EXPECT_EQ (sortable, (std::vector<int> { 2, 3, 4, 5, 6, 7, 8, 10, 11, 12 }));
+}
+
+// Every count of a row in one form per language, and the singular where a count is 1.
+TEST (ProjectListModel, CountsTakeTheLanguagesNumberFormAndTheirSingular)
+{
+    auto one = project (1, "One");
+    one.trackCount = 1;
+    one.sampleCount = 1500;
+    one.stillMissingCount = 1;
+    one.missingSampleCount = 1;
+    one.sceneCount = 1;
+    one.clipCount = 1;
+    auto lonely = project (2, "Lonely");
+    lonely.trackCount = 2;
+    lonely.missingSampleCount = 1;
+    lonely.stillMissingCount = 1;
+
+    struct Case
+    {
+        const char* code;
+        const char *content, *detail, *missing, *lonelyMissing, *samples, *plugins, *pluginsMissing, *midi;
+    };
+    const Case cases[] = {
+        { "en", "1 track, 1,500 samples", "1 scene, 1 clip", "1 of 1,501 samples is missing", "1 of 1 sample is missing", "1,501", "6,268",
+          " \xc2\xb7 1 missing", "1,501" },
+        { "de", "1 Spur, 1.500 Samples", "1 Szene, 1 Clip", "1 von 1.501 Samples fehlt", "1 von 1 Sample fehlt", "1.501", "6.268",
+          " \xc2\xb7 1 fehlt", "1.501" },
+        { "ja", "1 トラック、1,500 サンプル", "1 シーン、1 クリップ", "未検出のサンプル 1 / 1,501", "未検出のサンプル 1 / 1", "1,501", "6,268",
+          " \xc2\xb7 1 個不足", "1,501" },
+    };
+    for (const auto& c : cases)
+    {
+        std::optional<ShippedLanguage> language;
+        if (juce::String (c.code) != "en")
+            language.emplace (c.code);
+        auto model = modelOf ({ one, lonely });
+        model.setPluginCounts ({ { 1, { true, true, 6268, 1, {} } } });
+        model.setMidiCounts (std::map<std::int64_t, int> { { 1, 1501 } });
+        const auto& row = *model.rowForUid ("uid-1");
+        const auto utf8 = [] (const char* text) { return juce::String::fromUTF8 (text); };
+        EXPECT_EQ (row.contentText, utf8 (c.content)) << c.code;
+        EXPECT_EQ (model.rowForUid ("uid-2")->contentDetail, utf8 (c.lonelyMissing)) << c.code;
+        EXPECT_EQ (row.contentDetail, utf8 (c.missing)) << c.code;
+        EXPECT_EQ (row.samplesText, utf8 (c.samples)) << c.code;
+        EXPECT_EQ (row.pluginsText, utf8 (c.plugins)) << c.code;
+        EXPECT_EQ (row.pluginsMissingText, utf8 (c.pluginsMissing)) << c.code;
+        EXPECT_EQ (row.midiText, utf8 (c.midi)) << c.code;
+
+        auto plain = one;
+        plain.missingSampleCount = plain.stillMissingCount = 0;
+        EXPECT_EQ (modelOf ({ plain }).row (0).contentDetail, utf8 (c.detail)) << c.code;
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -374,7 +375,35 @@ TEST (ReaderTextCoverage, EveryErrorTextOfTheCoreReadersIsWorded)
         }
     }
 
+    // A reader that names its texts once hands the name to its failure helper; the text is
+    // that of the folder's constant of that name.
+    static const std::regex constant (R"re((?:const|constexpr)[^;=\n]*\b(\w+)\s*=\s*"((?:[^"\\]|\\.)*)"\s*;)re");
+    static const std::regex namedFailure (R"re(\b(?:fail|failed|failure|refused)\s*\(\s*([A-Za-z_]\w*)\s*\))re");
+    std::map<std::string, std::map<std::string, std::string>> constantsOfFolder;
+    for (const auto& source : sources)
+    {
+        auto& constants = constantsOfFolder[fs::path (source.file).parent_path().string()];
+        for (auto it = std::sregex_iterator (source.text.begin(), source.text.end(), constant); it != std::sregex_iterator(); ++it)
+            constants.emplace ((*it)[1].str(), unescaped ((*it)[2].str()));
+    }
+    int named = 0;
+    for (const auto& source : sources)
+    {
+        const auto& constants = constantsOfFolder[fs::path (source.file).parent_path().string()];
+        for (auto it = std::sregex_iterator (source.text.begin(), source.text.end(), namedFailure); it != std::sregex_iterator(); ++it)
+        {
+            const auto found = constants.find ((*it)[1].str());
+            if (found == constants.end() || inComment (source.text, (std::size_t) it->position()))
+                continue;
+            ++named;
+            const auto shown = juce::String::fromUTF8 (found->second.c_str());
+            if (! knownReaderDetailText (shown).has_value() && ! knownImportErrorText (shown).has_value())
+                unworded.insert (source.file + ": " + found->second);
+        }
+    }
+
     EXPECT_GT (texts, 0) << "no error text found; has the way the readers write them changed?";
+    EXPECT_GT (named, 0) << "no failure named by a constant found; has the way the readers name them changed?";
     std::string list;
     for (const auto& entry : unworded)
         list += "\n  " + entry;

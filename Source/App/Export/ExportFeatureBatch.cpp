@@ -50,7 +50,7 @@ void ExportFeature::confirmBatchExport()
     const auto formatName = TRANS (ExportFormatCatalog::get (window.format).name);
     TonvikDialog::Options options;
     options.title = TRANS ("Export COUNT projects as FORMAT?")
-                        .replace ("COUNT", juce::String ((int) exportProjects.size()))
+                        .replace ("COUNT", ShownNumber::count ((std::int64_t) exportProjects.size()))
                         .replace ("FORMAT", formatName);
     options.message = TRANS ("This can take a long time. With copied samples every project needs its own space, often many "
                              "gigabytes in total.")

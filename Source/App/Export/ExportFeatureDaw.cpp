@@ -7,7 +7,9 @@
 #include "Export/Run/DawExportRun.h"
 #include "Library/Places/AppConfig.h"
 #include "Library/Places/TonvikLibrary.h"
+#include "ViewModel/PlaceholderText.h"
 #include "ViewModel/ProjectListModel.h"
+#include "ViewModel/ShownNumber.h"
 
 void ExportFeature::collectExport()
 {
@@ -99,12 +101,12 @@ void ExportFeature::collectBulkExport()
         return;
     }
 
-    const auto text = TRANS ("Project COUNT of TOTAL: NAME")
-                          .replace ("COUNT", juce::String (juce::jmin (progress.projectsDone + 1, progress.projectCount)))
-                          .replace ("TOTAL", juce::String (progress.projectCount))
-                          .replace ("NAME", progress.currentProject);
-    const auto detail = TRANS ("Copying samples: COUNT of TOTAL")
-                            .replace ("COUNT", juce::String (progress.samplesDone))
-                            .replace ("TOTAL", juce::String (progress.sampleCount));
+    const auto text = withPlaceholders (TRANS ("Project COUNT of TOTAL: NAME"),
+                                        { { "COUNT", ShownNumber::count (juce::jmin (progress.projectsDone + 1, progress.projectCount)) },
+                                          { "TOTAL", ShownNumber::count (progress.projectCount) },
+                                          { "NAME", progress.currentProject } });
+    const auto detail = withPlaceholders (TRANS ("Copying samples: COUNT of TOTAL"),
+                                          { { "COUNT", ShownNumber::count (progress.samplesDone) },
+                                            { "TOTAL", ShownNumber::count (progress.sampleCount) } });
     window.setProgress (text, fraction, false, detail);
 }

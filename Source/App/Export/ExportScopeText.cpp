@@ -7,6 +7,8 @@
 #include "Plugins/ExportSounds/ExportFeatures.h"
 #include "UI/Export/ExportWindow.h"
 #include "UI/Library/DawFilterBar.h"
+#include "ViewModel/CountedText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 #include <set>
@@ -68,10 +70,10 @@ juce::String exportScopeDetail (const ProjectListModel& model, const std::vector
     }
 
     for (size_t i = 0; i < counts.size() && i < 3; ++i)
-        parts.add (counts[i].first + " " + juce::String (counts[i].second));
+        parts.add (counts[i].first + " " + ShownNumber::count (counts[i].second));
     if (counts.size() >= 4)
         parts.add ("...");
-    auto text = TRANS ("COUNT projects").replace ("COUNT", juce::String ((int) projects.size()));
+    auto text = countedText ((std::int64_t) projects.size(), "COUNT project", "COUNT projects");
     if (! parts.isEmpty())
         text += ": " + parts.joinIntoString (", ");
     return text;

@@ -1,5 +1,7 @@
 #include "App/Export/ExportScopes.h"
 
+#include "ViewModel/CountedText.h"
+
 #include <algorithm>
 #include <set>
 
@@ -94,8 +96,9 @@ ExportScopes ExportScopes::build (const ProjectListModel& model, const std::map<
 
 juce::String exportCountLine (int count, bool allProjects, bool folderScope, const juce::String& folderName)
 {
-    const auto line = allProjects ? TRANS ("COUNT projects in the library")
-                      : folderScope ? TRANS ("COUNT projects in folder NAME")
-                                    : TRANS ("COUNT selected projects");
-    return line.replace ("COUNT", juce::String (count)).replace ("NAME", folderName);
+    if (allProjects)
+        return countedText (count, "COUNT project in the library", "COUNT projects in the library");
+    if (folderScope)
+        return countedText (count, "COUNT project in folder NAME", "COUNT projects in folder NAME", { { "NAME", folderName } });
+    return countedText (count, "COUNT selected project", "COUNT selected projects");
 }

@@ -1,6 +1,8 @@
 #include "App/Export/ExportStationDisplay.h"
 
 #include "UI/Export/ExportWindow.h"
+#include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 
@@ -14,7 +16,7 @@ constexpr const char* stationTitles[5][2] = { { "Read project", "Read" },
 
 juce::String countOf (int done, int total, const char* text)
 {
-    return juce::translate (text).replace ("COUNT", juce::String (done)).replace ("TOTAL", juce::String (total));
+    return juce::translate (text).replace ("COUNT", ShownNumber::count (done)).replace ("TOTAL", ShownNumber::count (total));
 }
 
 int sortGroup (int state)
@@ -158,14 +160,14 @@ void showBatchProgress (ExportWindow& window, const tonvikExportRun::BatchProgre
     const auto fraction = total > 0 ? (overallFraction (current ? progress.current : tonvikExportRun::ExportProgress {}) + done) / total
                                     : 0.0;
     window.setProjectRows (listRows (progress, false, copySamples, now));
-    const auto text = juce::translate ("Project COUNT of TOTAL: NAME")
-                          .replace ("COUNT", juce::String (juce::jmin (done + 1, total)))
-                          .replace ("TOTAL", juce::String (total))
-                          .replace ("NAME", name);
-    const auto detail = juce::translate ("DONE finished, GAPS with gaps, FAILED failed")
-                            .replace ("DONE", juce::String (complete))
-                            .replace ("GAPS", juce::String (withGaps))
-                            .replace ("FAILED", juce::String (failed));
+    const auto text = withPlaceholders (juce::translate ("Project COUNT of TOTAL: NAME"),
+                                        { { "COUNT", ShownNumber::count (juce::jmin (done + 1, total)) },
+                                          { "TOTAL", ShownNumber::count (total) },
+                                          { "NAME", name } });
+    const auto detail = withPlaceholders (juce::translate ("DONE finished, GAPS with gaps, FAILED failed"),
+                                          { { "DONE", ShownNumber::count (complete) },
+                                            { "GAPS", ShownNumber::count (withGaps) },
+                                            { "FAILED", ShownNumber::count (failed) } });
     window.setProgress (text, fraction, false, detail);
     const auto runTime = progress.startMilliseconds != 0 ? now - progress.startMilliseconds : 0u;
     window.setStations (stationState (current ? progress.current : tonvikExportRun::ExportProgress {}, copySamples),

@@ -10,7 +10,9 @@
 #include "Scan/Samples/SampleExport.h"
 #include "Scan/Samples/SampleStream.h"
 #include "UI/Project/ProjectDetailView.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/Pictures/WavePointsOf.h"
+#include "ViewModel/PlaceholderText.h"
 #include "ViewModel/Project/ProjectPageModel.h"
 
 // The studio's audio files (mode 1, and their half of mode 2), as the model selects them, shown
@@ -33,7 +35,7 @@ juce::String shownCell (const CellView& cell)
 
 juce::String projectsText (std::int64_t count)
 {
-    return count == 1 ? TRANS ("1 project") : TRANS ("COUNT projects").replace ("COUNT", StudioFeature::studioCountText (count));
+    return countedText (count, "1 project", "COUNT projects");
 }
 
 juce::String reasonShown (const std::string& reason)
@@ -117,9 +119,9 @@ void StudioFeature::updateStudioAudio (StudioResultParts* parts)
     const auto files = (std::int64_t) tiles.size();
     const auto clips = selection.clips;
     const auto instruments = selection.instruments;
-    const auto& form = files == 1 ? (clips == 1 ? "COUNT file used by CLIPS clip" : "COUNT file used by CLIPS clips")
-                                  : (clips == 1 ? "COUNT files used by CLIPS clip" : "COUNT files used by CLIPS clips");
-    auto status = juce::translate (form).replace ("COUNT", studioCountText (files)).replace ("CLIPS", studioCountText (clips));
+    const CountedText::Pairs forms { "COUNT file used by CLIPS clip", "COUNT file used by CLIPS clips", "COUNT files used by CLIPS clip",
+                                     "COUNT files used by CLIPS clips" };
+    auto status = withPlaceholders (forms.of (files, clips), { { "COUNT", studioCountText (files) }, { "CLIPS", studioCountText (clips) } });
     if (instruments >= 1)
         status << ", " << TRANS ("plus COUNT in instruments").replace ("COUNT", studioCountText (instruments));
 

@@ -8,6 +8,8 @@
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Project/ProjectDetailView.h"
+#include "ViewModel/CountedText.h"
+#include "ViewModel/PlaceholderText.h"
 #include "ViewModel/Project/ProjectPageModel.h"
 #include <algorithm>
 
@@ -132,7 +134,7 @@ void StudioFeature::updateStudioMidi (StudioResultParts* parts)
         }
         else
         {
-            tile.projectText = TRANS ("COUNT projects").replace ("COUNT", studioCountText (group->projectCount));
+            tile.projectText = countedText (group->projectCount, "COUNT project", "COUNT projects");
         }
         tile.lengthText = group->length.known ? lengthText (group->length.value)
                                               : studioLengthInBeats (*group, row).value_or (TRANS ("unknown length"));
@@ -187,10 +189,10 @@ void StudioFeature::updateStudioMidi (StudioResultParts* parts)
     updateStudioMore (counts);
 
     const auto n = (std::int64_t) tiles.size();
-    const auto& form = clips == 1 ? "PATTERNS pattern from CLIPS clip"
-                       : n == 1   ? "PATTERNS pattern from CLIPS clips"
-                                  : "PATTERNS patterns from CLIPS clips";
-    const auto status = juce::translate (form).replace ("PATTERNS", studioCountText (n)).replace ("CLIPS", studioCountText (clips));
+    // A pattern is made from its clips, so there are never more patterns than clips.
+    const CountedText::Pairs forms { "PATTERNS pattern from CLIPS clip", "PATTERNS pattern from CLIPS clips",
+                                     "PATTERNS patterns from CLIPS clips", "PATTERNS patterns from CLIPS clips" };
+    const auto status = withPlaceholders (forms.of (n, clips), { { "PATTERNS", studioCountText (n) }, { "CLIPS", studioCountText (clips) } });
 
     // The note names one reason only, the one whose Show action brings back the most useful items.
     const std::pair<int, std::int32_t> reasons[] = { { 5, counts.emptyHidden }, { 1, counts.missingPitch },
@@ -275,9 +277,10 @@ void StudioFeature::updateStudioBoth()
     studioView.setMenus ({}, {});
     updateStudioMore (counts);
 
-    const auto& form = patterns == 1 ? (files == 1 ? "PATTERNS pattern and FILES file" : "PATTERNS pattern and FILES files")
-                                     : (files == 1 ? "PATTERNS patterns and FILES file" : "PATTERNS patterns and FILES files");
-    const auto status = juce::translate (form).replace ("PATTERNS", studioCountText (patterns)).replace ("FILES", studioCountText (files));
+    const CountedText::Pairs forms { "PATTERNS pattern and FILES file", "PATTERNS pattern and FILES files", "PATTERNS patterns and FILES file",
+                                     "PATTERNS patterns and FILES files" };
+    const auto status = withPlaceholders (forms.of (patterns, files),
+                                          { { "PATTERNS", studioCountText (patterns) }, { "FILES", studioCountText (files) } });
 
     juce::String note;
     studio.hiddenNoteKind = 0;

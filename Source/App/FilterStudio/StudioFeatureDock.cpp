@@ -10,6 +10,7 @@
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Project/ProjectDetailView.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/KeyNameText.h"
 #include "ViewModel/Project/ProjectPageModel.h"
 #include "ViewModel/ShownNumber.h"
@@ -87,7 +88,7 @@ void StudioFeature::selectStudioClip (long long id, bool play)
     }
     else
     {
-        subtitle << TRANS ("COUNT projects").replace ("COUNT", studioCountText ((std::int64_t) group->projects.size()));
+        subtitle << countedText ((std::int64_t) group->projects.size(), "COUNT project", "COUNT projects");
     }
     if (const auto muted = mutedHintText (group->mutedCount, (int) group->clipIds.size()); muted.isNotEmpty())
         subtitle << studioDockDot() << muted;
@@ -127,11 +128,10 @@ void StudioFeature::selectStudioClip (long long id, bool play)
         const auto count = tonvik::notesPackCount (playback.usedNotes.data(), playback.usedNotes.size());
         if (count && playback.notesCurrent && playback.usesCurrent)
         {
-            const auto notes = *count == 1 ? TRANS ("COUNT note") : TRANS ("COUNT notes");
             const auto range = group->pitch.known && row.pitchLow && row.pitchHigh
                                    ? noteName (*row.pitchLow) + "-" + noteName (*row.pitchHigh)
                                    : unknownPitch;
-            dock.notesText = notes.replace ("COUNT", juce::String (*count)) + studioDockDot() + range;
+            dock.notesText = countedText (*count, "COUNT note", "COUNT notes") + studioDockDot() + range;
         }
 
         const auto tempo = tonvik::tempoState (playback.tempo, playback.tempoAutomated).value;

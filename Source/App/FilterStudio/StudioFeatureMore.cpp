@@ -8,6 +8,7 @@
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Project/ProjectDetailView.h"
+#include "ViewModel/CountedText.h"
 #include <algorithm>
 #include <map>
 
@@ -41,7 +42,7 @@ bool keyBefore (const std::string& a, const std::string& b)
 
 juce::String knownFor (std::int64_t count, const char* one, const char* many)
 {
-    return count == 1 ? juce::translate (one) : juce::translate (many).replace ("COUNT", StudioFeature::studioCountText (count));
+    return countedText (count, one, many);
 }
 } // namespace
 

@@ -5,6 +5,8 @@
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "UI/Project/ProjectDetailView.h"
+#include "ViewModel/CountedText.h"
+#include "ViewModel/PlaceholderText.h"
 #include <unordered_map>
 
 // The dock's lists of similar clips and similar sounds, ranked on their workers and collected
@@ -209,9 +211,8 @@ void StudioFeature::leaveStudioSimilarView()
 
 juce::String StudioFeature::studioSimilarStatus (std::size_t count) const
 {
-    return TRANS ("Similar to NAME: COUNT shown")
-        .replace ("NAME", studio.similarSourceName)
-        .replace ("COUNT", studioCountText ((std::int64_t) count));
+    return withPlaceholders (TRANS ("Similar to NAME: COUNT shown"),
+                             { { "NAME", studio.similarSourceName }, { "COUNT", studioCountText ((std::int64_t) count) } });
 }
 
 void StudioFeature::markStudioSimilarTile (StudioTileView& tile) const
@@ -275,8 +276,7 @@ void StudioFeature::collectSoundSimilarities()
         entry.id = id;
         entry.sampleKey = utf8 (hit.sampleKey);
         entry.name = utf8 (item.fileName);
-        entry.detail = item.projectCount == 1 ? TRANS ("1 project")
-                                              : TRANS ("COUNT projects").replace ("COUNT", studioCountText (item.projectCount));
+        entry.detail = countedText (item.projectCount, "1 project", "COUNT projects");
         // A badge only when every project of the file comes from one format.
         std::optional<std::string> format;
         for (const auto projectId : item.projectIds)

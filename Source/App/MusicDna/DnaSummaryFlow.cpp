@@ -8,6 +8,7 @@
 #include "MusicDna/Summary/DnaSummaryShown.h"
 #include "MusicDna/Summary/DnaSummaryStore.h"
 #include "UI/Widgets/TonvikDialog.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/PlaceholderText.h"
 
 namespace
@@ -274,7 +275,7 @@ void DnaSummaryFlow::update (Open& state)
     {
         const auto page = pageFor (state);
         shown->setRows (DnaSendRows::rows (page, state.projectNameTotal),
-                        withPlaceholders (TRANS ("COUNT cards"), { { "COUNT", juce::String (DnaSendRows::cardCount (page)) } }));
+                        countedText (DnaSendRows::cardCount (page), "COUNT card", "COUNT cards"));
     }
     else
     {

@@ -1,6 +1,8 @@
 #include "App/Playback/ArrangementCorner.h"
 
 #include "UI/Widgets/GeneralMidiNames.h"
+#include "ViewModel/CountedText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <cmath>
 
@@ -63,10 +65,7 @@ std::int32_t silentClips (const Silence& s)
 juce::String note (const Silence& s, const juce::String& tempo)
 {
     juce::StringArray lines;
-    if (const auto silent = silentClips (s); silent == 1)
-        lines.add (TRANS ("1 clip silent"));
-    else if (silent > 1)
-        lines.add (TRANS ("COUNT clips silent").replace ("COUNT", juce::String (silent)));
+    addCountedLine (lines, silentClips (s), "1 clip silent", "COUNT clips silent");
 
     const auto& c = s.counters;
     const std::pair<std::int32_t, juce::String> counts[] = {
@@ -81,7 +80,7 @@ juce::String note (const Silence& s, const juce::String& tempo)
     };
     for (const auto& [count, text] : counts)
         if (count > 0)
-            lines.add (text.replace ("COUNT", juce::String (count)));
+            lines.add (text.replace ("COUNT", ShownNumber::count (count)));
 
     if (tempo.isNotEmpty())
         lines.add (tempo);

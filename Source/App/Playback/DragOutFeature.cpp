@@ -10,6 +10,7 @@
 #include "Scan/Samples/WaveCache.h"
 #include "UI/ExternalFileDrag.h"
 #include "UI/Library/LibraryView.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/Pictures/WavePointsOf.h"
 #include "ViewModel/Project/ProjectPageModel.h"
 
@@ -17,23 +18,16 @@
 
 namespace
 {
-void addCountLine (juce::StringArray& lines, std::int32_t count, const juce::String& one, const juce::String& many = {})
-{
-    if (count <= 0)
-        return;
-    lines.add ((count == 1 || many.isEmpty() ? one : many).replace ("COUNT", juce::String (count)));
-}
-
 juce::String midiNote (const tonvik::ClipMidiResult& result)
 {
     juce::StringArray lines;
-    addCountLine (lines, result.notesSkipped, TRANS ("COUNT note is not readable and is missing from the file"),
-                  TRANS ("COUNT notes are not readable and are missing from the file"));
-    addCountLine (lines, result.notesWithoutVelocity, TRANS ("COUNT note has no velocity and is written half loud"),
-                  TRANS ("COUNT notes have no velocity and are written half loud"));
-    addCountLine (lines, result.curveValuesLeftOut + result.curvesLeftOut, TRANS ("Curve values left out of the MIDI file: COUNT"));
-    addCountLine (lines, result.expressionNotesLeftOut,
-                  TRANS ("Notes with per-note expressions that do not fit the MIDI file: COUNT"));
+    addCountedLine (lines, result.notesSkipped, "COUNT note is not readable and is missing from the file",
+                    "COUNT notes are not readable and are missing from the file");
+    addCountedLine (lines, result.notesWithoutVelocity, "COUNT note has no velocity and is written half loud",
+                    "COUNT notes have no velocity and are written half loud");
+    addCountedLine (lines, result.curveValuesLeftOut + result.curvesLeftOut, "Curve values left out of the MIDI file: COUNT");
+    addCountedLine (lines, result.expressionNotesLeftOut,
+                    "Notes with per-note expressions that do not fit the MIDI file: COUNT");
     if (result.unknownChannelCurves > 0)
         lines.add (TRANS ("Channel curves are unknown and were not added to the MIDI file"));
     return lines.joinIntoString ("\n");

@@ -11,20 +11,11 @@
 #include "Library/Queries/Project/ProjectViewQueryClips.h"
 #include "Scan/Samples/SampleStream.h"
 #include "UI/Library/LibraryView.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/Project/ProjectPageModel.h"
 
 namespace
 {
-/** One line of a note, singular or plural by the count; nothing for a count of 0. */
-void addCountLine (juce::StringArray& lines, std::int32_t count, const juce::String& one, const juce::String& many = {})
-{
-    if (count <= 0)
-        return;
-    const auto text = (count == 1 || many.isEmpty() ? one : many).replace ("COUNT", juce::String (count));
-    if (text.isNotEmpty())
-        lines.add (text);
-}
-
 tonvikAudio::PlaySpan spanOf (const std::optional<WaveWindow>& window)
 {
     if (window)
@@ -173,16 +164,16 @@ void PlaybackFeature::instrumentChanged()
 juce::String PlaybackFeature::playbackNote (const tonvikAudio::ClipProgramme& programme, int noteParts)
 {
     juce::StringArray lines;
-    addCountLine (lines, programme.unreadableNotes, TRANS ("COUNT note is not readable and does not sound"),
-                  TRANS ("COUNT notes are not readable and do not sound"));
-    addCountLine (lines, programme.notesWithoutVelocity, TRANS ("COUNT note has no velocity and sounds at medium volume"),
-                  TRANS ("COUNT notes have no velocity and sound at medium volume"));
-    addCountLine (lines, programme.joinedNotes, TRANS ("COUNT overlapping note of the same pitch was joined into one"),
-                  TRANS ("COUNT overlapping notes of the same pitch were joined into one"));
-    addCountLine (lines, programme.silentCurveValues, TRANS ("Curve values that do not sound: COUNT"));
-    addCountLine (lines, programme.notesWithoutExpressions, TRANS ("Notes that sound without their per-note expressions: COUNT"));
+    addCountedLine (lines, programme.unreadableNotes, "COUNT note is not readable and does not sound",
+                    "COUNT notes are not readable and do not sound");
+    addCountedLine (lines, programme.notesWithoutVelocity, "COUNT note has no velocity and sounds at medium volume",
+                    "COUNT notes have no velocity and sound at medium volume");
+    addCountedLine (lines, programme.joinedNotes, "COUNT overlapping note of the same pitch was joined into one",
+                    "COUNT overlapping notes of the same pitch were joined into one");
+    addCountedLine (lines, programme.silentCurveValues, "Curve values that do not sound: COUNT");
+    addCountedLine (lines, programme.notesWithoutExpressions, "Notes that sound without their per-note expressions: COUNT");
     if (noteParts > 1)
-        addCountLine (lines, noteParts, TRANS ("only the first of COUNT note parts"));
+        addCountedLine (lines, noteParts, "only the first of COUNT note parts");
     return lines.joinIntoString ("\n");
 }
 

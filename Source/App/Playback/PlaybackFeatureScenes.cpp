@@ -11,6 +11,7 @@
 #include "Library/Places/TonvikLibrary.h"
 #include "Library/Writing/UserTrackSettings.h"
 #include "UI/Library/LibraryView.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/Project/ProjectPageModel.h"
 
 #include <map>
@@ -203,7 +204,7 @@ void PlaybackFeature::sceneTicked()
                           + counters.audioUnknownTiming + counters.audioMissing;
     if (failures <= 0)
         return;
-    session.setSoundingSceneNote (TRANS ("COUNT scene clips could not be played").replace ("COUNT", juce::String (failures)));
+    session.setSoundingSceneNote (countedText (failures, "1 scene clip could not be played", "COUNT scene clips could not be played"));
     if (failures > scene.reportedFailures)
         juce::Logger::writeToLog ("Scene | audio clips could not be played | " + juce::String (failures - scene.reportedFailures));
     scene.reportedFailures = failures;

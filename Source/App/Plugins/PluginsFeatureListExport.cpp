@@ -10,6 +10,9 @@
 #include "UI/Plugins/PluginOverviewView.h"
 #include "UI/Plugins/PluginProjectListBox.h"
 #include "UI/Widgets/TonvikDialog.h"
+#include "ViewModel/CountedText.h"
+#include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 // The part of the Plugins main tab's "Export list...": the plugin list as text in a card,
 // as a web page in the browser, and as a table saved where the user chooses.
@@ -76,8 +79,8 @@ void PluginsFeature::showPluginListExport()
     shared->box = box;
     box->setOptions ({ TRANS ("Open in browser"), TRANS ("Save as table (CSV)..."),
                        TRANS ("The list follows the filters and the search of the Plugins tab."),
-                       shared->filtered ? TRANS ("Shown plugins (COUNT)").replace ("COUNT", juce::String (shownCount)) : juce::String(),
-                       shared->filtered ? TRANS ("All plugins (COUNT)").replace ("COUNT", juce::String (total)) : juce::String() });
+                       shared->filtered ? TRANS ("Shown plugins (COUNT)").replace ("COUNT", ShownNumber::count (shownCount)) : juce::String(),
+                       shared->filtered ? TRANS ("All plugins (COUNT)").replace ("COUNT", ShownNumber::count (total)) : juce::String() });
     box->setText (pluginOverviewListText (shared->shown, shownCount, total));
     box->setChoice (false);
     if (shared->filtered)
@@ -120,10 +123,9 @@ void PluginsFeature::showPluginListExport()
 
     TonvikDialog::Options options;
     options.title = TRANS ("Plugin list");
-    options.message = shownCount == total ? TRANS ("COUNT plugins").replace ("COUNT", juce::String (shownCount))
-                                          : TRANS ("SHOWN of TOTAL plugins shown")
-                                                .replace ("SHOWN", juce::String (shownCount))
-                                                .replace ("TOTAL", juce::String (total));
+    options.message = shownCount == total ? countedText (shownCount, "1 plugin", "COUNT plugins")
+                                          : withPlaceholders (TRANS ("SHOWN of TOTAL plugins shown"),
+                                                              { { "SHOWN", ShownNumber::count (shownCount) }, { "TOTAL", ShownNumber::count (total) } });
     options.acceptText = TRANS ("Close");
     options.dismissable = true;
     options.extra = box;

@@ -1,12 +1,14 @@
 #include "App/Project/ProjectMenus.h"
 
+#include "ViewModel/ShownNumber.h"
+
 namespace ProjectMenus
 {
 namespace
 {
 juce::String counted (const juce::String& text, int count)
 {
-    return text.replace ("COUNT", juce::String (count));
+    return text.replace ("COUNT", ShownNumber::count (count));
 }
 } // namespace
 

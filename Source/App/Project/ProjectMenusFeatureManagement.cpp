@@ -7,7 +7,9 @@
 #include "Library/Writing/ProjectUserData.h"
 #include "Scan/Walk/FoldersToRead.h"
 #include "UI/Widgets/TonvikDialog.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/ProjectListModel.h"
+#include "ViewModel/ShownNumber.h"
 
 // Removing projects from the library and putting them back, deleting removed ones for
 // good, renaming, removing a folder with its projects and reading projects again. Each
@@ -117,7 +119,7 @@ void ProjectMenusFeature::purgeProjects (const std::vector<juce::String>& uids)
     }
     else
     {
-        const auto count = juce::String ((int) uids.size());
+        const auto count = ShownNumber::count ((std::int64_t) uids.size());
         options.title = TRANS ("Delete COUNT projects from database?").replace ("COUNT", count);
         options.message = TRANS ("COUNT projects and what Tonvik has stored about them will be deleted from the database. "
                                  "Project files on disk are not touched. Reading their folders again imports them as new "
@@ -150,10 +152,12 @@ void ProjectMenusFeature::purgeAllRemoved (int removedCount)
 {
     TonvikDialog::Options options;
     options.title = TRANS ("Delete all removed projects?");
-    options.message = TRANS ("COUNT removed projects and what Tonvik has stored about them will be deleted from the database. "
-                             "Project files on disk are not touched. Reading their folders again imports them as new "
-                             "projects.")
-                          .replace ("COUNT", juce::String (removedCount));
+    options.message = countedText (removedCount,
+                                   "1 removed project and what Tonvik has stored about it will be deleted from the database. "
+                                   "The project file on disk is not touched. Reading its folder again imports it as a new project.",
+                                   "COUNT removed projects and what Tonvik has stored about them will be deleted from the database. "
+                                   "Project files on disk are not touched. Reading their folders again imports them as new "
+                                   "projects.");
     options.acceptText = TRANS ("Delete");
     options.cancelText = TRANS ("Cancel");
     options.isWarning = true;

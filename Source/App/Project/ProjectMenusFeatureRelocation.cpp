@@ -4,6 +4,8 @@
 #include "Library/Places/TonvikLibrary.h"
 #include "Library/Writing/ProjectRelocate.h"
 #include "UI/Widgets/TonvikDialog.h"
+#include "ViewModel/CountedText.h"
+#include "ViewModel/ShownNumber.h"
 
 // Following a project or a folder that the user moved on disk: the stored paths move to
 // the new place, so the projects keep their user data, and are then read again there.
@@ -128,9 +130,10 @@ void ProjectMenusFeature::relocateTo (const juce::String& uid, const juce::Strin
         if (result->conflicts >= 1)
         {
             self->showLocationResult (notChanged,
-                                      TRANS ("COUNT projects or folders are already in the library at the new location. "
-                                             "Nothing was changed.")
-                                          .replace ("COUNT", juce::String (result->conflicts)),
+                                      countedText (result->conflicts,
+                                                   "1 project or folder is already in the library at the new location. Nothing was changed.",
+                                                   "COUNT projects or folders are already in the library at the new location. "
+                                                   "Nothing was changed."),
                                       old.root, newRoot);
             return;
         }
@@ -139,8 +142,8 @@ void ProjectMenusFeature::relocateTo (const juce::String& uid, const juce::Strin
         self->hooks.loadProjects();
         self->showLocationResult (TRANS ("Location changed"),
                                   TRANS ("FOUND of TOTAL projects found at the new location.")
-                                          .replace ("FOUND", juce::String (check.found))
-                                          .replace ("TOTAL", juce::String (check.total))
+                                          .replace ("FOUND", ShownNumber::count (check.found))
+                                          .replace ("TOTAL", ShownNumber::count (check.total))
                                       + "\n" + TRANS ("The projects are being read again from the new location."),
                                   old.root, newRoot);
         const auto target = uid.isNotEmpty() ? juce::File (newRoot).getChildFile (juce::File (old.file).getFileName())

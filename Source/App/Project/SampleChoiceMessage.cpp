@@ -1,12 +1,9 @@
 #include "App/Project/SampleChoiceMessage.h"
 
+#include "ViewModel/CountedText.h"
+
 namespace
 {
-juce::String counted (int count, const juce::String& one, const juce::String& many)
-{
-    return count == 1 ? one : many.replace ("COUNT", juce::String (count));
-}
-
 juce::String replacedAt (const juce::String& text, int at, int length, const juce::String& value)
 {
     return text.substring (0, at) + value + text.substring (at + length);
@@ -42,23 +39,21 @@ SampleChoiceMessage sampleChoiceMessage (const SampleChoiceOutcome& outcome)
     {
         const auto found = outcome.sameFolderNames.size();
         juce::String sentence;
-        if (found == 1)
-            sentence = TRANS ("In the same folder Tonvik found 1 more missing sample: NAMES.").replace ("NAMES", outcome.sameFolderNames[0]);
-        else if (found > 1)
-            sentence = TRANS ("In the same folder Tonvik found COUNT more missing samples: NAMES.")
-                           .replace ("COUNT", juce::String (found))
-                           .replace ("NAMES", outcome.sameFolderNames.joinIntoString (", "));
+        if (found >= 1)
+            sentence = countedText (found, "In the same folder Tonvik found 1 more missing sample: NAMES.",
+                                    "In the same folder Tonvik found COUNT more missing samples: NAMES.",
+                                    { { "NAMES", outcome.sameFolderNames.joinIntoString (", ") } });
         else
             sentence = TRANS ("No other missing samples of this project are in that folder.");
         message.headline << " " << sentence;
     }
 
     if (outcome.projectRead && outcome.stillMissing > 0)
-        message.details.add (counted (outcome.stillMissing, TRANS ("1 sample is still missing."), TRANS ("COUNT samples are still missing.")));
+        message.details.add (countedText (outcome.stillMissing, "1 sample is still missing.", "COUNT samples are still missing."));
     if (outcome.otherProjects > 0)
-        message.details.add (counted (outcome.otherProjects, TRANS ("Your choice also applies to 1 other project that uses the same file."),
-                                      TRANS ("Your choice also applies to COUNT other projects that use the same file.")));
+        message.details.add (countedText (outcome.otherProjects, "Your choice also applies to 1 other project that uses the same file.",
+                                          "Your choice also applies to COUNT other projects that use the same file."));
     if (outcome.unchecked > 0)
-        message.details.add (counted (outcome.unchecked, TRANS ("1 project could not be checked."), TRANS ("COUNT projects could not be checked.")));
+        message.details.add (countedText (outcome.unchecked, "1 project could not be checked.", "COUNT projects could not be checked."));
     return message;
 }

@@ -7,6 +7,7 @@
 #include "Scan/Walk/FolderScan.h"
 #include "Scan/Road/ProjectBundle.h"
 #include "Scan/Walk/ScanLeftBehind.h"
+#include "ViewModel/ShownNumber.h"
 
 namespace
 {
@@ -159,8 +160,8 @@ std::map<juce::String, juce::String> ScanQueue::readingFolders() const
             const auto progress = folderScan->progress();
             text = progress.found < 1 ? TRANS ("Reading...")
                                       : TRANS ("reading DONE / TOTAL")
-                                            .replace ("DONE", juce::String (ImportViews::handled (progress)))
-                                            .replace ("TOTAL", juce::String (progress.found));
+                                            .replace ("DONE", ShownNumber::count (ImportViews::handled (progress)))
+                                            .replace ("TOTAL", ShownNumber::count (progress.found));
         }
         folders[run.folder.getFullPathName()] = text;
     }

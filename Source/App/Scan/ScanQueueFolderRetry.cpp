@@ -2,6 +2,7 @@
 
 #include "Library/Places/ImportFolders.h"
 #include "Scan/Walk/FoldersToRead.h"
+#include "ViewModel/CountedText.h"
 
 #include <algorithm>
 
@@ -60,7 +61,7 @@ void ScanQueue::finishFolderRetry (const ScanProgress& progress)
     {
         LibraryUpdateBox::Content content;
         content.title = TRANS ("New projects found");
-        content.status = TRANS ("COUNT projects could be read for the first time.").replace ("COUNT", juce::String (folderRetryNew));
+        content.status = countedText (folderRetryNew, "1 project could be read for the first time.", "COUNT projects could be read for the first time.");
         views.box.show (LibraryUpdateBox::State::Done, content);
         host.showLibraryUpdateBox();
     }

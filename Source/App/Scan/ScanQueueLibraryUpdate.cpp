@@ -3,6 +3,8 @@
 #include "App/Import/ImportViews.h"
 #include "Core/MusicDna/CalcList.h"
 #include "Scan/Walk/OutdatedProjects.h"
+#include "ViewModel/CountedText.h"
+#include "ViewModel/ShownNumber.h"
 
 namespace
 {
@@ -12,7 +14,7 @@ using Note = ReadingProgressChip::UpdateNote;
 
 juce::String countOf (const juce::String& text, int done, int total)
 {
-    return text.replace ("DONE", juce::String (done)).replace ("TOTAL", juce::String (total));
+    return text.replace ("DONE", ShownNumber::count (done)).replace ("TOTAL", ShownNumber::count (total));
 }
 
 juce::String withVersion (const juce::String& text)
@@ -40,7 +42,8 @@ Content stoppedContent (int done, int total)
     Content content;
     content.title = TRANS ("Library update paused");
     content.status = countOf (TRANS ("DONE of TOTAL projects updated"), done, total);
-    content.lines = { TRANS ("The other COUNT keep their previous state until then.").replace ("COUNT", juce::String (juce::jmax (0, total - done))),
+    content.lines = { countedText (juce::jmax (0, total - done), "The other 1 keeps its previous state until then.",
+                                   "The other COUNT keep their previous state until then."),
                       TRANS ("Tonvik continues the next time it starts.") };
     return content;
 }
@@ -202,14 +205,15 @@ void ScanQueue::finishLibraryUpdate (const ScanProgress& progress)
 
     juce::StringArray notes;
     if (progress.failedFiles > 0)
-        notes.add (TRANS ("COUNT could not be updated and keep their previous state.").replace ("COUNT", juce::String (progress.failedFiles)));
+        notes.add (countedText (progress.failedFiles, "1 could not be updated and keeps its previous state.",
+                                "COUNT could not be updated and keep their previous state."));
     if (progress.markedMissing > 0)
-        notes.add (TRANS ("COUNT were not found. They are updated when their folder is read again.")
-                       .replace ("COUNT", juce::String (progress.markedMissing)));
+        notes.add (countedText (progress.markedMissing, "1 was not found. It is updated when its folder is read again.",
+                                "COUNT were not found. They are updated when their folder is read again."));
 
     Content content;
     content.title = TRANS ("Library updated");
-    content.status = TRANS ("COUNT projects read again.").replace ("COUNT", juce::String (progress.written));
+    content.status = countedText (progress.written, "1 project read again.", "COUNT projects read again.");
     content.warning = notes.joinIntoString (" ");
     content.note = progress.failedFiles > 0 ? TRANS ("The reasons are listed in the details.") : host.whatsNewSentence();
     views.box.show (BoxState::Done, content);

@@ -4,6 +4,7 @@
 #include "App/Settings/TestToneButton.h"
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/ShownNumber.h"
 
 AudioPage::AudioPage (AudioSetup& audioSetup, ClipPlayer& clipPlayer)
     : audio (audioSetup), player (clipPlayer), device (TRANS ("Output device")), rate (TRANS ("Sample rate")),
@@ -16,8 +17,12 @@ AudioPage::AudioPage (AudioSetup& audioSetup, ClipPlayer& clipPlayer)
     volume.setSliderStyle (juce::Slider::LinearHorizontal);
     volume.setTextBoxStyle (juce::Slider::TextBoxRight, false, 52, 24);
     volume.setRange (0.0, 1.0, 0.01);
+    // The framework writes the point whatever the language; the box shows and reads the user's mark.
+    volume.textFromValueFunction = [] (double value) { return ShownNumber::decimal (juce::String (value, 2)); };
+    volume.valueFromTextFunction = [] (const juce::String& text) { return text.trim().replaceCharacter (',', '.').getDoubleValue(); };
     volume.setTitle (TRANS ("Volume"));
     volume.setValue (audio.volume(), juce::dontSendNotification);
+    volume.updateText();
 
     struct RowText
     {
@@ -100,6 +105,7 @@ void AudioPage::refresh()
     buffer.setItems (sizeTexts, sizes.indexOf (audio.chosenBufferSize()));
 
     volume.setValue (audio.volume(), juce::dontSendNotification);
+    volume.updateText();
     const auto notice = audio.notice();
     status = notice.isEmpty() ? audio.status() : notice + " " + audio.status();
     updateTestButton();
@@ -109,6 +115,7 @@ void AudioPage::refresh()
 void AudioPage::showVolume()
 {
     volume.setValue (audio.volume(), juce::dontSendNotification);
+    volume.updateText();
 }
 
 void AudioPage::chooseDevice (int index)

@@ -3,6 +3,7 @@
 #include "App/Settings/SettingsLayout.h"
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/ShownNumber.h"
 
 SamplesPage::FolderRow::FolderRow (juce::File folder)
     : path (std::move (folder)), remove (TRANS ("Remove"), TonvikButton::Tier::Quiet)
@@ -84,7 +85,7 @@ SamplesPage::~SamplesPage() = default;
 void SamplesPage::setSearchState (std::optional<int> count, bool allowed)
 {
     stateText = TRANS ("Projects to read again: COUNT")
-                    .replace ("COUNT", count.has_value() ? juce::String (*count) : TRANS ("unknown"));
+                    .replace ("COUNT", count.has_value() ? ShownNumber::count (*count) : TRANS ("unknown"));
     searchAgain.setExplanation (stateText);
     search.setEnabled (allowed && (! count.has_value() || *count >= 1));
     searchAgain.setControl (&search, juce::jmin (SettingsLayout::controlWidth, search.preferredWidth()), SettingsLayout::controlHeight);

@@ -3,6 +3,7 @@
 #include "App/ShortcutCommands.h"
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/ShownNumber.h"
 
 namespace
 {
@@ -72,14 +73,14 @@ ShortcutsWindow::Body::Body (juce::KeyPressMappingSet& set, std::function<void()
       resetSectionButton (TRANS ("Reset section"), TonvikButton::Tier::Secondary),
       resetAllButton (TRANS ("Reset all"), TonvikButton::Tier::Secondary), doneButton (TRANS ("Done"), TonvikButton::Tier::Primary)
 {
-    juce::StringArray entries { TRANS ("All") }, values { juce::String ((int) ShortcutCommands::all().size()) };
+    juce::StringArray entries { TRANS ("All") }, values { ShownNumber::count ((std::int64_t) ShortcutCommands::all().size()) };
     for (const auto& section : ShortcutCommands::sections())
     {
         entries.add (TRANS (section));
         int count = 0;
         for (const auto& entry : ShortcutCommands::all())
             count += entry.section == section ? 1 : 0;
-        values.add (juce::String (count));
+        values.add (ShownNumber::count (count));
     }
     sidebar.setItems (entries);
     sidebar.setValues (values);

@@ -1,6 +1,7 @@
 #include "App/Tour/TourDemo.h"
 
 #include "ViewModel/KeyNameText.h"
+#include "ViewModel/ProjectListModel.h"
 
 #include <array>
 #include <initializer_list>
@@ -65,12 +66,8 @@ std::vector<ProjectRowView> projects()
         view.dateText = row.modified;
         view.dawText = row.daw;
         view.versionText = row.version;
-        view.contentText = TRANS ("TRACKS tracks, SAMPLES samples")
-                               .replace ("TRACKS", juce::String (row.tracks))
-                               .replace ("SAMPLES", juce::String (row.samples));
-        view.contentDetail = TRANS ("SCENES scenes, CLIPS clips")
-                                 .replace ("SCENES", juce::String (row.scenes))
-                                 .replace ("CLIPS", juce::String (row.clips));
+        view.contentText = ProjectListModel::contentText (row.tracks, row.samples);
+        view.contentDetail = ProjectListModel::detailText (row.scenes, row.clips);
         views.push_back (std::move (view));
     }
     return views;

@@ -4,18 +4,19 @@
 #include "Export/Report/ReportText.h"
 #include "Export/Run/VersionLines.h"
 #include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 namespace tonvik
 {
 juce::String bulkExportReportText (const BulkExportTally& tally, bool stopped)
 {
     const auto counted = [] (const juce::String& translated, std::int32_t count)
-    { return translated.replace ("COUNT", juce::String (count)); };
+    { return translated.replace ("COUNT", ShownNumber::count (count)); };
 
     juce::StringArray lines;
     lines.add (TRANS ("Tonvik export report"));
     lines.add (withPlaceholders (TRANS ("Tonvik: VERSION"), { { "VERSION", oneLine (tonvikVersionLine()) } }));
-    lines.add (withPlaceholders (TRANS ("System: SYSTEM"), { { "SYSTEM", oneLine (systemLine()) } }));
+    lines.add (withPlaceholders (TRANS ("System: SYSTEM"), { { "SYSTEM", oneLine (shownSystemLine()) } }));
     lines.add (counted (TRANS ("Projects: COUNT"), tally.projects));
     lines.add (counted (TRANS ("MIDI files: COUNT"), tally.midiFiles));
     lines.add (counted (TRANS ("Samples: COUNT"), tally.samples));
@@ -26,7 +27,7 @@ juce::String bulkExportReportText (const BulkExportTally& tally, bool stopped)
     lines.add (counted (TRANS ("Notes without velocity: COUNT"), tally.notesWithoutVelocity));
     lines.add (counted (TRANS ("Curve values left out of the MIDI file: COUNT"), tally.curveValuesLeftOut));
     lines.add (counted (TRANS ("Notes with per-note expressions that do not fit the MIDI file: COUNT"), tally.expressionNotesLeftOut));
-    lines.add (TRANS ("Channel curves are unknown and were not added to the MIDI file") + ": " + juce::String (tally.unknownChannelCurves));
+    lines.add (TRANS ("Channel curves are unknown and were not added to the MIDI file") + ": " + ShownNumber::count (tally.unknownChannelCurves));
     if (stopped)
         lines.add (TRANS ("Export stopped"));
     const auto section = [&lines] (const juce::String& title, const std::vector<BulkExportMiss>& entries)

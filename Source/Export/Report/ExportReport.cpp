@@ -1,10 +1,13 @@
 #include "Export/Report/ExportReport.h"
 
 #include "Export/Report/ReportDate.h"
+#include "Export/Report/ReportPlaces.h"
 #include "Export/Report/ReportText.h"
 #include "Export/Run/VersionLines.h"
 #include "Library/Database/QueryHelpers.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 #include <functional>
@@ -58,7 +61,7 @@ juce::String headerLine (ExportReportHeaderLine line, const juce::String& value)
 
 juce::String counted (const juce::String& translated, std::int64_t count)
 {
-    return translated.replace ("COUNT", juce::String (count));
+    return translated.replace ("COUNT", ShownNumber::count (count));
 }
 
 /** One line of "Left out, one line each": a single item, or the beats of items that differ
@@ -75,13 +78,6 @@ struct OmittedReportLine
 
 const std::string beatMark = ", beat ";
 
-bool isBeatNumber (const std::string& text)
-{
-    if (text.empty() || text.find_first_not_of ("0123456789.") != std::string::npos)
-        return false;
-    return text.front() != '.' && text.back() != '.' && std::count (text.begin(), text.end(), '.') <= 1;
-}
-
 std::vector<OmittedReportLine> omittedLines (const std::vector<tonvikExport::Omitted>& omitted, bool grouping)
 {
     std::vector<OmittedReportLine> lines;
@@ -89,7 +85,7 @@ std::vector<OmittedReportLine> omittedLines (const std::vector<tonvikExport::Omi
     for (const auto& entry : omitted)
     {
         const auto mark = grouping ? entry.where.rfind (beatMark) : std::string::npos;
-        if (mark != std::string::npos && isBeatNumber (entry.where.substr (mark + beatMark.size())))
+        if (mark != std::string::npos && isPlanBeatNumber (entry.where.substr (mark + beatMark.size())))
         {
             auto prefix = entry.where.substr (0, mark);
             auto beat = entry.where.substr (mark + beatMark.size());
@@ -110,16 +106,9 @@ std::vector<OmittedReportLine> omittedLines (const std::vector<tonvikExport::Omi
 
 juce::String omittedLineText (const OmittedReportLine& line)
 {
-    auto text = (line.item.empty() ? TRANS ("Unnamed track") : oneLine (QueryHelpers::utf8 (line.item))) + " | "
+    auto text = (line.item.empty() ? TRANS ("Unnamed track") : oneLine (reportItem (line.item))) + " | "
               + oneLine (reportReason (QueryHelpers::utf8 (line.reason)));
-    auto place = QueryHelpers::utf8 (line.place);
-    if (line.grouped)
-    {
-        juce::StringArray beats;
-        for (const auto& beat : line.beats)
-            beats.add (QueryHelpers::utf8 (beat));
-        place << (beats.size() == 1 ? ", beat " : ", beats ") << beats.joinIntoString (", ");
-    }
+    const auto place = line.grouped ? reportBeatPlace (line.place, line.beats) : reportPlace (line.place);
     if (place.isNotEmpty())
         text << " @ " << oneLine (place);
     return text;
@@ -141,10 +130,10 @@ juce::StringArray reasonLines (const std::vector<tonvikExport::Omitted>& omitted
 
     int width = 0;
     for (const auto& entry : counts)
-        width = std::max (width, juce::String (entry.second).length());
+        width = std::max (width, ShownNumber::count (entry.second).length());
     juce::StringArray lines;
     for (const auto& [reason, count] : counts)
-        lines.add (juce::String (count).paddedLeft (' ', width) + "  " + reason);
+        lines.add (ShownNumber::count (count).paddedLeft (' ', width) + "  " + reason);
     return lines;
 }
 
@@ -156,17 +145,32 @@ juce::String noticeText (const juce::String& notice)
     if (const auto colon = notice.indexOf (": "); colon >= 0)
         return notice.substring (0, colon) + ": " + juce::translate (notice.substring (colon + 2));
 
-    const std::pair<const char*, juce::String> countedNotices[] = {
-        { " audio clips use a sample position assumed beyond the warp markers",
-          TRANS ("COUNT audio clips use a sample position assumed beyond the warp markers") },
-        { " notes with no length were written with the shortest possible length",
-          TRANS ("COUNT notes with no length were written with the shortest possible length") },
-        { " very short notes were lengthened to one FL Studio tick",
-          TRANS ("COUNT very short notes were lengthened to one FL Studio tick") },
+    struct CountedNotice
+    {
+        const char* phrase;
+        const char* one;
+        const char* many;
     };
-    for (const auto& [phrase, translated] : countedNotices)
-        if (const auto at = notice.indexOf (phrase); at >= 0)
-            return translated.replace ("COUNT", notice.substring (0, at));
+    const CountedNotice countedNotices[] = {
+        { " audio clips use a sample position assumed beyond the warp markers",
+          "COUNT audio clip uses a sample position assumed beyond the warp markers",
+          "COUNT audio clips use a sample position assumed beyond the warp markers" },
+        { " notes with no length were written with the shortest possible length",
+          "COUNT note with no length was written with the shortest possible length",
+          "COUNT notes with no length were written with the shortest possible length" },
+        { " very short notes were lengthened to one FL Studio tick",
+          "COUNT very short note was lengthened to one FL Studio tick",
+          "COUNT very short notes were lengthened to one FL Studio tick" },
+    };
+    for (const auto& counted : countedNotices)
+        if (const auto at = notice.indexOf (counted.phrase); at >= 0)
+        {
+            const auto number = notice.substring (0, at);
+            // Not a plain count: the last plural form, the one of larger counts.
+            if (! number.containsOnly ("0123456789") || number.isEmpty())
+                return juce::StringArray::fromTokens (juce::translate (counted.many), "|", {}).strings.getLast().replace ("COUNT", number);
+            return countedText (number.getLargeIntValue(), counted.one, counted.many);
+        }
     return juce::translate (notice);
 }
 
@@ -217,7 +221,7 @@ juce::StringArray noticeLines (const tonvikExport::Notices& notices)
             lines.add (oneLine (noticeText (QueryHelpers::utf8 (std::string (kind.first)))));
             continue;
         }
-        const auto count = juce::String ((std::int64_t) kind.count);
+        const auto count = ShownNumber::count ((std::int64_t) kind.count);
         if (kind.places.empty())
         {
             lines.add (oneLine (withPlaceholders (TRANS ("NOTICE (COUNT times)"),
@@ -229,12 +233,13 @@ juce::StringArray noticeLines (const tonvikExport::Notices& notices)
         for (const auto place : kind.places)
             places.add (QueryHelpers::utf8 (std::string (place)));
         const auto more = kind.placeCount - kind.places.size();
-        const auto pattern = more > 0 ? TRANS ("NOTICE (COUNT times, in PLACES and MORE other places)")
+        const auto pattern = more > 0 ? CountedText::form ((std::int64_t) more, "NOTICE (COUNT times, in PLACES and MORE other place)",
+                                                           "NOTICE (COUNT times, in PLACES and MORE other places)")
                                       : TRANS ("NOTICE (COUNT times, in PLACES)");
         lines.add (oneLine (withPlaceholders (pattern, { { "NOTICE", juce::translate (QueryHelpers::utf8 (std::string (kind.text))) },
                                                          { "COUNT", count },
                                                          { "PLACES", places.joinIntoString (", ") },
-                                                         { "MORE", juce::String ((std::int64_t) more) } })));
+                                                         { "MORE", ShownNumber::count ((std::int64_t) more) } })));
     }
     return lines;
 }
@@ -300,17 +305,17 @@ juce::String buildExportReportHeader (const ExportReportHeaderInfo& header, juce
          << headerLine (Line::targetFolder, orUnknown (header.targetFolder)) << "\n"
          << headerLine (Line::targetFile, orUnknown (header.targetFile)) << "\n"
          << headerLine (Line::tonvik, orUnknown (tonvikVersionLine())) << "\n"
-         << headerLine (Line::system, orUnknown (systemLine())) << "\n"
+         << headerLine (Line::system, orUnknown (shownSystemLine())) << "\n"
          << headerLine (Line::date, orUnknown (reportDateTime (now))) << "\n"
          << headerLine (Line::options, orUnknown (header.options)) << "\n"
          << headerLine (Line::result, orUnknown (juce::translate (header.result))) << "\n";
     return text;
 }
 
-juce::String exportReportHeaderStart (ExportReportHeaderLine line)
+juce::String exportReportHeaderStart (ExportReportHeaderLine line, const ReportLanguage& language)
 {
     const auto& key = headerKeys[(std::size_t) line];
-    return juce::translate (key.key).upToFirstOccurrenceOf (key.firstValue, false, false);
+    return language.translate (key.key).upToFirstOccurrenceOf (key.firstValue, false, false);
 }
 
 namespace
@@ -380,10 +385,14 @@ void eachReportLine (Format format, bool pluginSource, const tonvikExportRun::Re
         const auto defaults = std::count_if (plan.tracks.begin(), plan.tracks.end(), [] (const tonvikExport::Track& t)
                                              { return ! t.volume.has_value() || ! t.pan.has_value(); });
         if (defaults > 0)
-            line (counted (format == Format::flStudio ? TRANS ("COUNT FL Studio tracks kept their default volume or pan because the value is unknown")
-                           : format == Format::reaper ? TRANS ("COUNT REAPER tracks kept their default volume or pan because the value is unknown")
-                                                      : TRANS ("COUNT Logic tracks kept their default volume or pan because the value is unknown"),
-                           defaults));
+            line (format == Format::flStudio
+                      ? countedText (defaults, "COUNT FL Studio track kept its default volume or pan because the value is unknown",
+                                     "COUNT FL Studio tracks kept their default volume or pan because the value is unknown")
+                  : format == Format::reaper
+                      ? countedText (defaults, "COUNT REAPER track kept its default volume or pan because the value is unknown",
+                                     "COUNT REAPER tracks kept their default volume or pan because the value is unknown")
+                      : countedText (defaults, "COUNT Logic track kept its default volume or pan because the value is unknown",
+                                     "COUNT Logic tracks kept their default volume or pan because the value is unknown"));
     }
 
     if (format == Format::abletonLiveSet || format == Format::reaper)
@@ -391,9 +400,11 @@ void eachReportLine (Format format, bool pluginSource, const tonvikExportRun::Re
         const auto enabled = std::count_if (plan.pluginStates.begin(), plan.pluginStates.end(), [] (const ExportPluginState& s)
                                             { return s.reason.empty() && ! s.enabled.has_value(); });
         if (enabled > 0)
-            line (counted (format == Format::abletonLiveSet ? TRANS ("COUNT Ableton plugins were enabled because their state is unknown")
-                                                            : TRANS ("COUNT REAPER plugins were enabled because their state is unknown"),
-                           enabled));
+            line (format == Format::abletonLiveSet
+                      ? countedText (enabled, "COUNT Ableton plugin was enabled because its state is unknown",
+                                     "COUNT Ableton plugins were enabled because their state is unknown")
+                      : countedText (enabled, "COUNT REAPER plugin was enabled because its state is unknown",
+                                     "COUNT REAPER plugins were enabled because their state is unknown"));
     }
 
     if (header.has_value() && ! omitted.empty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Encoders/Plan/ExportPlan.h"
+#include "Export/Report/ReportLanguage.h"
 #include "Export/Run/ExportRunResult.h"
 #include "Library/Places/ExportFile.h"
 
@@ -63,10 +64,10 @@ enum class ExportReportHeaderLine
     result
 };
 
-/** How a header line starts in the active language ("Project: " in English): the text of its
+/** How a header line starts in a language ("Project: " in English): the text of its
     translation key before the first value. The report's web page finds the header's lines by
     it. */
-juce::String exportReportHeaderStart (ExportReportHeaderLine line);
+juce::String exportReportHeaderStart (ExportReportHeaderLine line, const ReportLanguage& language = {});
 
 /** The whole report with line feeds: title, header (when given) and summary, plugin lines,
     default volume and plugin state lines, the reasons counted, the plan's notices and every

@@ -39,14 +39,14 @@ struct SingleReport
 
 enum class Section { none, summary, byReason, notices, oneEach };
 
-/** The header's line starts in the active language with the label each shows on the page
+/** The header's line starts in the report's language with the label each shows on the page
     ("Project: " and "Project"). */
-std::vector<std::pair<juce::String, juce::String>> headerStarts()
+std::vector<std::pair<juce::String, juce::String>> headerStarts (const ReportLanguage& language)
 {
     std::vector<std::pair<juce::String, juce::String>> starts;
     for (int line = (int) ExportReportHeaderLine::project; line <= (int) ExportReportHeaderLine::result; ++line)
     {
-        const auto start = exportReportHeaderStart ((ExportReportHeaderLine) line);
+        const auto start = exportReportHeaderStart ((ExportReportHeaderLine) line, language);
         auto label = start.trimEnd();
         // The label ends in the language's colon, full width in Japanese.
         while (label.endsWithChar (':') || label.endsWithChar (0xff1a))
@@ -71,11 +71,11 @@ std::optional<std::pair<juce::String, juce::String>> headerPair (const juce::Str
 }
 
 /** Where the body starts: after the header block, or after the title line without one. */
-int readHeader (const juce::StringArray& lines, SingleReport& report, bool& projectHeader)
+int readHeader (const juce::StringArray& lines, SingleReport& report, bool& projectHeader, const ReportLanguage& language)
 {
     projectHeader = false;
-    const auto starts = headerStarts();
-    const auto startOf = [] (ExportReportHeaderLine line) { return exportReportHeaderStart (line); };
+    const auto starts = headerStarts (language);
+    const auto startOf = [&language] (ExportReportHeaderLine line) { return exportReportHeaderStart (line, language); };
     if (lines.size() >= 2 && lines[1].startsWith (startOf (ExportReportHeaderLine::project)))
     {
         report.hasHeader = projectHeader = true;
@@ -97,17 +97,18 @@ int readHeader (const juce::StringArray& lines, SingleReport& report, bool& proj
     return 1;
 }
 
-SingleReport readSingleReport (const juce::StringArray& lines)
+SingleReport readSingleReport (const juce::StringArray& lines, const ReportLanguage& language)
 {
     SingleReport report;
     bool projectHeader = false;
-    const int bodyStart = readHeader (lines, report, projectHeader);
+    const int bodyStart = readHeader (lines, report, projectHeader, language);
 
-    const auto summaryHeading = TRANS ("Summary"), byReasonHeading = TRANS ("Left out by reason"),
-               noticesHeading = TRANS ("Notices"), oneEachHeading = TRANS ("Left out, one line each");
-    const auto notExportedLine = TRANS ("Not exported") + ":";
-    const auto logicFormat = TRANS ("Export format: Logic Pro project"), flFormat = TRANS ("Export format: FL Studio project");
-    const auto curvesLabel = TRANS ("Channel curves are unknown and were not added to the MIDI file");
+    const auto summaryHeading = language.translate ("Summary"), byReasonHeading = language.translate ("Left out by reason"),
+               noticesHeading = language.translate ("Notices"), oneEachHeading = language.translate ("Left out, one line each");
+    const auto notExportedLine = language.translate ("Not exported") + ":";
+    const auto logicFormat = language.translate ("Export format: Logic Pro project"),
+               flFormat = language.translate ("Export format: FL Studio project");
+    const auto curvesLabel = language.translate ("Channel curves are unknown and were not added to the MIDI file");
     const auto curvesStart = curvesLabel + ": ";
 
     const auto& patterns = countLines();
@@ -115,8 +116,8 @@ SingleReport readSingleReport (const juce::StringArray& lines)
     juce::StringArray labels;
     for (const auto& pattern : patterns)
     {
-        translated.push_back (translatedCount (pattern));
-        labels.add (countLabel (pattern));
+        translated.push_back (translatedCount (pattern, language));
+        labels.add (countLabel (pattern, language));
     }
 
     auto section = Section::none;
@@ -150,8 +151,7 @@ SingleReport readSingleReport (const juce::StringArray& lines)
         }
         if (line.startsWith (curvesStart))
         {
-            const auto rest = line.substring (curvesStart.length());
-            if (rest.isNotEmpty() && rest.containsOnly ("0123456789"))
+            if (const auto rest = language.countDigits (line.substring (curvesStart.length())); rest.isNotEmpty())
             {
                 report.smallCounts.push_back ({ curvesLabel, rest });
                 continue;
@@ -161,7 +161,7 @@ SingleReport readSingleReport (const juce::StringArray& lines)
         bool counted = false;
         for (std::size_t k = 0; k < patterns.size() && ! counted; ++k)
         {
-            const auto number = numberIn (line, translated[k]);
+            const auto number = numberIn (line, translated[k], language);
             if (number.isEmpty())
                 continue;
             counted = true;
@@ -212,12 +212,18 @@ SingleReport readSingleReport (const juce::StringArray& lines)
                 place = rest.substring (at + 3).trim();
                 reason = rest.substring (0, at).trim();
             }
-            report.omitted[reason].push_back ({ line.substring (0, bar), place, omittedMultiplicity (place) });
+            report.omitted[reason].push_back ({ line.substring (0, bar), place, omittedMultiplicity (place, language) });
             continue;
         }
         report.notices.add (line);
     }
     return report;
+}
+
+/** A count the report's lines gave as plain digits, in the language's form again. */
+juce::String shownCount (const juce::String& digits, const ReportLanguage& language)
+{
+    return ShownNumber::count (digits.getLargeIntValue(), language.numbers());
 }
 
 juce::String headed (const juce::String& heading)
@@ -251,9 +257,9 @@ std::pair<juce::String, juce::String> pluginAndTrack (const juce::String& entry,
     return { name, track };
 }
 
-void addPluginTable (juce::String& page, const juce::StringArray& plugins)
+void addPluginTable (juce::String& page, const juce::StringArray& plugins, const ReportLanguage& language)
 {
-    const auto pattern = TRANS ("NAME (track TRACK)");
+    const auto pattern = language.translate ("NAME (track TRACK)");
     std::vector<std::pair<juce::String, juce::StringArray>> byTrack;
     for (const auto& entry : plugins)
     {
@@ -264,23 +270,24 @@ void addPluginTable (juce::String& page, const juce::StringArray& plugins)
         found->second.add (escapeHtml (name));
     }
 
-    page << headed (countLabel (countLines()[pluginsIncluded]))
+    page << headed (countLabel (countLines()[pluginsIncluded], language))
          << "<table class=\"batch\"><colgroup><col style=\"width:35%\"><col style=\"width:65%\"></colgroup>"
-         << "<thead><tr><th>" << escapeHtml (TRANS ("Track")) << "</th><th>" << escapeHtml (TRANS ("Plugin")) << "</th></tr></thead><tbody>\n";
+         << "<thead><tr><th>" << escapeHtml (language.translate ("Track")) << "</th><th>" << escapeHtml (language.translate ("Plugin"))
+         << "</th></tr></thead><tbody>\n";
     for (const auto& [track, names] : byTrack)
         page << "<tr><td class=\"proj\">" << escapeHtml (track) << "</td><td>" << names.joinIntoString ("<br>") << "</td></tr>\n";
     page << "</tbody></table></section>\n";
 }
 
-void addOmitted (juce::String& page, const SingleReport& report)
+void addOmitted (juce::String& page, const SingleReport& report, const ReportLanguage& language)
 {
-    page << headed (TRANS ("Left out"));
+    page << headed (language.translate ("Left out"));
     for (const auto& [reason, entries] : report.omitted)
     {
         int total = 0;
         for (const auto& entry : entries)
             total += entry.multiplicity;
-        page << "<details open><summary>" << escapeHtml (reason) << "<span class=\"chip\">" << total << "</span></summary>"
+        page << "<details open><summary>" << escapeHtml (reason) << "<span class=\"chip\">" << ShownNumber::count (total, language.numbers()) << "</span></summary>"
              << "<table class=\"list\"><tbody>\n";
         for (const auto& row : groupRows (entries))
         {
@@ -288,7 +295,7 @@ void addOmitted (juce::String& page, const SingleReport& report)
             if (row.place.isNotEmpty())
                 page << " <span class=\"path\">" << escapeHtml (row.place) << "</span>";
             if (row.multiplicity > 1)
-                page << "<span class=\"chip\">&times;" << row.multiplicity << "</span>";
+                page << "<span class=\"chip\">&times;" << ShownNumber::count (row.multiplicity, language.numbers()) << "</span>";
             page << "</td></tr>\n";
         }
         page << "</tbody></table></details>\n";
@@ -296,9 +303,9 @@ void addOmitted (juce::String& page, const SingleReport& report)
     page << "</section>\n";
 }
 
-void addNotExported (juce::String& page, const SingleReport& report)
+void addNotExported (juce::String& page, const SingleReport& report, const ReportLanguage& language)
 {
-    page << headed (TRANS ("Not exported"));
+    page << headed (language.translate ("Not exported"));
     for (const auto& group : report.groups)
     {
         page << "<details open><summary>" << escapeHtml (group.name) << "<span class=\"chip\">" << (int) group.rows.size()
@@ -320,10 +327,11 @@ juce::String exportReportHtml (const juce::String& text, const juce::String& met
     auto lines = juce::StringArray::fromLines (text);
     if (text.isEmpty())
         lines.clear();
-    auto report = readSingleReport (lines);
+    const auto language = ReportLanguage::ofTitle (lines[0], "Tonvik export report");
+    auto report = readSingleReport (lines, language);
 
-    const auto title = TRANS ("Export report");
-    juce::String page = pageStart (title);
+    const auto title = language.translate ("Export report");
+    juce::String page = pageStart (title, {}, language.code());
     page << "<header class=\"head\"><svg class=\"mark\" viewBox=\"0 0 24 24\" aria-hidden=\"true\"><path d=\"M4 12.5 9.3 18 20 6\" "
             "fill=\"none\" stroke=\"currentColor\" stroke-width=\"2.4\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/></svg>"
          << "<div><h1>" << escapeHtml (title) << "</h1><div class=\"meta\">";
@@ -345,9 +353,9 @@ juce::String exportReportHtml (const juce::String& text, const juce::String& met
     }
 
     const auto& patterns = countLines();
-    const auto writtenLabel = countLabel (patterns[writtenItems]);
-    const juce::StringArray partLabels { countLabel (patterns[notesCount]), countLabel (patterns[audioClipsCount]),
-                                         countLabel (patterns[pluginsCount]) };
+    const auto writtenLabel = countLabel (patterns[writtenItems], language);
+    const juce::StringArray partLabels { countLabel (patterns[notesCount], language), countLabel (patterns[audioClipsCount], language),
+                                         countLabel (patterns[pluginsCount], language) };
     Tile* written = nullptr;
     for (auto& tile : report.tiles)
         if (tile.label == writtenLabel)
@@ -359,14 +367,14 @@ juce::String exportReportHtml (const juce::String& text, const juce::String& met
             parts.push_back (count);
     if (written != nullptr)
         for (const auto& part : parts)
-            written->detail << (written->detail.isEmpty() ? "" : ", ") << part.value << " " << part.label.toLowerCase();
+            written->detail << (written->detail.isEmpty() ? "" : ", ") << shownCount (part.value, language) << " " << part.label.toLowerCase();
 
     if (! report.tiles.empty())
     {
         page << "<section class=\"tiles\">";
         for (const auto& tile : report.tiles)
         {
-            page << "<article class=\"tile " << (tile.warn ? "warn" : "ok") << "\"><div class=\"n\">" << escapeHtml (tile.value)
+            page << "<article class=\"tile " << (tile.warn ? "warn" : "ok") << "\"><div class=\"n\">" << escapeHtml (shownCount (tile.value, language))
                  << "</div><div class=\"label\">" << escapeHtml (tile.label) << "</div>";
             if (tile.detail.isNotEmpty())
                 page << "<div class=\"detail\">" << escapeHtml (tile.detail) << "</div>";
@@ -388,7 +396,7 @@ juce::String exportReportHtml (const juce::String& text, const juce::String& met
                 page << "<span style=\"width:" << juce::String ((double) part.value.getLargeIntValue() * 100.0 / (double) total, 1) << "%\"></span>";
             page << "</div><div class=\"legend\">";
             for (const auto& part : parts)
-                page << "<span><i></i>" << escapeHtml (part.label) << " " << escapeHtml (part.value) << "</span>";
+                page << "<span><i></i>" << escapeHtml (part.label) << " " << escapeHtml (shownCount (part.value, language)) << "</span>";
             page << "</div></section>\n";
         }
     }
@@ -397,25 +405,25 @@ juce::String exportReportHtml (const juce::String& text, const juce::String& met
     {
         page << "<section class=\"section\"><div class=\"small-counts\">";
         for (const auto& count : report.smallCounts)
-            page << "<div>" << escapeHtml (count.label) << ": <strong>" << escapeHtml (count.value) << "</strong></div>";
+            page << "<div>" << escapeHtml (count.label) << ": <strong>" << escapeHtml (shownCount (count.value, language)) << "</strong></div>";
         page << "</div></section>\n";
     }
 
     if (! report.plugins.isEmpty())
-        addPluginTable (page, report.plugins);
+        addPluginTable (page, report.plugins, language);
 
     if (! report.notices.isEmpty())
     {
-        page << headed (TRANS ("Notices"));
+        page << headed (language.translate ("Notices"));
         for (const auto& notice : report.notices)
             page << "<div class=\"notice\">" << escapeHtml (notice) << "</div>\n";
         page << "</section>\n";
     }
 
     if (! report.omitted.empty())
-        addOmitted (page, report);
+        addOmitted (page, report, language);
     if (! report.groups.empty())
-        addNotExported (page, report);
+        addNotExported (page, report, language);
 
     return page + pageEnd();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Export/Report/ReportLanguage.h"
 #include "Library/Places/ReportPage.h"
 
 #include <juce_core/juce_core.h>
@@ -11,10 +12,10 @@
 
 /** The web pages of the export reports, rebuilt from the report texts alone: the report of
     one DAW export, the bulk export report and the batch report of several projects with a page
-    per project. The lines are matched through the same translation lookup the report writers
-    used, so a page is read in the language the report was written in. Pure but for the
-    translation lookup and, for a batch, reading the project reports and writing their pages:
-    message thread. */
+    per project. The lines are matched by the texts of the language the report was written in,
+    which its title names, so a report reads back whichever language is chosen when it is
+    opened; the page's own words are in that language. Pure but for the translation lookup
+    and, for a batch, reading the project reports and writing their pages: message thread. */
 namespace exportReportHtmlInternal
 {
 /** One count line of the reports: its English pattern with the word COUNT, and whether the
@@ -28,9 +29,10 @@ struct CountLine
 /** The 17 count patterns; the first that matches a line wins. Built once. */
 const std::vector<CountLine>& countLines();
 
-/** The digits that stand for COUNT in `line` under the translated pattern; empty when the line
-    does not have that form or the number is not plain ASCII digits. */
-juce::String numberInLine (const juce::String& line, const CountLine& countLine);
+/** The digits that stand for COUNT in `line` under the pattern in the report's language; empty
+    when the line does not have that form or the number is not a count as that language writes
+    it. The digits come back plain, without the language's group marks. */
+juce::String numberInLine (const juce::String& line, const CountLine& countLine, const tonvik::ReportLanguage& language = {});
 
 /** A pattern translated once and split at its COUNT, for matching many lines. */
 struct TranslatedCount
@@ -40,17 +42,17 @@ struct TranslatedCount
     bool valid = false;
 };
 
-TranslatedCount translatedCount (const CountLine& countLine);
+TranslatedCount translatedCount (const CountLine& countLine, const tonvik::ReportLanguage& language = {});
 
 /** numberInLine with the pattern already translated. */
-juce::String numberIn (const juce::String& line, const TranslatedCount& pattern);
+juce::String numberIn (const juce::String& line, const TranslatedCount& pattern, const tonvik::ReportLanguage& language = {});
 
 /** The translated pattern without COUNT and colons, trimmed: "Written items". */
-juce::String countLabel (const CountLine& countLine);
+juce::String countLabel (const CountLine& countLine, const tonvik::ReportLanguage& language = {});
 
 /** How many items one left-out line stands for: the number of beats after its place's last
-    ", beats ", or 1. */
-int omittedMultiplicity (const juce::String& place);
+    ", beats " in the report's language, or 1. */
+int omittedMultiplicity (const juce::String& place, const tonvik::ReportLanguage& language = {});
 
 /** One left-out line of a report under its reason. */
 struct OmittedEntry

@@ -1,5 +1,7 @@
 #include "Export/Report/ExportReportHtml.h"
 
+#include "ViewModel/CountedText.h"
+
 #include <climits>
 #include <cstdlib>
 
@@ -77,13 +79,13 @@ juce::String leftOutCell (const BatchData::Row& row, const RowReport& report)
         return "<span class=\"reason empty\">" + escapeHtml (TRANS ("Nothing left out")) + "</span>";
 
     juce::String cell;
-    cell << "<span class=\"reason total\">" << escapeHtml (TRANS ("Items omitted: COUNT").replace ("COUNT", report.summary.total)) << "</span>";
+    cell << "<span class=\"reason total\">" << escapeHtml (TRANS ("Items omitted: COUNT").replace ("COUNT", ShownNumber::count (report.summary.total.getLargeIntValue()))) << "</span>";
     const auto& reasons = report.summary.reasons;
     for (std::size_t i = 0; i < reasons.size() && i < 3; ++i)
-        cell << "<span class=\"reason\"><b>" << juce::String (reasons[i].second) << "</b> " << escapeHtml (reasons[i].first) << "</span>";
+        cell << "<span class=\"reason\"><b>" << ShownNumber::count (reasons[i].second) << "</b> " << escapeHtml (reasons[i].first) << "</span>";
     if (reasons.size() > 3)
         cell << "<span class=\"reason\">"
-             << escapeHtml (TRANS ("and COUNT more reasons").replace ("COUNT", juce::String ((int) reasons.size() - 3))) << "</span>";
+             << escapeHtml (countedText ((std::int64_t) reasons.size() - 3, "and COUNT more reason", "and COUNT more reasons")) << "</span>";
     return cell;
 }
 
@@ -103,7 +105,7 @@ juce::String reportLink (const juce::File& folder, const RowReport& report)
 void addTile (juce::String& page, std::int32_t count, const char* status, bool warnWhenSet)
 {
     const juce::String kind = count == 0 ? "zero" : warnWhenSet ? "warn" : "ok";
-    page << "<article class=\"tile " << kind << "\"><div class=\"n\">" << (int) count << "</div><div class=\"label\">"
+    page << "<article class=\"tile " << kind << "\"><div class=\"n\">" << ShownNumber::count (count) << "</div><div class=\"label\">"
          << escapeHtml (juce::translate (status)) << "</div></article>";
 }
 
@@ -246,7 +248,7 @@ juce::String exportReportHtmlBatch (const juce::String& text, const juce::String
             break;
         }
         total += reports[i].summary.total.getLargeIntValue();
-        leftOut = juce::String (total);
+        leftOut = ShownNumber::count (total);
     }
 
     page << "<section class=\"section\"><h2>" << escapeHtml (TRANS ("Summary")) << "</h2>\n<div class=\"kv\">";
@@ -257,7 +259,7 @@ juce::String exportReportHtmlBatch (const juce::String& text, const juce::String
     for (const auto& [label, value] : optional)
         if (value.isNotEmpty())
             addPair (page, label, escapeHtml (value));
-    addPair (page, TRANS ("Projects"), juce::String ((int) data.rows.size()));
+    addPair (page, TRANS ("Projects"), ShownNumber::count ((std::int64_t) data.rows.size()));
     addPair (page, TRANS ("Left out in total"), leftOut);
     page << "</div>";
     if (data.stopNotice.isNotEmpty())

@@ -6,15 +6,27 @@ namespace exportReportHtmlInternal
 {
 namespace
 {
-bool onlyDigits (const juce::String& text)
+/** A beat as the report writes it: digits with at most one decimal mark inside. */
+bool isBeatNumber (const juce::String& text, juce::juce_wchar mark)
 {
-    return text.isNotEmpty() && text.containsOnly ("0123456789");
+    const auto allowed = juce::String ("0123456789") + juce::String::charToString (mark);
+    return text.isNotEmpty() && text.containsOnly (allowed) && ! text.startsWithChar (mark) && ! text.endsWithChar (mark)
+        && text.indexOfChar (mark) == text.lastIndexOfChar (mark);
 }
 
-bool isBeatNumber (const juce::String& text)
+/** What stands between a grouped place and its beats in the report's language (", beats "),
+    of each plural form; the plan's own English form too, which reports before their places
+    were translated hold. */
+juce::StringArray beatsMarks (const tonvik::ReportLanguage& language)
 {
-    return text.isNotEmpty() && text.containsOnly ("0123456789.") && ! text.startsWithChar ('.') && ! text.endsWithChar ('.')
-        && text.indexOfChar ('.') == text.lastIndexOfChar ('.');
+    juce::StringArray marks { ", beats " };
+    for (const auto& form : juce::StringArray::fromTokens (language.translate ("PLACE, beats BEATS"), "|", {}))
+    {
+        const auto place = form.indexOf ("PLACE"), beats = form.indexOf ("BEATS");
+        if (place >= 0 && beats > place + 5)
+            marks.addIfNotAlreadyThere (form.substring (place + 5, beats));
+    }
+    return marks;
 }
 } // namespace
 
@@ -42,46 +54,54 @@ const std::vector<CountLine>& countLines()
     return lines;
 }
 
-TranslatedCount translatedCount (const CountLine& countLine)
+TranslatedCount translatedCount (const CountLine& countLine, const tonvik::ReportLanguage& language)
 {
-    const auto translated = juce::translate (countLine.pattern);
+    const auto translated = language.translate (countLine.pattern);
     const auto at = translated.indexOf ("COUNT");
     if (at < 0)
         return {};
     return { translated.substring (0, at), translated.substring (at + 5), true };
 }
 
-juce::String numberIn (const juce::String& line, const TranslatedCount& pattern)
+juce::String numberIn (const juce::String& line, const TranslatedCount& pattern, const tonvik::ReportLanguage& language)
 {
     if (! pattern.valid || line.length() < pattern.prefix.length() + pattern.suffix.length() || ! line.startsWith (pattern.prefix)
         || ! line.endsWith (pattern.suffix))
         return {};
-    const auto number = line.substring (pattern.prefix.length(), line.length() - pattern.suffix.length());
-    return onlyDigits (number) ? number : juce::String();
+    return language.countDigits (line.substring (pattern.prefix.length(), line.length() - pattern.suffix.length()));
 }
 
-juce::String numberInLine (const juce::String& line, const CountLine& countLine)
+juce::String numberInLine (const juce::String& line, const CountLine& countLine, const tonvik::ReportLanguage& language)
 {
-    return numberIn (line, translatedCount (countLine));
+    return numberIn (line, translatedCount (countLine, language), language);
 }
 
-juce::String countLabel (const CountLine& countLine)
+juce::String countLabel (const CountLine& countLine, const tonvik::ReportLanguage& language)
 {
-    return juce::translate (countLine.pattern).replace ("COUNT", {}).removeCharacters (":").trim();
+    return language.translate (countLine.pattern).replace ("COUNT", {}).removeCharacters (":").trim();
 }
 
-int omittedMultiplicity (const juce::String& place)
+int omittedMultiplicity (const juce::String& place, const tonvik::ReportLanguage& language)
 {
-    const juce::String mark (", beats ");
-    const auto at = place.lastIndexOf (mark);
+    int at = -1, length = 0;
+    for (const auto& mark : beatsMarks (language))
+        if (const auto found = place.lastIndexOf (mark); found > at)
+        {
+            at = found;
+            length = mark.length();
+        }
     if (at < 0)
         return 1;
+    // The plan's English places list beats with the point, whatever the language.
+    const bool english = place.substring (at, at + length) == ", beats ";
+    const auto separator = english ? juce::String (",") : ShownNumber::listSeparator (language.numbers()).trim();
+    const auto decimalMark = english ? (juce::juce_wchar) '.' : language.numbers().decimalMark;
     juce::StringArray tokens;
-    tokens.addTokens (place.substring (at + mark.length()), ",", {});
+    tokens.addTokens (place.substring (at + length), separator, {});
     if (tokens.isEmpty())
         return 1;
     for (const auto& token : tokens)
-        if (! isBeatNumber (token.trim()))
+        if (! isBeatNumber (token.trim(), decimalMark))
             return 1;
     return tokens.size();
 }
@@ -104,11 +124,12 @@ std::vector<OmittedEntry> groupRows (const std::vector<OmittedEntry>& entries)
 OmittedSummary omittedSummary (const juce::String& text)
 {
     const auto lines = juce::StringArray::fromLines (text);
-    const auto omitted = translatedCount (countLines()[1]);
+    const auto language = tonvik::ReportLanguage::ofTitle (lines[0], "Tonvik export report");
+    const auto omitted = translatedCount (countLines()[1], language);
 
     OmittedSummary summary;
     for (const auto& line : lines)
-        if (const auto number = numberIn (line, omitted); number.isNotEmpty())
+        if (const auto number = numberIn (line, omitted, language); number.isNotEmpty())
         {
             summary.found = true;
             summary.total = number;
@@ -127,7 +148,7 @@ OmittedSummary omittedSummary (const juce::String& text)
         int multiplicity = 1;
         if (const auto at = reason.lastIndexOf (" @ "); at >= 0)
         {
-            multiplicity = omittedMultiplicity (reason.substring (at + 3).trim());
+            multiplicity = omittedMultiplicity (reason.substring (at + 3).trim(), language);
             reason = reason.substring (0, at).trim();
         }
         if (reason.isEmpty())

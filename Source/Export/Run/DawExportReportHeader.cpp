@@ -4,6 +4,7 @@
 #include "Library/Database/QueryHelpers.h"
 #include "UI/Import/ImportDawCatalog.h"
 #include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <cmath>
 
@@ -13,7 +14,7 @@ namespace
 {
 juce::String tempoText (double tempo)
 {
-    return tempo == std::floor (tempo) ? juce::String ((std::int64_t) tempo) : juce::String (tempo, 2);
+    return tempo == std::floor (tempo) ? juce::String ((std::int64_t) tempo) : ShownNumber::decimal (juce::String (tempo, 2));
 }
 
 juce::String optionsLine (const DawProjectRequest& request, const tonvikExport::Plan& plan, bool tempoAssumed)
@@ -47,7 +48,7 @@ tonvik::ExportReportHeaderInfo reportHeader (const DawProjectRequest& request, c
     header.sourceFile = QueryHelpers::utf8 (project.path);
     header.sourceFileExists = ! project.path.empty() && juce::File (header.sourceFile).exists();
     header.sourceChecksum = QueryHelpers::utf8 (project.sourceChecksum);
-    header.sourceSize = project.sourceSize > 0 ? juce::String (project.sourceSize) : juce::String();
+    header.sourceSize = project.sourceSize > 0 ? ShownNumber::count (project.sourceSize) : juce::String();
     header.sourceModified = project.sourceModified > 0 ? tonvik::reportDateTime (juce::Time (project.sourceModified))
                                                        : juce::String();
     header.targetFormat = formatDisplayName (request.format);

@@ -37,4 +37,10 @@ juce::String systemLine()
     return systemNameForReport (juce::SystemStats::getOperatingSystemName())
          + (juce::SystemStats::isOperatingSystem64Bit() ? ", 64 bit" : ", 32 bit") + ", " + buildArchitecture();
 }
+
+juce::String shownSystemLine()
+{
+    return systemNameForReport (juce::SystemStats::getOperatingSystemName()) + ", "
+         + (juce::SystemStats::isOperatingSystem64Bit() ? TRANS ("64 bit") : TRANS ("32 bit")) + ", " + buildArchitecture();
+}
 } // namespace tonvik

@@ -15,4 +15,8 @@ juce::String systemNameForReport (const juce::String& name);
 /** The operating system's name, ", 64 bit" or ", 32 bit", then the processor architecture
     the program was built for, for example "Linux, 64 bit, x64". */
 juce::String systemLine();
+
+/** That line as a report shows it to the user, its word for the bits in the user's language
+    ("Linux, 64 Bit, x64" in German). Logs and mails keep systemLine. */
+juce::String shownSystemLine();
 } // namespace tonvik

@@ -118,10 +118,10 @@ juce::String pageStyle()
     return style;
 }
 
-juce::String pageStart (const juce::String& title, const juce::String& ownStyle)
+juce::String pageStart (const juce::String& title, const juce::String& ownStyle, const juce::String& language)
 {
     juce::String page;
-    page << "<!doctype html>\n<html lang=\"" << escapeHtml (TonvikLocalisation::activeLanguage()) << "\">\n<head>\n"
+    page << "<!doctype html>\n<html lang=\"" << escapeHtml (language.isNotEmpty() ? language : TonvikLocalisation::activeLanguage()) << "\">\n<head>\n"
          << "<meta charset=\"utf-8\">\n"
          << "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">\n"
          << "<title>" << escapeHtml (title) << "</title>\n"

@@ -18,10 +18,10 @@ juce::String escapeHtml (const juce::String& text);
 juce::String pageStyle();
 
 /** The document up to and including the opening of the page block: doctype, html with the
-    active language, the utf-8 and viewport meta elements, the title (escaped here), the shared
+    language code given (the active language when empty), the utf-8 and viewport meta elements, the title (escaped here), the shared
     style, then `ownStyle` as it stands (a whole style element or empty), and
     `<main class="page">`. */
-juce::String pageStart (const juce::String& title, const juce::String& ownStyle = {});
+juce::String pageStart (const juce::String& title, const juce::String& ownStyle = {}, const juce::String& language = {});
 
 /** Closes the page block, then `script` as it stands (a whole script element or empty), then
     the body and the document. */

@@ -131,6 +131,8 @@ juce::String projectPluginTooltip (const PluginCount& count, const std::string& 
     juce::StringArray lines;
     if (count.pluginCount == 1)
         lines.add (namesMissing ? TRANS ("1 plugin, 1 missing") : TRANS ("1 plugin"));
+    else if (namesMissing && count.missingCount == 1)
+        lines.add (TRANS ("COUNT plugins, 1 missing").replace ("COUNT", juce::String (count.pluginCount)));
     else if (namesMissing)
         lines.add (TRANS ("COUNT plugins, MISSING missing")
                        .replace ("COUNT", juce::String (count.pluginCount))

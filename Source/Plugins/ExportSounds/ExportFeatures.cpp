@@ -29,8 +29,9 @@ Item tempoRow (Target target, Tempo tempo, std::int32_t count, bool fitsFlStudio
                      TRANS ("Tonvik cannot read this project's tempo changes precisely."));
 
     Item row;
-    row.label = count < 0 ? TRANS ("Tempo with changes, time signature").toStdString()
-                          : TRANS ("Tempo with COUNT changes, time signature").replace ("COUNT", juce::String (count)).toStdString();
+    row.label = count < 0  ? TRANS ("Tempo with changes, time signature").toStdString()
+              : count == 1 ? TRANS ("Tempo with 1 change, time signature").toStdString()
+                           : TRANS ("Tempo with COUNT changes, time signature").replace ("COUNT", juce::String (count)).toStdString();
     if (target == Target::flStudio && ! fitsFlStudio)
     {
         row.level = partly;

@@ -9,6 +9,7 @@
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Pictures/ClipPicture.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -804,14 +805,14 @@ juce::StringArray ArrangementView::skippedLines() const
     const int count = (int) data.skipped.size();
     if (count == 0)
         return lines;
-    lines.add (TRANS ("Skipped clips: COUNT").replace ("COUNT", juce::String (count)));
+    lines.add (TRANS ("Skipped clips: COUNT").replace ("COUNT", ShownNumber::count (count)));
     for (int i = 0; i < juce::jmin (count, skippedListed); ++i)
     {
         const auto& skipped = data.skipped[(size_t) i];
         lines.add (skipped.track + "  " + skipped.clip + "  " + skipped.reason);
     }
     if (count > skippedListed)
-        lines.add (TRANS ("COUNT more").replace ("COUNT", juce::String (count - skippedListed)));
+        lines.add (TRANS ("COUNT more").replace ("COUNT", ShownNumber::count (count - skippedListed)));
     return lines;
 }
 

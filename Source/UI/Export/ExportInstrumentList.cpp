@@ -4,6 +4,7 @@
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/ExportSounds/FormatTag.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <cmath>
 
@@ -238,7 +239,7 @@ void ExportInstrumentList::refreshRows (bool keepPosition)
         text = juce::translate (state.defaultIsOsc ? "Your last choice is not installed. Export uses 3x Osc."
                                                    : "Your last choice is not installed. Export adds no instrument.");
     else if (filter.isNotEmpty())
-        text = juce::translate ("COUNT matches").replace ("COUNT", juce::String (passing));
+        text = juce::translate ("COUNT matches").replace ("COUNT", ShownNumber::count (passing));
     footer.setText (text, juce::dontSendNotification);
     footer.setVisible (state.missing || filter.isNotEmpty());
 }
@@ -367,7 +368,7 @@ void ExportInstrumentList::Rows::paintItem (juce::Graphics& g, int index, juce::
     g.setColour (Palette::textMuted);
     g.drawText (item.shownVendor(), 10, y + 26, w - 48, 14, juce::Justification::centredLeft, true);
     if (item.projectCount >= 0)
-        g.drawText (juce::String (item.projectCount), w - 42, y, 30, rowHeight, juce::Justification::centredRight, false);
+        g.drawText (ShownNumber::count (item.projectCount), w - 42, y, 30, rowHeight, juce::Justification::centredRight, false);
 }
 
 void ExportInstrumentList::Rows::paint (juce::Graphics& g)

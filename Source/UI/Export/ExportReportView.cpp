@@ -1,6 +1,8 @@
 #include "UI/Export/ExportReportView.h"
 
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 namespace
 {
@@ -110,12 +112,11 @@ void ExportReportView::setData (Data next)
     juce::String sub;
     if (! data.failed)
     {
-        if (data.projects < 2 || data.subtitle.startsWith (juce::String (data.projects)))
+        if (data.projects < 2 || data.subtitle.startsWith (ShownNumber::count (data.projects)))
             sub = data.subtitle;
         else
-            sub = juce::translate ("COUNT projects as FORMAT")
-                      .replace ("COUNT", juce::String (data.projects))
-                      .replace ("FORMAT", data.subtitle);
+            sub = withPlaceholders (juce::translate ("COUNT projects as FORMAT"),
+                                    { { "COUNT", ShownNumber::count (data.projects) }, { "FORMAT", data.subtitle } });
     }
     subtitleLabel.setText (sub, juce::dontSendNotification);
 
@@ -229,7 +230,7 @@ void ExportReportView::paint (juce::Graphics& g)
                 colour = juce::Colour (0xffe04040);
             g.setColour (colour);
             g.setFont (juce::Font (20.0f, juce::Font::bold));
-            g.drawText (juce::String (counts[i]), x + 12, 88, juce::jmax (0, tile - 12), 28, juce::Justification::bottomLeft,
+            g.drawText (ShownNumber::count (counts[i]), x + 12, 88, juce::jmax (0, tile - 12), 28, juce::Justification::bottomLeft,
                         true);
             g.setFont (TonvikLookAndFeel::font (11.0f, false));
             g.setColour (juce::Colour (0xff8b9099));

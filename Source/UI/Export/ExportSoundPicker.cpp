@@ -2,6 +2,7 @@
 
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/CountedText.h"
 
 namespace
 {
@@ -617,7 +618,6 @@ void ExportSoundPicker::updateFacts()
     }
     if (midiTrackCount >= 0)
         factList.push_back ({ juce::translate ("Used for"),
-                              midiTrackCount == 1 ? juce::translate ("1 MIDI track")
-                                                  : juce::translate ("COUNT MIDI tracks").replace ("COUNT", juce::String (midiTrackCount)) });
+                              countedText (midiTrackCount, "1 MIDI track", "COUNT MIDI tracks") });
     content.repaint();
 }

@@ -1,5 +1,7 @@
 #include "UI/Export/ExportWindow.h"
 
+#include "ViewModel/CountedText.h"
+
 ExportWindow::ExportWindow()
     : choose (juce::translate ("Choose..."), TonvikButton::Tier::Secondary),
       exportNow (juce::translate ("Export"), TonvikButton::Tier::Primary),
@@ -250,8 +252,7 @@ void ExportWindow::showScopes (juce::Component& parent, const juce::StringArray&
     for (int i = 0; i < scopeNames.size(); ++i)
     {
         const auto count = i < (int) scopeCounts.size() ? scopeCounts[(size_t) i] : 0;
-        scopeCountTexts.add (count >= 2 ? juce::translate ("COUNT projects").replace ("COUNT", juce::String (count))
-                                        : juce::String());
+        scopeCountTexts.add (count >= 2 ? countedText (count, "COUNT project", "COUNT projects") : juce::String());
     }
     projectHeader = header;
     selectedScope = scopeNames.size() < 2 ? 0 : juce::jlimit (0, scopeNames.size() - 1, selectedIndex);

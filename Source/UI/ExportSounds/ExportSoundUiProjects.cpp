@@ -2,6 +2,7 @@
 
 #include "Library/Database/QueryHelpers.h"
 #include "UI/Library/DawFilterBar.h"
+#include "ViewModel/CountedText.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ ExportPreviewKind previewKindOf (const tonvik::SoundSourceTrack& track)
 juce::String exportSoundTrackCountText (const juce::String& dawName, int count)
 {
     return dawName + ", "
-           + (count == 1 ? TRANS ("1 track with this plugin") : TRANS ("COUNT tracks with this plugin").replace ("COUNT", juce::String (count)));
+           + countedText (count, "1 track with this plugin", "COUNT tracks with this plugin");
 }
 
 std::vector<ExportSoundProject> exportSoundUiProjects (const std::vector<tonvik::SoundSourceProject>& projects)

@@ -5,6 +5,7 @@
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Pictures/ClipPreview.h"
 #include "UI/FilterStudio/StudioTypeIcons.h"
+#include "ViewModel/CountedText.h"
 
 #include <tuple>
 
@@ -355,7 +356,7 @@ juce::Rectangle<int> StudioDock::factValue (const juce::String& label) const
 juce::String StudioDock::titleOfUsedIn() const
 {
     const auto n = (int) data.projects.size();
-    return TRANS ("Used in") + " " + (n == 1 ? TRANS ("1 project") : TRANS ("COUNT projects").replace ("COUNT", juce::String (n)));
+    return countedText (n, "Used in 1 project", "Used in COUNT projects");
 }
 
 juce::String StudioDock::titleOfSimilar() const

@@ -201,7 +201,7 @@ juce::String StudioFilterPanel::selected (int section) const
         case 7:
         {
             const int n = chips.selectedCount();
-            return n != 0 ? TRANS ("COUNT selected").replace ("COUNT", juce::String (n)) : juce::String();
+            return n != 0 ? TRANS ("COUNT selected").replace ("COUNT", ShownNumber::count (n)) : juce::String();
         }
         default: return {};
     }

@@ -4,6 +4,7 @@
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Pictures/ClipPreview.h"
+#include "ViewModel/CountedText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -306,8 +307,7 @@ juce::PopupMenu StudioTiles::saveMenuFor (int index)
         marked = { id };
         repaint();
     }
-    menu.addItem (1, marked.size() == 1 ? TRANS ("Save as...")
-                                        : TRANS ("Save COUNT files as...").replace ("COUNT", juce::String ((int) marked.size())));
+    menu.addItem (1, countedText ((std::int64_t) marked.size(), "Save as...", "Save COUNT files as..."));
     return menu;
 }
 

@@ -2,6 +2,7 @@
 
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 #include <numeric>
@@ -87,7 +88,7 @@ juce::String ImportDawTiles::countText (int index) const
         return {};
     const int count = countOf (index);
     if (form == Form::Reading || count != 0)
-        return juce::String (count);
+        return ShownNumber::count (count);
     return {};
 }
 

@@ -2,11 +2,13 @@
 
 #include "Library/Places/UpperCase.h"
 #include "UI/Import/ImportText.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/PlaceholderText.h"
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TextWrap.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "Library/Web/TonvikWeb.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <cmath>
 
@@ -320,8 +322,8 @@ juce::String ImportDialog::message() const
     for (const auto& run : runs)
         notStoredFull += run.notStoredFull;
     const auto diskFull = notStoredFull > 0
-                            ? TRANS ("The disk is full: COUNT projects could not be stored in the library.")
-                                  .replace ("COUNT", juce::String (notStoredFull))
+                            ? countedText (notStoredFull, "The disk is full: 1 project could not be stored in the library.",
+                                           "The disk is full: COUNT projects could not be stored in the library.")
                             : juce::String();
     const auto withDiskFull = [&diskFull] (const juce::String& text) { return diskFull.isEmpty() ? text : diskFull + "\n" + text; };
     for (const auto& run : runs)
@@ -360,13 +362,13 @@ juce::String ImportDialog::folderSummary (const ImportRunView& run)
         return TRANS ("Failed");
     const int checked = run.newProjects + run.changed + run.unchanged + run.removed + run.failed;
     auto summary = withPlaceholders (ImportText::translatedUtf8 (folderSummaryKey),
-                                     { { "CHECKED", juce::String (checked) },
-                                       { "NEW", juce::String (run.newProjects) },
-                                       { "CHANGED", juce::String (run.changed) },
-                                       { "UNCHANGED", juce::String (run.unchanged) },
-                                       { "REMOVED", juce::String (run.missing) } });
+                                     { { "CHECKED", ShownNumber::count (checked) },
+                                       { "NEW", ShownNumber::count (run.newProjects) },
+                                       { "CHANGED", ShownNumber::count (run.changed) },
+                                       { "UNCHANGED", ShownNumber::count (run.unchanged) },
+                                       { "REMOVED", ShownNumber::count (run.missing) } });
     if (run.restored > 0)
-        summary << withPlaceholders (TRANS ("; COUNT put back"), { { "COUNT", juce::String (run.restored) } });
+        summary << withPlaceholders (TRANS ("; COUNT put back"), { { "COUNT", ShownNumber::count (run.restored) } });
     return summary;
 }
 
@@ -410,10 +412,8 @@ int ImportDialog::removedSum() const
 juce::String ImportDialog::helpHeadline() const
 {
     const int failed = failedFileCount();
-    if (failed > 1)
-        return withPlaceholders (TRANS ("COUNT projects could not be read."), { { "COUNT", juce::String (failed) } });
-    if (failed == 1)
-        return TRANS ("One project could not be read.");
+    if (failed >= 1)
+        return countedText (failed, "One project could not be read.", "COUNT projects could not be read.");
     return TRANS ("A folder could not be read.");
 }
 

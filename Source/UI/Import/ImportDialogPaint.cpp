@@ -5,9 +5,11 @@
 #include "UI/Import/ImportFolderRow.h"
 #include "UI/Import/ImportGlyphs.h"
 #include "UI/Import/ImportText.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/PlaceholderText.h"
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 #include <numeric>
@@ -127,7 +129,7 @@ void ImportDialog::paintStrip (juce::Graphics& g) const
     for (int i = 0; i < ImportDawCatalog::size; ++i)
         projects += dawTiles.countOf (i);
     const auto text = withPlaceholders (TRANS ("+ COUNT more DAWs"), { { "COUNT", juce::String (ImportDawCatalog::size - 5) } })
-                    + ImportText::separator() + withPlaceholders (TRANS ("COUNT projects"), { { "COUNT", juce::String (projects) } });
+                    + ImportText::separator() + countedText (projects, "COUNT project", "COUNT projects");
     g.setColour (juce::Colour (0xFFB4B9C0));
     g.setFont (fontOf (11.0f));
     drawFitted (g, text, { x, strip.getY(), juce::jmax (0, strip.getRight() - 8 - x), strip.getHeight() },
@@ -196,7 +198,7 @@ void ImportDialog::paintReading (juce::Graphics& g) const
         const auto [top, height] = take (22);
         g.setColour (juce::Colour (0xFF6A7078));
         g.setFont (fontOf (11.0f));
-        g.drawText (withPlaceholders (TRANS ("and COUNT more"), { { "COUNT", juce::String (others - L.rowsShown) } }),
+        g.drawText (TRANS ("and COUNT more").replace ("COUNT", ShownNumber::count (others - L.rowsShown)),
                     f.contentLeft + 8, top, juce::jmax (0, f.contentWidth - 8), height, juce::Justification::centredLeft, true);
     }
 }
@@ -358,7 +360,7 @@ void ImportDialog::paintResult (juce::Graphics& g) const
     if (L.more)
     {
         g.setColour (juce::Colour (0xFF6A7078));
-        g.drawText (withPlaceholders (TRANS ("and COUNT more folders"), { { "COUNT", juce::String ((int) runs.size() - L.rowsShown) } }),
+        g.drawText (countedText ((std::int64_t) runs.size() - L.rowsShown, "and 1 more folder", "and COUNT more folders"),
                     across (take (20)), juce::Justification::centredLeft, true);
     }
 }

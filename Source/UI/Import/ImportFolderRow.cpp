@@ -3,6 +3,7 @@
 #include "UI/Theme/IconPaths.h"
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/ShownNumber.h"
 
 namespace
 {
@@ -49,7 +50,7 @@ void ImportFolderRow::paint (juce::Graphics& g, juce::Rectangle<int> area, const
 
     if (count >= 1)
     {
-        const auto countText = TRANS ("Projects") + ": " + juce::String (count);
+        const auto countText = TRANS ("Projects") + ": " + ShownNumber::count (count);
         const auto countFont = TonvikLookAndFeel::font (large ? 12.0f : 11.0f, false);
         const auto countBox = rest.removeFromRight (TextMeasure::width (countText, countFont) + 2);
         g.setColour (juce::Colour (0xFFB4B9C0));

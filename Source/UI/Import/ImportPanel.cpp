@@ -2,6 +2,8 @@
 
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/CountedText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <cmath>
 
@@ -225,7 +227,7 @@ juce::String ImportPanel::chipText (int chip) const
     chip = juce::jlimit (0, chipCount - 1, chip);
     const juce::String words[] = { TRANS ("All"), TRANS ("With errors"), TRANS ("Without errors") };
     const int counts[] = { all, failed, good };
-    return words[chip] + " " + juce::String (counts[chip]);
+    return words[chip] + " " + ShownNumber::count (counts[chip]);
 }
 
 juce::Rectangle<int> ImportPanel::chipBounds (int chip) const
@@ -260,8 +262,7 @@ juce::String ImportPanel::searchCountText() const
 {
     if (status.folders < 1)
         return {};
-    return TRANS ("COUNT folders").replace ("COUNT", juce::String (status.folders)) + "   "
-         + TRANS ("COUNT projects").replace ("COUNT", juce::String (status.total));
+    return countedText (status.folders, "COUNT folder", "COUNT folders") + "   " + countedText (status.total, "COUNT project", "COUNT projects");
 }
 
 juce::String ImportPanel::currentProjectText() const
@@ -282,8 +283,8 @@ juce::String ImportPanel::stageText() const
         case 2: return TRANS ("Saving to library");
         case 3:
             return TRANS ("Checking samples DONE of TOTAL")
-                .replace ("DONE", juce::String (status.stageDone))
-                .replace ("TOTAL", juce::String (status.stageTotal));
+                .replace ("DONE", ShownNumber::count (status.stageDone))
+                .replace ("TOTAL", ShownNumber::count (status.stageTotal));
         case 4: return TRANS ("Finishing project");
         default: return {};
     }
@@ -299,8 +300,12 @@ juce::String ImportPanel::etaText() const
         return {};
     const auto left = (juce::int64) std::llround ((1.0 - fraction) * (double) elapsed / (fraction - timingStartFraction) / 1000.0);
     if (left <= 59)
-        return TRANS ("About SECONDS seconds left").replace ("SECONDS", juce::String (juce::jmax ((juce::int64) 1, left)));
-    return TRANS ("About MINUTES minutes left").replace ("MINUTES", juce::String ((left + 30) / 60));
+    {
+        const auto seconds = juce::jmax ((juce::int64) 1, left);
+        return CountedText::form (seconds, "About 1 second left", "About SECONDS seconds left").replace ("SECONDS", juce::String (seconds));
+    }
+    const auto minutes = (left + 30) / 60;
+    return CountedText::form (minutes, "About 1 minute left", "About MINUTES minutes left").replace ("MINUTES", ShownNumber::count (minutes));
 }
 
 juce::String ImportPanel::shortenedPath (const juce::String& path, const juce::Font& font, int width)

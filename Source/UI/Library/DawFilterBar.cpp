@@ -3,7 +3,9 @@
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/DawNames.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 
@@ -58,9 +60,9 @@ std::vector<juce::Rectangle<int>> DawFilterBar::layoutFor (int width) const
         lineStart = false;
     };
 
-    place (TextMeasure::width (TRANS ("All"), allFont()) + TextMeasure::width (juce::String (totalCount), countFont()) + 30);
+    place (TextMeasure::width (TRANS ("All"), allFont()) + TextMeasure::width (ShownNumber::count (totalCount), countFont()) + 30);
     for (const auto& entry : entries)
-        place (TextMeasure::width (juce::String (entry.count), countFont()) + 43);
+        place (TextMeasure::width (ShownNumber::count (entry.count), countFont()) + 43);
     return chips;
 }
 
@@ -96,7 +98,7 @@ juce::String DawFilterBar::tooltipAt (juce::Point<int> point) const
     if (chip < 1)
         return {};
     const auto& entry = entries[(size_t) chip - 1];
-    return TRANS ("NAME: COUNT projects").replace ("NAME", dawName (entry.key)).replace ("COUNT", juce::String (entry.count));
+    return countedText (entry.count, "NAME: COUNT project", "NAME: COUNT projects", { { "NAME", dawName (entry.key) } });
 }
 
 juce::String DawFilterBar::getTooltip()
@@ -179,7 +181,7 @@ void DawFilterBar::paint (juce::Graphics& g)
         const int countX = chip.getX() + 10 + textWidth + 6;
         g.setFont (countFont());
         g.setColour (chosen ? Palette::onAccent : Palette::textMuted);
-        g.drawText (juce::String (totalCount), countX, chip.getY(), juce::jmax (0, chip.getRight() - countX), chip.getHeight(),
+        g.drawText (ShownNumber::count (totalCount), countX, chip.getY(), juce::jmax (0, chip.getRight() - countX), chip.getHeight(),
                     juce::Justification::centredLeft, true);
     }
 
@@ -200,7 +202,7 @@ void DawFilterBar::paint (juce::Graphics& g)
                                          entry.key, 9.0f);
         g.setFont (countFont());
         g.setColour (entry.selected ? Palette::accent : Palette::textMuted);
-        g.drawText (juce::String (entry.count), chip.getX() + 34, chip.getY(), juce::jmax (0, chip.getWidth() - 34),
+        g.drawText (ShownNumber::count (entry.count), chip.getX() + 34, chip.getY(), juce::jmax (0, chip.getWidth() - 34),
                     chip.getHeight(), juce::Justification::centredLeft, true);
     }
 }

@@ -4,6 +4,7 @@
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/CountedText.h"
 
 namespace
 {
@@ -38,7 +39,7 @@ void PluginFilterButton::setOpen (bool shouldBeOpen)
 
 juce::String PluginFilterButton::countText() const
 {
-    return count == 1 ? TRANS ("1 project") : TRANS ("COUNT projects").replace ("COUNT", juce::String (count));
+    return countedText (count, "1 project", "COUNT projects");
 }
 
 juce::String PluginFilterButton::buttonText() const

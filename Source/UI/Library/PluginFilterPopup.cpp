@@ -2,6 +2,9 @@
 
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/CountedText.h"
+#include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 namespace
 {
@@ -102,7 +105,7 @@ void PluginFilterPopup::rebuildChoices()
         choice.key = group.key;
         choice.name = group.name;
         choice.tooltip = group.tooltip;
-        choice.count = juce::String (group.count);
+        choice.count = ShownNumber::count (group.count);
         choice.active = group.key == activeKey;
         choices.push_back (std::move (choice));
     }
@@ -130,7 +133,7 @@ juce::String PluginFilterPopup::foundTextForTest() const
 {
     if (query().isEmpty())
         return {};
-    return TRANS ("COUNT found").replace ("COUNT", juce::String ((int) list.shownChoices().size()));
+    return TRANS ("COUNT found").replace ("COUNT", ShownNumber::count ((std::int64_t) list.shownChoices().size()));
 }
 
 juce::String PluginFilterPopup::footerTextForTest() const
@@ -138,13 +141,12 @@ juce::String PluginFilterPopup::footerTextForTest() const
     const int total = (int) groups.size();
     const int shown = (int) list.shownChoices().size();
     const auto plugins = [total]
-    { return total == 1 ? TRANS ("1 plugin") : TRANS ("COUNT plugins").replace ("COUNT", juce::String (total)); };
+    { return countedText (total, "1 plugin", "COUNT plugins"); };
     if (query().isEmpty())
-        return total == 1 ? TRANS ("1 plugin, most used first")
-                          : TRANS ("COUNT plugins, most used first").replace ("COUNT", juce::String (total));
+        return countedText (total, "1 plugin, most used first", "COUNT plugins, most used first");
     if (shown == 0)
         return plugins();
-    return TRANS ("COUNT of TOTAL plugins").replace ("COUNT", juce::String (shown)).replace ("TOTAL", juce::String (total));
+    return withPlaceholders (TRANS ("COUNT of TOTAL plugins"), { { "COUNT", ShownNumber::count (shown) }, { "TOTAL", ShownNumber::count (total) } });
 }
 
 juce::String PluginFilterPopup::emptyTextForTest() const
@@ -236,7 +238,7 @@ void PluginFilterPopup::paintCountRow (juce::Graphics& g, int y, const juce::Str
     if (available)
     {
         g.setColour (Palette::textMuted);
-        g.drawText (juce::String (count), 23, y, w - 46, rowHeight, juce::Justification::centredRight, false);
+        g.drawText (ShownNumber::count (count), 23, y, w - 46, rowHeight, juce::Justification::centredRight, false);
     }
     else if (status.isNotEmpty())
     {

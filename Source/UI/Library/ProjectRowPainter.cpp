@@ -6,6 +6,7 @@
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Pictures/ClipPicture.h"
 #include "UI/Pictures/MiniArrangement.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/ProjectListModel.h"
 
 #include <cmath>
@@ -148,9 +149,7 @@ juce::String nameCellText (const ProjectRowView& row)
 
 juce::String versionsBadgeText (int olderVersions)
 {
-    if (olderVersions == 1)
-        return TRANS ("+ 1 version");
-    return TRANS ("+ COUNT versions").replace ("COUNT", juce::String (olderVersions));
+    return countedText (olderVersions, "+ 1 version", "+ COUNT versions");
 }
 
 void paintName (juce::Graphics& g, juce::Rectangle<int> bounds, const ProjectRowView& row)

@@ -7,6 +7,8 @@
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 #include <optional>
@@ -111,7 +113,7 @@ void ProjectTree::addFolder (const Folder& folder, std::optional<MountPlaces>& p
 
     Entry entry;
     entry.text = name;
-    entry.value = folder.reading ? folder.readingText : juce::String ((int) folder.projects.size());
+    entry.value = folder.reading ? folder.readingText : ShownNumber::count ((std::int64_t) folder.projects.size());
     entry.depth = folder.depth + 1;
     entry.folder = entry.collapsible = true;
     entry.key = folder.path;
@@ -142,9 +144,9 @@ void ProjectTree::setSections (const std::vector<ProjectRowView>& all, const std
     entries.reserve (all.size() + recent.size() + favorites.size() + earlier.size() + removed.size() + folders.size() + 8);
 
     const int shown = shownCount < 0 ? (int) all.size() : shownCount;
-    const auto allValue = totalCount < 1 ? juce::String (shown)
-                                         : TRANS ("COUNT of TOTAL").replace ("COUNT", juce::String (shown))
-                                               .replace ("TOTAL", juce::String (totalCount));
+    const auto allValue = totalCount < 1 ? ShownNumber::count (shown)
+                                         : withPlaceholders (TRANS ("COUNT of TOTAL"), { { "COUNT", ShownNumber::count (shown) },
+                                                                                        { "TOTAL", ShownNumber::count (totalCount) } });
     auto open = [&expandedSections] (const char* key) { return expandedSections.count (key) > 0; };
     auto addRows = [this] (const std::vector<ProjectRowView>& rows)
     {
@@ -163,13 +165,13 @@ void ProjectTree::setSections (const std::vector<ProjectRowView>& all, const std
         }
         else if (key == "recent" && ! recent.empty())
         {
-            addHeader (TRANS ("Recent"), juce::String ((int) recent.size()), key, true, open ("recent"));
+            addHeader (TRANS ("Recent"), ShownNumber::count ((std::int64_t) recent.size()), key, true, open ("recent"));
             if (open ("recent"))
                 addRows (recent);
         }
         else if (key == "favorites")
         {
-            addHeader (TRANS ("Favorites"), juce::String ((int) favorites.size()), key, true, open ("favorites"));
+            addHeader (TRANS ("Favorites"), ShownNumber::count ((std::int64_t) favorites.size()), key, true, open ("favorites"));
             if (open ("favorites"))
             {
                 addRows (favorites);
@@ -194,12 +196,12 @@ void ProjectTree::setSections (const std::vector<ProjectRowView>& all, const std
     }
     if (! earlier.empty())
     {
-        addHeader (TRANS ("Imported earlier"), juce::String ((int) earlier.size()), "earlier", false, false);
+        addHeader (TRANS ("Imported earlier"), ShownNumber::count ((std::int64_t) earlier.size()), "earlier", false, false);
         addRows (earlier);
     }
     if (! removed.empty())
     {
-        addHeader (TRANS ("Removed"), juce::String ((int) removed.size()), "removed", false, false);
+        addHeader (TRANS ("Removed"), ShownNumber::count ((std::int64_t) removed.size()), "removed", false, false);
         entries.back().removedSection = true;
         addRows (removed);
     }
@@ -264,16 +266,16 @@ void ProjectTree::setRoots (const juce::File& root, const std::vector<ProjectRow
     };
 
     if (root != juce::File())
-        addHeader (root.getFileName(), juce::String ((int) rootRows.size()), {}, false, false);
+        addHeader (root.getFileName(), ShownNumber::count ((std::int64_t) rootRows.size()), {}, false, false);
     addRows (rootRows, false);
     if (! otherRows.empty())
     {
-        addHeader (TRANS ("Other folders"), juce::String ((int) otherRows.size()), {}, false, false);
+        addHeader (TRANS ("Other folders"), ShownNumber::count ((std::int64_t) otherRows.size()), {}, false, false);
         addRows (otherRows, false);
     }
     if (! removedRows.empty())
     {
-        addHeader (TRANS ("Removed"), juce::String ((int) removedRows.size()), {}, false, false);
+        addHeader (TRANS ("Removed"), ShownNumber::count ((std::int64_t) removedRows.size()), {}, false, false);
         entries.back().removedSection = true;
         addRows (removedRows, true);
     }

@@ -6,6 +6,7 @@
 #include "UI/Theme/TextWrap.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,7 @@ juce::Font font (float size, bool bold = false)
 
 juce::String countSelected (int n)
 {
-    return withPlaceholders (TRANS ("COUNT selected"), { { "COUNT", juce::String (n) } });
+    return withPlaceholders (TRANS ("COUNT selected"), { { "COUNT", ShownNumber::count (n) } });
 }
 } // namespace
 
@@ -289,7 +290,7 @@ void MusicDnaFilterBar::paint (juce::Graphics& g)
             g.drawFittedText (DawFilterBar::dawName (daw.key), { 52, top, std::max (w, 118) - 108, dawRowHeight },
                               juce::Justification::centredLeft, 1);
             g.setColour (secondary);
-            g.drawText (juce::String (daw.songs), juce::Rectangle<int> (w - 48, top, 34, dawRowHeight),
+            g.drawText (ShownNumber::count (daw.songs), juce::Rectangle<int> (w - 48, top, 34, dawRowHeight),
                         juce::Justification::centredRight, false);
         }
 

@@ -1,6 +1,7 @@
 #include "UI/MusicDna/MusicDnaFolderPicker.h"
 
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 
@@ -21,7 +22,7 @@ int cutWidth (const juce::String& text)
 
 juce::String offeredText (const MusicDnaFolderPicker::Chip& chip)
 {
-    return chip.label + "  " + juce::String (chip.count);
+    return chip.label + "  " + ShownNumber::count (chip.count);
 }
 } // namespace
 
@@ -296,7 +297,7 @@ void MusicDnaFolderPicker::paint (juce::Graphics& g)
             g.setColour (primary);
             g.drawFittedText (labelFor (folder), row, juce::Justification::centredLeft, 1);
             g.setColour (secondary);
-            g.drawText (juce::String (folder.songs), row, juce::Justification::centredRight, false);
+            g.drawText (ShownNumber::count (folder.songs), row, juce::Justification::centredRight, false);
             top += 28;
         }
     }

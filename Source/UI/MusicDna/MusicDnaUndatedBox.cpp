@@ -3,6 +3,7 @@
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Widgets/TonvikDialog.h"
 #include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 
@@ -105,7 +106,7 @@ void MusicDnaUndatedBox::setSongs (std::vector<MusicDnaUndated> songs)
 {
     table.setSongs (std::move (songs));
     auto caption = [this] (const juce::String& text, Filter which)
-    { return withPlaceholders (text, { { "COUNT", juce::String (table.countFor (which)) } }); };
+    { return withPlaceholders (text, { { "COUNT", ShownNumber::count (table.countFor (which)) } }); };
     chips[0].setButtonText (caption (TRANS ("All (COUNT)"), Filter::all));
     chips[1].setButtonText (caption (TRANS ("No reliable year (COUNT)"), Filter::noReliableYear));
     chips[2].setButtonText (caption (TRANS ("By hand (COUNT)"), Filter::byHand));
@@ -161,7 +162,7 @@ juce::String MusicDnaUndatedBox::headerTitle (Column column) const
 
 juce::String MusicDnaUndatedBox::selectionText() const
 {
-    return withPlaceholders (TRANS ("COUNT selected"), { { "COUNT", juce::String (table.selectedCount()) } });
+    return withPlaceholders (TRANS ("COUNT selected"), { { "COUNT", ShownNumber::count (table.selectedCount()) } });
 }
 
 void MusicDnaUndatedBox::resized()

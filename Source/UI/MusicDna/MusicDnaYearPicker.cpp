@@ -1,6 +1,7 @@
 #include "UI/MusicDna/MusicDnaYearPicker.h"
 
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/PlaceholderText.h"
 
 #include <algorithm>
@@ -231,8 +232,7 @@ void MusicDnaYearPicker::mouseMove (const juce::MouseEvent& event)
     tooltip.clear();
     for (const auto& year : years)
         if (year.first == hoverYear)
-            tooltip = withPlaceholders (TRANS ("YEAR: COUNT songs"),
-                                        { { "YEAR", juce::String (year.first) }, { "COUNT", juce::String (year.second) } });
+            tooltip = countedText (year.second, "YEAR: COUNT song", "YEAR: COUNT songs", { { "YEAR", juce::String (year.first) } });
 }
 
 void MusicDnaYearPicker::mouseExit (const juce::MouseEvent&)

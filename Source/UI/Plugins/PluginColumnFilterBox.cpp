@@ -3,6 +3,7 @@
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 
@@ -67,7 +68,7 @@ void PluginColumnFilterBox::Rows::paint (juce::Graphics& g)
         g.setColour (Palette::text);
         g.drawText (option.label, 27, y, juce::jmax (0, w - 77), rowHeight, juce::Justification::centredLeft, true);
         g.setColour (Palette::textMuted);
-        g.drawText (juce::String (option.count), w - 48, y, 43, rowHeight, juce::Justification::centredRight, false);
+        g.drawText (ShownNumber::count (option.count), w - 48, y, 43, rowHeight, juce::Justification::centredRight, false);
     }
 }
 

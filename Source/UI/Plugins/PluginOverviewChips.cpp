@@ -4,6 +4,7 @@
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Plugins/PluginStatusLook.h"
+#include "ViewModel/ShownNumber.h"
 
 namespace
 {
@@ -22,7 +23,7 @@ int statusCaptionWidth()
 int chipWidth (int index, int count)
 {
     const auto font = chipFont();
-    return TextMeasure::width (PluginOverviewChips::caption (index), font) + TextMeasure::width (juce::String (count), font) + 29;
+    return TextMeasure::width (PluginOverviewChips::caption (index), font) + TextMeasure::width (ShownNumber::count (count), font) + 29;
 }
 } // namespace
 
@@ -207,7 +208,7 @@ void PluginOverviewChips::paint (juce::Graphics& g)
         g.drawText (text, chip.getX() + 9, chip.getY(), captionWidth, chip.getHeight(), juce::Justification::centredLeft, false);
 
         g.setColour (selected ? Palette::accent : Palette::textMuted);
-        g.drawText (juce::String (counts[(size_t) index]), chip.getX() + 9 + captionWidth + 7, chip.getY(),
+        g.drawText (ShownNumber::count (counts[(size_t) index]), chip.getX() + 9 + captionWidth + 7, chip.getY(),
                     juce::jmax (0, juce::jmax (chip.getWidth(), 9) - captionWidth - 16), chip.getHeight(),
                     juce::Justification::centredLeft, false);
     }

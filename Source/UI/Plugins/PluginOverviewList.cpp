@@ -5,6 +5,9 @@
 #include "Library/Database/TonvikVersion.h"
 #include "UI/Plugins/PluginStatusLook.h"
 #include "UI/Plugins/PluginSubtypes.h"
+#include "ViewModel/CountedText.h"
+#include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 
@@ -56,8 +59,8 @@ juce::StringArray fields (const PluginOverviewRow& row, bool tableForm)
              row.formats.joinIntoString (tableForm ? "; " : ", "),
              tableForm ? englishStatus (row.status) : PluginStatusLook::text (row),
              row.status == PluginOverviewStatus::otherFormat ? row.installedFormats.joinIntoString ("; ") : juce::String(),
-             juce::String (row.projectCount),
-             juce::String (row.trackCount),
+             tableForm ? juce::String (row.projectCount) : ShownNumber::count (row.projectCount),
+             tableForm ? juce::String (row.trackCount) : ShownNumber::count (row.trackCount),
              row.newestYear.has_value() ? juce::String (*row.newestYear) : juce::String(),
              installedOn };
 }
@@ -126,7 +129,8 @@ juce::String pluginOverviewListText (const std::vector<PluginOverviewRow>& rows,
                .replace ("VERSION", juce::String (TonvikVersion::number()))
                .replace ("DATE", juce::Time::getCurrentTime().toString (true, false))
         << "\n"
-        << TRANS ("SHOWN of TOTAL plugins").replace ("SHOWN", juce::String (shown)).replace ("TOTAL", juce::String (total)) << "\n\n"
+        << withPlaceholders (TRANS ("SHOWN of TOTAL plugins"), { { "SHOWN", ShownNumber::count (shown) }, { "TOTAL", ShownNumber::count (total) } })
+        << "\n\n"
         << lines.joinIntoString ("\n");
     return out;
 }
@@ -151,8 +155,9 @@ juce::String pluginOverviewListCsv (const std::vector<PluginOverviewRow>& rows)
 juce::String pluginOverviewListHtml (const std::vector<PluginOverviewRow>& rows, int shown, int total)
 {
     const auto title = TRANS ("Plugin list");
-    const auto meta = shown == total ? TRANS ("COUNT plugins").replace ("COUNT", juce::String (total))
-                                     : TRANS ("SHOWN of TOTAL plugins shown").replace ("SHOWN", juce::String (shown)).replace ("TOTAL", juce::String (total));
+    const auto meta = shown == total ? countedText (total, "1 plugin", "COUNT plugins")
+                                     : withPlaceholders (TRANS ("SHOWN of TOTAL plugins shown"),
+                                                         { { "SHOWN", ShownNumber::count (shown) }, { "TOTAL", ShownNumber::count (total) } });
     auto page = exportReportHtmlInternal::pageStart (title, ownStyle());
     page << "<header><h1>" << escapeHtml (title) << "</h1><div class=\"meta\">" << escapeHtml (meta) << "</div></header>\n"
          << "<section class=\"section\"><table class=\"plugin-table\"><thead><tr>";

@@ -5,6 +5,7 @@
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Plugins/PluginStatusLook.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 
@@ -41,7 +42,7 @@ juce::String textOf (int columnId, const PluginOverviewRow& row)
         case T::pluginColumn: return row.name;
         case T::makerColumn: return row.maker;
         case T::formatColumn: return row.formats.joinIntoString (", ");
-        case T::projectsColumn: return juce::String (row.projectCount);
+        case T::projectsColumn: return ShownNumber::count (row.projectCount);
         case T::statusColumn: return PluginStatusLook::text (row);
         case T::newestColumn: return row.newestYear ? juce::String (*row.newestYear) : juce::String();
         case T::installedColumn: return row.installedAt ? T::dateText (*row.installedAt) : juce::String ("-");

@@ -1,6 +1,9 @@
 #include "UI/Plugins/PluginOverviewView.h"
 
 #include "UI/Plugins/PluginSubtypes.h"
+#include "ViewModel/CountedText.h"
+#include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 
@@ -266,11 +269,15 @@ juce::String PluginOverviewView::statusText() const
 {
     if (state.counting)
         return {};
-    const auto total = juce::String ((int) state.rows.size());
+    const auto total = (std::int64_t) state.rows.size();
     if (filters.hasAny())
-        return TRANS ("SHOWN of TOTAL plugins shown").replace ("SHOWN", juce::String ((int) table.shownRows().size())).replace ("TOTAL", total);
-    // COUNT2 first: replacing COUNT first would break it.
-    return TRANS ("COUNT plugins in COUNT2 projects").replace ("COUNT2", juce::String (state.libraryProjectCount)).replace ("COUNT", total);
+        return withPlaceholders (TRANS ("SHOWN of TOTAL plugins shown"),
+                                 { { "SHOWN", ShownNumber::count ((std::int64_t) table.shownRows().size()) }, { "TOTAL", ShownNumber::count (total) } });
+    const bool onePlugin = CountedText::isSingular (total), oneProject = CountedText::isSingular (state.libraryProjectCount);
+    const auto* key = onePlugin ? (oneProject ? "1 plugin in 1 project" : "1 plugin in COUNT2 projects")
+                                : (oneProject ? "COUNT plugins in 1 project" : "COUNT plugins in COUNT2 projects");
+    return withPlaceholders (juce::translate (key), { { "COUNT", ShownNumber::count (total) },
+                                                      { "COUNT2", ShownNumber::count (state.libraryProjectCount) } });
 }
 
 int PluginOverviewView::missingCount() const

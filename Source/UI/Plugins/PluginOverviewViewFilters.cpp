@@ -1,6 +1,7 @@
 #include "UI/Plugins/PluginOverviewView.h"
 
 #include "UI/Plugins/PluginSubtypes.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 #include <utility>
@@ -385,7 +386,7 @@ void PluginOverviewView::updateActiveFilters()
         if (filters.unknownMaker)
             makers.add (TRANS ("Maker not known"));
         card ("maker", TRANS ("Maker: VALUE"),
-              makers.size() < 3 ? makers.joinIntoString (", ") : TRANS ("COUNT selected").replace ("COUNT", juce::String (makers.size())));
+              makers.size() < 3 ? makers.joinIntoString (", ") : TRANS ("COUNT selected").replace ("COUNT", ShownNumber::count (makers.size())));
     }
     if (! filters.formats.empty())
     {
@@ -396,7 +397,7 @@ void PluginOverviewView::updateActiveFilters()
         card ("format", TRANS ("Format: VALUE"), named.joinIntoString (", "));
     }
     if (filters.minimumProjects > 0)
-        card ("projects", TRANS ("Projects: VALUE"), TRANS ("COUNT or more").replace ("COUNT", juce::String (filters.minimumProjects)));
+        card ("projects", TRANS ("Projects: VALUE"), TRANS ("COUNT or more").replace ("COUNT", ShownNumber::count (filters.minimumProjects)));
     if (filters.newestFrom || filters.newestTo)
         card ("newest", TRANS ("Newest project: VALUE"), rangeText (filters.newestFrom, filters.newestTo));
     const bool installedYear = filters.installedFrom || filters.installedTo;

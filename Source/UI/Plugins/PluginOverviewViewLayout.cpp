@@ -3,6 +3,7 @@
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/CountedText.h"
 
 #include <cmath>
 
@@ -133,7 +134,7 @@ juce::String PluginOverviewView::missingText() const
 {
     if (state.counting || missingCount() <= 0)
         return {};
-    return TRANS ("COUNT missing").replace ("COUNT", juce::String (missingCount()));
+    return countedText (missingCount(), "1 missing", "COUNT missing");
 }
 
 void PluginOverviewView::paint (juce::Graphics& g)

@@ -5,6 +5,8 @@
 #include "UI/Plugins/PluginOverviewList.h"
 #include "UI/Plugins/PluginStatusLook.h"
 #include "UI/Plugins/PluginSubtypes.h"
+#include "ViewModel/CountedText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 
@@ -194,7 +196,7 @@ juce::String pluginProjectListHtml (const PluginOverviewRow& plugin, const std::
             "stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
             "<path d=\"M9 3v5M15 3v5M6 8h12v3a6 6 0 0 1-12 0zM12 17v4\"/></svg><div><h1>"
          << escapeHtml (title) << "</h1><div class=\"meta\"><strong>"
-         << escapeHtml (TRANS ("COUNT projects").replace ("COUNT", juce::String ((int) projects.size()))) << "</strong> &middot; "
+         << escapeHtml (countedText ((std::int64_t) projects.size(), "COUNT project", "COUNT projects")) << "</strong> &middot; "
          << escapeHtml (TRANS ("Paths point to where the project was when Tonvik read it.")) << "</div></div></header>\n";
 
     page << "<section class=\"plugin-info\">";
@@ -211,8 +213,8 @@ juce::String pluginProjectListHtml (const PluginOverviewRow& plugin, const std::
         for (const auto& file : plugin.pluginFiles)
             page << "<div class=\"path\">" << escapeHtml (file) << "</div>";
     }
-    addFact (page, TRANS ("Projects"), juce::String (plugin.projectCount));
-    addFact (page, TRANS ("Tracks"), juce::String (plugin.trackCount));
+    addFact (page, TRANS ("Projects"), ShownNumber::count (plugin.projectCount));
+    addFact (page, TRANS ("Tracks"), ShownNumber::count (plugin.trackCount));
     addFact (page, TRANS ("Created"), today());
     page << "</section>\n<section class=\"tiles\">";
     for (const auto& [name, count] : daws)

@@ -3,6 +3,7 @@
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Widgets/TonvikDialog.h"
+#include "ViewModel/CountedText.h"
 
 namespace
 {
@@ -103,9 +104,7 @@ juce::String PluginProjectListBox::heading (const juce::String& name)
 
 juce::String PluginProjectListBox::subtitle (int projects, int tracks)
 {
-    const auto projectText = projects == 1 ? TRANS ("1 project") : TRANS ("COUNT projects").replace ("COUNT", juce::String (projects));
-    const auto trackText = tracks == 1 ? TRANS ("1 track") : TRANS ("COUNT tracks").replace ("COUNT", juce::String (tracks));
-    return projectText + ", " + trackText;
+    return countedText (projects, "1 project", "COUNT projects") + ", " + countedText (tracks, "1 track", "COUNT tracks");
 }
 
 void PluginProjectListBox::setOptions (Options newOptions)

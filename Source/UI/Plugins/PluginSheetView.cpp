@@ -9,6 +9,9 @@
 #include "UI/Plugins/PluginStatusLook.h"
 #include "UI/Plugins/PluginSubtypes.h"
 #include "UI/ExportSounds/FormatTag.h"
+#include "ViewModel/CountedText.h"
+#include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <cmath>
 
@@ -108,16 +111,12 @@ juce::String PluginSheetView::hintText (const PluginOverviewRow& shown)
 {
     juce::StringArray sentences;
     if (shown.status == PluginOverviewStatus::missing)
-        sentences.add (shown.projectCount == 1
-                           ? TRANS ("Not installed on this computer. 1 project may not open correctly without it.")
-                           : TRANS ("Not installed on this computer. COUNT projects may not open correctly without it.")
-                                 .replace ("COUNT", juce::String (shown.projectCount)));
+        sentences.add (countedText (shown.projectCount, "Not installed on this computer. 1 project may not open correctly without it.",
+                                    "Not installed on this computer. COUNT projects may not open correctly without it."));
     if (! shown.similarInstalled.isEmpty())
         sentences.add (TRANS ("Similar installed:") + " " + shown.similarInstalled.joinIntoString (", "));
     if (shown.uncheckedProjectCount > 0)
-        sentences.add (shown.uncheckedProjectCount == 1
-                           ? TRANS ("1 project could not be checked")
-                           : TRANS ("COUNT projects could not be checked").replace ("COUNT", juce::String (shown.uncheckedProjectCount)));
+        sentences.add (countedText (shown.uncheckedProjectCount, "1 project could not be checked", "COUNT projects could not be checked"));
     return sentences.joinIntoString (" ");
 }
 
@@ -166,10 +165,10 @@ void PluginSheetView::updateTabNames()
 {
     const int total = row.has_value() ? (int) row->projects.size() : 0;
     const auto name = soundList.searchText().isNotEmpty()
-                        ? TRANS ("Projects (COUNT of TOTAL)")
-                              .replace ("COUNT", juce::String ((int) soundList.shownMatches().size()))
-                              .replace ("TOTAL", juce::String (total))
-                        : TRANS ("Projects") + " (" + juce::String (total) + ")";
+                        ? withPlaceholders (TRANS ("Projects (COUNT of TOTAL)"),
+                                            { { "COUNT", ShownNumber::count ((std::int64_t) soundList.shownMatches().size()) },
+                                              { "TOTAL", ShownNumber::count (total) } })
+                        : TRANS ("Projects") + " (" + ShownNumber::count (total) + ")";
     if (tabBar.tabCount() != 1 || tabBar.getTabComponent (0)->getName() != name)
         tabBar.setTabNames ({ name });
 }

@@ -4,6 +4,7 @@
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Plugins/PluginSubtypes.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 
@@ -135,7 +136,7 @@ void PluginTypeMenu::drawItem (juce::Graphics& g, juce::Rectangle<int> area, con
     if (countShown)
     {
         g.setColour (Palette::textMuted);
-        g.drawText (juce::String (item.count), area.getRight() - 46, area.getY(), 38, area.getHeight(),
+        g.drawText (ShownNumber::count (item.count), area.getRight() - 46, area.getY(), 38, area.getHeight(),
                     juce::Justification::centredRight, false);
     }
 }

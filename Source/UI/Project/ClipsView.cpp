@@ -8,6 +8,7 @@
 #include "UI/Project/TableMoves.h"
 #include "UI/Widgets/CellOrder.h"
 #include "UI/Widgets/DragGripCell.h"
+#include "ViewModel/CountedText.h"
 
 #include <algorithm>
 
@@ -501,8 +502,7 @@ void ClipsView::cellClicked (int row, int columnId, const juce::MouseEvent& even
 
 juce::String ClipsView::saveMenuText() const
 {
-    return markedIds.size() == 1 ? TRANS ("Save as...")
-                                 : TRANS ("Save COUNT files as...").replace ("COUNT", juce::String ((int) markedIds.size()));
+    return countedText ((std::int64_t) markedIds.size(), "Save as...", "Save COUNT files as...");
 }
 
 void ClipsView::showSaveMenu (int row)

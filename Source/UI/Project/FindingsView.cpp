@@ -4,6 +4,7 @@
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Widgets/CellOrder.h"
+#include "ViewModel/CountedText.h"
 
 #include <algorithm>
 
@@ -183,8 +184,9 @@ juce::String FindingsView::footerText() const
     const auto losses = std::count_if (shownRows.begin(), shownRows.end(), [] (const FindingRowView& row) { return row.loss; });
     if (losses == 0)
         return TRANS ("None of these is a loss. Tonvik says what it did not take over instead of quietly leaving it out.");
-    return TRANS ("COUNT of these mean something was actually left out; they are marked. The rest say what Tonvik did not take over.")
-        .replace ("COUNT", juce::String ((int) losses));
+    return countedText ((std::int64_t) losses,
+                        "COUNT of these means something was actually left out; it is marked. The rest say what Tonvik did not take over.",
+                        "COUNT of these mean something was actually left out; they are marked. The rest say what Tonvik did not take over.");
 }
 
 juce::String FindingsView::emptyText()

@@ -4,6 +4,7 @@
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Pictures/ClipPicture.h"
 #include "UI/Pictures/SoundFocus.h"
+#include "ViewModel/ShownNumber.h"
 
 namespace
 {
@@ -52,7 +53,7 @@ void paint (juce::Graphics& g, juce::Rectangle<int> r, const InstrumentPadView& 
     g.setFont (TonvikLookAndFeel::font (10.0f, false));
     g.setColour (Palette::textFaint);
     if (pad.useCount >= 2)
-        g.drawText (juce::String (pad.useCount) + "x", rows.top, juce::Justification::centredRight, false);
+        g.drawText (TRANS ("COUNTx").replace ("COUNT", ShownNumber::count (pad.useCount)), rows.top, juce::Justification::centredRight, false);
     g.drawFittedText (pad.keys, rows.top, juce::Justification::centredLeft, 1);
 
     g.setFont (TonvikLookAndFeel::font (11.0f, false));

@@ -1,6 +1,8 @@
 #include "UI/Project/PluginsTabList.h"
 
+#include "ViewModel/CountedText.h"
 #include "ViewModel/NaturalOrder.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 #include <map>
@@ -142,7 +144,7 @@ juce::String pluginsTabCopyText (const std::vector<PluginRowView>& rows)
 
 juce::String pluginsTabCountText (const PluginsTabData& data)
 {
-    return juce::String (data.deviceCount) + " " + (data.deviceCount == 1 ? TRANS ("plugin or device") : TRANS ("plugins and devices"))
-         + juce::String::fromUTF8 (" · ") + juce::String (data.pluginCount) + " " + TRANS ("third-party")
-         + juce::String::fromUTF8 (" · ") + juce::String (data.missingDeviceCount) + " " + TRANS ("missing");
+    return countedText (data.deviceCount, "COUNT plugin or device", "COUNT plugins and devices") + juce::String::fromUTF8 (" · ")
+         + TRANS ("COUNT third-party").replace ("COUNT", ShownNumber::count (data.pluginCount)) + juce::String::fromUTF8 (" · ")
+         + countedText (data.missingDeviceCount, "1 missing", "COUNT missing");
 }

@@ -3,6 +3,7 @@
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/CountedText.h"
 
 #include <cmath>
 
@@ -237,10 +238,8 @@ void PluginsTabView::updateRescanTooltip()
     auto tip = rescanTooltipBase();
     if (checkTime.isNotEmpty())
         tip << "\n"
-            << (installedPluginCount == 1 ? TRANS ("Checked TIME, 1 plugin found on this computer")
-                                          : TRANS ("Checked TIME, COUNT plugins found on this computer")
-                                                .replace ("COUNT", juce::String (installedPluginCount)))
-                   .replace ("TIME", checkTime);
+            << countedText (installedPluginCount, "Checked TIME, 1 plugin found on this computer",
+                            "Checked TIME, COUNT plugins found on this computer", { { "TIME", checkTime } });
     rescan.setTooltip (tip);
 }
 

@@ -4,6 +4,7 @@
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <cmath>
 
@@ -194,7 +195,7 @@ juce::String ProjectHeadInfo::tooltipAt (juce::Point<int> point) const
     for (size_t i = 0; i < missingNames.size() && i < (size_t) maxNamesInTooltip; ++i)
         lines.add (missingNames[i]);
     if (missingNames.size() > (size_t) maxNamesInTooltip)
-        lines.add (TRANS ("and COUNT more").replace ("COUNT", juce::String ((int) missingNames.size() - maxNamesInTooltip)));
+        lines.add (TRANS ("and COUNT more").replace ("COUNT", ShownNumber::count ((std::int64_t) missingNames.size() - maxNamesInTooltip)));
     return lines.joinIntoString ("\n");
 }
 

@@ -5,6 +5,7 @@
 #include "UI/Theme/TextWrap.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Project/SamplesTexts.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/PlaceholderText.h"
 
 #include <cmath>
@@ -230,9 +231,8 @@ juce::AttributedString SampleLocateBox::subText() const
     {
         const auto count = shown.candidates.size();
         const auto found = count == 0 ? TRANS ("No file with this name is in your sample folders.")
-                         : count == 1 ? TRANS ("1 file with this name is in your sample folders. Listen and check it.")
-                                      : withPlaceholders (TRANS ("COUNT files with this name are in your sample folders. Listen and pick the right one."),
-                                                          { { "COUNT", juce::String ((int) count) } });
+                                      : countedText ((std::int64_t) count, "1 file with this name is in your sample folders. Listen and check it.",
+                                                     "COUNT files with this name are in your sample folders. Listen and pick the right one.");
         text.append (" " + found, plain (12.0f), Palette::textMuted);
     }
     return text;

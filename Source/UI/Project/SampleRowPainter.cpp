@@ -5,6 +5,7 @@
 #include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Pictures/ClipPicture.h"
 #include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 namespace
 {
@@ -127,7 +128,7 @@ juce::String missingSideText (const SampleRowView& row, bool hover)
     if (hover && row.canLocate)
     {
         if (row.candidateCount >= 2)
-            return withPlaceholders (TRANS ("COUNT matches"), { { "COUNT", juce::String (row.candidateCount) } })
+            return TRANS ("COUNT matches").replace ("COUNT", ShownNumber::count (row.candidateCount))
                  + juce::String::fromUTF8 (" \xc2\xb7 ") + TRANS ("Locate...");
         return TRANS ("Locate...");
     }

@@ -9,6 +9,7 @@
 #include "UI/Project/SamplesTexts.h"
 #include "UI/Project/TableMoves.h"
 #include "UI/Widgets/DragGripCell.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/PlaceholderText.h"
 
 #include <algorithm>
@@ -523,8 +524,7 @@ juce::PopupMenu SamplesView::rowMenu (int row)
         marked = { r.uid };
 
     const int count = (int) marked.size();
-    menu.addItem (1, count != 1 ? withPlaceholders (TRANS ("Save COUNT files as..."), { { "COUNT", juce::String (count) } })
-                                : TRANS ("Save as..."));
+    menu.addItem (1, countedText (count, "Save as...", "Save COUNT files as..."));
     if (r.missing || r.choiceRule)
         menu.addSeparator();
     const auto reveal = TRANS ("Show in folder");

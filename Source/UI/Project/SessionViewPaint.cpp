@@ -2,6 +2,7 @@
 
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/CountedText.h"
 
 namespace
 {
@@ -167,9 +168,9 @@ void SessionView::paintRestRow (juce::Graphics& g) const
         return;
     g.setColour (Palette::inset);
     g.fillRect (row);
-    const auto text = folded == 1 ? TRANS ("COUNT more scene is empty") : TRANS ("COUNT more scenes are empty");
+    const auto text = countedText (folded, "COUNT more scene is empty", "COUNT more scenes are empty");
     g.setColour (Palette::textMuted);
     g.setFont (TonvikLookAndFeel::font (11.0f, false));
-    g.drawFittedText (text.replace ("COUNT", juce::String (folded)), gridArea.getX() + 4, row.getY(),
+    g.drawFittedText (text, gridArea.getX() + 4, row.getY(),
                       juce::jmax (0, gridArea.getWidth() - 8), restRowHeight, juce::Justification::centredLeft, 1);
 }

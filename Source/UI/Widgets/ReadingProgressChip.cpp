@@ -2,6 +2,7 @@
 
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <cmath>
 
@@ -9,7 +10,7 @@ namespace
 {
 juce::String withCounts (const juce::String& translated, int done, int total)
 {
-    return translated.replace ("DONE", juce::String (done)).replace ("TOTAL", juce::String (total));
+    return translated.replace ("DONE", ShownNumber::count (done)).replace ("TOTAL", ShownNumber::count (total));
 }
 
 juce::Font chipFont()

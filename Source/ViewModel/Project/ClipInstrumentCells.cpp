@@ -9,6 +9,7 @@
 #include "Plugins/Catalogue/ProjectPluginCounts.h"
 #include "Plugins/ExportSounds/SoundSourceQuery.h"
 #include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <cmath>
 #include <map>
@@ -178,7 +179,7 @@ void applyClipInstrumentCells (const std::vector<DeviceRow>& devices, const tonv
             if (share && *share > 0.0 && 1.0 / *share > previewBars + barSlack)
             {
                 const auto bars = (int) std::ceil (1.0 / *share - barSlack);
-                row.pluginPlayLabel = "(" + withPlaceholders (TRANS ("8 of COUNT bars"), { { "COUNT", juce::String (bars) } }) + ")";
+                row.pluginPlayLabel = "(" + TRANS ("8 of COUNT bars").replace ("COUNT", ShownNumber::count (bars)) + ")";
                 row.pluginPlayTooltip << "\n" << onlyEight;
             }
         }

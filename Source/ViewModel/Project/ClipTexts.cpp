@@ -3,6 +3,7 @@
 #include "Core/Analysis/Notes/KeyNames.h"
 #include "Core/Music/Bars.h"
 #include "Core/Music/Ticks.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/ReasonTexts.h"
 #include "ViewModel/ShownNumber.h"
@@ -128,7 +129,7 @@ juce::String beatText (std::int64_t ticks)
     const auto beats = ticks / tonvik::ticksPerBeat;
     const auto part = ticks % tonvik::ticksPerBeat;
     if (part == 0)
-        return withPlaceholders (beats == 1 ? TRANS ("COUNT beat") : TRANS ("COUNT beats"), { { "COUNT", juce::String (beats) } });
+        return countedText (beats, "COUNT beat", "COUNT beats");
 
     // Cut, not rounded, so that a rest just short of a beat never reads as the whole beat; a
     // rest below a hundredth of a beat gets a third place rather than reading as 0.
@@ -151,8 +152,7 @@ juce::String lengthText (const IntegerValue& length, std::optional<std::int64_t>
     const auto rest = length.value % *barLength;
     if (bars == 0)
         return beatText (rest);
-    const auto barPart = withPlaceholders (bars == 1 ? TRANS ("COUNT bar") : TRANS ("COUNT bars"),
-                                           { { "COUNT", juce::String (bars) } });
+    const auto barPart = countedText (bars, "COUNT bar", "COUNT bars");
     if (rest == 0)
         return barPart;
     return barPart + " + " + beatText (rest);

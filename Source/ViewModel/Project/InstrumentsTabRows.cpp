@@ -1,7 +1,9 @@
 #include "ViewModel/Project/ClipTexts.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/Project/InstrumentPartText.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/Project/ProjectPageModel.h"
+#include "ViewModel/ShownNumber.h"
 #include "ViewModel/StoredText.h"
 
 #include <algorithm>
@@ -161,7 +163,7 @@ void ProjectViewModel::setInstruments()
             for (int p = 0; p < parts.size() && p < (int) listedPartTexts; ++p)
                 lines.add (parts[p]);
             if (parts.size() > (int) listedPartTexts)
-                lines.add (withPlaceholders (TRANS ("and COUNT more"), { { "COUNT", juce::String (parts.size() - (int) listedPartTexts) } }));
+                lines.add (TRANS ("and COUNT more").replace ("COUNT", ShownNumber::count (parts.size() - (int) listedPartTexts)));
             if (pad.multisample)
                 lines.add (TRANS ("Plays and exports one file of this multisample:") + " " + shown.name);
             if (shown.wavePoints.empty())
@@ -183,15 +185,13 @@ void ProjectViewModel::setInstruments()
             group.pads.push_back (std::move (view));
         }
 
-        group.countText = group.pads.size() == 1
-                            ? TRANS ("1 sample")
-                            : withPlaceholders (TRANS ("COUNT samples"), { { "COUNT", juce::String ((int) group.pads.size()) } });
+        group.countText = countedText ((std::int64_t) group.pads.size(), "1 sample", "COUNT samples");
         instrumentsData.groups.push_back (std::move (group));
     }
 }
 
 TabCountView ProjectViewModel::instrumentsTab() const
 {
-    return { withPlaceholders (TRANS ("Instruments (COUNT)"), { { "COUNT", juce::String ((int) instrumentsData.groups.size()) } }),
+    return { TRANS ("Instruments (COUNT)").replace ("COUNT", ShownNumber::count ((std::int64_t) instrumentsData.groups.size())),
              ProjectTabKind::Instruments };
 }

@@ -3,6 +3,7 @@
 #include "Core/Analysis/Notes/KeyFits.h"
 #include "Core/Analysis/Notes/NotePicture.h"
 #include "Core/Music/Ticks.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/Project/ClipInstrumentCells.h"
 #include "ViewModel/Project/ClipTexts.h"
 #include "ViewModel/KeyNameText.h"
@@ -10,15 +11,11 @@
 #include "ViewModel/PatternPictures.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/Project/ProjectPageModel.h"
+#include "ViewModel/ShownNumber.h"
 #include "ViewModel/StoredText.h"
 
 namespace
 {
-juce::String counted (std::int64_t count, const juce::String& one, const juce::String& many)
-{
-    return withPlaceholders (count == 1 ? one : many, { { "COUNT", juce::String (count) } });
-}
-
 juce::String playTooltipFor (const TonvikQueries::ProjectMetaRow& meta)
 {
     const bool readable = meta.tempo && tonvik::tempoBpm (*meta.tempo).known;
@@ -52,11 +49,11 @@ void drawSoundingNotes (ClipRowView& row, const tonvik::NoteThumbnail& thumbnail
 
     auto tooltip = TRANS ("as it sounds in the song, with loops");
     if (thumbnail.unreadableNotes > 0)
-        tooltip << "\n" << counted (thumbnail.unreadableNotes, TRANS ("COUNT note is not readable"), TRANS ("COUNT notes are not readable"));
+        tooltip << "\n" << countedText (thumbnail.unreadableNotes, "COUNT note is not readable", "COUNT notes are not readable");
     if (thumbnail.silentNotes > 0)
         tooltip << "\n"
-                << counted (thumbnail.silentNotes, TRANS ("COUNT note has no length and does not sound"),
-                            TRANS ("COUNT notes have no length and do not sound"));
+                << countedText (thumbnail.silentNotes, "COUNT note has no length and does not sound",
+                                "COUNT notes have no length and do not sound");
     row.cells[ClipRowView::pictureColumn].tooltip = tooltip;
 }
 } // namespace
@@ -148,7 +145,7 @@ void ProjectViewModel::setClips (const TonvikQueries::ProjectViewRows& rows, std
         }
 
         auto& usesCell = row.cells[ClipRowView::usesColumn];
-        usesCell.text = withPlaceholders (TRANS ("COUNTx"), { { "COUNT", juce::String (clip.copies) } });
+        usesCell.text = TRANS ("COUNTx").replace ("COUNT", ShownNumber::count (clip.copies));
         usesCell.tooltip = usesCell.text + "\n"
                            + (clip.fingerprint.known ? TRANS ("clips with the same fingerprint are counted together")
                                                      : TRANS ("no fingerprint, this clip is not compared to others"));

@@ -7,8 +7,10 @@
 #include "Plugins/Catalogue/ProjectPluginCounts.h"
 #include "Plugins/Catalogue/ProjectPluginTally.h"
 #include "Plugins/Catalogue/SimilarInstalled.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/Project/ClipInstrumentCells.h"
 #include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 #include "ViewModel/StoredText.h"
 
 #include <algorithm>
@@ -102,7 +104,7 @@ juce::String similarText (const std::vector<std::string>& names)
     if (names.size() >= 2)
         shown << ", " << storedText (names[1]);
     if (names.size() > 2)
-        shown << " +" << juce::String ((int) names.size() - 2);
+        shown << " +" << ShownNumber::count ((std::int64_t) names.size() - 2);
     return withPlaceholders (TRANS ("NAME installed"), { { "NAME", shown } });
 }
 } // namespace
@@ -242,10 +244,8 @@ void ProjectViewModel::updateMissingPluginHead()
     auto shown = names.joinIntoString (", ");
     if (pluginsData.missingPluginCount > namedMissingPlugins)
         shown = withPlaceholders (TRANS ("NAMES, + COUNT"),
-                                  { { "NAMES", shown }, { "COUNT", juce::String (pluginsData.missingPluginCount - namedMissingPlugins) } });
+                                  { { "NAMES", shown }, { "COUNT", ShownNumber::count (pluginsData.missingPluginCount - namedMissingPlugins) } });
 
-    headView.missingPlugins = pluginsData.missingPluginCount == 1
-                                ? withPlaceholders (TRANS ("1 plugin missing: NAMES"), { { "NAMES", shown } })
-                                : withPlaceholders (TRANS ("COUNT plugins missing: NAMES"),
-                                                    { { "COUNT", juce::String (pluginsData.missingPluginCount) }, { "NAMES", shown } });
+    headView.missingPlugins = countedText (pluginsData.missingPluginCount, "1 plugin missing: NAMES", "COUNT plugins missing: NAMES",
+                                           { { "NAMES", shown } });
 }

@@ -2,6 +2,7 @@
 
 #include "Core/Bytes/NumberText.h"
 #include "Plugins/Catalogue/PluginReaderFormats.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/Project/ClipTexts.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/RulerSections.h"
@@ -18,7 +19,7 @@ juce::String varies (const juce::String& value)
 
 TabCountView tab (const juce::String& translated, std::int64_t count, ProjectTabKind kind)
 {
-    return { withPlaceholders (translated, { { "COUNT", juce::String (count) } }), kind };
+    return { withPlaceholders (translated, { { "COUNT", ShownNumber::count (count) } }), kind };
 }
 
 // Samples counted once: the found ones, and the missing ones no found sample stands in for.
@@ -100,9 +101,14 @@ void ProjectViewModel::setHead (const TonvikQueries::ProjectViewRows& rows)
         headView.timeSignature = TRANS ("unknown");
 
     if (rows.missingSampleCount != 0)
-        headView.missingSamples = withPlaceholders (TRANS ("MISSING of TOTAL samples missing"),
-                                                    { { "MISSING", juce::String (rows.missingSampleCount) },
-                                                      { "TOTAL", juce::String (sampleTotal (rows)) } });
+    {
+        const auto total = sampleTotal (rows);
+        const auto* key = ! CountedText::isSingular (rows.missingSampleCount) ? "MISSING of TOTAL samples missing"
+                          : CountedText::isSingular (total)                     ? "MISSING of TOTAL sample is missing"
+                                                                                : "MISSING of TOTAL samples is missing";
+        headView.missingSamples = withPlaceholders (juce::translate (key), { { "MISSING", ShownNumber::count (rows.missingSampleCount) },
+                                                                             { "TOTAL", ShownNumber::count (total) } });
+    }
 }
 
 void ProjectViewModel::setTabs (const TonvikQueries::ProjectViewRows& rows)

@@ -2,6 +2,7 @@
 
 #include "Core/Analysis/Notes/KeyFits.h"
 #include "Core/Analysis/Notes/KeyNames.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/Project/ClipTexts.h"
 #include "ViewModel/Project/InstrumentPartText.h"
 #include "ViewModel/KeyNameText.h"
@@ -131,7 +132,7 @@ CellView keyCell (const std::optional<std::string>& key, Origin keyOrigin, std::
         const auto shown = std::min<std::size_t> (fits.value.size(), 2);
         cell.text = storedText (tonvik::encodeKeyFits ({ fits.value.begin(), fits.value.begin() + (std::ptrdiff_t) shown }));
         if (fits.value.size() > 2)
-            cell.text << " +" << juce::String ((int) (fits.value.size() - 2));
+            cell.text << " +" << ShownNumber::count ((std::int64_t) (fits.value.size() - 2));
         cell.tooltip = fitsLine + "\n" + TRANS ("computed from the sound, not a detected key");
         return cell;
     }
@@ -169,14 +170,14 @@ CellView usesCell (const TonvikQueries::SampleViewRow& row)
 {
     const auto total = row.useCount + (std::int64_t) row.instrumentUses.size();
     CellView cell;
-    cell.text = juce::String (total) + "x";
+    cell.text = TRANS ("COUNTx").replace ("COUNT", ShownNumber::count (total));
     cell.tooltip = cell.text + "\n" + TRANS ("from the project file");
     cell.number = (double) total;
     if (row.instrumentUses.empty())
         return cell;
 
     if (row.useCount > 0)
-        cell.tooltip << "\n" << withPlaceholders (TRANS ("in COUNT clips"), { { "COUNT", juce::String (row.useCount) } });
+        cell.tooltip << "\n" << countedText (row.useCount, "in COUNT clip", "in COUNT clips");
     for (std::size_t i = 0; i < row.instrumentUses.size() && i < listedInstrumentUses; ++i)
     {
         const auto& use = row.instrumentUses[i];
@@ -187,7 +188,7 @@ CellView usesCell (const TonvikQueries::SampleViewRow& row)
     if (row.instrumentUses.size() > listedInstrumentUses)
         cell.tooltip << "\n"
                      << withPlaceholders (TRANS ("and COUNT more"),
-                                          { { "COUNT", juce::String ((int) (row.instrumentUses.size() - listedInstrumentUses)) } });
+                                          { { "COUNT", ShownNumber::count ((std::int64_t) (row.instrumentUses.size() - listedInstrumentUses)) } });
     return cell;
 }
 
@@ -247,7 +248,7 @@ SampleRowView sampleView (const TonvikQueries::SampleViewRow& row)
         view.ambiguous = true;
         nameCell.tooltip << "\n"
                          << withPlaceholders (TRANS ("COUNT files with this name in your sample folders, none could be chosen"),
-                                              { { "COUNT", juce::String (*row.folderMatches) } });
+                                              { { "COUNT", ShownNumber::count (*row.folderMatches) } });
     }
 
     if (row.vanished)

@@ -156,7 +156,7 @@ TEST_F (LibraryUpdate, AProjectThatFailsForGoodStillLetsTheStampBeStored)
                 });
 
     EXPECT_EQ (logs.count ("Library update | finished | read 0, failed 1, missing 0 | marker set yes | still outdated 1"), 1);
-    EXPECT_EQ (box.content().warning, "1 could not be updated and keep their previous state.");
+    EXPECT_EQ (box.content().warning, "1 could not be updated and keeps its previous state.");
     EXPECT_EQ (box.content().note, "The reasons are listed in the details.");
     EXPECT_EQ (box.content().status, "0 projects read again.");
     // Nothing read, restored or marked missing: the list stays, the open project is read again.
@@ -172,7 +172,7 @@ TEST_F (LibraryUpdate, OtherProjectsStillOutdatedOrAScanThatCouldNotRunKeepTheOl
     queue->maybeUpdateLibrary();
     finishScan (0, [] (ScanProgress& p) { p.markedMissing = 1; p.found = 2; });
     EXPECT_EQ (logs.count ("Library update | finished | read 0, failed 0, missing 1 | marker set no | still outdated 2"), 1);
-    EXPECT_EQ (box.content().warning, "1 were not found. They are updated when their folder is read again.");
+    EXPECT_EQ (box.content().warning, "1 was not found. It is updated when its folder is read again.");
     EXPECT_EQ (host.count ("loadProjects"), 1);
 
     queue->startLibraryUpdate();

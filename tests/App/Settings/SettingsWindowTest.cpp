@@ -313,6 +313,14 @@ TEST_F (SettingsWindowTest, AGoneAudioDeviceShowsTheSystemDefaultWithTheNoticeAn
     EXPECT_TRUE (audio.statusText().startsWith ("The saved audio device is no longer available. Using the system default."))
         << audio.statusText();
     EXPECT_TRUE (audio.rateChoice().getItems().contains ("44100 Hz")) << audio.rateChoice().getItems().joinIntoString (", ");
+
+    // The volume box writes and reads the decimal mark of the user's language.
+    EXPECT_EQ (audio.volumeSlider().getTextFromValue (0.8), "0.80");
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (TonvikLocalisation::translationFor ("de"), false));
+    EXPECT_EQ (audio.volumeSlider().getTextFromValue (0.8), "0,80");
+    EXPECT_DOUBLE_EQ (audio.volumeSlider().getValueFromText ("0,5"), 0.5);
+    EXPECT_DOUBLE_EQ (audio.volumeSlider().getValueFromText ("0.25"), 0.25);
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
 }
 
 // The framework names keys in English; the editor shows each name in the user's language and

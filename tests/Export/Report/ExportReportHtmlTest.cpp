@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace
 {
 using tonvik::test::freshFolder;
@@ -219,34 +221,90 @@ TEST (ExportReportHtml, EveryReportValueIsEscaped)
     EXPECT_EQ (htmlQuery (batch, { "//td[@class='proj']/@title" })[0], juce::StringArray ({ "/music/\"q\" & <r>.als" }));
 }
 
-TEST (ExportReportHtml, ReportsAreReadInTheLanguageTheyWereWrittenIn)
+// A report is read by the words of the language that wrote it, whichever language is chosen
+// when its page is opened, and the page speaks the report's language.
+TEST (ExportReportHtml, AReportReadsBackTheSameInEveryLanguage)
 {
     TONVIK_REQUIRE_HTML5LIB();
-    const auto german = juce::String::fromUTF8 ("language: German\n"
-                                                "\"Written items: COUNT\" = \"Geschriebene Elemente: COUNT\"\n"
-                                                "\"Items omitted: COUNT\" = \"Ausgelassene Elemente: COUNT\"\n"
-                                                "\"Notices\" = \"Hinweise\"\n"
-                                                "\"Left out, one line each\" = \"Ausgelassen, je eine Zeile\"\n");
-    const auto text = lines ({ "Tonvik-Exportbericht", "Geschriebene Elemente: 4", "Ausgelassene Elemente: 1", "Hinweise",
-                               "Hinweis eins", "Ausgelassen, je eine Zeile", "Lead | Grund @ Spur Lead" });
-    const char* const queries[] = { "//article/div[@class='label']", "//div[@class='notice']", "//details/summary/text()" };
-
-    std::vector<juce::StringArray> inGerman, inEnglish;
+    const std::vector<tonvikExport::Omitted> omitted { { "Kick", "Audio clip has no readable sample", "track 2, beat 32" },
+                                                       { "Kick", "Audio clip has no readable sample", "track 2, beat 68.9" },
+                                                       { "Kick", "Audio clip has no readable sample", "track 2, beat 110" },
+                                                       { "Clip", "Track is missing", "timeline, beat 4.5" } };
+    tonvikExport::Plan plan;
+    plan.notices = { "Plain notice" };
+    tonvikExportRun::Result result;
+    result.writtenItems = result.notesWritten = 1501;
+    result.omittedItems = 4;
+    const char* const queries[] = { "string(/html/@lang)", "//article/div[@class='n']", "//article/div[@class='label']",
+                                    "//details/summary/span[@class='chip']", "//table[@class='list']//span[@class='chip']",
+                                    "//div[@class='notice']", "//div[@class='detail']" };
+    const auto read = [&] (const juce::String& text)
     {
-        ScopedTranslation translation (german);
-        inGerman = htmlQuery (tonvik::exportReportHtml (text, "meta"), { queries[0], queries[1], queries[2] });
-    }
-    inEnglish = htmlQuery (tonvik::exportReportHtml (text, "meta"), { queries[0], queries[1], queries[2] });
+        return htmlQuery (tonvik::exportReportHtml (text, "meta"), { queries[0], queries[1], queries[2], queries[3], queries[4],
+                                                                     queries[5], queries[6] });
+    };
 
-    EXPECT_EQ (inGerman[0], juce::StringArray ({ "Geschriebene Elemente", "Ausgelassene Elemente" }));
-    EXPECT_EQ (inGerman[1], juce::StringArray ({ "Hinweis eins" }));
-    EXPECT_EQ (inGerman[2], juce::StringArray ({ "Grund" }));
-    // Read in English, the counts and the heading are notices; the one-line-each line still is
-    // a left-out entry.
-    EXPECT_TRUE (inEnglish[0].isEmpty());
-    EXPECT_EQ (inEnglish[1], juce::StringArray ({ "Geschriebene Elemente: 4", "Ausgelassene Elemente: 1", "Hinweise", "Hinweis eins",
-                                                      "Ausgelassen, je eine Zeile" }));
-    EXPECT_EQ (inEnglish[2], juce::StringArray ({ "Grund" }));
+    const std::pair<const char*, const char*> writers[] = { { "en", "1,501" }, { "de", "1.501" }, { "ja", "1,501" } };
+    for (const auto& [writer, written] : writers)
+    {
+        SCOPED_TRACE (writer);
+        juce::String text;
+        std::vector<juce::StringArray> inItsLanguage;
+        {
+            std::optional<ShippedLanguage> language;
+            if (juce::String (writer) != "en")
+                language.emplace (writer);
+            text = tonvik::buildDawExportReport (tonvikExportRun::Format::reaper, false, result, 0, 0, plan, omitted,
+                                                 tonvik::ExportReportHeaderInfo {});
+            inItsLanguage = read (text);
+        }
+        EXPECT_EQ (inItsLanguage[0], juce::StringArray ({ writer }));
+        EXPECT_EQ (inItsLanguage[1], juce::StringArray ({ written, "4" }));
+        EXPECT_EQ (inItsLanguage[3], juce::StringArray ({ "3", "1" })) << "the grouped line counts its three beats";
+        EXPECT_EQ (inItsLanguage[4], juce::StringArray ({ juce::String (juce::CharPointer_UTF8 ("\xc3\x97")) + "3" }));
+        EXPECT_EQ (inItsLanguage[5].size(), 2) << "the plan's notice and the line without plugins; no count or heading taken for one";
+
+        EXPECT_EQ (read (text), inItsLanguage) << "read without a language installed";
+        const auto summary = exportReportHtmlInternal::omittedSummary (text);
+        EXPECT_TRUE (summary.found) << "the batch page's summary of a project's report";
+        EXPECT_EQ (summary.total, "4");
+        ASSERT_EQ (summary.reasons.size(), 2u);
+        EXPECT_EQ (summary.reasons[0].second, 3);
+        for (const char* reader : { "de", "es", "fr", "it", "nl", "pl", "ja" })
+        {
+            const ShippedLanguage language (reader);
+            EXPECT_EQ (read (text), inItsLanguage) << "read in " << reader;
+        }
+    }
+}
+
+// A count is read in the form its report's language writes it, and nothing else passes for one.
+TEST (ExportReportHtml, CountsAreReadInTheFormOfTheReportsLanguage)
+{
+    const auto german = tonvik::ReportLanguage::ofTitle ("Tonvik-Exportbericht", "Tonvik export report");
+    const auto english = tonvik::ReportLanguage::ofTitle ("Tonvik export report", "Tonvik export report");
+    EXPECT_EQ (german.code(), "de");
+    EXPECT_EQ (english.code(), "en");
+    const auto& written = exportReportHtmlInternal::countLines()[0];
+    const struct
+    {
+        const char* line;
+        const tonvik::ReportLanguage& language;
+        const char* digits;
+    } cases[] = {
+        { "Geschriebene Elemente: 1.501", german, "1501" },
+        { "Geschriebene Elemente: 1501", german, "1501" },
+        { "Geschriebene Elemente: 12.345.678", german, "12345678" },
+        { "Geschriebene Elemente: 1.50", german, "" },
+        { "Geschriebene Elemente: 15.01", german, "" },
+        { "Geschriebene Elemente: 1,501", german, "" },
+        { "Geschriebene Elemente: .501", german, "" },
+        { "Written items: 1,501", english, "1501" },
+        { "Written items: 1.501", english, "" },
+        { "Written items: 1501", german, "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (exportReportHtmlInternal::numberInLine (c.line, written, c.language), c.digits) << c.line;
 }
 
 // Each language's header lines are found by how that language starts them, the three forms of
@@ -288,7 +346,7 @@ TEST (ExportReportHtml, AHeaderWrittenInAnyLanguageReadsBackInIt)
         const auto bulk = htmlQuery (tonvik::exportReportHtml (tonvik::bulkExportReportText (tally, false), "meta"),
                                      { "//div[@class='kv']/div/span", "//div[@class='kv']/div/b" });
         ASSERT_EQ (bulk[0].size(), 2);
-        EXPECT_EQ (bulk[1][1], tonvik::systemLine());
+        EXPECT_EQ (bulk[1][1], tonvik::shownSystemLine());
     }
 }
 
@@ -374,7 +432,7 @@ TEST (ExportReportHtml, BatchProjectPagesAreWrittenAndLinked)
     });
     EXPECT_EQ (found[0], juce::StringArray ({ "Song%20A/Export%20report.html" }));
     EXPECT_EQ (found[1], juce::StringArray ({ "Open report" }));
-    EXPECT_EQ (found[2], juce::StringArray ({ "Items omitted: 5", "2 r1", "2 r4", "1 r2", "and 1 more reasons" }));
+    EXPECT_EQ (found[2], juce::StringArray ({ "Items omitted: 5", "2 r1", "2 r4", "1 r2", "and 1 more reason" }));
     EXPECT_EQ (found[3], juce::StringArray ({ "5" }));
     EXPECT_EQ (found[4], juce::StringArray ({ "1" }));
     const auto projectPage = songA.getChildFile ("Export report.html");

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <regex>
+
 namespace
 {
 using tonvikExportRun::Format;
@@ -178,7 +181,7 @@ TEST (ExportReport, TheHeaderIsInTheUsersLanguageWithTheirClock)
     header.targetFile = "song.rpp";
     header.result = "finished, with gaps";
     const juce::Time now (2026, 11, 30, 13, 2, 20, 0, true);
-    const auto version = juce::String (TonvikVersion::full()), system = tonvik::systemLine();
+    const auto version = juce::String (TonvikVersion::full());
 
     struct Case
     {
@@ -203,7 +206,7 @@ TEST (ExportReport, TheHeaderIsInTheUsersLanguageWithTheirClock)
         auto lines = linesOf (tonvik::buildExportReportHeader (header, now));
         ASSERT_EQ (lines.size(), 12) << c.code;
         EXPECT_EQ (lines[7], "Tonvik: " + version) << c.code;
-        EXPECT_TRUE (lines[8].endsWith (": " + system)) << lines[8];
+        EXPECT_TRUE (lines[8].endsWith (": " + tonvik::shownSystemLine())) << lines[8];
         lines.removeRange (7, 2);
         juce::StringArray expected;
         for (const char* line : c.lines)
@@ -232,6 +235,9 @@ TEST (ExportReport, VersionAndSystemLines)
         EXPECT_EQ (tonvik::systemNameForReport (name), shown) << name;
 #if defined(__linux__) && defined(__x86_64__)
     EXPECT_EQ (tonvik::systemLine(), "Linux, 64 bit, x64");
+    const ShippedLanguage german ("de");
+    EXPECT_EQ (tonvik::shownSystemLine(), "Linux, 64 Bit, x64") << "the report's words follow the user's language";
+    EXPECT_EQ (tonvik::systemLine(), "Linux, 64 bit, x64") << "logs keep one form";
 #endif
 }
 
@@ -439,7 +445,7 @@ TEST (ExportReport, ANoticeGivenPerNoteStandsOnceWithItsCountAndFirstPlaces)
     plan.notices.push_back ("Plain notice");
 
     EXPECT_EQ (section (withHeader ({}, plan), "Notices"),
-               (juce::StringArray { "MIDI channel was missing; export uses channel 0 (17600 times, in Lead, Bass, Pad and 2 other places)",
+               (juce::StringArray { "MIDI channel was missing; export uses channel 0 (17,600 times, in Lead, Bass, Pad and 2 other places)",
                                     "velocity was missing; export uses 100 (3 times, in Lead, Bass)",
                                     "Tempo ramps were split (3 times)", "Plain notice" }))
         << "one line per kind, in the order met, its count equal to the notices given";
@@ -472,19 +478,19 @@ TEST (ExportReport, ReasonsAndNoticesAreInTheUsersLanguage)
     };
     const Case cases[] = {
         { "de",
-          { "MIDI-Kanal fehlte; der Export verwendet Kanal 0 (4419-mal, in Bass)",
+          { "MIDI-Kanal fehlte; der Export verwendet Kanal 0 (4.419-mal, in Bass)",
             "Lead: Cliplänge war 0; das Ende seiner letzten Note wird verwendet",
             "FL-Studio-Export: Audio Units laufen in FL Studio nur auf einem Mac, und FL Studio kann abstürzen, wenn es ein Projekt "
             "sichert, dessen Audio Unit nicht installiert ist" },
-          { "Kick | Audioclip hat kein lesbares Sample @ track 2, beat 5", "Pad | Das Plugin liegt nicht auf einer einzelnen Spur",
+          { "Kick | Audioclip hat kein lesbares Sample @ Spur 2, Schlag 5", "Pad | Das Plugin liegt nicht auf einer einzelnen Spur",
             "Riff | Die Clipposition ist kleiner als ein darstellbarer Tick",
             "gone-uid | Projekt nicht mehr in der Bibliothek: gone-uid" } },
         { "ja",
-          { "MIDI チャンネルがありませんでした。書き出しではチャンネル 0 を使います (4419 回、Bass)",
+          { "MIDI チャンネルがありませんでした。書き出しではチャンネル 0 を使います (4,419 回、Bass)",
             "Lead: クリップの長さが 0 でした。最後のノートの終わりを使います",
             "FL Studio への書き出し: Audio Unit は Mac の FL Studio でしか動かず、Audio Unit がインストールされていないプロジェクトを"
             "保存すると FL Studio が落ちることがあります" },
-          { "Kick | オーディオクリップに読み込めるサンプルがありません @ track 2, beat 5",
+          { "Kick | オーディオクリップに読み込めるサンプルがありません @ トラック 2、拍 5",
             "Pad | プラグインが 1 つのトラックに載っていません", "Riff | クリップの位置が表せる1ティックより小さいです",
             "gone-uid | プロジェクトはもうライブラリにありません: gone-uid" } },
     };
@@ -501,6 +507,92 @@ TEST (ExportReport, ReasonsAndNoticesAreInTheUsersLanguage)
         };
         EXPECT_EQ (section (lines, TRANS ("Notices")), expected (c.notices)) << c.code;
         EXPECT_EQ (section (lines, TRANS ("Left out, one line each")), expected (c.omitted)) << c.code;
+    }
+}
+
+// The places, items, numbers and counted lines the plan gives in one fixed form, as each
+// language writes them; a German or Japanese body keeps no English word and no English point.
+TEST (ExportReport, EveryLineOfTheBodyIsInTheUsersLanguage)
+{
+    const std::vector<tonvikExport::Omitted> omitted {
+        { "Kick", "Audio clip has no readable sample", "track 2, beat 32" },
+        { "Kick", "Audio clip has no readable sample", "track 2, beat 68.9" },
+        { "Kick", "Audio clip has no readable sample", "track 2, beat 110" },
+        { "Clip", "Track is missing", {} },
+        { "Time signature change 7/8", "Time signature change cannot be written to FL Studio", "timeline, beat 16.5" },
+        { "Bass note 12", "Track is missing", "track Bass" },
+    };
+    tonvikExport::Plan plan;
+    tonvikExport::Track track;
+    track.name = "Bass";
+    plan.tracks.push_back (track);
+    plan.notices = { "1 notes with no length were written with the shortest possible length",
+                     "1501 audio clips use a sample position assumed beyond the warp markers" };
+    const auto result = counts (1501, 1501, 0);
+
+    struct Case
+    {
+        const char* code;
+        std::vector<const char*> expected;
+    };
+    const Case cases[] = {
+        { "en",
+          { "Written items: 1,501", "Items omitted: 0", "Notes: 1,501", "Tracks arrive without instruments or plugins",
+            "1 REAPER track kept its default volume or pan because the value is unknown", "",
+            "1 note with no length was written with the shortest possible length",
+            "1,501 audio clips use a sample position assumed beyond the warp markers",
+            "Kick | Audio clip has no readable sample @ track 2, beats 32, 68.9, 110", "Clip | Track is missing",
+            "Time signature change 7/8 | Time signature change cannot be written to FL Studio @ timeline, beat 16.5",
+            "Bass note 12 | Track is missing @ track Bass" } },
+        { "de",
+          { "Geschriebene Elemente: 1.501", "Ausgelassene Elemente: 0", "Noten: 1.501", "Spuren kommen ohne Instrumente und Plugins an",
+            "1 REAPER-Spur behielt ihre Standardlautstärke oder ihr Standardpanorama, weil der Wert unbekannt ist", "",
+            "1 Note ohne Länge wurde mit der kürzesten möglichen Länge geschrieben",
+            "1.501 Audioclips nutzen eine angenommene Sample-Position jenseits der Warp-Marker",
+            "Kick | Audioclip hat kein lesbares Sample @ Spur 2, Schläge 32; 68,9; 110", "Clip | Die Spur fehlt",
+            "Taktartwechsel 7/8 | Der Taktartwechsel lässt sich nicht in FL Studio schreiben @ Zeitleiste, Schlag 16,5",
+            "Bass Note 12 | Die Spur fehlt @ Spur Bass" } },
+        { "ja",
+          { "書き出した項目: 1,501", "省いた項目: 0", "ノート: 1,501", "トラックは楽器もプラグインもなしで届きます",
+            "1 個の REAPER トラックは値が不明なため既定の音量またはパンのままです", "",
+            "1 個の長さのないノートは可能な限り短い長さで書き出しました",
+            "1,501 個のオーディオクリップはワープマーカーの先で推定したサンプル位置を使います",
+            "Kick | オーディオクリップに読み込めるサンプルがありません @ トラック 2、拍 32, 68.9, 110", "クリップ | トラックがありません",
+            "拍子の変化 7/8 | 拍子の変化を FL Studio に書き込めません @ タイムライン、拍 16.5",
+            "Bass ノート 12 | トラックがありません @ トラック Bass" } },
+    };
+    // Words of the English form that name no name of the project.
+    const std::regex english (R"re(\b(track|tracks|beat|beats|timeline|note|notes|clip|clips|kept|with|the|times)\b)re");
+    // A point between digits is a German group mark only before three digits.
+    const std::regex point (R"re(\d\.(?!\d{3}\b)\d)re");
+    for (const auto& c : cases)
+    {
+        std::optional<ShippedLanguage> language;
+        if (juce::String (c.code) != "en")
+            language.emplace (c.code);
+        // Without a header the body alone, ungrouped; with one the beats of one item share a line.
+        auto quiet = plan;
+        quiet.notices = {};
+        auto lines = bare (Format::reaper, result, 0, false, quiet, {});
+        lines.add ({});
+        const auto withHead = linesOf (tonvik::buildDawExportReport (Format::reaper, false, result, 0, 0, plan, omitted,
+                                                                     tonvik::ExportReportHeaderInfo {}));
+        lines.addArray (section (withHead, TRANS ("Notices")));
+        lines.addArray (section (withHead, TRANS ("Left out, one line each")));
+        lines.removeRange (0, 1);
+
+        juce::StringArray expected;
+        for (const char* line : c.expected)
+            expected.add (juce::String::fromUTF8 (line));
+        EXPECT_EQ (lines, expected) << c.code << ":\n" << lines.joinIntoString ("\n");
+        if (juce::String (c.code) == "en")
+            continue;
+        for (const auto& line : lines)
+        {
+            const auto text = line.replace ("Kick", {}).replace ("Bass", {}).toStdString();
+            EXPECT_FALSE (std::regex_search (text, english)) << c.code << ": " << line;
+            EXPECT_TRUE (juce::String (c.code) != "de" || ! std::regex_search (text, point)) << line;
+        }
     }
 }
 

@@ -172,11 +172,11 @@ TEST (ImportPanel, TimeLeftNeedsThreeSecondsAndTwoPercent)
         { 3000, 0.0, 0.019, "" },
         { 3000, 0.0, 1.0, "" },
         { 3000, 0.5, 0.5, "" },
-        { 3000, 0.0, 0.88, "About 1 seconds left" },  // 0.4 s
+        { 3000, 0.0, 0.88, "About 1 second left" },  // 0.4 s
         { 3000, 0.0, 0.5, "About 3 seconds left" },
         { 59000, 0.0, 0.5, "About 59 seconds left" },
-        { 60000, 0.0, 0.5, "About 1 minutes left" },
-        { 89000, 0.0, 0.5, "About 1 minutes left" },
+        { 60000, 0.0, 0.5, "About 1 minute left" },
+        { 89000, 0.0, 0.5, "About 1 minute left" },
         { 90000, 0.0, 0.5, "About 2 minutes left" },
         { 4000, 0.2, 0.6, "About 4 seconds left" },
     };

@@ -126,7 +126,7 @@ TEST (DawFilterBar, TooltipsHoverAndCursor)
     bar.setSize (600, 40);
     bar.setEntries (fiveDaws(), 163);
     EXPECT_EQ (bar.tooltipAt (bar.chipBoundsForTest (1).getCentre()), "Ableton Live: 3 projects");
-    EXPECT_EQ (bar.tooltipAt (bar.chipBoundsForTest (4).getCentre()), "Logic Pro: 1 projects");
+    EXPECT_EQ (bar.tooltipAt (bar.chipBoundsForTest (4).getCentre()), "Logic Pro: 1 project");
     EXPECT_EQ (bar.tooltipAt (bar.chipBoundsForTest (0).getCentre()), "") << "none over All";
     EXPECT_EQ (bar.tooltipAt ({ 2, 2 }), "");
 

@@ -6,6 +6,8 @@
 #include "UI/Plugins/PluginActiveFilters.h"
 #include "UI/Plugins/PluginOverviewChips.h"
 
+#include "ViewModel/ShownNumber.h"
+
 #include <gtest/gtest.h>
 
 using namespace tonvik::test;
@@ -19,7 +21,7 @@ int boldWidth (const juce::String& text)
 
 int chipWidth (const juce::String& caption, int count)
 {
-    return boldWidth (caption) + boldWidth (juce::String (count)) + 29;
+    return boldWidth (caption) + boldWidth (ShownNumber::count (count)) + 29;
 }
 
 void click (juce::Component& component, juce::Point<int> at, juce::ModifierKeys mods = {})
