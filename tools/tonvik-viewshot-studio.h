@@ -215,7 +215,8 @@ inline juce::String readFixture (const juce::File& file, StudioFixture& fixture)
 
     for (const auto& p : list (root, "plugins"))
         fixture.plugins.push_back ({ text (p, "key"), text (p, "name"), text (p, "detail"), text (p, "count"), flag (p, "active"),
-                                     flag (p, "dimmed"), text (p, "tooltip") });
+                                     flag (p, "dimmed"), text (p, "tooltip"),
+                                     text (p, "count").getLargeIntValue() });
     const auto chosen = root["pluginSelection"];
     fixture.pluginKey = text (chosen, "key");
     fixture.pluginRole = (int) chosen["role"];

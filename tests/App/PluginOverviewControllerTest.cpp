@@ -6,6 +6,7 @@
 
 #include "Core/PluginIds/PluginNameKey.h"
 #include "App/FilterStudio/PluginChoiceOrder.h"
+#include "ViewModel/ShownNumber.h"
 #include "App/Plugins/RevealPluginFiles.h"
 #include "App/Plugins/PluginsFeature.h"
 #include "UI/Plugins/PluginProjectListBox.h"
@@ -422,15 +423,17 @@ TEST_F (PluginOverviewFixture, FindingClipsWaitsForTheStudioAndSetsTheOneMatchin
     EXPECT_FALSE (made.studioForTest().studioStateForTest().filters.plugin.has_value());
 }
 
+// The shown count is grouped ("1,501", "1.501"), so the order goes by the number beside it.
 TEST (PluginChoiceOrder, MoreProjectsFirstAsNumbersThenByCharacterCode)
 {
     std::vector<PluginFilterChoice> choices;
-    for (const auto& [name, count] : std::vector<std::pair<const char*, const char*>> {
-             { "b", "9" }, { "a", "9" }, { "Z", "9" }, { "x", "10" }, { "first tie", "1" }, { "first tie", "1" } })
+    for (const auto& [name, count] : std::vector<std::pair<const char*, std::int64_t>> {
+             { "b", 9 }, { "a", 9 }, { "Z", 9 }, { "x", 10 }, { "first tie", 1 }, { "first tie", 1 }, { "many", 1501 } })
     {
         PluginFilterChoice choice;
         choice.name = name;
-        choice.count = count;
+        choice.count = ShownNumber::count (count);
+        choice.projects = count;
         choice.key = juce::String (choices.size());
         choices.push_back (choice);
     }
@@ -438,7 +441,7 @@ TEST (PluginChoiceOrder, MoreProjectsFirstAsNumbersThenByCharacterCode)
     juce::StringArray order;
     for (const auto& choice : choices)
         order.add (choice.name + "/" + choice.key);
-    EXPECT_EQ (order, juce::StringArray ({ "x/3", "Z/2", "a/1", "b/0", "first tie/4", "first tie/5" }));
+    EXPECT_EQ (order, juce::StringArray ({ "many/6", "x/3", "Z/2", "a/1", "b/0", "first tie/4", "first tie/5" }));
 }
 
 TEST (RevealPluginFiles, AFileThatIsGoneShowsItsFolder)

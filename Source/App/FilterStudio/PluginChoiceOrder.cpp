@@ -6,9 +6,8 @@ void sortPluginChoices (std::vector<PluginFilterChoice>& choices)
 {
     std::stable_sort (choices.begin(), choices.end(), [] (const PluginFilterChoice& a, const PluginFilterChoice& b)
     {
-        const auto countA = a.count.getIntValue(), countB = b.count.getIntValue();
-        if (countA != countB)
-            return countA > countB;
+        if (a.projects != b.projects)
+            return a.projects > b.projects;
         return a.name.compare (b.name) < 0;
     });
 }

@@ -11,6 +11,8 @@
 #include "Plugins/Catalogue/SimilarInstalled.h"
 #include "UI/Library/DawFilterBar.h"
 #include "UI/Project/ProjectDetailView.h"
+#include "ViewModel/PluginChoiceTip.h"
+#include "ViewModel/ShownNumber.h"
 #include <algorithm>
 
 // The slice that turns the Filter studio's snapshot of project devices into the plugin
@@ -173,10 +175,11 @@ void StudioFeature::showStudioPluginChoices (const std::set<std::int64_t>& proje
         choice.key = juce::String::fromUTF8 (key.c_str());
         choice.name = set.name;
         choice.detail = set.formats;
-        choice.count = juce::String (count);
+        choice.count = ShownNumber::count (count);
+        choice.projects = count;
         choice.active = filters.plugin && *filters.plugin == key;
         choice.dimmed = count == 0;
-        choice.tooltip = tonvik::pluginTooltip (set.tooltipHead, (std::int32_t) set.projects.size(), count);
+        choice.tooltip = tonvik::pluginChoiceTip (set.tooltipHead, (std::int64_t) set.projects.size(), count);
         choices.push_back (std::move (choice));
     }
     sortPluginChoices (choices);

@@ -114,12 +114,6 @@ juce::String pluginTooltipHead (const PluginTooltipInput& input)
     return lines.joinIntoString ("\n");
 }
 
-juce::String pluginTooltip (const juce::String& head, std::int32_t total, std::int32_t count)
-{
-    return head + "\n"
-         + TRANS ("COUNT of TOTAL projects match your filters").replace ("TOTAL", juce::String (total)).replace ("COUNT", juce::String (count));
-}
-
 juce::String projectPluginTooltip (const PluginCount& count, const std::string& sourceFormat, const InstalledPluginScan* scan)
 {
     if (! count.known)

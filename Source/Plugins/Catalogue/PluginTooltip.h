@@ -49,9 +49,6 @@ juce::String pluginTooltipVendor (const PluginTooltipInput& input);
     "Used as: FORMATS" (when any), the install line, "Role: ROLE" and "DAWs: NAMES" (when any). */
 juce::String pluginTooltipHead (const PluginTooltipInput& input);
 
-/** The head and the line "COUNT of TOTAL projects match your filters". */
-juce::String pluginTooltip (const juce::String& head, std::int32_t total, std::int32_t count);
-
 /** The tooltip of a project's plugin count: why it is not known, or how many plugins and how
     many of them are missing, which ones (five named) and, with the scan the count run used
     (may be null), installed plugins of similar names. */

@@ -92,7 +92,7 @@ void PluginFilterSection::updateChoice()
     for (const auto& choice : choices)
     {
         // A plugin no project of the results uses is hidden, unless it is the one chosen.
-        if (choice.count == "0" && choice.key != chosenKey)
+        if (choice.projects == 0 && choice.key != chosenKey)
             continue;
         if (needle.isNotEmpty() && ! choice.name.toLowerCase().contains (needle))
             continue;

@@ -106,6 +106,7 @@ void PluginFilterPopup::rebuildChoices()
         choice.name = group.name;
         choice.tooltip = group.tooltip;
         choice.count = ShownNumber::count (group.count);
+        choice.projects = group.count;
         choice.active = group.key == activeKey;
         choices.push_back (std::move (choice));
     }

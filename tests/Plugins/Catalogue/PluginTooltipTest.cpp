@@ -42,8 +42,6 @@ TEST (PluginTooltip, TheHeadNamesMakerFormatsInstallationRoleAndDaws)
     bare.name = "Plain";
     bare.usedFormats = { "builtin", "unknown" };
     EXPECT_EQ (pluginTooltipHead (bare), "Plain\nVendor: unknown\nInstalled here: not checked\nRole: unknown");
-    EXPECT_EQ (pluginTooltip (pluginTooltipHead (bare), 12, 3),
-               "Plain\nVendor: unknown\nInstalled here: not checked\nRole: unknown\n3 of 12 projects match your filters");
 }
 
 TEST (PluginTooltip, TheInstallLineFollowsTheGroupsStates)

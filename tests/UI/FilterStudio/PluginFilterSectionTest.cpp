@@ -16,6 +16,7 @@ PluginFilterChoice choiceOf (const juce::String& key, const juce::String& name, 
     c.key = key;
     c.name = name;
     c.count = count;
+    c.projects = count.getLargeIntValue();
     return c;
 }
 
