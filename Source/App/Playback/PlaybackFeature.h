@@ -294,6 +294,7 @@ private:
     /** Each marks a press whose answer is still to come, for the notice on a missing device. */
     bool arrangementNoticePending = false;
     bool tablePreviewNoticePending = false;
+    bool sceneNoticePending = false;
 
     // -- master look-ups and the open project's waveforms
     PlayableProbe playableProbe;
