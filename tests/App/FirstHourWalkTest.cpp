@@ -2,7 +2,9 @@
 // display of its own: the tour, a folder added through the chooser, sorting and searching the
 // library, a project page with each of its tabs, zooming and scrolling its arrangement, Play
 // without a sound card, an export started from the library bar to every target, the Filter
-// studio and the Plugins tab, a header's tooltip, the Recent section's export, a scene clip
+// studio and the Plugins tab searched while the folder is read again and its dialog stays open,
+// Music DNA's cards and the Samples tab's Used column with their figures whole, a header's
+// tooltip, the Recent section's export, a Cubase project's clock with its length, a scene clip
 // selected and let go, a plugin's list of projects copied and closed, and the settings, where
 // German is chosen for the next start, which shows no English but the files' names, nor does
 // the report of an export there or in Japanese; German shows its numbers in German form, and
@@ -335,26 +337,6 @@ bool writeTwins (const juce::File& folder)
     return folder.getChildFile ("Twin Song").createDirectory()
            && writeDawProject (folder.getChildFile ("Twin Song/twin-song-take1.dawproject"), projectXml, metadataXml)
            && writeDawProject (folder.getChildFile ("twin-song-take2.dawproject"), projectXml, metadataXml);
-}
-
-/** Songs enough that reading them takes a while, each of one short clip, named after their
-    files ("zz-" first, so that they list after the walk's other projects). */
-bool writeManySongs (const juce::File& folder, int count)
-{
-    static const char* const projectXml = R"(<?xml version="1.0" encoding="UTF-8"?>
-<Project version="1.0">
-  <Application name="Walk" version="1.0"/>
-  <Transport><Tempo unit="bpm" value="100"/><TimeSignature numerator="4" denominator="4"/></Transport>
-  <Structure><Track contentType="notes" id="t1" name="Keys"><Channel id="c1" role="regular"/></Track></Structure>
-  <Arrangement id="a1"><Lanes timeUnit="beats"><Lanes track="t1"><Clips><Clip time="0" duration="4"><Notes><Note time="0" duration="1" key="64" vel="0.8" channel="0"/></Notes></Clip></Clips></Lanes></Lanes></Arrangement>
-</Project>
-)";
-    if (! folder.createDirectory())
-        return false;
-    for (int i = 0; i < count; ++i)
-        if (! writeDawProject (folder.getChildFile ("zz-more-" + juce::String (i).paddedLeft ('0', 3) + ".dawproject"), projectXml))
-            return false;
-    return true;
 }
 
 /** Every core of the machine kept busy while it stands, as a build or a render would. */
@@ -867,15 +849,13 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
         EXPECT_TRUE (walk.showsNoLonger ("Done")) << walk.screenTexts();
     }
 
-    // A second folder is read while the Filter studio and the library are searched: the Add
-    // projects dialog, open on the library tab while it reads and after it until Close, takes
-    // none of the studio's keys, and the library's search sets it aside.
-    const auto more = home.getChildFile ("More");
-    ASSERT_TRUE (writeManySongs (more, 300));
+    // The folder is read once more while the Filter studio and the library are searched: the
+    // Add projects dialog, open on the library tab while it reads and after it until Close,
+    // takes none of the studio's keys, and the library's search sets it aside.
     walk.screen.key ("ctrl+o");
     ASSERT_TRUE (walk.clickText ("Choose folders...")) << walk.screenTexts();
-    ASSERT_TRUE (walk.chooseFolder ("Choose folder", more)) << walk.where();
-    ASSERT_TRUE (walk.waitForText ("Reading projects")) << "no scan of the second folder" << walk.screenTexts();
+    ASSERT_TRUE (walk.chooseFolder ("Choose folder", projects)) << walk.where();
+    ASSERT_TRUE (walk.waitForText ("Reading projects")) << "the folder is not read again" << walk.screenTexts();
 
     auto view = walk.shot ("before-studio");
     walk.screen.key ("ctrl+3");
@@ -1039,8 +1019,9 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.shot ("encrypted-song");
     EXPECT_TRUE (walk.showsNoLonger ("No arrangement to show: no clip with a known position and length")) << walk.screenTexts();
 
-    // A song of one tempo, whose reader keeps no course of it, shows its length beside the clock.
-    ASSERT_TRUE (openPageOf ("seq66-longhair", 5)) << logText (data) << walk.where();
+    // A Cubase project, whose reader keeps no course of the tempo, shows its length beside the
+    // clock (it plays at its one or its starting tempo).
+    ASSERT_TRUE (openPageOf ("fgimian", 5)) << logText (data) << walk.where();
     ASSERT_TRUE (walk.clickShown ([] (const auto& shown) { return shown.window == "Tonvik" && shown.text == "Arrangement"; }))
         << walk.screenTexts();
     const auto oneTempoClock = walk.waitForText ([] (const auto& shown) { return shown.text.startsWith ("0:00 / "); });
