@@ -894,6 +894,9 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     // Back on the library the dialog is still open; the search of the page to open sets it aside.
     walk.screen.key ("ctrl+1");
     EXPECT_TRUE (walk.waitForText ("Reading projects")) << "the Add projects dialog closed by itself" << walk.screenTexts();
+    // Its result, once shown: a dialog closed while reading comes back at the end for the
+    // folder's one file that cannot be read.
+    EXPECT_TRUE (walk.waitForText ("could not be read")) << "the second reading did not end" << walk.screenTexts();
     pumpMessagesFor (500);
 
     const auto pagesLoaded = [&]
