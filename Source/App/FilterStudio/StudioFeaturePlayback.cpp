@@ -42,10 +42,14 @@ void StudioFeature::toggleStudioPlayback()
     samplePlayer.stop();
     clipPlayer.stop();
     auto& dock = studioView.detailDock();
+    host.notePlayPress (studioView);
     if (const auto unavailable = clipPlayer.unavailableReason(); unavailable.isNotEmpty())
     {
         juce::Logger::writeToLog ("Filter studio | playback unavailable | " + unavailable);
-        dock.setReason (unavailable);
+        const auto noDevice = host.noAudioDeviceText (unavailable);
+        dock.setReason (noDevice.isNotEmpty() ? noDevice : unavailable);
+        if (noDevice.isNotEmpty())
+            host.showNoAudioDeviceNotice();
         return;
     }
 
@@ -125,9 +129,15 @@ void StudioFeature::previewSimilarClip (long long id)
     clipPlayer.stop();
     studio.playing = false;
 
-    // A preview that cannot play stays silent: the dock belongs to the selected item.
-    if (clipPlayer.unavailableReason().isNotEmpty())
+    // A preview that cannot play stays silent: the dock belongs to the selected item. A missing
+    // output is no clip's fault, and is said where the preview was pressed.
+    if (const auto unavailable = clipPlayer.unavailableReason(); unavailable.isNotEmpty())
+    {
+        host.notePlayPress (studioView.detailDock());
+        if (host.noAudioDeviceText (unavailable).isNotEmpty())
+            host.showNoAudioDeviceNotice();
         return;
+    }
     TonvikStudioQueries::PlaybackRow row;
     if (TonvikStudioQueries::loadPlayback (library.reader(), id, row).isNotEmpty() || playbackReason (row).isNotEmpty())
         return;
