@@ -160,6 +160,8 @@ public:
 
     /** Plays or stops the selected clip. */
     void toggleStudioPlayback();
+    /** What a play is said to be pressed on when no mouse press comes with it. */
+    juce::Component& playPressPlace();
     /** The programme of a playable row, or none with `reason` set; `note` gets the notice of a
         tempo it assumes. */
     std::shared_ptr<const tonvikAudio::ClipProgramme> buildClipProgramme (const TonvikStudioQueries::PlaybackRow& row,

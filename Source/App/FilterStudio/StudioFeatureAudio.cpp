@@ -221,7 +221,7 @@ void StudioFeature::stopSimilarPreview()
 void StudioFeature::playAudioRow (const TonvikStudioQueries::AudioReference& item)
 {
     clipPlayer.stop();
-    host.notePlayPress (studioView);
+    host.notePlayPress (playPressPlace());
     const juce::File holder (utf8 (item.holderPath));
     const auto path = item.samplePath;
     const bool onDisk = item.external == "true";

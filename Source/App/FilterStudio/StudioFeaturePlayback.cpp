@@ -19,6 +19,13 @@ namespace
 using QueryHelpers::utf8;
 } // namespace
 
+juce::Component& StudioFeature::playPressPlace()
+{
+    // A key plays the item the dock shows.
+    auto& dock = studioView.detailDock();
+    return dock.isShowing() ? static_cast<juce::Component&> (dock) : studioView;
+}
+
 bool StudioFeature::studioHoldsProgrammeFor (long long clipId) const
 {
     return clipId != 0 && studio.programme != nullptr && studio.programmeClipId == clipId;
@@ -42,7 +49,7 @@ void StudioFeature::toggleStudioPlayback()
     samplePlayer.stop();
     clipPlayer.stop();
     auto& dock = studioView.detailDock();
-    host.notePlayPress (studioView);
+    host.notePlayPress (playPressPlace());
     if (const auto unavailable = clipPlayer.unavailableReason(); unavailable.isNotEmpty())
     {
         juce::Logger::writeToLog ("Filter studio | playback unavailable | " + unavailable);
