@@ -1,11 +1,10 @@
 // A newcomer's first hour, walked through the running program with the mouse and the keys on a
 // display of its own: the tour, a folder added through the chooser, sorting and searching the
-// library, a project page with each of its tabs, zooming and scrolling its arrangement, Play
-// without a sound card, an export started from the library bar to every target, the Filter
+// library, a project page with each of its tabs, zooming and scrolling its arrangement, its
+// clock with the length of a song of one tempo, Play without a sound card, an export started from the library bar to every target, the Filter
 // studio and the Plugins tab searched while the folder is read again and its dialog stays open,
 // Music DNA's cards and the Samples tab's Used column with their figures whole, a header's
-// tooltip, the Recent section's export, a Cubase project's clock with its length, a scene clip
-// selected and let go, a plugin's list of projects copied and closed, and the settings, where
+// tooltip, the Recent section's export, a scene clip selected and let go, a plugin's list of projects copied and closed, and the settings, where
 // German is chosen for the next start, which shows no English but the files' names, nor does
 // the report of an export there or in Japanese; German shows its numbers in German form, and
 // neither language cuts a text of the library's Content column, with a ruler that ends with
@@ -752,6 +751,13 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
         << "the wheel did not scroll the arrangement" << walk.where();
     walk.screen.scroll (timeline, 4, "ctrl");
     pumpMessagesFor (500);
+    // The song keeps one tempo: its clock shows its length before it plays.
+    const auto oneTempoClock = walk.waitForText ([] (const auto& shown) { return shown.text.startsWith ("0:00 / "); });
+    EXPECT_TRUE (oneTempoClock.has_value()) << "the clock shows no length" << walk.screenTexts();
+    if (oneTempoClock)
+    {
+        EXPECT_GT (clockSeconds (oneTempoClock->text.fromFirstOccurrenceOf (" / ", false, false)).value_or (0), 0) << oneTempoClock->text;
+    }
     const auto beforePlay = walk.shot ("before-play");
     walk.screen.key ("space");
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (beforePlay, walk.shot ("after-play"), pageArea) > 200; }, settleMs))
@@ -1021,16 +1027,6 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
         << "the encrypted song's page does not say why it is empty" << walk.screenTexts();
     walk.shot ("encrypted-song");
     EXPECT_TRUE (walk.showsNoLonger ("No arrangement to show: no clip with a known position and length")) << walk.screenTexts();
-
-    // A Cubase project, whose reader keeps no course of the tempo, shows its length beside the
-    // clock (it plays at its one or its starting tempo).
-    ASSERT_TRUE (openPageOf ("fgimian", 5)) << logText (data) << walk.where();
-    ASSERT_TRUE (walk.clickShown ([] (const auto& shown) { return shown.window == "Tonvik" && shown.text == "Arrangement"; }))
-        << walk.screenTexts();
-    const auto oneTempoClock = walk.waitForText ([] (const auto& shown) { return shown.text.startsWith ("0:00 / "); });
-    ASSERT_TRUE (oneTempoClock.has_value()) << "the clock shows no length" << walk.screenTexts();
-    EXPECT_GT (clockSeconds (oneTempoClock->text.fromFirstOccurrenceOf (" / ", false, false)).value_or (0), 0) << oneTempoClock->text;
-    walk.shot ("one-tempo-clock");
 
     // The Plugins tab lists the project's plugin; its sheet's list of projects opens in a dialog.
     walk.screen.key ("ctrl+2");
