@@ -713,6 +713,8 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.key ("Return");
     pumpMessagesFor (700);
     walk.shot ("rename-dialog");
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return walk.screen.focusedWindow() == "Rename project"; }, settleMs))
+        << "the name dialog never got the keys, " << walk.screen.focusedWindow() << " has them" << walk.where();
     walk.screen.key ("ctrl+a");
     walk.screen.type ("note-regions renamed");
     walk.screen.key ("Return");
@@ -975,6 +977,9 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     ASSERT_TRUE (walk.clickText ("Change..."));
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("instrument-picker"), *window) > 20000; }, settleMs))
         << "\"Change...\" opened no instrument picker" << walk.where();
+    // The picker is a window of its own: the window system hands it the keys a moment after it shows.
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return walk.screen.focusedWindow() == "Instrument for MIDI tracks"; }, settleMs))
+        << "the instrument picker never got the keys, " << walk.screen.focusedWindow() << " has them" << walk.where();
     walk.screen.key ("Escape");
     EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("picker-dismissed"), *window) < 2000; }, settleMs))
         << "Escape left the instrument picker open" << walk.where();
