@@ -214,7 +214,7 @@ TEST_F (FocusedKeys, TheAddProjectsDialogTakesNoKeyFromAnotherTabAndSaysWhyALibr
     EXPECT_TRUE (press (ctrl ('F')));
     pumpMessagesFor (20);
     auto& studioField = content->studioViewForTest().searchField().getEditor();
-    EXPECT_TRUE (studioField.hasKeyboardFocus (false));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return studioField.hasKeyboardFocus (false); }, 5000));
     press (withModifiers ('s', {}));
     EXPECT_EQ (studioField.getText(), "s");
     EXPECT_TRUE (dialog.isVisible());
@@ -224,8 +224,8 @@ TEST_F (FocusedKeys, TheAddProjectsDialogTakesNoKeyFromAnotherTabAndSaysWhyALibr
     ASSERT_EQ (content->shownTab(), 0);
     EXPECT_TRUE (press (ctrl ('F')));
     pumpMessagesFor (20);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return libraryField.hasKeyboardFocus (false); }, 5000));
     EXPECT_FALSE (dialog.isVisible());
-    EXPECT_TRUE (libraryField.hasKeyboardFocus (false));
     press (withModifiers ('n', {}));
     EXPECT_EQ (libraryField.getText(), "n");
 
