@@ -34,6 +34,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -338,14 +339,34 @@ juce::String argumentAfter (const juce::StringArray& args, const juce::String& n
     const int index = args.indexOf (name);
     return index >= 0 ? args[index + 1] : juce::String();
 }
+
+constexpr int exitUsage = 2;
+
+/** Every argument is an option the gallery knows followed by its value ("--help" is none). */
+bool argumentsKnown (const juce::StringArray& args)
+{
+    static const juce::StringArray options { "--page", "--scene", "--ready-file", "--seconds" };
+    for (int i = 0; i < args.size(); i += 2)
+        if (! options.contains (args[i]) || i + 1 >= args.size())
+            return false;
+    const auto page = argumentAfter (args, "--page");
+    return page.isEmpty() || page == "tables" || page == "import";
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
-    ensureWindowManagerAtoms();
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
         args.add (juce::String::fromUTF8 (argv[i]));
+    if (! argumentsKnown (args))
+    {
+        std::cerr << "usage: tonvik-gallery [--page tables | --page import --scene SCENE] [--ready-file PATH] [--seconds N]\n"
+                     "  shows the shared controls in a window until N seconds (default 1) have passed, and writes\n"
+                     "  PATH once the window has been painted and settled\n";
+        return exitUsage;
+    }
+    ensureWindowManagerAtoms();
     const auto readyFile = argumentAfter (args, "--ready-file");
     const int seconds = juce::jmax (1, argumentAfter (args, "--seconds").getIntValue());
 

@@ -1,8 +1,25 @@
 #include "App/CommandAvailability.h"
 
+namespace
+{
+/** The commands that reach past the add-projects dialog: it covers only the library tab. */
+bool passesImportDialog (int commandId)
+{
+    switch (commandId)
+    {
+        case 3: case 10: case 11: case 12: case 13: case 16: case 27: case 28: case 30:
+            return true;
+        default:
+            return false;
+    }
+}
+} // namespace
+
 bool commandAvailable (int commandId, const CommandContext& c)
 {
     if (c.overlayOpen)
+        return false;
+    if (c.importDialogOpen && c.tab == 0 && ! passesImportDialog (commandId))
         return false;
 
     switch (commandId)
@@ -36,6 +53,13 @@ bool commandAvailable (int commandId, const CommandContext& c)
         default:
             return false;
     }
+}
+
+bool commandWaitsForImportDialog (int commandId, const CommandContext& c)
+{
+    auto withoutDialog = c;
+    withoutDialog.importDialogOpen = false;
+    return ! commandAvailable (commandId, c) && commandAvailable (commandId, withoutDialog);
 }
 
 int mainTabOfCommand (int commandId)

@@ -4,8 +4,10 @@
     window's state, taken when the command manager asks. */
 struct CommandContext
 {
-    /** A modal dialog, the guided tour, the import dialog or the export window is open. */
+    /** A modal dialog, the guided tour or the export window is open. */
     bool overlayOpen = false;
+    /** The add-projects dialog is open over the library tab (whichever tab is shown). */
+    bool importDialogOpen = false;
     /** The main tab shown: 0 library, 1 Filter studio, 2 Music DNA, 3 Plugins. */
     int tab = 0;
     /** On tab 0: a project's page is shown instead of the table. */
@@ -31,8 +33,13 @@ struct CommandContext
     bool pageShown() const noexcept { return tab == 0 && projectPageShown; }
 };
 
-/** Whether the command can run now; never while an overlay is open. Unknown commands cannot. */
+/** Whether the command can run now; never while an overlay is open, and while the add-projects
+    dialog covers the library shown only when it acts on none of what lies under it (the search
+    sets the dialog aside first). Unknown commands cannot. */
 bool commandAvailable (int commandId, const CommandContext& context);
+
+/** The command would run now but for the add-projects dialog over the library shown. */
+bool commandWaitsForImportDialog (int commandId, const CommandContext& context);
 
 /** The main tab a tab command selects (the tabs show in the order 0, 3, 1, 2), or -1. */
 int mainTabOfCommand (int commandId);

@@ -11,7 +11,7 @@
 #include "App/ShortcutStore.h"
 
 MainContentCommands::MainContentCommands (MainContent& owner, AppConfig& config)
-    : controller (owner), settings (config)
+    : controller (owner), settings (config), keyNotice (owner)
 {
     manager.registerAllCommandsForTarget (this);
     juce::Desktop::getInstance().addFocusChangeListener (this);
@@ -50,7 +50,21 @@ MainContentCommands::~MainContentCommands()
 
 bool MainContentCommands::keyPressed (const juce::KeyPress& key)
 {
-    return manager.getKeyMappings()->keyPressed (key, nullptr);
+    auto& mappings = *manager.getKeyMappings();
+    if (mappings.keyPressed (key, nullptr))
+        return true;
+
+    // The plain keys stay with the dialog's own controls.
+    const auto modifiers = key.getModifiers();
+    const auto command = mappings.findCommandForKeyPress (key);
+    if (! (modifiers.isCommandDown() || modifiers.isAltDown()) || command == 0
+        || ! commandWaitsForImportDialog (command, context()))
+        return false;
+    auto& dialog = controller.libraryView.importDialog();
+    const auto area = controller.getLocalArea (&dialog, dialog.getLocalBounds());
+    keyNotice.notePlace (juce::Rectangle<int> (area.getCentreX() - 4, area.getY() + 36, 8, 8));
+    keyNotice.show (TRANS ("This key works on the library behind the Add projects dialog. Close the dialog first."));
+    return true;
 }
 
 void MainContentCommands::globalFocusChanged (juce::Component* focused)
@@ -117,6 +131,7 @@ CommandContext MainContentCommands::context() const
     auto& library = controller.libraryView;
     CommandContext c;
     c.overlayOpen = overlayOpen();
+    c.importDialogOpen = library.importDialog().isVisible();
     c.tab = controller.currentTab;
     c.projectPageShown = library.isDetailVisibleForTest();
     const auto chosen = chosenProject();
@@ -136,7 +151,7 @@ CommandContext MainContentCommands::context() const
 bool MainContentCommands::overlayOpen() const
 {
     return juce::Component::getCurrentlyModalComponent() != nullptr || controller.tourRunning
-           || controller.libraryView.importDialog().isVisible() || controller.exporting->window.isVisible();
+           || controller.exporting->window.isVisible();
 }
 
 bool MainContentCommands::available (int commandId) const
@@ -165,6 +180,10 @@ bool MainContentCommands::perform (const InvocationInfo& info)
         case 8: openProject(); break;
         case 9: controller.returnFromProject(); break;
         case 10:
+            // The search runs on the library the add-projects dialog covers: it steps aside as
+            // its Close would have it, and the scan goes on.
+            if (controller.currentTab == 0 && library.importDialog().isVisible())
+                library.importDialog().close();
             if (library.isDetailVisibleForTest())
                 controller.returnFromProject();
             if (controller.currentTab == 1)

@@ -3,6 +3,7 @@
 #include "App/CommandAvailability.h"
 #include "App/SaveCopies.h"
 #include "Library/Places/AppConfig.h"
+#include "UI/Widgets/PressNotice.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -31,7 +32,8 @@ public:
     ~MainContentCommands() override;
 
     /** Runs the command mapped to the key when it can run now; false leaves the key to the
-        focused control. */
+        focused control. A Ctrl or Alt key whose command waits for the add-projects dialog to
+        close says so beside the dialog and is taken. */
     bool keyPressed (const juce::KeyPress& key);
 
     /** Whether a text field keeps the key to edit its text (selection, clipboard, undo,
@@ -43,7 +45,7 @@ public:
     void getCommandInfo (juce::CommandID commandId, juce::ApplicationCommandInfo& info) override;
     bool perform (const InvocationInfo& info) override;
 
-    /** A modal dialog, the tour, the import dialog or the export window is open. */
+    /** A modal dialog, the tour or the export window is open. */
     bool overlayOpen() const;
     bool available (int commandId) const;
     /** The library tab shows its table. */
@@ -77,6 +79,7 @@ public:
         saved at once. */
     void showShortcutsWindow();
     ShortcutsWindow* shortcutsWindowForTest() const noexcept { return shortcutsWindow.get(); }
+    const PressNotice& keyNoticeForTest() const noexcept { return keyNotice; }
 
     juce::ApplicationCommandManager& commandManager() noexcept { return manager; }
     bool treeHasKeysForTest() const noexcept { return treeFocus; }
@@ -105,6 +108,8 @@ private:
     juce::ApplicationCommandManager manager;
     std::unique_ptr<ShortcutsWindow> shortcutsWindow;
     juce::WeakReference<juce::Component> listenedTo;
+    /** Says why a key waits for the add-projects dialog. */
+    PressNotice keyNotice;
     // Expires with this object, so a posted close finds out it came too late.
     std::shared_ptr<bool> liveness = std::make_shared<bool> (true);
     bool treeFocus = false;

@@ -158,9 +158,14 @@ DnaBarCard dnaVersionsCard (const DnaFigures& figures)
     else
     {
         built.card.value = dnatext::number (figures.medianVersions, 1);
-        built.card.detail = withPlaceholders (
-            TRANS ("Among COUNT songs with several versions: median DAYS days from first to last version"),
-            { { "DAYS", dnatext::number (figures.medianVersionDays, 0) }, { "COUNT", count (figures.multiVersionSongs) } });
+        // Each part starts with its figure, so that a narrow card drops words, not numbers.
+        const auto songs = figures.multiVersionSongs == 1
+                               ? TRANS ("1 song with several versions")
+                               : withPlaceholders (TRANS ("COUNT songs with several versions"),
+                                                   { { "COUNT", count (figures.multiVersionSongs) } });
+        built.card.detail = withPlaceholders (TRANS ("DAYS days from first to last version (median)"),
+                                              { { "DAYS", dnatext::number (figures.medianVersionDays, 0) } })
+                            + juce::String::fromUTF8 (" \xc2\xb7 ") + songs;
     }
 
     const juce::String labels[] { TRANS ("1 version"), TRANS ("2 to 3"), TRANS ("4 to 9"), TRANS ("10 or more") };

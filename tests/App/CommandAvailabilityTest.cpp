@@ -17,6 +17,29 @@ TEST (CommandAvailability, NothingRunsWhileAnOverlayIsOpen)
     EXPECT_FALSE (commandAvailable (31, CommandContext {}));
 }
 
+TEST (CommandAvailability, TheAddProjectsDialogHoldsBackOnlyWhatActsOnTheLibraryItCovers)
+{
+    CommandContext library;
+    library.importDialogOpen = true;
+    library.chosenProject = library.chosenFileExists = library.tableSelection = true;
+    auto studio = library;
+    studio.tab = 1;
+    for (const auto& entry : ShortcutCommands::all())
+    {
+        const int id = entry.commandId;
+        const bool passes = id == 3 || id == 10 || id == 11 || id == 12 || id == 13 || id == 16 || id == 27 || id == 28 || id == 30;
+        EXPECT_EQ (commandAvailable (id, library), passes) << id;
+        auto shown = library;
+        shown.importDialogOpen = false;
+        EXPECT_EQ (commandWaitsForImportDialog (id, library), ! passes && commandAvailable (id, shown)) << id;
+        studio.importDialogOpen = false;
+        const bool inStudio = commandAvailable (id, studio);
+        studio.importDialogOpen = true;
+        EXPECT_EQ (commandAvailable (id, studio), inStudio) << "on another tab: " << id;
+        EXPECT_FALSE (commandWaitsForImportDialog (id, studio)) << id;
+    }
+}
+
 TEST (CommandAvailability, EachCommandRunsWhereItsViewIsShown)
 {
     CommandContext list;

@@ -1,9 +1,10 @@
 // A newcomer's first hour, walked through the running program with the mouse and the keys on a
 // display of its own: the tour, a folder added through the chooser, sorting and searching the
-// library, a project page with each of its tabs, zooming and scrolling its arrangement, Play
-// without a sound card, an export started from the library bar to every target, the Filter
-// studio and the Plugins tab, a header's tooltip, the Recent section's export, a scene clip
-// selected and let go, a plugin's list of projects copied and closed, and the settings, where
+// library, a project page with each of its tabs, zooming and scrolling its arrangement, its
+// clock with the length of a song of one tempo, Play without a sound card, an export started from the library bar to every target, the Filter
+// studio and the Plugins tab searched while the folder is read again and its dialog stays open,
+// Music DNA's cards and the Samples tab's Used column with their figures whole, a header's
+// tooltip, the Recent section's export, a scene clip selected and let go, a plugin's list of projects copied and closed, and the settings, where
 // German is chosen for the next start, which shows no English but the files' names, nor does
 // the report of an export there or in Japanese; German shows its numbers in German form, and
 // neither language cuts a text of the library's Content column, with a ruler that ends with
@@ -52,6 +53,11 @@ juce::String libraryValue (const juce::File& database, const char* sql)
     return value;
 }
 
+/** How long a wait for what the window should show may last. Each wait ends as soon as the
+    window shows it, so the bound costs a passing walk nothing and only has to be met by a
+    machine slowed down by other work. */
+constexpr int settleMs = 60000;
+
 int changedPixels (const juce::Image& before, const juce::Image& after, juce::Rectangle<int> area)
 {
     int changed = 0;
@@ -83,7 +89,7 @@ struct Walk
     std::optional<juce::Rectangle<int>> button (const juce::String& name, juce::Rectangle<int> area,
                                                 const std::function<std::optional<juce::Rectangle<int>> (
                                                     const std::vector<juce::Rectangle<int>>&)>& pick,
-                                                int timeoutMs = 10000)
+                                                int timeoutMs = settleMs)
     {
         std::optional<juce::Rectangle<int>> found;
         pumpMessagesUntil ([&]
@@ -101,7 +107,7 @@ struct Walk
         manager. */
     bool chooseFolder (const juce::String& title, const juce::File& folder, const juce::File& startsIn = {})
     {
-        const auto chooser = screen.window (title);
+        const auto chooser = screen.window (title, settleMs);
         if (! chooser)
             return false;
         if (startsIn != juce::File())
@@ -110,7 +116,7 @@ struct Walk
                                       { return shown.window == title && shown.text == startsIn.getFullPathName(); }))
                 << "\"" << title << "\" does not open in " << startsIn.getFullPathName() << screenTexts();
         }
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return screen.windowsWithoutTitle().isEmpty(); }, 5000))
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return screen.windowsWithoutTitle().isEmpty(); }, settleMs))
             << "windows without a title: " << screen.windowsWithoutTitle().joinIntoString (", ");
         pumpMessagesFor (500);
         shot ("chooser");
@@ -164,7 +170,7 @@ struct Walk
     }
 
     /** Waits until a text the match accepts is on screen. */
-    std::optional<Shown> waitForText (const std::function<bool (const Shown&)>& match, int timeoutMs = 10000) const
+    std::optional<Shown> waitForText (const std::function<bool (const Shown&)>& match, int timeoutMs = settleMs) const
     {
         std::optional<Shown> found;
         pumpMessagesUntil ([&]
@@ -178,12 +184,12 @@ struct Walk
         return found;
     }
 
-    std::optional<Shown> waitForText (const juce::String& text, int timeoutMs = 10000) const
+    std::optional<Shown> waitForText (const juce::String& text, int timeoutMs = settleMs) const
     {
         return waitForText ([&] (const Shown& shown) { return shown.text == text; }, timeoutMs);
     }
 
-    bool showsNoLonger (const juce::String& text, int timeoutMs = 10000) const
+    bool showsNoLonger (const juce::String& text, int timeoutMs = settleMs) const
     {
         return pumpMessagesUntil ([&]
                                   {
@@ -197,12 +203,12 @@ struct Walk
 
     /** Clicks the first letters of a text once it shows and stands still (windows slide in, and
         rows move as a choice opens its details); false when it never does. */
-    bool clickText (const juce::String& text, int mouseButton = 1, int timeoutMs = 10000)
+    bool clickText (const juce::String& text, int mouseButton = 1, int timeoutMs = settleMs)
     {
         return clickShown ([&] (const Shown& shown) { return shown.text == text; }, mouseButton, timeoutMs);
     }
 
-    bool clickShown (const std::function<bool (const Shown&)>& match, int mouseButton = 1, int timeoutMs = 10000)
+    bool clickShown (const std::function<bool (const Shown&)>& match, int mouseButton = 1, int timeoutMs = settleMs)
     {
         std::optional<juce::Point<int>> seen;
         std::optional<juce::Point<int>> still;
@@ -544,8 +550,8 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
                               { "LC_ALL", "" } };
     SpawnedProgram program ({ tonvikExecutable().getFullPathName().toStdString() }, environment);
     ASSERT_TRUE (program.started());
-    ASSERT_TRUE (waitForLog (data, "Start | window | ms ", 30000)) << logText (data);
-    const auto window = walk.screen.window ("Tonvik");
+    ASSERT_TRUE (waitForLog (data, "Start | window | ms ", settleMs)) << logText (data);
+    const auto window = walk.screen.window ("Tonvik", settleMs);
     ASSERT_TRUE (window.has_value());
     // Below the top bar and the library bar, where the tour's and the dialogs' buttons sit.
     const auto belowBars = window->withTrimmedTop (100);
@@ -568,7 +574,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
             pumpMessagesUntil ([&] { return tourSeen() || changedPixels (before, walk.shot ("tour-step"), *window) > 500; }, 8000);
         }
     }
-    ASSERT_TRUE (pumpMessagesUntil (tourSeen, 5000)) << "the tour did not end" << walk.where();
+    ASSERT_TRUE (pumpMessagesUntil (tourSeen, settleMs)) << "the tour did not end" << walk.where();
 
     // After the tour an empty library offers to add projects; closing that shows the start view
     // (the library bar and its buttons belong to a library that holds projects).
@@ -609,7 +615,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     const auto stored = [&] { return libraryValue (database, "SELECT COUNT(*) FROM projects").getIntValue(); };
     ASSERT_TRUE (waitForLog (data, "Scan | found ", 60000)) << logText (data) << walk.where();
     // All but the shared prerelease file, whose archive holds no project.xml.
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return stored() == projectFiles - 1; }, 10000)) << stored() << " projects stored" << walk.where();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return stored() == projectFiles - 1; }, settleMs)) << stored() << " projects stored" << walk.where();
     // Once the result shows, Close turns into the dialog's accent button at its foot.
     const auto close = walk.button ("read", belowBars, [&] (const auto& buttons) -> std::optional<juce::Rectangle<int>>
                                     {
@@ -633,7 +639,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     ASSERT_TRUE (share.has_value()) << "no usage question" << walk.where();
     walk.screen.click ({ share->getX() - 40, share->getCentreY() });
     EXPECT_TRUE (pumpMessagesUntil ([&] { return libraryValue (database, "SELECT value FROM app_config WHERE key = 'usage_consent'") == "denied"; },
-                          5000));
+                          settleMs));
 
     // The library shows the table with its bar now, a row for each format; a search keeps one project.
     const auto exportButton = walk.button ("library", libraryBar, rightmostOf);
@@ -666,14 +672,14 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     const auto rowsArea = juce::Rectangle<int> (window->getX() + 440, window->getY() + 122, 500, 120);
     auto rows = walk.shot ("sorted-by-name");
     walk.screen.click (headerAt (425));
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (rows, walk.shot ("name-descending"), rowsArea) > 200; }, 5000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (rows, walk.shot ("name-descending"), rowsArea) > 200; }, settleMs))
         << "a click on Name did not sort the rows" << walk.where();
     rows = walk.shot ("name-descending");
     walk.screen.click (headerAt (280));
     pumpMessagesFor (800);
     EXPECT_LT (changedPixels (rows, walk.shot ("master-clicked"), rowsArea), 20) << "the Master column sorted" << walk.where();
     walk.screen.click (headerAt (425));
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (rows, walk.shot ("name-ascending"), rowsArea) > 200; }, 5000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (rows, walk.shot ("name-ascending"), rowsArea) > 200; }, settleMs))
         << walk.where();
 
     // A click on the empty part of the table gives the window the keys.
@@ -681,7 +687,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.key ("ctrl+f");
     walk.screen.type ("note-regions");
     walk.screen.key ("Return");
-    EXPECT_TRUE (waitForLog (data, "Search | project list | ", 5000)) << logText (data);
+    EXPECT_TRUE (waitForLog (data, "Search | project list | ", settleMs)) << logText (data);
     EXPECT_TRUE (walk.showsNoLonger ("opendaw-audio-regions")) << "the search kept other rows" << walk.screenTexts();
     EXPECT_TRUE (walk.waitForText ([] (const auto& shown) { return shown.text.startsWith ("opendaw-note-regions"); }))
         << "the search hid its project" << walk.screenTexts();
@@ -689,8 +695,8 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     // A command key reaches its command while the search field has the keys: Ctrl+K opens the
     // window that lists the shortcuts, which Escape closes again.
     walk.screen.key ("ctrl+k");
-    EXPECT_TRUE (walk.screen.window ("Keyboard shortcuts", 5000).has_value()) << "Ctrl+K opened no shortcut list" << walk.where();
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return walk.screen.windowsWithoutTitle().isEmpty(); }, 5000))
+    EXPECT_TRUE (walk.screen.window ("Keyboard shortcuts", settleMs).has_value()) << "Ctrl+K opened no shortcut list" << walk.where();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return walk.screen.windowsWithoutTitle().isEmpty(); }, settleMs))
         << "windows without a title: " << walk.screen.windowsWithoutTitle().joinIntoString (", ");
     EXPECT_TRUE (walk.waitForText ([] (const auto& shown)
                                    { return shown.window == "Keyboard shortcuts" && shown.text == "Play / stop"; }))
@@ -707,17 +713,19 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.key ("Return");
     pumpMessagesFor (700);
     walk.shot ("rename-dialog");
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return walk.screen.focusedWindow() == "Rename project"; }, settleMs))
+        << "the name dialog never got the keys, " << walk.screen.focusedWindow() << " has them" << walk.where();
     walk.screen.key ("ctrl+a");
     walk.screen.type ("note-regions renamed");
     walk.screen.key ("Return");
     const auto renamed = [&] { return libraryValue (database, "SELECT display_name FROM user_project_data") == "note-regions renamed"; };
-    EXPECT_TRUE (pumpMessagesUntil (renamed, 5000)) << "Rename in the row's menu did not rename" << walk.where();
+    EXPECT_TRUE (pumpMessagesUntil (renamed, settleMs)) << "Rename in the row's menu did not rename" << walk.where();
     EXPECT_TRUE (walk.waitForText ("note-regions renamed")) << "the row does not show its new name" << walk.screenTexts();
 
     // The one row left opens its page; every tab of the page shows something of its own.
     // The first row lies under the library bar and the table header.
     walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 2);
-    ASSERT_TRUE (waitForLog (data, "Project view | loaded | ", 10000)) << logText (data) << walk.where();
+    ASSERT_TRUE (waitForLog (data, "Project view | loaded | ", settleMs)) << logText (data) << walk.where();
     pumpMessagesFor (800);
     auto page = walk.shot ("page");
     const auto pageArea = window->withTrimmedTop (140);
@@ -741,13 +749,20 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     pumpMessagesFor (700);
     const auto beforeScroll = walk.shot ("zoomed-in");
     walk.screen.scroll (timeline, 6, "shift");
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (beforeScroll, walk.shot ("scrolled"), pageArea) > 200; }, 5000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (beforeScroll, walk.shot ("scrolled"), pageArea) > 200; }, settleMs))
         << "the wheel did not scroll the arrangement" << walk.where();
     walk.screen.scroll (timeline, 4, "ctrl");
     pumpMessagesFor (500);
+    // The song keeps one tempo: its clock shows its length before it plays.
+    const auto oneTempoClock = walk.waitForText ([] (const auto& shown) { return shown.text.startsWith ("0:00 / "); });
+    EXPECT_TRUE (oneTempoClock.has_value()) << "the clock shows no length" << walk.screenTexts();
+    if (oneTempoClock)
+    {
+        EXPECT_GT (clockSeconds (oneTempoClock->text.fromFirstOccurrenceOf (" / ", false, false)).value_or (0), 0) << oneTempoClock->text;
+    }
     const auto beforePlay = walk.shot ("before-play");
     walk.screen.key ("space");
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (beforePlay, walk.shot ("after-play"), pageArea) > 200; }, 5000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (beforePlay, walk.shot ("after-play"), pageArea) > 200; }, settleMs))
         << "Play without a sound card showed nothing" << walk.where();
     walk.screen.key ("Escape");
     pumpMessagesFor (500);
@@ -774,7 +789,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
                               target.findChildFiles (written, juce::File::findFiles, true, "*.mid");
                               return ! written.isEmpty();
                           },
-                          30000))
+                          settleMs))
         << "the export wrote no MIDI file into " << target.getFullPathName() << walk.where();
     // The finished report closes with its accent "Done".
     const auto done = walk.button ("exported", belowBars, [&] (const auto& buttons) -> std::optional<juce::Rectangle<int>>
@@ -829,9 +844,9 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
                                             written = found.getFirst();
                                             return true;
                                         },
-                                        30000))
+                                        settleMs))
             << "the export wrote nothing into " << folder.getFullPathName() << walk.screenTexts();
-        ASSERT_TRUE (walk.clickText ("Done", 1, 30000)) << "the export did not finish" << walk.screenTexts();
+        ASSERT_TRUE (walk.clickText ("Done", 1, settleMs)) << "the export did not finish" << walk.screenTexts();
         if (written.exists())
         {
             const auto [output, exitCode] = inspect ({ written.getFullPathName() });
@@ -842,9 +857,17 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
         EXPECT_TRUE (walk.showsNoLonger ("Done")) << walk.screenTexts();
     }
 
+    // The folder is read once more while the Filter studio and the library are searched: the
+    // Add projects dialog, open on the library tab while it reads and after it until Close,
+    // takes none of the studio's keys, and the library's search sets it aside.
+    walk.screen.key ("ctrl+o");
+    ASSERT_TRUE (walk.clickText ("Choose folders...")) << walk.screenTexts();
+    ASSERT_TRUE (walk.chooseFolder ("Choose folder", projects)) << walk.where();
+    ASSERT_TRUE (walk.waitForText ("Reading projects")) << "the folder is not read again" << walk.screenTexts();
+
     auto view = walk.shot ("before-studio");
     walk.screen.key ("ctrl+3");
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (view, walk.shot ("studio"), belowBars) > 5000; }, 10000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (view, walk.shot ("studio"), belowBars) > 5000; }, settleMs))
         << "the Filter studio did not show" << walk.where();
     // Typed fast on a busy machine, every key reaches the studio's search, which searches the
     // whole text: the parsed word shows beside "Search:".
@@ -858,9 +881,30 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.key ("BackSpace");
     view = walk.shot ("studio");
     walk.screen.key ("ctrl+2");
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (view, walk.shot ("plugins"), belowBars) > 5000; }, 10000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (view, walk.shot ("plugins"), belowBars) > 5000; }, settleMs))
         << "the Plugins tab did not show" << walk.where();
+
+    // Music DNA's cards keep their figures whole: the versions card the days and the songs, the
+    // time signatures card the count of songs whose signature changes.
+    walk.screen.key ("ctrl+4");
+    static const std::regex versionsDetail ("\\d+ days from first to last version \\(median\\)( \xc2\xb7 \\d+ songs? with several versions| \xe2\x80\xa6)");
+    EXPECT_TRUE (walk.waitForText ([] (const auto& shown) { return std::regex_match (shown.text.toStdString(), versionsDetail); }))
+        << "the versions card cuts its figures" << walk.screenTexts();
+    walk.shot ("music-dna");
+    for (const auto& shown : walk.shownTexts())
+    {
+        if (shown.text.contains ("Changes during the song"))
+        {
+            EXPECT_TRUE (std::regex_search (shown.text.toStdString(), std::regex ("Changes during the song: \\d"))) << shown.text;
+        }
+    }
+
+    // Back on the library the dialog is still open; the search of the page to open sets it aside.
     walk.screen.key ("ctrl+1");
+    EXPECT_TRUE (walk.waitForText ("Reading projects")) << "the Add projects dialog closed by itself" << walk.screenTexts();
+    // Its result, once shown: a dialog closed while reading comes back at the end for the
+    // folder's one file that cannot be read.
+    EXPECT_TRUE (walk.waitForText ("could not be read")) << "the second reading did not end" << walk.screenTexts();
     pumpMessagesFor (500);
 
     const auto pagesLoaded = [&]
@@ -877,7 +921,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
         walk.search (text);
         pumpMessagesFor (700);
         walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 2);
-        return pumpMessagesUntil ([&] { return pagesLoaded() >= pagesOpened; }, 10000);
+        return pumpMessagesUntil ([&] { return pagesLoaded() >= pagesOpened; }, settleMs);
     };
 
     // The project with a sample: its Samples tab's header says what the Used column counts.
@@ -890,8 +934,18 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     pumpMessagesFor (300);
     const auto hovered = walk.shot ("samples-tab");
     const auto tipArea = juce::Rectangle<int> (usedHeader.x - 300, usedHeader.y + 6, 600, 70);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (hovered, walk.shot ("used-tooltip"), tipArea) > 100; }, 5000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (hovered, walk.shot ("used-tooltip"), tipArea) > 100; }, settleMs))
         << "no tooltip over the Used column" << walk.where();
+    EXPECT_TRUE (walk.showsNoLonger ("Reading projects")) << "the search left the Add projects dialog open" << walk.screenTexts();
+    // Its cells say how often the sample is used, or that nobody can tell, whole.
+    const auto usedTitle = walk.waitForText ([] (const auto& shown) { return shown.window == "Tonvik" && shown.text == "Used"; });
+    ASSERT_TRUE (usedTitle.has_value()) << walk.screenTexts();
+    for (const auto& shown : walk.shownTexts())
+    {
+        EXPECT_FALSE (shown.window == "Tonvik" && shown.at.y > usedTitle->at.y + 10 && shown.at.x > usedTitle->at.x - 12
+                      && shown.at.x < usedTitle->at.x + 30 && shown.text.endsWith ("..."))
+            << "cut in the Used column: " << shown.text;
+    }
 
     // The Recent section's menu exports the projects it lists: the note-regions page was opened.
     const auto exportsBefore = walk.shot ("before-section-menu");
@@ -901,11 +955,11 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     EXPECT_GT (changedPixels (exportsBefore, menu, *window), 200) << "no menu on the Recent section" << walk.where();
     walk.screen.key ("Down");
     walk.screen.key ("Return");
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (exportsBefore, walk.shot ("section-export"), *window) > 20000; }, 5000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (exportsBefore, walk.shot ("section-export"), *window) > 20000; }, settleMs))
         << "the section menu's Export opened no export window" << walk.where();
     const auto sectionExport = walk.shot ("section-export");
     walk.screen.key ("Escape");
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (sectionExport, walk.shot ("export-escaped"), *window) > 20000; }, 5000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (sectionExport, walk.shot ("export-escaped"), *window) > 20000; }, settleMs))
         << "Escape left the export window open" << walk.where();
 
     // Opened again, the window offers REAPER an instrument; "Change..." opens its picker, Escape
@@ -914,20 +968,23 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     pumpMessagesFor (700);
     walk.screen.key ("Down");
     walk.screen.key ("Return");
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (exportsBefore, walk.shot ("section-export-again"), *window) > 20000; }, 5000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (exportsBefore, walk.shot ("section-export-again"), *window) > 20000; }, settleMs))
         << "the section menu's Export did not open the export window again" << walk.where();
     ASSERT_TRUE (walk.clickText ("REAPER")) << walk.screenTexts();
     ASSERT_TRUE (walk.waitForText ("Change...")) << "REAPER offers no instrument" << walk.screenTexts();
     pumpMessagesFor (1000);
     const auto reaperChosen = walk.shot ("reaper-chosen");
     ASSERT_TRUE (walk.clickText ("Change..."));
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("instrument-picker"), *window) > 20000; }, 5000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("instrument-picker"), *window) > 20000; }, settleMs))
         << "\"Change...\" opened no instrument picker" << walk.where();
+    // The picker is a window of its own: the window system hands it the keys a moment after it shows.
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return walk.screen.focusedWindow() == "Instrument for MIDI tracks"; }, settleMs))
+        << "the instrument picker never got the keys, " << walk.screen.focusedWindow() << " has them" << walk.where();
     walk.screen.key ("Escape");
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("picker-dismissed"), *window) < 2000; }, 5000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("picker-dismissed"), *window) < 2000; }, settleMs))
         << "Escape left the instrument picker open" << walk.where();
     ASSERT_TRUE (walk.clickText ("Cancel")) << walk.screenTexts();
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("export-cancelled"), *window) > 20000; }, 5000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (reaperChosen, walk.shot ("export-cancelled"), *window) > 20000; }, settleMs))
         << "Cancel left the export window open" << walk.where();
 
     // A project row of the tree shows the star its favourites hint speaks of under the mouse, and
@@ -946,7 +1003,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     ASSERT_TRUE (emptyStar.has_value()) << "the row under the mouse shows no star" << walk.screenTexts();
     walk.screen.click (emptyStar->at.translated (3, -4));
     EXPECT_TRUE (pumpMessagesUntil ([&] { return libraryValue (database, "SELECT COUNT(*) FROM user_project_data WHERE favorite = 1") == "1"; },
-                                    5000))
+                                    settleMs))
         << "a click on the star made no favourite" << walk.screenTexts();
     EXPECT_TRUE (star ("\xe2\x98\x85").has_value()) << "the favourite's row shows no full star" << walk.screenTexts();
 
@@ -961,10 +1018,10 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     const auto cells = juce::Rectangle<int> (window->getX() + 356, window->getY() + 258, 242, 115);
     const auto unselected = walk.shot ("sessions-tab");
     walk.screen.click ({ window->getX() + 534, window->getY() + 300 });
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (unselected, walk.shot ("cell-selected"), cells) > 100; }, 5000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (unselected, walk.shot ("cell-selected"), cells) > 100; }, settleMs))
         << "a click on a clip's cell did not select it" << walk.where();
     walk.screen.click ({ window->getX() + 1001, window->getY() + 541 });
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (unselected, walk.shot ("selection-cleared"), cells) < 20; }, 5000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (unselected, walk.shot ("selection-cleared"), cells) < 20; }, settleMs))
         << "a click beside the cells left the clip selected" << walk.where();
 
     // The encrypted Reason song's page says why its arrangement is empty, as its import notes do.
@@ -982,7 +1039,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     const auto sheet = walk.shot ("plugins-with-one");
     // The sheet keeps to the window's right edge, its dialog to the window's middle.
     walk.screen.click ({ window->getRight() - 274, window->getY() + 151 });
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (sheet, walk.shot ("project-list"), *window) > 20000; }, 5000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (sheet, walk.shot ("project-list"), *window) > 20000; }, settleMs))
         << "\"Export project list...\" opened no dialog" << walk.where();
     pumpMessagesFor (1000);
     // Copy puts the list on the clipboard and says so on its button; Escape in the list's text
@@ -990,18 +1047,18 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     const auto listed = walk.shot ("project-list-filled");
     const auto copyButton = juce::Rectangle<int> (window->getCentreX() + 80, window->getY() + 161, 100, 30);
     walk.screen.click (copyButton.getCentre());
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (listed, walk.shot ("list-copied"), copyButton) > 30; }, 5000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (listed, walk.shot ("list-copied"), copyButton) > 30; }, settleMs))
         << "Copy did not say the list was copied" << walk.where();
     walk.screen.click ({ window->getCentreX() + 6, window->getY() + 426 });
     pumpMessagesFor (300);
     walk.screen.key ("Escape");
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (sheet, walk.shot ("list-escaped"), *window) < 5000; }, 5000))
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return changedPixels (sheet, walk.shot ("list-escaped"), *window) < 5000; }, settleMs))
         << "Escape left the project list open" << walk.where();
 
     // The settings open from the gear at the top bar's right end.
     walk.screen.click ({ window->getRight() - 29, window->getY() + 22 });
-    EXPECT_TRUE (walk.screen.window ("Settings").has_value()) << "no settings window" << walk.where();
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return walk.screen.windowsWithoutTitle().isEmpty(); }, 5000))
+    EXPECT_TRUE (walk.screen.window ("Settings", settleMs).has_value()) << "no settings window" << walk.where();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return walk.screen.windowsWithoutTitle().isEmpty(); }, settleMs))
         << "windows without a title: " << walk.screen.windowsWithoutTitle().joinIntoString (", ");
     walk.shot ("settings");
 
@@ -1013,11 +1070,11 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     ASSERT_TRUE (walk.clickShown (inSettings ("Auto"))) << "no language menu" << walk.screenTexts();
     ASSERT_TRUE (walk.clickText ("Deutsch")) << walk.screenTexts();
     EXPECT_TRUE (pumpMessagesUntil ([&] { return libraryValue (database, "SELECT value FROM app_config WHERE key = 'language'") == "de"; },
-                                    5000))
+                                    settleMs))
         << "choosing Deutsch stored no language" << walk.screenTexts();
 
     program.sendSignal (SIGTERM);
-    EXPECT_TRUE (program.waitForExit (20000));
+    EXPECT_TRUE (program.waitForExit (settleMs));
 
     // The tempo-automated set's page: the ruler's "~" seconds come from the tempo course the
     // play time comes from, so its last label stands before the song's end ("0:00 / 3:17"),
@@ -1052,7 +1109,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
 
     SpawnedProgram german ({ tonvikExecutable().getFullPathName().toStdString() }, environment);
     ASSERT_TRUE (german.started());
-    ASSERT_TRUE (waitForLog (data, "Start | window | ms ", 30000, 2)) << logText (data);
+    ASSERT_TRUE (waitForLog (data, "Start | window | ms ", settleMs, 2)) << logText (data);
     // The library, then a project's page: every text is German but the names the files hold.
     const auto names = shownNames (database);
     const auto english = englishTexts (sourceRoot());
@@ -1067,7 +1124,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
                 found.addIfNotAlreadyThere (shown.text);
         return found;
     };
-    ASSERT_TRUE (walk.waitForText ("Projektbibliothek", 20000)) << "the second start is not German" << walk.screenTexts();
+    ASSERT_TRUE (walk.waitForText ("Projektbibliothek", settleMs)) << "the second start is not German" << walk.screenTexts();
     // It opens where the last run ended, on the Plugins tab.
     ASSERT_TRUE (walk.waitForText ("Walk Synth")) << walk.screenTexts();
     EXPECT_TRUE (untranslated().isEmpty()) << "English on the German Plugins tab:\n" << untranslated().joinIntoString ("\n") << walk.screenTexts();
@@ -1087,7 +1144,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     const auto runGerman = walk.button ("export-german", belowBars, lowest);
     ASSERT_TRUE (runGerman.has_value()) << walk.where();
     walk.screen.click (runGerman->getCentre());
-    ASSERT_TRUE (walk.waitForText (germanTexts.translate ("Done"), 30000)) << "the export did not finish" << walk.screenTexts();
+    ASSERT_TRUE (walk.waitForText (germanTexts.translate ("Done"), settleMs)) << "the export did not finish" << walk.screenTexts();
     const auto germanReport = newestExportReport (target);
     EXPECT_TRUE (germanReport.contains (germanTexts.translate ("Tonvik export report"))) << germanReport.joinIntoString ("\n");
     EXPECT_TRUE (englishInReport (germanReport).isEmpty()) << "English in the German report:\n"
@@ -1115,7 +1172,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     // The settings' headings are in capitals with their umlauts.
     const auto settingsTitle = germanTexts.translate ("Settings");
     walk.screen.click ({ window->getRight() - 29, window->getY() + 22 });
-    ASSERT_TRUE (walk.screen.window (settingsTitle).has_value()) << "no settings window" << walk.where();
+    ASSERT_TRUE (walk.screen.window (settingsTitle, settleMs).has_value()) << "no settings window" << walk.where();
     const auto inGermanSettings = [&] (const juce::String& text)
     { return [&, text] (const Walk::Shown& shown) { return shown.window == settingsTitle && shown.text == text; }; };
     ASSERT_TRUE (walk.clickShown (inGermanSettings (germanTexts.translate ("General")))) << walk.screenTexts();
@@ -1129,7 +1186,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
         << textsNotDrawnWhole (walk.shownTexts(), germanTexts).joinIntoString ("\n");
 
     german.sendSignal (SIGTERM);
-    EXPECT_TRUE (german.waitForExit (20000));
+    EXPECT_TRUE (german.waitForExit (settleMs));
 
     // In Japanese the export window draws every character of its texts, its title and its
     // report among them, and cuts none of them short.
@@ -1142,8 +1199,8 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     const juce::LocalisedStrings japanese (sourceRoot().getSiblingFile ("Localization").getChildFile ("ja.txt").loadFileAsString(), false);
     SpawnedProgram inJapanese ({ tonvikExecutable().getFullPathName().toStdString() }, environment);
     ASSERT_TRUE (inJapanese.started());
-    ASSERT_TRUE (waitForLog (data, "Start | window | ms ", 30000, 3)) << logText (data);
-    ASSERT_TRUE (walk.waitForText (japanese.translate ("Project library"), 20000)) << "the third start is not Japanese" << walk.screenTexts();
+    ASSERT_TRUE (waitForLog (data, "Start | window | ms ", settleMs, 3)) << logText (data);
+    ASSERT_TRUE (walk.waitForText (japanese.translate ("Project library"), settleMs)) << "the third start is not Japanese" << walk.screenTexts();
     // The library's Content column keeps what it says whole, and the ruler its times.
     walk.screen.key ("ctrl+1");
     walk.search ({});
@@ -1170,7 +1227,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     EXPECT_TRUE (textsNotDrawnWhole (walk.shownTexts(), japanese).isEmpty())
         << textsNotDrawnWhole (walk.shownTexts(), japanese).joinIntoString ("\n") << walk.screenTexts();
     walk.screen.click (runJapanese->getCentre());
-    ASSERT_TRUE (walk.waitForText (japanese.translate ("Done"), 30000)) << "the export did not finish" << walk.screenTexts();
+    ASSERT_TRUE (walk.waitForText (japanese.translate ("Done"), settleMs)) << "the export did not finish" << walk.screenTexts();
     pumpMessagesFor (1000);
     walk.shot ("japanese-export-report");
     EXPECT_TRUE (textsNotDrawnWhole (walk.shownTexts(), japanese).isEmpty())
@@ -1181,7 +1238,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
                                                              << englishInReport (japaneseReport).joinIntoString ("\n");
 
     inJapanese.sendSignal (SIGTERM);
-    EXPECT_TRUE (inJapanese.waitForExit (20000));
+    EXPECT_TRUE (inJapanese.waitForExit (settleMs));
 }
 } // namespace
 } // namespace tonvik::test

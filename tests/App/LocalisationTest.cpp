@@ -1,6 +1,10 @@
 #include "App/TonvikLocalisation.h"
 #include "Library/Database/TonvikDatabase.h"
+#include "MusicDna/DnaBarsModel.h"
+#include "MusicDna/DnaFigures.h"
+#include "UI/Library/LibraryWidths.h"
 #include "UI/Library/ProjectTable.h"
+#include "UI/MusicDna/MusicDnaView.h"
 #include "UI/Theme/InterfaceFont.h"
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
@@ -306,6 +310,35 @@ TEST (Localisation, StartingColumnWidthsShowTextsThatACutWouldChange)
                                              std::pair { (int) Column::Content, missing } })
             EXPECT_LE (TextMeasure::width (shown, font) + 12, table.header().getColumnWidth (column)) << code << ": " << shown;
     }
+    InterfaceFont::setLanguage ("en");
+}
+
+// At the window's starting width the Music DNA versions card shows its days whole in every
+// language: the song count after them may give way, the words around the days may not.
+TEST (Localisation, TheMusicDnaVersionsCardKeepsItsDaysWholeAtTheStartingWidth)
+{
+    MusicDnaView view;
+    view.setSize (LibraryWidths::full(), 800);
+    MusicDnaViewData data;
+    data.sections = { "How you work" };
+    data.cards.push_back ({});
+    view.setData (data);
+    DnaFigures figures;
+    figures.multiVersionSongs = 12;
+    figures.medianVersions = 4.5;
+    figures.medianVersionDays = 365;
+    for (const char* code : { "en", "de", "es", "fr", "it", "nl", "pl", "ja" })
+    {
+        InterfaceFont::setLanguage (code);
+        const auto text = TonvikLocalisation::translationFor (code);
+        juce::LocalisedStrings::setCurrentMappings (text.isNotEmpty() ? new juce::LocalisedStrings (text, false) : nullptr);
+        const auto days = TRANS ("DAYS days from first to last version (median)").replace ("DAYS", "365");
+        const auto line = MusicDnaCards::detailArea (view.cardGrid().cardBounds (0)).getWidth();
+        const auto shown = MusicDnaCards::shownDetail (dnaVersionsCard (figures).card.detail, line);
+        EXPECT_TRUE (shown.startsWith (days)) << code << ": " << shown;
+        EXPECT_LE (TextMeasure::width (shown, TonvikLookAndFeel::font (11.0f, false)), line) << code << ": " << shown;
+    }
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
     InterfaceFont::setLanguage ("en");
 }
 

@@ -50,13 +50,16 @@ struct ArrangementInController : ControllerFixture
     }
 
     /** A song read from its file as a scan reads it, then stored. */
-    juce::String storeSong (const juce::String& name, const std::string& tempo = "120", bool withClips = true)
+    juce::String storeSong (const juce::String& name, const std::string& tempo = "120", bool withClips = true,
+                            bool tempoCourse = true)
     {
         const auto file = music.getChildFile (name + ".dawproject");
         const auto bytes = buildZip ({ { { "project.xml", bytesOf (songXml (tempo, withClips)) } } });
         file.replaceWithData (bytes.data(), bytes.size());
         auto read = ProjectScan::readAnyProjectFile (file, nullptr, nullptr, {});
         EXPECT_EQ (read.error, "") << read.diagnosis;
+        // As a format whose reader keeps no course of the tempo stores it: one tempo throughout.
+        read.project.tempoCourseRead = tempoCourse;
         return lib.storeProject (std::move (read.project));
     }
 
@@ -175,6 +178,31 @@ TEST_F (ArrangementInController, PlayingAStoredSongSoundsItsTracksInTurnWhileClo
     const auto level = [&] (double hz, double from, double to) { return toneLevelDb (sound, 0, rate, hz, from, to); };
     EXPECT_GT (level (261.6, 0.1, 0.9), level (110.0, 0.1, 0.9) + 15.0) << "the piano's C4 first";
     EXPECT_GT (level (110.0, 1.25, 1.9), level (261.6, 1.25, 1.9) + 15.0) << "then the bass's A2";
+}
+
+TEST_F (ArrangementInController, TheClockShowsTheLengthBeforePlayWhetherTheTempoFollowsACourseOrStaysOne)
+{
+    // Four beats: two seconds at 120 BPM, four at 60; a song of unknown tempo plays at 120.
+    const struct
+    {
+        const char* name;
+        std::string tempo;
+        bool course;
+        const char* clock;
+    } cases[] = {
+        { "course", "120", true, "0:00 / 0:02" },
+        { "one tempo", "60", false, "0:00 / 0:04" },
+        { "no tempo", "", false, "0:00 / 0:02" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto uid = storeSong (c.name, c.tempo, true, c.course);
+        content.reset();
+        open (uid);
+        EXPECT_EQ (content->openTempoMapForTest().has_value(), c.course);
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return view().cornerTextForTest() == c.clock; }, 5000)) << view().cornerTextForTest();
+    }
 }
 
 TEST_F (ArrangementInController, TheFirstPressAsksOnceAndAcceptingStarts)

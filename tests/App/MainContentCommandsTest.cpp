@@ -40,9 +40,11 @@ TEST_F (KeyboardCommands, TabKeysFollowTheShownOrderAndNothingRunsUnderAnOverlay
         EXPECT_EQ (content->shownTab(), c.tab) << (char) c.key;
     }
 
+    // The add-projects dialog covers the library tab alone, which the tab bar leaves in reach.
     view().importDialog().setVisible (true);
-    EXPECT_FALSE (content->keyPressed (ctrl ('2'))) << "the key is left to the dialog";
-    EXPECT_EQ (content->shownTab(), 0);
+    EXPECT_TRUE (content->keyPressed (ctrl ('2')));
+    EXPECT_EQ (content->shownTab(), 3);
+    EXPECT_TRUE (content->keyPressed (ctrl ('1')));
     view().importDialog().setVisible (false);
 
     juce::Component dialog;
@@ -184,6 +186,53 @@ TEST_F (FocusedKeys, CtrlKeysRunTheirCommandsFromTheSearchFieldAndEditingKeysSta
 
     press (withModifiers ('2', juce::ModifierKeys::commandModifier));
     EXPECT_EQ (content->shownTab(), 3) << "a tab key works from the field";
+}
+
+TEST_F (FocusedKeys, TheAddProjectsDialogTakesNoKeyFromAnotherTabAndSaysWhyALibraryKeyWaits)
+{
+    const auto uid = store ("a.dawproject", "dawproject");
+    open();
+    auto& libraryField = focusedSearch();
+    view().projectTable().selectUid (uid);
+    const auto row = view().projectTable().selectedRow();
+    auto& dialog = view().importDialog();
+    dialog.setVisible (true);
+    focus (dialog);
+    const auto& notice = content->commandsForTest()->keyNoticeForTest();
+
+    // What acts on the library under the dialog waits: a Ctrl key says why, a plain key stays
+    // with the dialog's controls.
+    EXPECT_TRUE (press (ctrl ('D')));
+    EXPECT_EQ (notice.shownText(), "This key works on the library behind the Add projects dialog. Close the dialog first.");
+    EXPECT_FALSE (content->projectListForTest().rowForUid (uid)->favorite);
+    press (plain (juce::KeyPress::downKey));
+    EXPECT_EQ (view().projectTable().selectedRow(), row);
+
+    // In the Filter studio the dialog, left open on the library tab, takes nothing.
+    EXPECT_TRUE (press (ctrl ('3')));
+    ASSERT_EQ (content->shownTab(), 1);
+    EXPECT_TRUE (press (ctrl ('F')));
+    pumpMessagesFor (20);
+    auto& studioField = content->studioViewForTest().searchField().getEditor();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return studioField.hasKeyboardFocus (false); }, 5000));
+    press (withModifiers ('s', {}));
+    EXPECT_EQ (studioField.getText(), "s");
+    EXPECT_TRUE (dialog.isVisible());
+
+    // Back on the library, the search sets the dialog aside as its Close does and gets the letters.
+    EXPECT_TRUE (press (ctrl ('1')));
+    ASSERT_EQ (content->shownTab(), 0);
+    EXPECT_TRUE (press (ctrl ('F')));
+    pumpMessagesFor (20);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return libraryField.hasKeyboardFocus (false); }, 5000));
+    EXPECT_FALSE (dialog.isVisible());
+    press (withModifiers ('n', {}));
+    EXPECT_EQ (libraryField.getText(), "n");
+
+    dialog.setVisible (true);
+    focus (dialog);
+    EXPECT_TRUE (press (ctrl ('K')));
+    EXPECT_NE (content->commandsForTest()->shortcutsWindowForTest(), nullptr) << "the shortcut list is no library key";
 }
 
 TEST (TextFieldKeys, OnlyTheEditingKeysStayWithATextField)

@@ -227,3 +227,17 @@ TEST_F (ScenesOfThePage, TheFirstSceneWaitsForThePreviewNotice)
     EXPECT_EQ (notice(), nullptr) << "asked once";
     EXPECT_TRUE (reaches (State::Playing));
 }
+
+TEST_F (ScenesOfThePage, WithoutAnAudioDeviceASceneSaysSoAsTheArrangementDoes)
+{
+    audioDevices.clear();
+    make();
+    showScenes();
+    const auto& notice = content->playbackForTest().playbackNoticeForTest();
+
+    content->playbackForTest().toggleScenePlayback (0);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return notice.shownText().isNotEmpty(); }, 10000)) << playback().errorCode();
+    EXPECT_EQ (notice.shownText(), "No audio output device is available. Choose one in Settings, Audio.");
+    EXPECT_EQ (playback().errorCode(), "audio_device_required");
+    EXPECT_EQ (content->libraryViewForTest().projectDetail().sessionView().soundingSceneNote(), "Scene cannot play");
+}

@@ -252,10 +252,14 @@ TEST_F (PluginSoundSheet, WhatCannotBeListenedToSaysSo)
 {
     auto& made = started();
 
-    // A VST2-only instrument has no track to listen to, and the sheet says why.
+    // A VST2-only instrument has no track to listen to: the sheet says why above the projects
+    // that use it, which stay listed; the next plugin's sheet no longer says it.
     show (keyOf ("Oldie"));
-    EXPECT_EQ (list().shownMessage(), "VST2 instruments are not played. Tonvik plays VST3, CLAP and Audio Unit instruments.");
-    EXPECT_TRUE (list().shownProjects().empty());
+    EXPECT_EQ (list().shownNotice(), "VST2 instruments are not played. Tonvik plays VST3, CLAP and Audio Unit instruments.");
+    EXPECT_EQ (list().shownMessage(), "");
+    ASSERT_FALSE (list().shownProjects().empty());
+    EXPECT_FALSE (list().shownProjects().front().hasTracks);
+    EXPECT_GE (list().boxBounds().getY(), list().noticeBounds().getBottom()) << "the notice stands above the list";
 
     auto& state = made.pluginsForTest().pluginStateForTest();
     const auto synth = keyOf ("Synth");
@@ -263,6 +267,7 @@ TEST_F (PluginSoundSheet, WhatCannotBeListenedToSaysSo)
         if (row.key == synth)
             row.projects.clear();
     show (synth);
+    EXPECT_EQ (list().shownNotice(), "");
     EXPECT_EQ (list().shownMessage(), "None of these projects has a track Tonvik can play.");
     EXPECT_TRUE (list().shownProjects().empty());
 
@@ -307,7 +312,7 @@ TEST_F (PluginSoundSheet, OnlyTheNewestSelectionLands)
     release = true;
     ASSERT_TRUE (pumpMessagesUntil ([&] { return log.count ("Plugin sound list | read | ") == reads + 2; }, 20000));
     pumpMessagesFor (50);
-    EXPECT_TRUE (list().shownMessage().startsWith ("VST2 instruments")) << "the Oldie read landed";
+    EXPECT_TRUE (list().shownNotice().startsWith ("VST2 instruments")) << "the Oldie read landed";
     EXPECT_TRUE (made.pluginsForTest().pluginStateForTest().soundProjects.empty()) << "the Synth read was dropped";
 
     // Choosing no plugin while a read runs leaves the list empty when it ends.

@@ -99,6 +99,12 @@ std::optional<juce::Rectangle<int>> ScreenDriver::window (const juce::String& ti
     return std::nullopt;
 }
 
+juce::String ScreenDriver::focusedWindow() const
+{
+    std::string name;
+    return run ({ "getwindowfocus", "getwindowname" }, &name) ? juce::String::fromUTF8 (name.c_str()).trim() : juce::String();
+}
+
 juce::String ScreenDriver::tool (std::vector<std::string> arguments) const
 {
     arguments.insert (arguments.begin() + 1, { "-display", display.toStdString() });

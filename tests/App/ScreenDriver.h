@@ -38,6 +38,9 @@ public:
         have no UTF-8 title for the window manager (_NET_WM_NAME), which task lists show. */
     juce::StringArray windowsWithoutTitle() const;
 
+    /** The title of the window the keys go to; empty when none has them. */
+    juce::String focusedWindow() const;
+
 private:
     bool run (std::vector<std::string> arguments, std::string* output = nullptr) const;
     /** Runs one of the X tools on this display and gives its output, empty when it failed. */

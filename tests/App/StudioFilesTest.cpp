@@ -1,5 +1,6 @@
 #include "StudioResultsFixture.h"
 #include "App/FilterStudio/StudioFeature.h"
+#include "App/Playback/PlaybackFeature.h"
 
 #include "Scan/Samples/SampleExport.h"
 
@@ -86,6 +87,24 @@ TEST_F (StudioResults, PreparingAndRevealingAFile)
     EXPECT_EQ (view().detailDock().revealTooltip(), "Show in folder");
     ASSERT_TRUE (tonvik::test::pumpMessagesUntil ([&] { return out.existsAsFile(); }, 5000));
     EXPECT_EQ (out.loadFileAsString().trim(), "1[" + folder.getFullPathName() + "]");
+}
+
+TEST_F (StudioResults, WithoutAnAudioDeviceAFileSaysSoAsEveryPlayButtonDoes)
+{
+    content.reset();
+    audioDevices.clear();
+    start();
+    view().setSize (1200, 800);
+    Snapshot snapshot;
+    snapshot.audio = { file ("kick.wav") };
+    use (std::move (snapshot));
+    content->studioForTest().chooseStudioFilter (3, 1);
+    ASSERT_EQ (studio().selectedId, -1);
+
+    content->studioForTest().toggleStudioAudio();
+    const juce::String sentence ("No audio output device is available. Choose one in Settings, Audio.");
+    EXPECT_EQ (dock().reason, sentence);
+    EXPECT_EQ (content->playbackForTest().playbackNoticeForTest().shownText(), sentence);
 }
 
 TEST_F (StudioResults, AFailedPlacesQueryIsLoggedAndTheDockShowsWhatWasRead)

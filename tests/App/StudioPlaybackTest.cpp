@@ -127,6 +127,29 @@ TEST_F (StudioPlayback, WithoutAnOutputTheReasonIsLoggedAndShown)
     EXPECT_EQ (player().playingClipId(), 0);
 }
 
+TEST_F (StudioPlayback, WithoutAnAudioDeviceThePlayAndASimilarPreviewSaySoAsThePageDoes)
+{
+    lib.store ("playback_target", "synth");
+    audioDevices.clear();
+    const juce::String sentence ("No audio output device is available. Choose one in Settings, Audio.");
+    // The dock's play shows it on the dock's line too; a similar clip's preview has no line of
+    // its own there.
+    for (const bool preview : { false, true })
+    {
+        SCOPED_TRACE (preview ? "similar preview" : "play");
+        content.reset();
+        start();
+        content->studioForTest().selectStudioClip (clipNamed ("Riff"), false);
+        if (preview)
+            content->studioForTest().previewSimilarClip (clipNamed ("Echo"));
+        else
+            content->studioForTest().toggleStudioPlayback();
+        EXPECT_EQ (content->playbackForTest().playbackNoticeForTest().shownText(), sentence);
+        EXPECT_EQ (content->studioViewForTest().detailDock().getData().reason, preview ? juce::String() : sentence);
+        EXPECT_EQ (player().playingClipId(), 0);
+    }
+}
+
 TEST_F (StudioPlayback, TheProgrammeKeepsToTheNoteLimitAndTellsTheTempoItAssumes)
 {
     juce::String reason, note;

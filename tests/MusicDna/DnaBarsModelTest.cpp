@@ -134,7 +134,9 @@ TEST (DnaBarCards, VersionsKeepTheirFourBuckets)
     figures.medianVersionDays = 12.5;
     built = dnaVersionsCard (figures);
     EXPECT_EQ (built.card.value, "3.5");
-    EXPECT_EQ (built.card.detail, "Among 4 songs with several versions: median 12 days from first to last version");
+    EXPECT_EQ (built.card.detail, juce::String::fromUTF8 ("12 days from first to last version (median) \xc2\xb7 4 songs with several versions"));
+    figures.multiVersionSongs = 1;
+    EXPECT_TRUE (dnaVersionsCard (figures).card.detail.endsWith (" 1 song with several versions"));
 }
 
 TEST (DnaBarCards, DawsCompareTheFirstAndTheLastPeriod)

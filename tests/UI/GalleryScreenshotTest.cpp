@@ -132,6 +132,24 @@ void expectLooksAsItsReference (const Page& page)
                        << "; pictures kept in " << folder.getFullPathName() << " (TONVIK_KEEP_TEST_HOME=1)";
 }
 
+// As the other tools, it answers an argument it does not know with its use and exit code 2,
+// without a window or a display.
+TEST (Gallery, PrintsItsUseForHelpAndForArgumentsItDoesNotKnow)
+{
+    for (const auto& arguments : { juce::StringArray { "--help" }, juce::StringArray { "--page", "nowhere" },
+                                   juce::StringArray { "--seconds" } })
+    {
+        juce::ChildProcess run;
+        juce::StringArray command { TONVIK_GALLERY };
+        command.addArray (arguments);
+        ASSERT_TRUE (run.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+        const auto output = run.readAllProcessOutput();
+        ASSERT_TRUE (run.waitForProcessToFinish (10000)) << arguments.joinIntoString (" ");
+        EXPECT_EQ (run.getExitCode(), 2u) << arguments.joinIntoString (" ");
+        EXPECT_TRUE (output.startsWith ("usage: tonvik-gallery ")) << output;
+    }
+}
+
 TEST (Gallery, LooksAsItsReferencePicture)
 {
     expectLooksAsItsReference (controlsPage);

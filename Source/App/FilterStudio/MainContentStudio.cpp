@@ -45,6 +45,10 @@ public:
         return owner.playback->instrumentChoice (clipName, trackName);
     }
 
+    void notePlayPress (juce::Component& pressed) override { owner.playback->notePlayPress (pressed); }
+    juce::String noAudioDeviceText (const juce::String& failure) const override { return owner.playback->noAudioDeviceText (failure); }
+    void showNoAudioDeviceNotice() override { owner.playback->showNoAudioDeviceNotice(); }
+
     tonvik::ClipMidiResult exportPreparedMidi (const juce::String& name, const std::vector<tonvik::UsedNote>& notes,
                                                long long length, std::optional<tonvik::UsedExpressions> expressions,
                                                std::optional<double> tempo, juce::Component* source,

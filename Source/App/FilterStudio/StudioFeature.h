@@ -63,6 +63,14 @@ public:
     virtual bool ensureProjectSearch() = 0;
     virtual tonvikAudio::InstrumentChoice instrumentChoice (const juce::String& clipName,
                                                             const juce::String& trackName) const = 0;
+    /** Remembers where a play button was pressed: a player that finds no audio output device
+        says so there. */
+    virtual void notePlayPress (juce::Component& pressed) = 0;
+    /** The sentence every play button gives when a player's failure means that no audio output
+        device opened; empty for any other failure. */
+    virtual juce::String noAudioDeviceText (const juce::String& failure) const = 0;
+    /** Shows that sentence where play was pressed. */
+    virtual void showNoAudioDeviceNotice() = 0;
     /** Writes a clip into the data folder's "clips" and, with a source, drags it out. */
     virtual tonvik::ClipMidiResult exportPreparedMidi (const juce::String& name, const std::vector<tonvik::UsedNote>& notes,
                                                        long long length, std::optional<tonvik::UsedExpressions> expressions,
@@ -152,6 +160,8 @@ public:
 
     /** Plays or stops the selected clip. */
     void toggleStudioPlayback();
+    /** What a play is said to be pressed on when no mouse press comes with it. */
+    juce::Component& playPressPlace();
     /** The programme of a playable row, or none with `reason` set; `note` gets the notice of a
         tempo it assumes. */
     std::shared_ptr<const tonvikAudio::ClipProgramme> buildClipProgramme (const TonvikStudioQueries::PlaybackRow& row,

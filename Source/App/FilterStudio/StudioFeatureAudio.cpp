@@ -223,6 +223,7 @@ void StudioFeature::stopSimilarPreview()
 void StudioFeature::playAudioRow (const TonvikStudioQueries::AudioReference& item)
 {
     clipPlayer.stop();
+    host.notePlayPress (playPressPlace());
     const juce::File holder (utf8 (item.holderPath));
     const auto path = item.samplePath;
     const bool onDisk = item.external == "true";
@@ -273,7 +274,11 @@ void StudioFeature::studioSampleChanged()
     const bool sounds = samplePlayer.playingKey() == key || samplePlayer.loadingKey() == key;
     studioView.setPlayback (sounds ? studio.selectedId : 0, position, samplePlayer.lengthSeconds());
     if (samplePlayer.failedKey() == key)
-        dock.setReason (ProjectViewModel::shownSampleReason (samplePlayer.failedReason()));
+    {
+        const auto& failure = samplePlayer.failedReason();
+        const auto noDevice = host.noAudioDeviceText (failure);
+        dock.setReason (noDevice.isNotEmpty() ? noDevice : ProjectViewModel::shownSampleReason (failure));
+    }
 }
 
 //==============================================================================

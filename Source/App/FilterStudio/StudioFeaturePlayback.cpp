@@ -19,6 +19,13 @@ namespace
 using QueryHelpers::utf8;
 } // namespace
 
+juce::Component& StudioFeature::playPressPlace()
+{
+    // A key plays the item the dock shows.
+    auto& dock = studioView.detailDock();
+    return dock.isShowing() ? static_cast<juce::Component&> (dock) : studioView;
+}
+
 bool StudioFeature::studioHoldsProgrammeFor (long long clipId) const
 {
     return clipId != 0 && studio.programme != nullptr && studio.programmeClipId == clipId;
@@ -42,10 +49,14 @@ void StudioFeature::toggleStudioPlayback()
     samplePlayer.stop();
     clipPlayer.stop();
     auto& dock = studioView.detailDock();
+    host.notePlayPress (playPressPlace());
     if (const auto unavailable = clipPlayer.unavailableReason(); unavailable.isNotEmpty())
     {
         juce::Logger::writeToLog ("Filter studio | playback unavailable | " + unavailable);
-        dock.setReason (unavailable);
+        const auto noDevice = host.noAudioDeviceText (unavailable);
+        dock.setReason (noDevice.isNotEmpty() ? noDevice : unavailable);
+        if (noDevice.isNotEmpty())
+            host.showNoAudioDeviceNotice();
         return;
     }
 
@@ -125,9 +136,15 @@ void StudioFeature::previewSimilarClip (long long id)
     clipPlayer.stop();
     studio.playing = false;
 
-    // A preview that cannot play stays silent: the dock belongs to the selected item.
-    if (clipPlayer.unavailableReason().isNotEmpty())
+    // A preview that cannot play stays silent: the dock belongs to the selected item. A missing
+    // output is no clip's fault, and is said where the preview was pressed.
+    if (const auto unavailable = clipPlayer.unavailableReason(); unavailable.isNotEmpty())
+    {
+        host.notePlayPress (studioView.detailDock());
+        if (host.noAudioDeviceText (unavailable).isNotEmpty())
+            host.showNoAudioDeviceNotice();
         return;
+    }
     TonvikStudioQueries::PlaybackRow row;
     if (TonvikStudioQueries::loadPlayback (library.reader(), id, row).isNotEmpty() || playbackReason (row).isNotEmpty())
         return;

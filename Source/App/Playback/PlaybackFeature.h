@@ -166,6 +166,11 @@ public:
     bool failedForNoAudioDevice (const juce::String& reason) const;
     /** Tells, where Play was last pressed, that there is no audio output and where to choose one. */
     void showNoAudioDeviceNotice();
+    /** The sentence every play button gives when a player's failure means that no audio output
+        device opened; empty for any other failure. */
+    juce::String noAudioDeviceText (const juce::String& failure) const;
+    /** Remembers where a play button of another view was pressed, for the notice above. */
+    void notePlayPress (juce::Component& pressed) { playbackNotice.notePress (pressed); }
     const juce::String& clipPlaybackNoteForTest() const noexcept { return clipPlaybackNote; }
     long long soundingClipIdForTest() const noexcept { return soundingClipId; }
     const PressNotice& playbackNoticeForTest() const noexcept { return playbackNotice; }
@@ -294,6 +299,7 @@ private:
     /** Each marks a press whose answer is still to come, for the notice on a missing device. */
     bool arrangementNoticePending = false;
     bool tablePreviewNoticePending = false;
+    bool sceneNoticePending = false;
 
     // -- master look-ups and the open project's waveforms
     PlayableProbe playableProbe;

@@ -467,14 +467,12 @@ void PlaybackFeature::updateArrangementCorner()
     const auto& playback = *arrangementPlayback;
     if (openProjectState.loaded)
     {
-        // The song lasts as long as its ruler, also when its last clips cannot sound here.
+        // The song lasts as long as its ruler, also when its last clips cannot sound here, and
+        // whether its tempo follows a course or stays the one it plays at.
         auto length = playback.durationSeconds();
-        if (openTempoMap && openTempoMap->valid() && openProjectState.arrangementEndTicks > 0)
-        {
-            const auto endBeat = (double) openProjectState.arrangementEndTicks / (double) tonvik::ticksPerBeat;
-            if (const auto end = openTempoMap->secondsAtBeat (endBeat); std::isfinite (end))
+        if (openProjectState.arrangementEndTicks > 0)
+            if (const auto end = arrangementSecondsOfTicks (openProjectState.arrangementEndTicks); std::isfinite (end))
                 length = std::max (length, end);
-        }
         view.setClock (ArrangementCorner::clockText (playback.positionSeconds()),
                        length > 0.0 ? ArrangementCorner::clockText (length) : juce::String());
     }

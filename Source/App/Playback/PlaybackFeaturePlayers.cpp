@@ -33,7 +33,7 @@ bool sameSpan (const tonvikAudio::PlaySpan& a, const tonvikAudio::PlaySpan& b)
     return a.start == b.start && a.end == b.end;
 }
 
-juce::String noAudioDeviceText()
+juce::String noAudioDeviceSentence()
 {
     return TRANS ("No audio output device is available. Choose one in Settings, Audio.");
 }
@@ -49,7 +49,12 @@ bool PlaybackFeature::failedForNoAudioDevice (const juce::String& reason) const
 
 void PlaybackFeature::showNoAudioDeviceNotice()
 {
-    playbackNotice.show (noAudioDeviceText());
+    playbackNotice.show (noAudioDeviceSentence());
+}
+
+juce::String PlaybackFeature::noAudioDeviceText (const juce::String& failure) const
+{
+    return failedForNoAudioDevice (failure) ? noAudioDeviceSentence() : juce::String();
 }
 
 void PlaybackFeature::toggleClipPlayback (long long clipId)
@@ -76,7 +81,7 @@ void PlaybackFeature::startClipPlayback (long long clipId, double fraction)
         juce::Logger::writeToLog ("Playback | not possible | " + reason);
         if (failedForNoAudioDevice (reason))
         {
-            showClipPlaybackNote (clipId, noAudioDeviceText());
+            showClipPlaybackNote (clipId, noAudioDeviceSentence());
             showNoAudioDeviceNotice();
         }
         return;

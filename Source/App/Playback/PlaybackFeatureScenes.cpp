@@ -15,6 +15,7 @@
 #include "ViewModel/Project/ProjectPageModel.h"
 
 #include <map>
+#include <utility>
 
 // Scenes: a scene's play button loops every clip slot of the scene together, with
 // the track settings the user saved for the project.
@@ -145,6 +146,8 @@ void PlaybackFeature::toggleScenePlayback (int index)
     hooks.stopClipPluginPreview();
     clipPlayer.stop();
     samplePlayer.stop();
+    playbackNotice.notePress (libraryView.projectDetail().sessionView());
+    sceneNoticePending = true;
 
     auto start = [self = juce::WeakReference<PlaybackFeature> (this), uid = openProjectState.uid, index, skipped,
                   request = std::move (request), muted = std::move (muted), solo = std::move (solo),
@@ -190,6 +193,10 @@ void PlaybackFeature::sceneStateChanged()
         session.setSoundingSceneNote (TRANS ("Scene cannot play"));
         juce::Logger::writeToLog ("Scene | not playable | " + code);
     }
+    // As every other play button, a scene's says where the sound would have gone.
+    if (stopped && std::exchange (sceneNoticePending, false) && scene.playback().errorCode() == "audio_device_required"
+        && failedForNoAudioDevice (audioSetup.openError()))
+        showNoAudioDeviceNotice();
 }
 
 void PlaybackFeature::sceneTicked()

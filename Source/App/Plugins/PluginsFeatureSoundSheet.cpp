@@ -59,6 +59,7 @@ void PluginsFeature::loadPluginSoundSheet (const juce::String& key)
     const auto generation = ++pluginState.generation;
     pluginState.soundProjects.clear();
     list.setProjects ({});
+    list.setNotice ({});
 
     if (key.isEmpty())
     {
@@ -104,11 +105,8 @@ void PluginsFeature::showPluginSoundSheet (PluginSoundSheetRead read, const Plug
 
     pluginState.soundProjects = std::move (read.projects);
     auto rows = pluginSoundSheetRows (pluginState.soundProjects, projects, scan ? &*scan : nullptr);
-    if (const auto note = pluginSoundSheetNote (plugin, rows); note.isNotEmpty())
-    {
-        list.setMessage (note);
-        return;
-    }
+    // Why no track can be heard stands above the projects that use the plugin, not in their place.
+    list.setNotice (pluginSoundSheetNote (plugin, rows));
     if (rows.empty())
     {
         list.setMessage (TRANS ("None of these projects has a track Tonvik can play."));

@@ -71,6 +71,9 @@ public:
     /** True once after Close was pressed in Reading. */
     bool takeClosedWhileReading();
 
+    /** What Close does: remembers a close while reading, then calls onClose. */
+    void close();
+
     /** A drag over the window, and whether it carries something that is not a folder. */
     void setFolderDragState (bool dragging, bool rejected);
 
@@ -185,7 +188,6 @@ private:
     void timerCallback() override;
     void resetCopyButton();
     void showResultList();
-    void close();
     int removedSum() const;
     juce::TextLayout helpLayout (int width) const;
     juce::Rectangle<int> helpMailBounds (juce::Rectangle<int> help) const;

@@ -107,6 +107,26 @@ juce::Rectangle<int> MusicDnaCards::detailArea (juce::Rectangle<int> bounds)
     return { bounds.getX() + 10, bounds.getY() + 8 + ih - lh, iw - std::min (iw, mw + 8), lh };
 }
 
+juce::String MusicDnaCards::shownDetail (const juce::String& detail, int width)
+{
+    const auto f = font (11.0f, false);
+    if (textWidth (f, detail) <= width)
+        return detail;
+    const auto more = juce::String::fromUTF8 (" \xe2\x80\xa6");
+    const juce::String separators[] { ", ", juce::String::fromUTF8 (" \xc2\xb7 ") };
+    for (int end = detail.length();;)
+    {
+        int cut = -1;
+        for (const auto& separator : separators)
+            cut = std::max (cut, detail.substring (0, end).lastIndexOf (separator));
+        if (cut <= 0)
+            return detail;
+        if (const auto kept = detail.substring (0, cut) + more; textWidth (f, kept) <= width)
+            return kept;
+        end = cut;
+    }
+}
+
 juce::Colour MusicDnaCards::toneColour (MusicDnaCard::Tone tone)
 {
     switch (tone)
@@ -221,7 +241,8 @@ void MusicDnaCards::paintCard (juce::Graphics& g, const MusicDnaCard& card, juce
 
     g.setFont (font (11.0f, false));
     g.setColour (juce::Colour (0xFFB4B9C0));
-    g.drawText (card.detail, detailArea (bounds), juce::Justification::centredLeft, true);
+    const auto detailLine = detailArea (bounds);
+    g.drawText (shownDetail (card.detail, detailLine.getWidth()), detailLine, juce::Justification::centredLeft, true);
 
     const int mh = std::min (ih - lh - vh, 16);
     InterfaceFont::drawLine (g, moreMark(), juce::Rectangle<int> (left, top + ih - mh, iw, mh), bold11,

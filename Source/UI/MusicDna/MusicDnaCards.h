@@ -45,6 +45,11 @@ public:
     /** Where the detail line of a card with these bounds goes. */
     static juce::Rectangle<int> detailArea (juce::Rectangle<int> bounds);
 
+    /** The detail as a line of that width shows it: whole when it fits, else cut after the last
+        of its parts (split at ", " and " · ") that fits, followed by " …", so that no figure loses
+        digits; a first part too wide for the line alone is left to the line's own ellipsis. */
+    static juce::String shownDetail (const juce::String& detail, int width);
+
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;

@@ -654,10 +654,26 @@ void PluginSoundList::setMessage (const juce::String& text)
         onContentChanged();
 }
 
+void PluginSoundList::setNotice (const juce::String& text)
+{
+    if (text == notice)
+        return;
+    notice = text;
+    resized();
+    repaint();
+}
+
 //==============================================================================
 void PluginSoundList::resized()
 {
-    const auto bounds = getLocalBounds();
+    auto bounds = getLocalBounds();
+    noticeArea = {};
+    if (notice.isNotEmpty() && message.isEmpty())
+    {
+        const int height = juce::jmin (bounds.getHeight(), (int) std::ceil (wrapped (notice, {}, bounds.getWidth() - 20).getHeight()) + 12);
+        noticeArea = bounds.removeFromTop (height);
+        bounds.removeFromTop (juce::jmin (bounds.getHeight(), 6));
+    }
     const int x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
     if (message.isNotEmpty())
     {
@@ -709,6 +725,9 @@ juce::String PluginSoundList::footerNote()
 
 void PluginSoundList::paint (juce::Graphics& g)
 {
+    if (! noticeArea.isEmpty())
+        wrapped (notice, Palette::textMuted, noticeArea.getWidth() - 20)
+            .draw (g, noticeArea.reduced (10, 6).toFloat());
     if (projects.empty() && message.isEmpty() && query.isEmpty())
         return;
 

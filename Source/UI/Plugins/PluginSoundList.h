@@ -83,6 +83,11 @@ public:
     void setMessage (const juce::String&);
     const juce::String& shownMessage() const noexcept { return message; }
 
+    /** A text above the list, which stays (empty takes it away). */
+    void setNotice (const juce::String&);
+    const juce::String& shownNotice() const noexcept { return notice; }
+    juce::Rectangle<int> noticeBounds() const noexcept { return noticeArea; }
+
     void searchChanged();
     void clearSearch();
     juce::String searchText() const;
@@ -166,7 +171,7 @@ private:
     std::vector<PluginSoundMatch> matches;
     std::vector<std::pair<std::int64_t, std::int64_t>> shownKey;
     std::int64_t selectedProject = 0, selectedTrackNumber = 0, previewTrack = 0;
-    juce::String message;
+    juce::String message, notice;
     /** The trimmed search text the matches were made for. */
     juce::String query;
     std::map<std::int64_t, juce::String> previewTexts;
@@ -186,7 +191,7 @@ private:
     Magnifier magnifier;
     std::vector<std::pair<std::int64_t, std::unique_ptr<ExportSoundTrackRow>>> rows;
     TonvikButton useButton;
-    juce::Rectangle<int> boxArea, noteArea;
+    juce::Rectangle<int> boxArea, noteArea, noticeArea;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginSoundList)
 };

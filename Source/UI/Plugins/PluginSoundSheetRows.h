@@ -24,7 +24,7 @@ std::vector<ExportSoundProject> pluginSoundSheetRows (const std::vector<tonvik::
                                                       const tonvik::InstalledPluginScan* scan,
                                                       tonvik::PluginRunsHere runsHere = &tonvik::pluginRunsOnThisMac);
 
-/** What the sheet says in place of rows that offer nothing to play: that VST2 instruments are
+/** What the sheet says above rows that offer nothing to play: that VST2 instruments are
     not played, when the plugin is used as a VST2 instrument and none of the rows has a track;
     empty otherwise. Message thread (translation lookup). */
 juce::String pluginSoundSheetNote (const PluginOverviewRow& plugin, const std::vector<ExportSoundProject>& rows);

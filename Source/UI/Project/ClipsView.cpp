@@ -130,7 +130,9 @@ ClipsView::ClipsView() : model (std::make_unique<Model> (*this))
     tableHeader->addColumn (TRANS ("Instrument"), instrumentColumn, 200, 120, 1200, sorts);
     tableHeader->addColumn (TRANS ("Key"), keyColumn, 72, 40, 1200, sorts);
     tableHeader->addColumn (TRANS ("Length"), lengthColumn, 128, 60, 1200, sorts);
-    tableHeader->addColumn (TRANS ("Used"), usedColumn, 40, 32, 1200, sorts);
+    // 40 px hold "12x" and the English title; a longer title starts as wide as it needs.
+    tableHeader->addColumn (TRANS ("Used"), usedColumn, juce::jmax (40, TonvikTableHeader::titleWidth (TRANS ("Used"))), 32, 1200,
+                            sorts);
     tableHeader->setSortColumnId (0, true);
     tableHeader->focusOn (nameColumn);
     tableHeader->updateTitle();

@@ -133,6 +133,23 @@ int indentOf (const PluginRowView& row)
 {
     return row.builtIn ? 7 : 22;
 }
+
+const juce::Font& nameFont (const PluginRowView& row, bool withRole)
+{
+    return ! withRole || row.kind == TRANS ("Instrument") ? fonts().nameBold : fonts().name;
+}
+
+/** The narrowest chain tile that shows the row's name and second line whole, beside its preset
+    tag and, while hovered, its folder icon. */
+int wholeTextsWidth (const PluginRowView& row)
+{
+    int right = row.files.isEmpty() ? 0 : 22;
+    if (row.presetState != 0)
+        right = juce::jmax (right, presetTextWidth() + 19);
+    const int name = TextMeasure::width (row.name, nameFont (row, true)) + 2 * indentOf (row);
+    const int second = TextMeasure::width (secondLine (row), fonts().small) + 14;
+    return juce::jmax (name, second) + right;
+}
 } // namespace
 
 juce::Rectangle<int> headerBand (juce::Rectangle<int> contentArea)
@@ -153,6 +170,8 @@ int chainTileWidth (const PluginRowView& row, int remaining)
     int width = 8 * row.name.length() + 30;
     if (row.presetState != 0)
         width = 8 * row.name.length() + presetTextWidth() + 44;
+    // Wide letters ("ZynAddSubFX") take more than the 8 px a character gives them.
+    width = juce::jmax (width, wholeTextsWidth (row));
     return juce::jmin (juce::jmin (juce::jmax (width, tileMinimum), remaining), tileMaximum);
 }
 
@@ -232,9 +251,8 @@ void drawPluginTile (juce::Graphics& g, juce::Rectangle<int> area, const PluginR
         strokeGlyph (g, folderIconPath (false), 1.0f,
                      { (float) area.getRight() - 20.0f, (float) area.getBottom() - 16.0f }, accent);
 
-    const bool bold = ! withRole || row.kind == TRANS ("Instrument");
     g.setColour (accent);
-    g.setFont (bold ? fonts().nameBold : fonts().name);
+    g.setFont (nameFont (row, withRole));
     g.drawText (row.name, nameArea (area, row, hovered, withRole), juce::Justification::centredLeft, true);
 
     if (withRole)

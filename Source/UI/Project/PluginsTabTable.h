@@ -42,7 +42,8 @@ juce::Rectangle<int> headerBand (juce::Rectangle<int> contentArea);
 juce::Rectangle<int> columnBounds (juce::Rectangle<int> area, int index);
 
 /** The width of a chain tile for a row: 8 px a character plus 30 (plus room for the preset
-    tag), at least 150, at most the room left, at most 220. */
+    tag), more where the name or its second line needs it to show whole, at least 150, at most
+    the room left, at most 220. */
 int chainTileWidth (const PluginRowView&, int remaining);
 
 /** The preset tag of a tile, empty when the row has none. */

@@ -123,6 +123,11 @@ void paintWaveform (juce::Graphics& g, juce::Rectangle<int> r, const SampleRowVi
 
 namespace SampleRowPainter
 {
+int plainCellWidth (const juce::String& text)
+{
+    return TextMeasure::width (text, TonvikLookAndFeel::font (plainTextSize, false)) + 12;
+}
+
 juce::String missingSideText (const SampleRowView& row, bool hover)
 {
     if (hover && row.canLocate)

@@ -17,6 +17,9 @@ namespace SampleRowPainter
 void paintCell (juce::Graphics&, juce::Rectangle<int> cell, const SampleRowView& row, int columnId, bool sounding,
                 std::optional<double> playhead, const BarMotion* motion, double now, bool hover);
 
+/** The narrowest cell that shows a plain cell's text whole, insets included. */
+int plainCellWidth (const juce::String& text);
+
 /** What the Waveform cell of a missing file says at its right: the match count and
     "Locate..." while hovered (when it can be located), "your choice is gone" otherwise when
     the user's chosen file vanished, else nothing. */

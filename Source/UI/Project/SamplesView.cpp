@@ -251,6 +251,12 @@ int SamplesView::rowOfUid (const juce::String& uid) const
 void SamplesView::setRows (const std::vector<SampleRowView>& rows)
 {
     given = rows;
+    // A use count, or why it is unknown, shows whole: the column grows to its widest cell.
+    int usedWidth = tableHeader->getColumnWidth (used);
+    for (const auto& row : given)
+        usedWidth = juce::jmax (usedWidth, juce::jmin (maximumColumnWidth, SampleRowPainter::plainCellWidth (row.cells[5].text)));
+    if (usedWidth != tableHeader->getColumnWidth (used))
+        tableHeader->setColumnWidth (used, usedWidth);
     ++updatingDepth;
     const int sortColumn = tableHeader->getSortColumnId();
     // A sort copies the given rows itself; waveforms make each copy dear.

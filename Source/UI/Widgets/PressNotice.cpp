@@ -23,7 +23,9 @@ void PressNotice::notePress (juce::Component& pressed)
     const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
     const auto age = juce::Time::getCurrentTime().toMilliseconds() - mouse.getLastMouseDownTime().toMilliseconds();
     const auto at = host.getLocalPoint (nullptr, mouse.getLastMouseDownPosition()).roundToInt();
-    if (host.isShowing() && age >= 0 && age < mousePressAge && host.getLocalBounds().contains (at))
+    // A press's time comes from the window system's clock, matched to ours at its first event,
+    // so a fresh press can seem to lie a little after now.
+    if (host.isShowing() && std::abs (age) < mousePressAge && host.getLocalBounds().contains (at))
         pressPlace = juce::Rectangle<int> (at.x - 4, at.y - 4, 8, 8);
     else
         pressPlace = host.getLocalArea (&pressed, pressed.getLocalBounds());

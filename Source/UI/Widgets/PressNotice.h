@@ -17,6 +17,9 @@ public:
         moments, else the bounds of `pressed`. */
     void notePress (juce::Component& pressed);
 
+    /** Remembers a place in the host's coordinates, for a press that has none of its own (a key). */
+    void notePlace (juce::Rectangle<int> inHost) noexcept { pressPlace = inHost; }
+
     /** Shows `text` at the remembered place (the host's middle when none was noted). */
     void show (const juce::String& text);
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tonvik::test
 {
 namespace
@@ -127,6 +129,30 @@ TEST (MusicDnaCards, TrendWordsTakeTheirToneAndLongDetailsBecomeTooltips)
     const auto detailWidth = MusicDnaCards::detailArea (cards.cardBounds (0)).getWidth();
     EXPECT_GT (TonvikLookAndFeel::font (11.0f, false).getStringWidthFloat (unclear.detail), (float) detailWidth);
     EXPECT_LT (TonvikLookAndFeel::font (11.0f, false).getStringWidthFloat ("detail"), (float) detailWidth);
+}
+
+TEST (MusicDnaCards, ANarrowDetailDropsWholePartsNeverTheDigitsOfAFigure)
+{
+    const auto width = [] (const juce::String& text)
+    { return (int) std::ceil (TonvikLookAndFeel::font (11.0f, false).getStringWidthFloat (text)); };
+    const auto dot = juce::String::fromUTF8 (" \xc2\xb7 "), more = juce::String::fromUTF8 (" \xe2\x80\xa6");
+    const juce::String signatures ("3/4: 12, 6/8: 2, Changes during the song: 4");
+    const auto versions = "12 days from first to last version (median)" + dot + "4 songs with several versions";
+    const struct
+    {
+        juce::String detail;
+        int width;
+        juce::String shown;
+    } cases[] = {
+        { signatures, width (signatures), signatures },
+        { signatures, width (signatures) - 1, "3/4: 12, 6/8: 2" + more },
+        { signatures, width ("3/4: 12, 6/8: 2" + more) - 1, "3/4: 12" + more },
+        { versions, width (versions) - 1, "12 days from first to last version (median)" + more },
+        // A first part alone too wide is the line's to end with an ellipsis.
+        { versions, width ("12 days"), versions },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (MusicDnaCards::shownDetail (c.detail, c.width), c.shown) << c.detail << " in " << c.width;
 }
 
 MusicDnaBars::Row row (const juce::String& label, double value, const juce::String& daw = {}, bool accent = false)

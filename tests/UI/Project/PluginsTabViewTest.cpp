@@ -2,6 +2,8 @@
 #include "../UiTestSupport.h"
 #include "UI/Plugins/PluginRowsForTest.h"
 #include "UI/Theme/Palette.h"
+#include "UI/Theme/TextMeasure.h"
+#include "UI/Theme/TonvikLookAndFeel.h"
 #include "UI/Project/PluginsTabView.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +99,24 @@ TEST (PluginsTabView, ChainTilesAreSizedByTheirNames)
     tagged.presetState = 2;
     const int plain = PluginsTabTable::chainTileWidth (pluginRow (juce::String::repeatedString ("x", 12), "Installed", "1"), 1000);
     EXPECT_GT (PluginsTabTable::chainTileWidth (tagged, 1000), plain) << "room for the preset tag";
+}
+
+TEST (PluginsTabView, AChainTileShowsAWideNameWholeWithItsTagAndUnderTheMouse)
+{
+    // Eleven wide letters need more than 8 px each; the tile with its preset tag had room for
+    // "WMWMWMW..." only.
+    auto wide = pluginRow ("WMWMWMWMWMW", "Installed", "1", "Keys");
+    wide.kind = "Instrument";
+    wide.presetState = 1;
+    wide.files = { "/plugins/WMWMWMWMWMW.so" };
+    Tab tab;
+    tab.setData (tabDataOf ({ wide }));
+    EXPECT_TRUE (tab.painted().has (wide.name));
+    const int index = tileIndexOf (tab, wide.name);
+    ASSERT_GE (index, 0);
+    const auto needed = TextMeasure::width (wide.name, TonvikLookAndFeel::font (12.0f, true));
+    for (const bool hovered : { false, true })
+        EXPECT_GE (PluginsTabTable::nameArea (tab.tileBounds (index), wide, hovered, true).getWidth(), needed) << hovered;
 }
 
 TEST (PluginsTabView, ByPluginShowsTheTableSortedByStatusAndHeaderClicksCycleTheDirection)

@@ -4,6 +4,7 @@
 #include "UI/Project/SampleLocateBox.h"
 #include "UI/Project/SamplesTexts.h"
 #include "UI/Project/SamplesView.h"
+#include "UI/Project/SampleRowPainter.h"
 #include "UI/PaintedText.h"
 #include "UI/UiTestSupport.h"
 
@@ -166,6 +167,24 @@ TEST (SamplesView, ColumnsHeaderAndRows)
 
     // Waveform is on the column menu but does not sort; the buttons are neither.
     EXPECT_EQ (header.getColumnPosition (3).getWidth(), 200);
+}
+
+TEST (SamplesView, TheUsedColumnGrowsUntilEachOfItsCellsShowsWhole)
+{
+    SamplesView view;
+    auto& header = view.header();
+    auto unknown = missing ("Gone.wav");
+    unknown.cells[5] = cell ("unbekannt", {}, false);
+    view.setRows ({ present ("1", "Kick.wav") });
+    EXPECT_EQ (header.getColumnWidth (8), 40) << "\"1x\" fits";
+    view.setRows ({ present ("1", "Kick.wav"), unknown });
+    EXPECT_EQ (header.getColumnWidth (8), SampleRowPainter::plainCellWidth ("unbekannt"));
+    EXPECT_GT (header.getColumnWidth (8), 40);
+
+    // Widened by the user, it stays as wide.
+    header.setColumnWidth (8, 300);
+    view.setRows ({ present ("1", "Kick.wav") });
+    EXPECT_EQ (header.getColumnWidth (8), 300);
 }
 
 TEST (SamplesView, SortingKeepsEqualAndUnknownRowsInPlace)
