@@ -2,6 +2,7 @@
 
 #include "App/FilterStudio/StudioDockPlaces.h"
 #include "Audio/Players/SamplePlayer.h"
+#include "Core/Bytes/NumberText.h"
 #include "Core/Music/Bands.h"
 #include "Core/Music/Bars.h"
 #include "Core/Music/Ticks.h"
@@ -137,7 +138,7 @@ void StudioFeature::selectStudioClip (long long id, bool play)
         const auto tempo = tonvik::tempoState (playback.tempo, playback.tempoAutomated).value;
         if (tempo == tonvik::TempoState::oneTempo)
         {
-            dock.tempoText = ShownNumber::decimal (utf8 (playback.tempo));
+            dock.tempoText = ShownNumber::decimal (utf8 (tonvik::tempoText (playback.tempo)));
             dock.tempoHint = TRANS ("from the project file");
         }
         else

@@ -2,6 +2,8 @@
 #include "App/Library/LibraryFeature.h"
 #include "App/FilterStudio/StudioFeature.h"
 
+#include <algorithm>
+
 using tonvik::test::StudioController;
 
 namespace
@@ -134,4 +136,32 @@ TEST_F (StudioDockFacts, APlaceOpensTheProjectAtItsClipUnlessTheClipChanged)
 
     content->returnFromProject();
     EXPECT_EQ (content->shownTab(), 1) << "back to the Filter studio";
+}
+
+namespace
+{
+/** One clip in a song whose stored tempo carries every digit its file gave. */
+struct StudioDockLongTempo : StudioController
+{
+    void SetUp() override
+    {
+        StudioController::SetUp();
+        if (IsSkipped())
+            return;
+        auto project = song ("/m/fool.ptx");
+        project.tempo = "141.3001179245283";
+        store (project, { noteClip ("Riff", 1, "fp-fool") });
+        start();
+    }
+};
+} // namespace
+
+// The dock shows the tempo as the library row and the page do, not every stored digit.
+TEST_F (StudioDockLongTempo, ATempoShowsAsThePageShowsIt)
+{
+    const auto clip = clipNamed ("Riff");
+    for (const auto& group : studio().data.model.groups)
+        if (std::find (group.clipIds.begin(), group.clipIds.end(), clip) != group.clipIds.end())
+            content->studioForTest().selectStudioClip (group.id, false);
+    EXPECT_EQ (content->studioViewForTest().detailDock().getData().tempoText, "141.3");
 }
