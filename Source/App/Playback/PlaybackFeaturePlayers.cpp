@@ -1,6 +1,7 @@
 #include "App/Playback/PlaybackFeature.h"
 
 #include "App/OpenProject.h"
+#include "App/Playback/NoAudioDeviceSentence.h"
 #include "Audio/Devices/AudioSetup.h"
 #include "Audio/Players/ClipPlayer.h"
 #include "Audio/Players/ClipProgrammeBuild.h"
@@ -31,11 +32,6 @@ SamplePlayer::StreamFactory openerFor (const tonvik::WaveformProbe::Request& req
 bool sameSpan (const tonvikAudio::PlaySpan& a, const tonvikAudio::PlaySpan& b)
 {
     return a.start == b.start && a.end == b.end;
-}
-
-juce::String noAudioDeviceSentence()
-{
-    return TRANS ("No audio output device is available. Choose one in Settings, Audio.");
 }
 } // namespace
 

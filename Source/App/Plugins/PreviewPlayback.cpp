@@ -1,5 +1,6 @@
 #include "App/Plugins/PreviewPlayback.h"
 
+#include "App/Playback/NoAudioDeviceSentence.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "Plugins/Preview/PreviewCache.h"
 #include "Plugins/Preview/PreviewNotesWindow.h"
@@ -325,7 +326,8 @@ void PreviewPlayback::tick (PreviewDisplay* display)
         {
             juce::Logger::writeToLog ("Preview | player failed | " + player.failedReason());
             if (display != nullptr)
-                display->setPreviewState (current, TRANS ("The preview could not be prepared"), false);
+                display->setPreviewState (current, player.failedForNoDevice() ? noAudioDeviceSentence()
+                                                                              : TRANS ("The preview could not be prepared"), false);
         }
         else
         {

@@ -51,6 +51,7 @@ void SamplePlayer::toggle (const juce::String& key, StreamFactory openStream, do
 
     failed.clear();
     reason.clear();
+    failedAtDevice = false;
     startFraction = juce::jlimit (0.0, 1.0, std::isfinite (fraction) ? fraction : 0.0);
     loop = shouldLoop;
     span = newSpan;
@@ -60,6 +61,7 @@ void SamplePlayer::toggle (const juce::String& key, StreamFactory openStream, do
     if (error.isNotEmpty() || device == nullptr)
     {
         failed = key;
+        failedAtDevice = true;
         reason = error.isNotEmpty() ? error : juce::String ("No audio output device is available");
         changed();
         return;

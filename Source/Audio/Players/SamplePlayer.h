@@ -65,6 +65,8 @@ public:
     const juce::String& failedKey() const noexcept { return failed; }
     const juce::String& failedReason() const noexcept { return reason; }
     const juce::String& playbackNote() const noexcept { return note; }
+    /** Whether the last failure was that no audio output device opened. */
+    bool failedForNoDevice() const noexcept { return failedAtDevice; }
 
     /** The span of the sample being decoded or played. */
     const tonvikAudio::PlaySpan& playingSpan() const noexcept { return span; }
@@ -89,6 +91,7 @@ private:
     AudioSetup& audio;
     std::unique_ptr<Loader> loader;
     juce::String loading, playing, failed, reason, note;
+    bool failedAtDevice = false;
     double startFraction = 0.0;
     bool loop = false;
     tonvikAudio::PlaySpan span;

@@ -217,6 +217,24 @@ TEST_F (PreviewPlaybackTest, AFailedPrepareIsShownAtTheNextPlayWithoutRenderingA
     EXPECT_TRUE (settled());
 }
 
+// The row of a preview that cannot sound says why in the words every play button uses.
+TEST_F (PreviewPlaybackTest, WithoutAnAudioDeviceTheRowSaysSoAsEveryPlayButtonDoes)
+{
+    SettingsLibrary noDevices;
+    AudioSetup silent (noDevices.config, AudioSetup::DeviceTypes {});
+    SamplePlayer mute (silent);
+    PreviewPlayback preview (mute, data, PreviewPlayback::exportSoundKeyPrefix, false);
+    preview.renderProgram = renderer.program.getFullPathName().toStdString();
+
+    preview.startDefault (synthChoice(), renderer.plugin, &display, true);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { preview.tick (&display); return display.calls.size() > 0 && ! preview.runningForTest()
+                                                                          && display.calls[display.calls.size() - 1].endsWith ("stopped"); }, 20000))
+        << display.calls.joinIntoString ("\n");
+    EXPECT_TRUE (mute.failedForNoDevice());
+    EXPECT_EQ (display.calls[display.calls.size() - 1],
+               "state -1 [No audio output device is available. Choose one in Settings, Audio.] stopped");
+}
+
 TEST_F (PreviewPlaybackTest, ASeekAskedBeforeThePreviewPlaysIsCarriedOutByTheFirstTick)
 {
     renderer.hold (true);
