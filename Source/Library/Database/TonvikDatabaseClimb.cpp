@@ -173,6 +173,10 @@ bool TonvikDatabase::refusedAsForeign()
         if (any.stmt == nullptr || sqlite3_step (any.stmt) != SQLITE_ROW)
             return false;
     }
+    // Each read sees the file as it is then: a program that made a new library's first tables
+    // between the two reads above wrote its version with them, and the version says so now.
+    if (schemaVersion() != 0)
+        return false;
 
     if (hasObject ("table", "projects"))
     {
