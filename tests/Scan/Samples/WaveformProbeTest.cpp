@@ -265,7 +265,8 @@ TEST_F (WaveformProbeTest, WorkerComputesEachKeyOncePerGeneration)
     probe.reload (1);
     EXPECT_TRUE (probe.submit (1, onDisk (file, "row 1")));
     EXPECT_FALSE (probe.submit (1, onDisk (file, "row 1"))) << "queued already";
-    EXPECT_TRUE (probe.hasOpen (1));
+    // The worker may finish so short a file before the next line; until then the key is open.
+    EXPECT_TRUE (probe.hasOpen (1) || probe.resultFor (1, "row 1").has_value());
 
     const auto result = awaitResult (probe, 1, "row 1");
     ASSERT_TRUE (result);

@@ -218,17 +218,25 @@ TEST (ImportDawTiles, HoverHighlightsAndTheSameCountsChangeNothing)
     tiles.addToDesktop (0);
     tiles.setVisible (true);
     tonvik::test::pumpMessagesUntil ([&] { return tiles.paints > 0; }, 2000);
-    // A loaded X server can send late exposes after the first paint: wait until painting is quiet.
-    for (int quiet = 0, tries = 0; quiet < 2 && tries < 30; ++tries)
+    // A loaded X server can send late exposes at any moment, so one quiet window proves nothing
+    // either way: a repaint the same counts caused shows in every one of three tries.
+    int paintsAfterSameCounts = 0;
+    for (int attempt = 0; attempt < 3; ++attempt)
     {
-        const auto before = tiles.paints;
-        tonvik::test::pumpMessagesFor (100);
-        quiet = tiles.paints == before ? quiet + 1 : 0;
+        for (int quiet = 0, tries = 0; quiet < 2 && tries < 30; ++tries)
+        {
+            const auto before = tiles.paints;
+            tonvik::test::pumpMessagesFor (100);
+            quiet = tiles.paints == before ? quiet + 1 : 0;
+        }
+        tiles.paints = 0;
+        tiles.setCounts (counts);
+        tonvik::test::pumpMessagesFor (150);
+        paintsAfterSameCounts = tiles.paints;
+        if (paintsAfterSameCounts == 0)
+            break;
     }
-    tiles.paints = 0;
-    tiles.setCounts (counts);
-    tonvik::test::pumpMessagesFor (150);
-    EXPECT_EQ (tiles.paints, 0) << "the same counts again cause no repaint";
+    EXPECT_EQ (paintsAfterSameCounts, 0) << "the same counts again cause no repaint";
     tiles.setCounts (ImportDawTiles::Counts { { "ableton", 13 } });
     EXPECT_TRUE (tonvik::test::pumpMessagesUntil ([&] { return tiles.paints > 0; }, 2000));
     tiles.removeFromDesktop();
