@@ -6,6 +6,7 @@
 #include "App/VisibleTextDump.h"
 #include "Scan/Walk/ScanLeftBehind.h"
 #include "UI/WindowNames.h"
+#include "UI/XQueuedEventWake.h"
 
 #include <cstdlib>
 
@@ -58,6 +59,7 @@ void TonvikApplication::initialise (const juce::String&)
 
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     windowNames = std::make_unique<WindowNames>();
+    queuedEventWake = std::make_unique<XQueuedEventWake>();
     QuitSignals::install ([this] { systemRequestedQuit(); });
 
     startMs = juce::Time::getMillisecondCounterHiRes();
@@ -129,6 +131,7 @@ void TonvikApplication::shutdown()
     QuitSignals::remove();
     textDump.reset();
     windowNames.reset();
+    queuedEventWake.reset();
 
     window.reset();
     libraryStart.reset();

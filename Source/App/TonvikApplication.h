@@ -15,6 +15,7 @@
 class LibraryStartWait;
 class VisibleTextDump;
 class WindowNames;
+class XQueuedEventWake;
 
 /** The windowed program. It opens the log, carries out a pending factory reset, writes the
     run marker, installs the look-and-feel, opens the library on a thread of its own behind
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<VisibleTextDump> textDump;
     std::unique_ptr<WindowNames> windowNames;
+    std::unique_ptr<XQueuedEventWake> queuedEventWake;
     bool quitWhenOpened = false;
     bool quitWhenWritten = false;
     double startMs = 0;

@@ -1,0 +1,27 @@
+// The framework's X declarations come only with this switch, before its header; their macros
+// keep out of the test files.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "XlibQueue.h"
+
+namespace tonvik::test
+{
+bool closeRequestWaitsInXlib (juce::Component& window)
+{
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    auto& x = *juce::X11Symbols::getInstance();
+    const juce::XWindowSystemUtilities::ScopedXLock held;
+    XEvent close {};
+    close.xclient.type = ClientMessage;
+    close.xclient.display = display;
+    close.xclient.window = (::Window) window.getWindowHandle();
+    close.xclient.message_type = x.xInternAtom (display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = (long) x.xInternAtom (display, "WM_DELETE_WINDOW", False);
+    close.xclient.data.l[1] = CurrentTime;
+    x.xSendEvent (display, close.xclient.window, False, NoEventMask, &close);
+    x.xSync (display, False);
+    return x.xEventsQueued (display, QueuedAlready) > 0;
+}
+} // namespace tonvik::test
