@@ -2,6 +2,7 @@
 
 #include "Library/Database/QueryHelpers.h"
 #include "MusicDna/DnaFigures.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/DawNames.h"
 #include "ViewModel/KeyNameText.h"
 #include "ViewModel/PlaceholderText.h"
@@ -159,10 +160,8 @@ DnaBarCard dnaVersionsCard (const DnaFigures& figures)
     {
         built.card.value = dnatext::number (figures.medianVersions, 1);
         // Each part starts with its figure, so that a narrow card drops words, not numbers.
-        const auto songs = figures.multiVersionSongs == 1
-                               ? TRANS ("1 song with several versions")
-                               : withPlaceholders (TRANS ("COUNT songs with several versions"),
-                                                   { { "COUNT", count (figures.multiVersionSongs) } });
+        const auto songs = countedText ((std::int64_t) figures.multiVersionSongs, "1 song with several versions",
+                                        "COUNT songs with several versions");
         built.card.detail = withPlaceholders (TRANS ("DAYS days from first to last version (median)"),
                                               { { "DAYS", dnatext::number (figures.medianVersionDays, 0) } })
                             + juce::String::fromUTF8 (" \xc2\xb7 ") + songs;

@@ -41,13 +41,17 @@ bool isSingular (std::int64_t n)
 }
 
 Pairs::Pairs (const char* oneOne, const char* oneMany, const char* manyOne, const char* manyMany)
-    : patterns { juce::translate (oneOne), juce::translate (oneMany), juce::translate (manyOne), juce::translate (manyMany) }
+    : patterns { juce::translate (oneOne), juce::translate (oneMany), juce::translate (manyOne), juce::translate (manyMany) },
+      firstSpelledOut (std::strchr (oneMany, '1') != nullptr), secondSpelledOut (std::strchr (manyOne, '1') != nullptr)
 {
 }
 
 const juce::String& Pairs::of (std::int64_t first, std::int64_t second) const
 {
-    return patterns[(isSingular (first) ? 0 : 2) + (isSingular (second) ? 0 : 1)];
+    // As with one count: a singular that spells out its "1" fits no other count, such as a French 0.
+    const bool firstOne = isSingular (first) && (first == 1 || ! firstSpelledOut);
+    const bool secondOne = isSingular (second) && (second == 1 || ! secondSpelledOut);
+    return patterns[(firstOne ? 0 : 2) + (secondOne ? 0 : 1)];
 }
 
 juce::String form (std::int64_t n, const char* one, const char* many)

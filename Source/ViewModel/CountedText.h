@@ -37,6 +37,8 @@ public:
 
 private:
     juce::String patterns[4];
+    // Whether the singular of each count writes a "1" of its own rather than its placeholder.
+    bool firstSpelledOut = false, secondSpelledOut = false;
 };
 
 /** The translation of the form for `n`, its placeholder words not yet replaced. `one` is

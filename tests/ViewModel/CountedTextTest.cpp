@@ -67,6 +67,14 @@ TEST (CountedText, FormsOfOneTranslationAndASpelledOutOne)
     juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("language: French\n", false));
     EXPECT_EQ (countedText (0, "1 project", "COUNT projects"), "0 projects") << "no 1 for a French 0";
     EXPECT_EQ (countedText (0, "COUNT project", "COUNT projects"), "0 project");
+    const CountedText::Pairs spelled ("1 plugin in 1 project", "1 plugin in TOTAL projects", "COUNT plugins in 1 project",
+                                      "COUNT plugins in TOTAL projects");
+    EXPECT_EQ (spelled.of (0, 0), "COUNT plugins in TOTAL projects") << "no 1 for a French 0 of either count";
+    EXPECT_EQ (spelled.of (1, 0), "1 plugin in TOTAL projects");
+    EXPECT_EQ (spelled.of (0, 1), "COUNT plugins in 1 project");
+    const CountedText::Pairs placeholders ("MISSING of TOTAL sample is missing", "MISSING of TOTAL samples is missing",
+                                           "MISSING of TOTAL samples missing", "MISSING of TOTAL samples missing");
+    EXPECT_EQ (placeholders.of (0, 0), "MISSING of TOTAL sample is missing");
     juce::LocalisedStrings::setCurrentMappings (nullptr);
     EXPECT_EQ (countedText (1, "1 project", "COUNT projects"), "1 project");
 }

@@ -273,11 +273,10 @@ juce::String PluginOverviewView::statusText() const
     if (filters.hasAny())
         return withPlaceholders (TRANS ("SHOWN of TOTAL plugins shown"),
                                  { { "SHOWN", ShownNumber::count ((std::int64_t) table.shownRows().size()) }, { "TOTAL", ShownNumber::count (total) } });
-    const bool onePlugin = CountedText::isSingular (total), oneProject = CountedText::isSingular (state.libraryProjectCount);
-    const auto* key = onePlugin ? (oneProject ? "1 plugin in 1 project" : "1 plugin in COUNT2 projects")
-                                : (oneProject ? "COUNT plugins in 1 project" : "COUNT plugins in COUNT2 projects");
-    return withPlaceholders (juce::translate (key), { { "COUNT", ShownNumber::count (total) },
-                                                      { "COUNT2", ShownNumber::count (state.libraryProjectCount) } });
+    const CountedText::Pairs texts ("1 plugin in 1 project", "1 plugin in COUNT2 projects", "COUNT plugins in 1 project",
+                                    "COUNT plugins in COUNT2 projects");
+    return withPlaceholders (texts.of (total, state.libraryProjectCount), { { "COUNT", ShownNumber::count (total) },
+                                                                            { "COUNT2", ShownNumber::count (state.libraryProjectCount) } });
 }
 
 int PluginOverviewView::missingCount() const
