@@ -200,8 +200,7 @@ void ProjectViewModel::setArrangement (const TonvikQueries::ProjectViewRows& row
         && std::any_of (findingRows.begin(), findingRows.end(),
                         [] (const FindingRowView& finding) { return finding.code == "protools_stereo_zwei_dateien"; }))
         for (const auto& sample : rows.samples)
-            if (sample.id != 0)
-                splitStereoFiles.try_emplace (sample.id, &sample.fileName);
+            splitStereoFiles.try_emplace (sample.id, &sample.fileName);
     const auto playsLeftFileOnly = [&] (const TonvikQueries::ArrClipRow& clip)
     {
         const auto file = splitStereoFiles.find (clip.sampleId);
@@ -211,6 +210,7 @@ void ProjectViewModel::setArrangement (const TonvikQueries::ProjectViewRows& row
     const auto noSoundingNotes = TRANS ("No sounding notes are stored for this clip");
     const auto dragMidi = TRANS ("Drag MIDI clip");
     const auto missingFile = TRANS ("the file is missing");
+    const auto leftFileOnly = TRANS ("This stereo clip is kept in two mono files. Tonvik plays its left file on both sides.");
 
     std::unordered_set<std::int64_t> tracksThatMaySound;
     details.reserve (rows.arrClips.size());
@@ -309,7 +309,7 @@ void ProjectViewModel::setArrangement (const TonvikQueries::ProjectViewRows& row
             bar.playTooltip = bar.dragTooltip = missingFile;
         }
         if (playsSample && playsLeftFileOnly (clip))
-            bar.playTooltip << "\n" << TRANS ("This stereo clip is kept in two mono files. Tonvik plays its left file on both sides.");
+            bar.playTooltip << "\n" << leftFileOnly;
 
         const auto end = bar.startTicks + bar.lengthTicks;
         if (! data.endKnown || end > data.endTicks)

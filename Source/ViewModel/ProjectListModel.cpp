@@ -49,6 +49,12 @@ juce::String detailTextOf (const CountedText::Pairs& pairs, std::int64_t scenes,
     return withPlaceholders (pairs.of (scenes, clips), { { "SCENES", ShownNumber::count (scenes, numbers) },
                                                          { "CLIPS", ShownNumber::count (clips, numbers) } });
 }
+
+juce::String missingTextOf (const CountedText::Pairs& pairs, std::int64_t missing, std::int64_t total, const ShownNumber::Form& numbers)
+{
+    return withPlaceholders (pairs.of (missing, total), { { "MISSING", ShownNumber::count (missing, numbers) },
+                                                          { "TOTAL", ShownNumber::count (total, numbers) } });
+}
 const juce::String dash (juce::CharPointer_UTF8 ("\xe2\x80\x93"));
 const juce::String middleDot (juce::CharPointer_UTF8 (" \xc2\xb7 "));
 
@@ -288,9 +294,7 @@ void ProjectListModel::setRows (const std::vector<TonvikQueries::ProjectRow>& st
         else if (p.missingSampleCount > 0)
         {
             row.hasMissingSamples = true;
-            row.contentDetail = withPlaceholders (missing.of (p.missingSampleCount, sampleTotal),
-                                                  { { "MISSING", ShownNumber::count (p.missingSampleCount, numbers) },
-                                                    { "TOTAL", ShownNumber::count (sampleTotal, numbers) } });
+            row.contentDetail = missingTextOf (missing, p.missingSampleCount, sampleTotal, numbers);
         }
 
         row.available = p.available;
@@ -539,6 +543,11 @@ bool ProjectListModel::isSortable (int id) noexcept
 juce::String ProjectListModel::contentText (std::int64_t tracks, std::int64_t samples)
 {
     return contentTextOf (contentPairs(), tracks, samples, ShownNumber::current());
+}
+
+juce::String ProjectListModel::missingText (std::int64_t missing, std::int64_t total)
+{
+    return missingTextOf (missingPairs(), missing, total, ShownNumber::current());
 }
 
 juce::String ProjectListModel::detailText (std::int64_t scenes, std::int64_t clips)

@@ -110,6 +110,7 @@ public:
         its form and the language's way of writing it. */
     static juce::String contentText (std::int64_t tracks, std::int64_t samples);
     static juce::String detailText (std::int64_t scenes, std::int64_t clips);
+    static juce::String missingText (std::int64_t missing, std::int64_t total);
 
 private:
     /** Where each row's texts stand among all rows' (equal texts share a rank), so that a

@@ -2,9 +2,9 @@
 
 #include "Core/Bytes/NumberText.h"
 #include "Plugins/Catalogue/PluginReaderFormats.h"
-#include "ViewModel/CountedText.h"
 #include "ViewModel/Project/ClipTexts.h"
 #include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ProjectListModel.h"
 #include "ViewModel/RulerSections.h"
 #include "ViewModel/ShownNumber.h"
 #include "ViewModel/StoredPath.h"
@@ -102,12 +102,7 @@ void ProjectViewModel::setHead (const TonvikQueries::ProjectViewRows& rows)
 
     if (rows.missingSampleCount != 0)
     {
-        const auto total = sampleTotal (rows);
-        const auto* key = ! CountedText::isSingular (rows.missingSampleCount) ? "MISSING of TOTAL samples missing"
-                          : CountedText::isSingular (total)                     ? "MISSING of TOTAL sample is missing"
-                                                                                : "MISSING of TOTAL samples is missing";
-        headView.missingSamples = withPlaceholders (juce::translate (key), { { "MISSING", ShownNumber::count (rows.missingSampleCount) },
-                                                                             { "TOTAL", ShownNumber::count (total) } });
+        headView.missingSamples = ProjectListModel::missingText (rows.missingSampleCount, sampleTotal (rows));
     }
 }
 
