@@ -380,15 +380,11 @@ TEST (Localisation, EveryTranslatedTextInTheCodeHasItsKey)
             const auto key = unescaped (joined);
             if (! known.containsKey (key))
                 missing.add (juce::String (entry.path().filename().string()) + ": \"" + key + "\"");
+            return key;
         };
         for (auto it = std::sregex_iterator (code.begin(), code.end(), call); it != std::sregex_iterator(); ++it)
         {
-            check ((*it)[1].str());
-            std::string joined;
-            const auto literals = (*it)[1].str();
-            for (auto part = std::sregex_iterator (literals.begin(), literals.end(), literal); part != std::sregex_iterator(); ++part)
-                joined += (*part)[1].str();
-            if (const auto key = unescaped (joined); polish.translate (key).containsChar ('|'))
+            if (const auto key = check ((*it)[1].str()); polish.translate (key).containsChar ('|'))
                 plainlyLookedUp.add (juce::String (entry.path().filename().string()) + ": \"" + key + "\"");
         }
         for (auto it = std::sregex_iterator (code.begin(), code.end(), counted); it != std::sregex_iterator(); ++it)

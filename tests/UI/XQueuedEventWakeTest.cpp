@@ -40,7 +40,7 @@ TEST (XQueuedEventWake, NothingIsSentWhileXlibHoldsNoEvents)
     probe.setSize (200, 100);
     probe.addToDesktop (0);
     probe.setVisible (true);
-    pumpMessagesUntil ([] { return false; }, 300);
+    pumpMessagesFor (300);
 
     XQueuedEventWake wake;
     EXPECT_FALSE (wake.wakeIfEventsWait());

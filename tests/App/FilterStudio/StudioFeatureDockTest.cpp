@@ -2,21 +2,34 @@
 #include "App/Library/LibraryFeature.h"
 #include "App/FilterStudio/StudioFeature.h"
 
-#include <algorithm>
-
 using tonvik::test::StudioController;
 
 namespace
 {
 const juce::String dot = juce::String::fromUTF8 ("  \xc2\xb7  ");
 
-struct StudioDockFacts : StudioController
+/** The dock of the Filter studio and the group that holds a clip. */
+struct StudioDock : StudioController
+{
+    const FilterStudioModel::Group& groupOf (std::int64_t clipId)
+    {
+        for (const auto& group : studio().data.model.groups)
+            for (const auto member : group.clipIds)
+                if (member == clipId)
+                    return group;
+        throw std::runtime_error ("no group");
+    }
+
+    const StudioDockData& dock() { return content->studioViewForTest().detailDock().getData(); }
+};
+
+struct StudioDockFacts : StudioDock
 {
     /** One clip "Riff" of one note at pitch 60 in each of three songs, and an unnamed clip in
         a song of its own. */
     void SetUp() override
     {
-        StudioController::SetUp();
+        StudioDock::SetUp();
         if (IsSkipped())
             return;
         for (const auto* path : { "/m/a.als", "/m/b.als", "/m/c.als" })
@@ -29,21 +42,10 @@ struct StudioDockFacts : StudioController
         start();
     }
 
-    const FilterStudioModel::Group& groupOf (std::int64_t clipId)
-    {
-        for (const auto& group : studio().data.model.groups)
-            for (const auto member : group.clipIds)
-                if (member == clipId)
-                    return group;
-        throw std::runtime_error ("no group");
-    }
-
     FilterStudioModel::Group& editableGroup (std::int64_t id)
     {
         return const_cast<FilterStudioModel::Group&> (groupOf (id));
     }
-
-    const StudioDockData& dock() { return content->studioViewForTest().detailDock().getData(); }
 
     juce::String soloUid;
 };
@@ -141,11 +143,11 @@ TEST_F (StudioDockFacts, APlaceOpensTheProjectAtItsClipUnlessTheClipChanged)
 namespace
 {
 /** One clip in a song whose stored tempo carries every digit its file gave. */
-struct StudioDockLongTempo : StudioController
+struct StudioDockLongTempo : StudioDock
 {
     void SetUp() override
     {
-        StudioController::SetUp();
+        StudioDock::SetUp();
         if (IsSkipped())
             return;
         auto project = song ("/m/fool.ptx");
@@ -159,9 +161,6 @@ struct StudioDockLongTempo : StudioController
 // The dock shows the tempo as the library row and the page do, not every stored digit.
 TEST_F (StudioDockLongTempo, ATempoShowsAsThePageShowsIt)
 {
-    const auto clip = clipNamed ("Riff");
-    for (const auto& group : studio().data.model.groups)
-        if (std::find (group.clipIds.begin(), group.clipIds.end(), clip) != group.clipIds.end())
-            content->studioForTest().selectStudioClip (group.id, false);
-    EXPECT_EQ (content->studioViewForTest().detailDock().getData().tempoText, "141.3");
+    content->studioForTest().selectStudioClip (groupOf (clipNamed ("Riff")).id, false);
+    EXPECT_EQ (dock().tempoText, "141.3");
 }

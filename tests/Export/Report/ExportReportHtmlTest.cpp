@@ -36,16 +36,6 @@ juce::File folderNamed (const juce::String& name)
     return folder;
 }
 
-/** Installs a translation for the scope; none when the text is empty. */
-struct ScopedTranslation
-{
-    explicit ScopedTranslation (const juce::String& file)
-    {
-        juce::LocalisedStrings::setCurrentMappings (file.isEmpty() ? nullptr : new juce::LocalisedStrings (file, false));
-    }
-    ~ScopedTranslation() { juce::LocalisedStrings::setCurrentMappings (nullptr); }
-};
-
 TEST (ExportReportHtml, OnePageFrameTilesAndSplitBar)
 {
     TONVIK_REQUIRE_HTML5LIB();

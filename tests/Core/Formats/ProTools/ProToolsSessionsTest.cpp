@@ -96,6 +96,8 @@ TEST (ProToolsSessions, SharedSessionsReadWithTheirTracksPlacementsAndNotes)
         std::size_t audioTracks, audioPlacements, audioClips, midiRegions;
         std::map<std::string, TrackCounts> midi;
         Change tempo, meter;
+        // Stereo clips kept in two mono files.
+        int twoFileClips = 0;
     };
     const Session sessions[] = {
         { fixtures / "RegionTest.ptx", 4, 6, 4, 0, {}, { 1, 0, 120 }, {} },
@@ -106,7 +108,7 @@ TEST (ProToolsSessions, SharedSessionsReadWithTheirTracksPlacementsAndNotes)
         { fixtures / "nahsra58-Student copy of SinkDown.Midi Assn 1.ptx", 4, 8, 6, 1, { { "Inst 2", { 1, 17 } } }, { 1, 0, 160 }, {} },
         { fixtures / "skirsdeda-RegionPosLimits.ptx", 2, 5, 5, 6, { { "MIDI in samples", { 3, 11 } }, { "MIDI in ticks", { 2, 11 } } },
           { 1, 0, 500 }, {} },
-        { fixtures / "skirsdeda-big_duration_mess.ptx", 2, 3, 2, 4, { { "MIDI 1", { 3, 19 } }, { "MIDI 2", { 1, 3 } } }, { 1, 0, 999 }, {} },
+        { fixtures / "skirsdeda-big_duration_mess.ptx", 2, 3, 2, 4, { { "MIDI 1", { 3, 19 } }, { "MIDI 2", { 1, 3 } } }, { 1, 0, 999 }, {}, 1 },
         { fixtures / "skirsdeda-TempoTimeKeySig.ptx", 2, 14, 14, 0, {}, { 23, 7701600000, 200 }, { 9, 191844960000, 2, 4 } },
         { more / "evanheismusic-Fool Me - Public Domain Release.ptx", 12, 24, 12, 30,
           { { "Vocal Melody", { 1, 508 } }, { "Strings", { 1, 44 } }, { "Horn", { 1, 22 } }, { "Candy Horn 1", { 1, 216 } },
@@ -151,17 +153,17 @@ TEST (ProToolsSessions, SharedSessionsReadWithTheirTracksPlacementsAndNotes)
         for (const auto& track : document.tracks)
             if (track.midi)
                 midiPlacements += track.placements.size();
+        // A session with no clips has no lanes.
+        const auto* lanes = firstChild (*firstChild (*conversion.project, "Arrangement"), "Lanes");
         std::size_t clips = 0;
-        if (const auto* lanes = firstChild (*firstChild (*conversion.project, "Arrangement"), "Lanes"))
+        if (lanes != nullptr)
             for (const auto& lane : lanes->children)
                 clips += lane.children.size();
         EXPECT_EQ (clips, midiPlacements + session.audioClips);
         EXPECT_EQ (conversion.audio.size(), session.audioClips);
-        const auto twoFiles = session.file.filename() == "skirsdeda-big_duration_mess.ptx" ? 1 : 0;
-        EXPECT_EQ (findingCountOf (conversion.findings, "protools_stereo_zwei_dateien"), twoFiles);
+        EXPECT_EQ (findingCountOf (conversion.findings, "protools_stereo_zwei_dateien"), session.twoFileClips);
 
         // The clips kept in two mono files are told by their names and files, and only they.
-        const auto* lanes = firstChild (*firstChild (*conversion.project, "Arrangement"), "Lanes");
         int told = 0;
         for (const auto& reference : conversion.audio)
         {
@@ -170,7 +172,7 @@ TEST (ProToolsSessions, SharedSessionsReadWithTheirTracksPlacementsAndNotes)
             const auto& file = document.audioFiles.at (reference.audioFile).name;
             told += name != nullptr && file && isLeftFileOfSplitStereoClip (*name, *file) ? 1 : 0;
         }
-        EXPECT_EQ (told, twoFiles);
+        EXPECT_EQ (told, session.twoFileClips);
     }
 }
 
