@@ -39,11 +39,6 @@ bool keyBefore (const std::string& a, const std::string& b)
         return ka->tonic < kb->tonic;
     return ! ka->minor && kb->minor;
 }
-
-juce::String knownFor (std::int64_t count, const char* one, const char* many)
-{
-    return countedText (count, one, many);
-}
 } // namespace
 
 void StudioFeature::updateStudioMore (const FilterStudioModel::Counts& counts)
@@ -77,7 +72,7 @@ void StudioFeature::updateStudioMore (const FilterStudioModel::Counts& counts)
         menus.tempo[(std::size_t) band].options.push_back (
             { utf8 (text), studioCountText (countOf (counts.tempos, text)), filters.tempo == value, {}, {} });
     }
-    menus.tempoNote = knownFor (studio.data.tempoProjectCount, "known for 1 project", "known for COUNT projects");
+    menus.tempoNote = countedText (studio.data.tempoProjectCount, "known for 1 project", "known for COUNT projects");
 
     std::vector<std::string> keys;
     for (const auto& entry : counts.keys)
@@ -91,13 +86,13 @@ void StudioFeature::updateStudioMore (const FilterStudioModel::Counts& counts)
     const auto clips = (std::int64_t) studio.data.keyFitClipCount;
     const auto files = (std::int64_t) studio.keyKnownFiles;
     if (studio.mode == StudioMode::audioFiles)
-        menus.keyNote = knownFor (files, "known for 1 file", "known for COUNT files");
+        menus.keyNote = countedText (files, "known for 1 file", "known for COUNT files");
     else if (studio.mode == StudioMode::both)
         menus.keyNote = TRANS ("known for CLIPS clips and FILES files")
                             .replace ("CLIPS", studioCountText (clips))
                             .replace ("FILES", studioCountText (files));
     else
-        menus.keyNote = knownFor (clips, "known for 1 clip", "known for COUNT clips");
+        menus.keyNote = countedText (clips, "known for 1 clip", "known for COUNT clips");
 
     const auto formatOf = [this] (const std::string& name)
     {

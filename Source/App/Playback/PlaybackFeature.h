@@ -166,6 +166,9 @@ public:
     bool failedForNoAudioDevice (const juce::String& reason) const;
     /** Tells, where Play was last pressed, that there is no audio output and where to choose one. */
     void showNoAudioDeviceNotice();
+    /** Shows that notice once for the press `pending` marks, when the arrangement player failed
+        for want of an audio output device. */
+    void noticeMissingDeviceOnce (bool& pending, const ArrangementPlayback& player);
     /** The sentence every play button gives when a player's failure means that no audio output
         device opened; empty for any other failure. */
     juce::String noAudioDeviceText (const juce::String& failure) const;

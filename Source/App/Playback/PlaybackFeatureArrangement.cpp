@@ -426,9 +426,8 @@ void PlaybackFeature::arrangementStateChanged()
 
     if (state == PlaybackState::Stopped && ! (arrangementPlayback->startPosition() > 0.0))
         view.setArrangementPlayhead (std::nullopt);
-    if (state != PlaybackState::Preparing && std::exchange (arrangementNoticePending, false)
-        && arrangementPlayback->errorCode() == "audio_device_required" && failedForNoAudioDevice (audioSetup.openError()))
-        showNoAudioDeviceNotice();
+    if (state != PlaybackState::Preparing)
+        noticeMissingDeviceOnce (arrangementNoticePending, *arrangementPlayback);
 
     const auto shared = arrangementPlayback->sharedTracks();
     for (int lane = 0; lane < (int) pageModel.arrangement().lanes.size(); ++lane)

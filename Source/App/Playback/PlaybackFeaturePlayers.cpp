@@ -15,6 +15,8 @@
 #include "ViewModel/CountedText.h"
 #include "ViewModel/Project/ProjectPageModel.h"
 
+#include <utility>
+
 namespace
 {
 tonvikAudio::PlaySpan spanOf (const std::optional<WaveWindow>& window)
@@ -46,6 +48,12 @@ bool PlaybackFeature::failedForNoAudioDevice (const juce::String& reason) const
 void PlaybackFeature::showNoAudioDeviceNotice()
 {
     playbackNotice.show (noAudioDeviceSentence());
+}
+
+void PlaybackFeature::noticeMissingDeviceOnce (bool& pending, const ArrangementPlayback& player)
+{
+    if (std::exchange (pending, false) && player.errorCode() == "audio_device_required" && failedForNoAudioDevice (audioSetup.openError()))
+        showNoAudioDeviceNotice();
 }
 
 juce::String PlaybackFeature::noAudioDeviceText (const juce::String& failure) const

@@ -194,9 +194,8 @@ void PlaybackFeature::sceneStateChanged()
         juce::Logger::writeToLog ("Scene | not playable | " + code);
     }
     // As every other play button, a scene's says where the sound would have gone.
-    if (stopped && std::exchange (sceneNoticePending, false) && scene.playback().errorCode() == "audio_device_required"
-        && failedForNoAudioDevice (audioSetup.openError()))
-        showNoAudioDeviceNotice();
+    if (stopped)
+        noticeMissingDeviceOnce (sceneNoticePending, scene.playback());
 }
 
 void PlaybackFeature::sceneTicked()

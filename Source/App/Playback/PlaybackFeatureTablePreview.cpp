@@ -45,9 +45,7 @@ void PlaybackFeature::tablePreviewStateChanged()
     const auto& playback = tablePreview->playback();
     if (key.isNotEmpty() && playback.state() == ArrangementPlayback::State::Stopped)
     {
-        if (std::exchange (tablePreviewNoticePending, false) && playback.errorCode() == "audio_device_required"
-            && failedForNoAudioDevice (audioSetup.openError()))
-            showNoAudioDeviceNotice();
+        noticeMissingDeviceOnce (tablePreviewNoticePending, playback);
 
         // A row whose arrangement turns out to hold nothing playable offers no preview again.
         const bool nothing = playback.errorCode() == "nothing_to_play";
