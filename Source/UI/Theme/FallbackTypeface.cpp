@@ -41,32 +41,60 @@ int faceGlyph (juce::Typeface& typeface, juce::juce_wchar character)
     typeface.getGlyphPositions (juce::String::charToString (character), glyphs, offsets);
     return glyphs.isEmpty() ? 0 : glyphs.getFirst();
 }
+
+// How many runs this thread is handing to other typefaces just now.
+thread_local int handedOn = 0;
+
+struct HandingOn
+{
+    HandingOn() { ++handedOn; }
+    ~HandingOn() { --handedOn; }
+    HandingOn (const HandingOn&) = delete;
+    HandingOn& operator= (const HandingOn&) = delete;
+};
+
+// A framework typeface that lacks a character asks the look-and-feel's fallback, which is one
+// of ours: asked back while we hand it a run, we have nothing better to give.
+bool askedBack()
+{
+    return handedOn > 0;
+}
 } // namespace
 
 juce::Typeface::Ptr FallbackTypeface::around (juce::Typeface::Ptr own, const juce::StringArray& fallbackFamilies)
 {
     if (own == nullptr)
         return own;
-    auto characters = FamilyCharacters::of (own->getName());
-    if (! characters->installed())
-        return own;
-    return new FallbackTypeface (std::move (own), std::move (characters), fallbackFamilies);
+    const auto family = own->getName();
+    return around (std::move (own), family, fallbackFamilies);
 }
 
-FallbackTypeface::FallbackTypeface (juce::Typeface::Ptr ownTypeface, std::shared_ptr<const FamilyCharacters> characters,
-                                    const juce::StringArray& fallbackFamilies)
+juce::Typeface::Ptr FallbackTypeface::around (juce::Typeface::Ptr own, const juce::String& ownFamily,
+                                              const juce::StringArray& fallbackFamilies)
+{
+    if (own == nullptr)
+        return own;
+    auto characters = FamilyCharacters::of (ownFamily);
+    if (! characters->installed())
+        return own;
+    return new FallbackTypeface (std::move (own), ownFamily, std::move (characters), fallbackFamilies);
+}
+
+FallbackTypeface::FallbackTypeface (juce::Typeface::Ptr ownTypeface, const juce::String& ownFamily,
+                                    std::shared_ptr<const FamilyCharacters> characters, const juce::StringArray& fallbackFamilies)
     : juce::Typeface (ownTypeface->getName(), ownTypeface->getStyle()),
       own (std::move (ownTypeface)),
       ownNumbersByCharacter (numbersByCharacter (*own)),
+      bold (own->getStyle().containsIgnoreCase ("bold")),
       ownCharacters (std::move (characters))
 {
     for (const auto& family : fallbackFamilies)
     {
-        if (family == own->getName() || (int) fallbacks.size() >= noFace - 1)
+        if (family == ownFamily || (int) fallbacks.size() >= noFace - 1)
             continue;
         auto familyCharacters = FamilyCharacters::of (family);
         if (familyCharacters->installed())
-            fallbacks.push_back ({ family, std::move (familyCharacters), nullptr });
+            fallbacks.push_back ({ family, std::move (familyCharacters), nullptr, false });
     }
 }
 
@@ -87,17 +115,30 @@ float FallbackTypeface::getDescent() const { return own->getDescent(); }
 float FallbackTypeface::getHeightToPointsFactor() const { return own->getHeightToPointsFactor(); }
 bool FallbackTypeface::isHinted() const { return own->isHinted(); }
 
-int FallbackTypeface::faceFor (juce::juce_wchar character) const
+const LoadedFace* FallbackTypeface::fallbackFace (size_t index)
+{
+    auto& fallback = fallbacks[index];
+    const juce::ScopedLock sl (openLock);
+    if (! fallback.read)
+    {
+        fallback.loaded = LoadedFace::of (fallback.family, bold);
+        fallback.read = true;
+    }
+    return fallback.loaded.get();
+}
+
+int FallbackTypeface::faceFor (juce::juce_wchar character)
 {
     if (ownCharacters->has (character) || isInvisible (character))
         return 0;
     for (size_t i = 0; i < fallbacks.size(); ++i)
-        if (fallbacks[i].characters->has (character))
-            return (int) i + 1;
+        if (fallbacks[i].claimed->has (character))
+            if (const auto* face = fallbackFace (i); face != nullptr && face->has (character))
+                return (int) i + 1;
     return noFace;
 }
 
-bool FallbackTypeface::ownFaceHasAll (const juce::String& text) const
+bool FallbackTypeface::ownFaceHasAll (const juce::String& text)
 {
     for (auto t = text.getCharPointer(); ! t.isEmpty();)
         if (faceFor (t.getAndAdvance()) != 0)
@@ -109,17 +150,20 @@ juce::Typeface& FallbackTypeface::typefaceOf (int face)
 {
     if (face == 0 || face > (int) fallbacks.size())
         return *own;
-    auto& fallback = fallbacks[(size_t) face - 1];
-    const juce::ScopedLock sl (openLock);
-    if (fallback.typeface == nullptr)
-        fallback.typeface = juce::Typeface::createSystemTypefaceFor (juce::Font (fallback.family, getStyle(), 12.0f));
-    return *fallback.typeface;
+    // faceFor() chose this face only once it was read.
+    const auto* loaded = fallbackFace ((size_t) face - 1);
+    return loaded != nullptr ? *loaded->typeface() : *own;
 }
 
 float FallbackTypeface::getStringWidth (const juce::String& text)
 {
+    if (askedBack())
+        return 0.0f;
     if (ownFaceHasAll (text))
+    {
+        const HandingOn handing;
         return own->getStringWidth (text);
+    }
     juce::Array<int> glyphs;
     juce::Array<float> offsets;
     getGlyphPositions (text, glyphs, offsets);
@@ -128,6 +172,12 @@ float FallbackTypeface::getStringWidth (const juce::String& text)
 
 void FallbackTypeface::getGlyphPositions (const juce::String& text, juce::Array<int>& glyphs, juce::Array<float>& xOffsets)
 {
+    if (askedBack())
+    {
+        xOffsets.add (0.0f);
+        return;
+    }
+    const HandingOn handing;
     if (ownNumbersByCharacter && ownFaceHasAll (text))
     {
         own->getGlyphPositions (text, glyphs, xOffsets);
@@ -166,12 +216,18 @@ void FallbackTypeface::getGlyphPositions (const juce::String& text, juce::Array<
 
 bool FallbackTypeface::getOutlineForGlyph (int glyph, juce::Path& path)
 {
+    if (askedBack())
+        return false;
     auto& typeface = typefaceOf (faceOf (glyph));
+    const HandingOn handing;
     return typeface.getOutlineForGlyph (faceGlyph (typeface, characterOf (glyph)), path);
 }
 
 juce::EdgeTable* FallbackTypeface::getEdgeTableForGlyph (int glyph, const juce::AffineTransform& transform, float fontHeight)
 {
+    if (askedBack())
+        return nullptr;
     auto& typeface = typefaceOf (faceOf (glyph));
+    const HandingOn handing;
     return typeface.getEdgeTableForGlyph (faceGlyph (typeface, characterOf (glyph)), transform, fontHeight);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/Theme/FamilyCharacters.h"
+#include "UI/Theme/LoadedFace.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -11,7 +12,12 @@
     family that has it, at the same size and weight: the framework does no glyph fallback on
     Linux and draws such a character as its missing-glyph box. The look-and-feel hands one out
     for every font, so every text of every window, the framework's own controls among them,
-    finds a face that has its characters.
+    finds a face that has its characters. A fallback family counts for a character only when
+    fontconfig lists it and the face read for it really has the glyph.
+
+    The framework's typefaces ask the look-and-feel's fallback for a character they lack, and
+    that fallback is one of these: a call that comes back while this thread is already handing
+    a run to another typeface answers with no glyph, so no typeface is asked twice for one run.
 
     A glyph number is the character it draws, with the face that draws it in the top bits (0
     for the font's own family), so the number alone says what a glyph is. Made once per font
@@ -22,6 +28,10 @@ public:
     /** The typeface with the fallback families behind it; the typeface itself when fontconfig
         does not know its family, whose characters are then unknown. */
     static juce::Typeface::Ptr around (juce::Typeface::Ptr own, const juce::StringArray& fallbackFamilies);
+    /** The same for a typeface of the named family whose face may call itself otherwise (a face
+        read from its file carries the name inside the file). */
+    static juce::Typeface::Ptr around (juce::Typeface::Ptr own, const juce::String& ownFamily,
+                                       const juce::StringArray& fallbackFamilies);
 
     /** The character a glyph number of this typeface draws. */
     static juce::juce_wchar characterOf (int glyph) noexcept;
@@ -43,21 +53,25 @@ private:
     struct Face
     {
         juce::String family;
-        std::shared_ptr<const FamilyCharacters> characters;
-        // Opened on first use: most texts never need a fallback.
-        juce::Typeface::Ptr typeface;
+        // What fontconfig lists for the family; the face read for it may lack some of it.
+        std::shared_ptr<const FamilyCharacters> claimed;
+        // Read on first use: most texts never need a fallback.
+        std::shared_ptr<const LoadedFace> loaded;
+        bool read = false;
     };
 
-    FallbackTypeface (juce::Typeface::Ptr own, std::shared_ptr<const FamilyCharacters> ownCharacters,
-                      const juce::StringArray& fallbackFamilies);
+    FallbackTypeface (juce::Typeface::Ptr own, const juce::String& ownFamily,
+                      std::shared_ptr<const FamilyCharacters> ownCharacters, const juce::StringArray& fallbackFamilies);
 
     /** The face that draws the character: 0 when the own family has it or no family does. */
-    int faceFor (juce::juce_wchar character) const;
-    bool ownFaceHasAll (const juce::String&) const;
+    int faceFor (juce::juce_wchar character);
+    bool ownFaceHasAll (const juce::String&);
+    const LoadedFace* fallbackFace (size_t index);
     juce::Typeface& typefaceOf (int face);
 
     juce::Typeface::Ptr own;
     const bool ownNumbersByCharacter;
+    const bool bold;
     std::shared_ptr<const FamilyCharacters> ownCharacters;
     std::vector<Face> fallbacks;
     juce::CriticalSection openLock;

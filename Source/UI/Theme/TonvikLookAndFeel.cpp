@@ -114,7 +114,13 @@ void TonvikLookAndFeel::applyPalette()
 
 juce::Typeface::Ptr TonvikLookAndFeel::getTypefaceForFont (const juce::Font& font)
 {
-    return FallbackTypeface::around (juce::LookAndFeel_V4::getTypefaceForFont (font), InterfaceFont::fallbackFamilies);
+    auto typeface = juce::LookAndFeel_V4::getTypefaceForFont (font);
+    // The framework found no face for the family (one kept in a collection file): read the one
+    // fontconfig lists, or every character would be handed to the fallback.
+    if (typeface != nullptr && typeface->getName().isEmpty() && font.getTypefaceName().isNotEmpty())
+        if (auto loaded = LoadedFace::of (font.getTypefaceName(), font.isBold() || font.getTypefaceStyle().containsIgnoreCase ("bold")))
+            return FallbackTypeface::around (loaded->typeface(), font.getTypefaceName(), InterfaceFont::fallbackFamilies);
+    return FallbackTypeface::around (typeface, InterfaceFont::fallbackFamilies);
 }
 
 juce::Font TonvikLookAndFeel::font (float size, bool bold)

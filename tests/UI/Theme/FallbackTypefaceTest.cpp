@@ -1,55 +1,190 @@
 #include "UI/Theme/FallbackTypeface.h"
 #include "UI/Theme/InterfaceFont.h"
+#include "UI/Theme/LoadedFace.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "Support/TestSupport.h"
+
+#include <fontconfig/fontconfig.h>
 
 #include <gtest/gtest.h>
 
 namespace
 {
-const juce::String monospaced = "DejaVu Sans Mono";
+// Families of the test's own font set, renamed so that the framework knows none of them and no
+// other test's cache has seen them.
+const juce::String mono = "Tonvik Test Mono";
+const juce::String claimer = "Tonvik Test Claimer"; // claims U+66F8, which its face lacks
+const juce::String collected = "Tonvik Test Collection"; // the second face of a collection file
 
-juce::Typeface::Ptr systemTypeface (const juce::String& family)
+// "書き Beta" and a private-use character that no face of the set has.
+const juce::String mixedText = juce::String::fromUTF8 ("\xe6\x9b\xb8\xe3\x81\x8d Beta\xee\x80\x80");
+
+juce::File installedFile (const juce::String& family)
 {
-    return juce::Typeface::createSystemTypefaceFor (juce::Font (family, "Regular", 12.0f));
+    juce::File found;
+    if (FcPattern* pattern = FcNameParse ((const FcChar8*) (family + ":weight=80:slant=0:width=100").toRawUTF8()))
+    {
+        if (FcObjectSet* objects = FcObjectSetBuild (FC_FILE, nullptr))
+        {
+            if (FcFontSet* fonts = FcFontList (nullptr, pattern, objects))
+            {
+                FcChar8* file = nullptr;
+                if (fonts->nfont > 0 && FcPatternGetString (fonts->fonts[0], FC_FILE, 0, &file) == FcResultMatch)
+                    found = juce::File (juce::String::fromUTF8 ((const char*) file));
+                FcFontSetDestroy (fonts);
+            }
+            FcObjectSetDestroy (objects);
+        }
+        FcPatternDestroy (pattern);
+    }
+    return found.getFileExtension().equalsIgnoreCase (".ttf") ? found : juce::File();
 }
 
-juce::String cjkFamily()
+juce::uint32 read32 (const juce::MemoryBlock& b, size_t at)
 {
-    for (const auto& family : InterfaceFont::fallbackFamilies)
-        if (FamilyCharacters::of (family)->has (0x66f8))
-            return family;
-    return {};
+    const auto* p = static_cast<const juce::uint8*> (b.getData()) + at;
+    return (juce::uint32 (p[0]) << 24) | (juce::uint32 (p[1]) << 16) | (juce::uint32 (p[2]) << 8) | p[3];
 }
+
+void write32 (juce::MemoryBlock& b, size_t at, juce::uint32 v)
+{
+    auto* p = static_cast<juce::uint8*> (b.getData()) + at;
+    p[0] = juce::uint8 (v >> 24);
+    p[1] = juce::uint8 (v >> 16);
+    p[2] = juce::uint8 (v >> 8);
+    p[3] = juce::uint8 (v);
+}
+
+// A font collection of single-face files: each face's tables keep their place in its own
+// bytes, and their positions, which a collection counts from its start, move by that start.
+juce::MemoryBlock collectionOf (const std::vector<juce::MemoryBlock>& faces)
+{
+    const size_t head = 12 + 4 * faces.size();
+    juce::MemoryBlock out;
+    out.setSize (head, true);
+    std::memcpy (out.getData(), "ttcf", 4);
+    write32 (out, 4, 0x00010000);
+    write32 (out, 8, (juce::uint32) faces.size());
+    for (size_t f = 0; f < faces.size(); ++f)
+    {
+        auto face = faces[f];
+        const auto start = (juce::uint32) ((out.getSize() + 3) & ~size_t (3));
+        out.setSize (start, true);
+        const auto tables = (size_t) ((read32 (face, 4) >> 16) & 0xffff);
+        for (size_t t = 0; t < tables; ++t)
+            write32 (face, 12 + 16 * t + 8, read32 (face, 12 + 16 * t + 8) + start);
+        write32 (out, 12 + 4 * f, start);
+        out.append (face.getData(), face.getSize());
+    }
+    return out;
+}
+
+/** fontconfig's fonts, while it lives, are the test's own: DejaVu Sans Mono, DejaVu Sans and
+    IPAGothic under names of their own, whatever the machine has installed besides. */
+class TestFontSet
+{
+public:
+    TestFontSet()
+    {
+        const auto monoFile = installedFile ("DejaVu Sans Mono");
+        const auto sansFile = installedFile ("DejaVu Sans");
+        const auto serifFile = installedFile ("DejaVu Serif");
+        const auto japaneseFile = installedFile ("IPAGothic");
+        if (! monoFile.existsAsFile() || ! sansFile.existsAsFile() || ! serifFile.existsAsFile() || ! japaneseFile.existsAsFile())
+            return;
+
+        const juce::File folder (tonvik::test::freshFolder ("fonts").string());
+        const auto fonts = folder.getChildFile ("fonts");
+        fonts.createDirectory();
+        monoFile.copyFileTo (fonts.getChildFile ("mono.ttf"));
+        sansFile.copyFileTo (fonts.getChildFile ("claimer.ttf"));
+        juce::MemoryBlock serif, japanese;
+        serifFile.loadFileAsData (serif);
+        japaneseFile.loadFileAsData (japanese);
+        const auto collection = collectionOf ({ serif, japanese });
+        fonts.getChildFile ("collection.ttc").replaceWithData (collection.getData(), collection.getSize());
+
+        const auto rename = [] (const char* from, const juce::String& to, const char* more = "")
+        {
+            return juce::String ("<match target=\"scan\"><test name=\"family\"><string>") + from
+                   + "</string></test><edit name=\"family\" mode=\"assign_replace\"><string>" + to + "</string></edit>" + more
+                   + "</match>";
+        };
+        const juce::String conf = "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig><dir>"
+                                  + fonts.getFullPathName() + "</dir><cachedir>" + folder.getChildFile ("cache").getFullPathName()
+                                  + "</cachedir>" + rename ("DejaVu Sans Mono", mono)
+                                  + rename ("DejaVu Sans", claimer,
+                                            "<edit name=\"charset\" mode=\"assign\"><plus><name>charset</name>"
+                                            "<charset><int>0x66f8</int></charset></plus></edit>")
+                                  + rename ("IPAGothic", collected) + "</fontconfig>";
+
+        ownSet = FcConfigCreate();
+        if (ownSet == nullptr || ! FcConfigParseAndLoadFromMemory (ownSet, (const FcChar8*) conf.toRawUTF8(), FcTrue)
+            || ! FcConfigBuildFonts (ownSet))
+            return;
+        previous = FcConfigReference (nullptr);
+        ready = FcConfigSetCurrent (ownSet) == FcTrue;
+    }
+
+    ~TestFontSet()
+    {
+        if (previous != nullptr)
+        {
+            FcConfigSetCurrent (previous);
+            FcConfigDestroy (previous);
+        }
+        if (ownSet != nullptr)
+            FcConfigDestroy (ownSet);
+    }
+
+    bool isReady() const { return ready; }
+
+private:
+    FcConfig* ownSet = nullptr;
+    FcConfig* previous = nullptr;
+    bool ready = false;
+};
+
+#define SKIP_WITHOUT_FONT_SET(set)                                                                                             \
+    if (! (set).isReady())                                                                                                     \
+    GTEST_SKIP() << "needs DejaVu Sans, DejaVu Sans Mono, DejaVu Serif and IPAGothic (scripts/setup installs them)"
 
 juce::Rectangle<int> inkOf (juce::Typeface& typeface, int glyph)
 {
     std::unique_ptr<juce::EdgeTable> table (typeface.getEdgeTableForGlyph (glyph, juce::AffineTransform::scale (40.0f), 40.0f));
     return table != nullptr ? table->getMaximumBounds() : juce::Rectangle<int>();
 }
+
+juce::Typeface::Ptr loaded (const juce::String& family)
+{
+    auto face = LoadedFace::of (family, false);
+    return face != nullptr ? face->typeface() : nullptr;
+}
 } // namespace
 
 TEST (FallbackTypeface, CharactersTheFamilyLacksAreDrawnByAFamilyThatHasThem)
 {
-    const auto cjk = cjkFamily();
-    if (! FamilyCharacters::of (monospaced)->installed() || cjk.isEmpty() || FamilyCharacters::of (monospaced)->has (0x66f8))
-        GTEST_SKIP() << "needs " << monospaced << " without Japanese and a family with it";
+    TestFontSet fonts;
+    SKIP_WITHOUT_FONT_SET (fonts);
+    auto own = loaded (mono);
+    auto collection = loaded (collected);
+    ASSERT_NE (own, nullptr);
+    ASSERT_NE (collection, nullptr) << "a face of a collection file is read";
+    ASSERT_FALSE (LoadedFace::of (claimer, false)->has (0x66f8)) << "the claimer's face lacks what it claims";
 
-    auto typeface = FallbackTypeface::around (systemTypeface (monospaced), InterfaceFont::fallbackFamilies);
+    // The claimer comes first, so a character it claims but lacks tests that it is passed over.
+    auto typeface = FallbackTypeface::around (own, mono, { claimer, collected });
     ASSERT_NE (dynamic_cast<FallbackTypeface*> (typeface.get()), nullptr);
-    // "書き出し Beta" and a private-use character that no family has.
-    const auto text = juce::String::fromUTF8 ("\xe6\x9b\xb8\xe3\x81\x8d\xe5\x87\xba\xe3\x81\x97 Beta\xee\x80\x80");
     juce::Array<int> glyphs;
     juce::Array<float> offsets;
-    typeface->getGlyphPositions (text, glyphs, offsets);
-    ASSERT_EQ (glyphs.size(), text.length()) << "one glyph a character";
+    typeface->getGlyphPositions (mixedText, glyphs, offsets);
+    ASSERT_EQ (glyphs.size(), mixedText.length()) << "one glyph a character";
     ASSERT_EQ (offsets.size(), glyphs.size() + 1);
-    EXPECT_FLOAT_EQ (typeface->getStringWidth (text), offsets.getLast());
+    EXPECT_FLOAT_EQ (typeface->getStringWidth (mixedText), offsets.getLast());
 
-    auto own = systemTypeface (monospaced);
-    auto fallback = systemTypeface (cjk);
     for (int i = 0; i < glyphs.size(); ++i)
     {
-        const auto character = text[i];
+        const auto character = mixedText[i];
         const int glyph = glyphs[i];
         SCOPED_TRACE (juce::String::toHexString ((int) character));
         EXPECT_EQ (FallbackTypeface::characterOf (glyph), character);
@@ -57,13 +192,15 @@ TEST (FallbackTypeface, CharactersTheFamilyLacksAreDrawnByAFamilyThatHasThem)
         if (character == 0xe000)
         {
             EXPECT_TRUE (FallbackTypeface::drawnWithoutAFace (glyph));
+            EXPECT_FALSE (inkOf (*typeface, glyph).isEmpty()) << "drawn as the missing-glyph box";
+            EXPECT_EQ (inkOf (*typeface, glyph), inkOf (*own, (int) character));
             continue;
         }
         EXPECT_FALSE (FallbackTypeface::drawnWithoutAFace (glyph));
         if (character > 0x2000)
         {
             EXPECT_NE (glyph, (int) character) << "drawn by a fallback face";
-            EXPECT_EQ (inkOf (*typeface, glyph), inkOf (*fallback, (int) character)) << "the fallback family's own glyph";
+            EXPECT_EQ (inkOf (*typeface, glyph), inkOf (*collection, (int) character)) << "the collection face's own glyph";
             EXPECT_NE (inkOf (*typeface, glyph), inkOf (*own, (int) character)) << "not the missing-glyph box";
         }
         else
@@ -83,19 +220,35 @@ TEST (FallbackTypeface, CharactersTheFamilyLacksAreDrawnByAFamilyThatHasThem)
 
 TEST (FallbackTypeface, TheLookAndFeelHandsItOutForEveryInstalledFamilyAndLeavesUnknownOnesAlone)
 {
+    TestFontSet fonts;
+    SKIP_WITHOUT_FONT_SET (fonts);
     TonvikLookAndFeel lf;
     juce::LookAndFeel::setDefaultLookAndFeel (&lf);
     juce::Typeface::clearTypefaceCache();
 
-    const juce::Font interfaceFont = TonvikLookAndFeel::font (13.0f, false);
-    if (FamilyCharacters::of (interfaceFont.getTypefaceName())->installed())
-    {
-        EXPECT_NE (dynamic_cast<FallbackTypeface*> (interfaceFont.getTypefacePtr().get()), nullptr);
-    }
-    if (FamilyCharacters::of (monospaced)->installed())
-    {
-        EXPECT_NE (dynamic_cast<FallbackTypeface*> (juce::Font (monospaced, 12.0f, juce::Font::plain).getTypefacePtr().get()), nullptr);
-    }
+    EXPECT_NE (dynamic_cast<FallbackTypeface*> (juce::Font (mono, 12.0f, juce::Font::plain).getTypefacePtr().get()), nullptr);
+
+    // A family only fontconfig knows, in a collection file: the look-and-feel reads its face, so
+    // it draws its own glyphs instead of handing every character on.
+    const auto writing = juce::String::fromUTF8 ("\xe6\x9b\xb8");
+    const juce::Font collectionFont (collected, 12.0f, juce::Font::plain);
+    auto collection = collectionFont.getTypefacePtr();
+    ASSERT_NE (collection, nullptr);
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    collection->getGlyphPositions (writing, glyphs, offsets);
+    ASSERT_EQ (glyphs.size(), 1);
+    EXPECT_GT (offsets.getLast(), 0.0f);
+    EXPECT_EQ (inkOf (*collection, glyphs[0]), inkOf (*loaded (collected), 0x66f8));
+
+    // A framework typeface without a face asks the look-and-feel's fallback for every character;
+    // that fallback hands the run on, and nothing is asked twice, so measuring ends.
+    auto faceless = juce::Typeface::createSystemTypefaceFor (collectionFont);
+    EXPECT_GE (faceless->getStringWidth (mixedText), 0.0f);
+    juce::Array<int> facelessGlyphs;
+    juce::Array<float> facelessOffsets;
+    faceless->getGlyphPositions (mixedText, facelessGlyphs, facelessOffsets);
+    EXPECT_EQ (facelessGlyphs.size(), mixedText.length());
 
     // A family fontconfig does not know has no known characters: it stays as the framework makes it,
     // and measuring in it still ends.
@@ -103,6 +256,65 @@ TEST (FallbackTypeface, TheLookAndFeelHandsItOutForEveryInstalledFamilyAndLeaves
     EXPECT_EQ (dynamic_cast<FallbackTypeface*> (unknown.getTypefacePtr().get()), nullptr);
     EXPECT_GE (unknown.getStringWidthFloat (juce::String::fromUTF8 ("a\xe6\x9b\xb8\n")), 0.0f);
 
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    juce::Typeface::clearTypefaceCache();
+}
+
+TEST (FallbackTypeface, AFaceMovesToTheFrontOfItsCollectionAndOtherBytesAreRefused)
+{
+    juce::MemoryBlock first, second;
+    first.setSize (64, true);
+    second.setSize (80, true);
+    write32 (first, 0, 0x00010000);
+    write32 (second, 0, 0x00010000);
+    const auto collection = collectionOf ({ first, second });
+    const auto moved = LoadedFace::withFaceFirst (collection, 1);
+    ASSERT_EQ (moved.getSize(), collection.getSize());
+    EXPECT_EQ (read32 (moved, 12), read32 (collection, 16));
+    EXPECT_EQ (read32 (moved, 16), read32 (collection, 12));
+
+    EXPECT_TRUE (LoadedFace::withFaceFirst (collection, 2).isEmpty()) << "no such face";
+    EXPECT_TRUE (LoadedFace::withFaceFirst (collection, -1).isEmpty());
+    EXPECT_TRUE (LoadedFace::withFaceFirst (first, 1).isEmpty()) << "a single-face file";
+    juce::MemoryBlock cut (collection.getData(), 14);
+    EXPECT_TRUE (LoadedFace::withFaceFirst (cut, 1).isEmpty()) << "the list of faces is cut short";
+    juce::MemoryBlock boasting (collection);
+    write32 (boasting, 8, 0xffffffffu);
+    EXPECT_TRUE (LoadedFace::withFaceFirst (boasting, 1).isEmpty()) << "more faces than bytes";
+}
+
+TEST (FallbackTypeface, ATypefaceAskedBackForARunItHandedOnAnswersWithNoGlyph)
+{
+    TestFontSet fonts;
+    SKIP_WITHOUT_FONT_SET (fonts);
+    // Wraps the framework's typefaces as they come, faceless ones too, and makes a faceless one
+    // the framework's fallback: each would hand the run to the other for ever.
+    struct Wrapping final : juce::LookAndFeel_V4
+    {
+        juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override
+        {
+            return FallbackTypeface::around (juce::LookAndFeel_V4::getTypefaceForFont (font), font.getTypefaceName(), { claimer });
+        }
+    };
+    Wrapping lf;
+    juce::LookAndFeel::setDefaultLookAndFeel (&lf);
+    juce::Typeface::clearTypefaceCache();
+    const auto fallbackBefore = juce::Font::getFallbackFontName();
+    juce::Font::setFallbackFontName (collected);
+
+    const juce::Font font (collected, 12.0f, juce::Font::plain);
+    auto typeface = font.getTypefacePtr();
+    ASSERT_NE (dynamic_cast<FallbackTypeface*> (typeface.get()), nullptr);
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    typeface->getGlyphPositions (mixedText, glyphs, offsets);
+    EXPECT_EQ (glyphs.size(), mixedText.length());
+    EXPECT_GE (typeface->getStringWidth (mixedText), 0.0f);
+    juce::Path outline;
+    typeface->getOutlineForGlyph (glyphs.getFirst(), outline);
+    std::unique_ptr<juce::EdgeTable> (typeface->getEdgeTableForGlyph (glyphs.getFirst(), {}, 12.0f));
+
+    juce::Font::setFallbackFontName (fallbackBefore);
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     juce::Typeface::clearTypefaceCache();
 }
