@@ -1240,5 +1240,132 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     inJapanese.sendSignal (SIGTERM);
     EXPECT_TRUE (inJapanese.waitForExit (settleMs));
 }
+
+/** Whether a shown text is the one expected, where each character no installed face has is
+    drawn as the missing-glyph box (the text dump writes U+FFFD for it). */
+bool drawnAs (const juce::String& shown, const juce::String& expected)
+{
+    if (shown.length() != expected.length())
+        return false;
+    for (int i = 0; i < shown.length(); ++i)
+        if (shown[i] != expected[i] && shown[i] != 0xfffd)
+            return false;
+    return true;
+}
+
+#if defined(TONVIK_SCAN)
+// Chinese and Japanese in a project's name and in its locators, with whatever fonts the machine
+// has: the library shows the name, the page and its arrangement show the locator, the language
+// menu opens, and the project left open reopens at the next start, in English, German and
+// Japanese alike.
+TEST (FirstHourWalk, ChineseAndJapaneseNamesDrawInEveryLanguageAndTheLastOpenProjectReopens)
+{
+    TONVIK_REQUIRE_FIXTURES (shared, "ableton-als");
+    const auto set = juce::File (shared.string()).getChildFile ("dawtool-example-120.als");
+    if (! set.existsAsFile())
+        GTEST_SKIP() << "shared fixture ableton-als/" << set.getFileName() << " is not on this machine";
+    if (! ScreenDriver::available())
+        GTEST_SKIP() << "needs xdotool (scripts/setup installs it)";
+
+    Walk walk;
+    ASSERT_TRUE (walk.display.ok()) << "Xvfb did not start";
+    const auto home = juce::File (freshFolder ("far-east").string());
+    const auto projects = home.getChildFile ("Projects");
+    const auto name = juce::String::fromUTF8 ("\xe5\xa4\xa7\xe9\xa3\x8e\xe5\x90\xb9-\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88");
+    const auto locator = juce::String::fromUTF8 ("mirvs - his track\xe4\xbd\xa0\xe5\xa5\xbd");
+    ASSERT_TRUE (projects.createDirectory());
+    ASSERT_TRUE (set.copyFileTo (projects.getChildFile (name + ".als")));
+    const auto dataHome = home.getChildFile (".local/share");
+    const auto data = dataHome.getChildFile ("Tonvik");
+    const auto database = data.getChildFile ("tonvik.db");
+    const auto environmentIn = [&] (const char* language) -> SpawnedProgram::Environment
+    {
+        return { { "HOME", home.getFullPathName().toStdString() },
+                 { "XDG_DATA_HOME", dataHome.getFullPathName().toStdString() },
+                 { "XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toStdString() },
+                 { "DISPLAY", walk.display.displayName().toStdString() },
+                 { "TONVIK_VISIBLE_TEXTS", walk.textsFile.getFullPathName().toStdString() },
+                 { "LANG", language },
+                 { "LC_ALL", "" } };
+    };
+    {
+        SpawnedProgram scan ({ TONVIK_SCAN, projects.getFullPathName().toStdString() }, environmentIn ("C.UTF-8"));
+        ASSERT_TRUE (scan.waitForExit (settleMs));
+        ASSERT_EQ (scan.exitCode(), 0) << scan.standardOutput();
+    }
+    // The tour and the usage question are walked elsewhere; here they would cover the rows.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ (sqlite3_open (database.getFullPathName().toRawUTF8(), &db), SQLITE_OK);
+        EXPECT_EQ (sqlite3_exec (db, "INSERT OR REPLACE INTO app_config (key, value) VALUES ('tour_seen', '1'), ('usage_consent', 'denied')",
+                                 nullptr, nullptr, nullptr),
+                   SQLITE_OK);
+        sqlite3_close (db);
+    }
+
+    const auto localization = sourceRoot().getSiblingFile ("Localization");
+    const struct
+    {
+        const char* language;
+        const char* translations;
+    } starts[] = { { "C.UTF-8", nullptr }, { "de_DE.UTF-8", "de.txt" }, { "ja_JP.UTF-8", "ja.txt" } };
+    int started = 0;
+    for (const auto& start : starts)
+    {
+        SCOPED_TRACE (start.language);
+        const juce::LocalisedStrings words (start.translations != nullptr ? localization.getChildFile (start.translations).loadFileAsString()
+                                                                          : juce::String(),
+                                            false);
+        walk.textsFile.deleteFile();
+        SpawnedProgram program ({ tonvikExecutable().getFullPathName().toStdString() }, environmentIn (start.language));
+        ASSERT_TRUE (program.started());
+        ASSERT_TRUE (waitForLog (data, "Start | window | ms ", settleMs, ++started)) << logText (data);
+        const auto window = walk.screen.window ("Tonvik", settleMs);
+        ASSERT_TRUE (window.has_value());
+
+        if (started == 1)
+        {
+            // The library lists the project under its name; a double click opens its page.
+            const auto row = walk.waitForText ([&] (const Walk::Shown& shown) { return shown.window == "Tonvik" && drawnAs (shown.text, name); });
+            ASSERT_TRUE (row.has_value()) << walk.screenTexts();
+            walk.screen.click (row->at.translated (4, -4), 2);
+            ASSERT_TRUE (waitForLog (data, "Project view | loaded | ", settleMs)) << logText (data) << walk.where();
+        }
+        // The page of the project left open, the first time the one just opened, with its
+        // arrangement's locator, shortened until the arrangement is zoomed in where it stands.
+        const auto shortened = walk.waitForText ([&] (const Walk::Shown& shown)
+                                                 { return shown.window == "Tonvik" && shown.text.startsWith (locator.substring (0, 5)); });
+        ASSERT_TRUE (shortened.has_value()) << "the arrangement shows no locator" << walk.screenTexts() << walk.where();
+        walk.screen.scroll (shortened->at.translated (2, 40), -6, "ctrl");
+        pumpMessagesFor (500);
+        walk.screen.scroll (shortened->at.translated (2, 40), -40, "shift");
+        EXPECT_TRUE (walk.waitForText ([&] (const Walk::Shown& shown) { return shown.window == "Tonvik" && drawnAs (shown.text, locator); }))
+            << "the locator is not shown whole" << walk.screenTexts() << walk.where();
+        walk.shot (juce::String ("far-east-page-") + start.language);
+
+        // The language menu, which names every language in its own script.
+        walk.screen.click ({ window->getRight() - 29, window->getY() + 22 });
+        const auto settingsTitle = words.translate ("Settings");
+        ASSERT_TRUE (walk.screen.window (settingsTitle, settleMs).has_value()) << "no settings window" << walk.where();
+        const auto inSettings = [&] (const juce::String& text)
+        { return [&, text] (const Walk::Shown& shown) { return shown.window == settingsTitle && shown.text == text; }; };
+        ASSERT_TRUE (walk.clickShown (inSettings (words.translate ("Look and Feel")))) << walk.screenTexts();
+        const auto languageBox = [&] (const Walk::Shown& shown)
+        { return shown.window == settingsTitle && (shown.text == words.translate ("Auto") || shown.text == "Auto"); };
+        ASSERT_TRUE (walk.clickShown (languageBox)) << "no language box" << walk.screenTexts();
+        EXPECT_TRUE (walk.waitForText ([] (const Walk::Shown& shown)
+                                       { return drawnAs (shown.text, juce::String::fromUTF8 ("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e")); }))
+            << "the language menu did not open" << walk.screenTexts() << walk.where();
+        walk.shot (juce::String ("far-east-languages-") + start.language);
+        walk.screen.key ("Escape");
+        pumpMessagesFor (3000);
+        EXPECT_TRUE (program.running()) << "the program ended while it drew the texts" << walk.where();
+
+        program.sendSignal (SIGTERM);
+        ASSERT_TRUE (program.waitForExit (settleMs));
+        EXPECT_EQ (program.signalNumber(), 0);
+    }
+}
+#endif
 } // namespace
 } // namespace tonvik::test
