@@ -41,6 +41,7 @@ TEST (XQueuedEventWake, NothingIsSentWhileXlibHoldsNoEvents)
     probe.addToDesktop (0);
     probe.setVisible (true);
     pumpMessagesFor (300);
+    ASSERT_TRUE (pumpUntilXlibHoldsNoEvents (probe, 60000)) << "the display never went quiet";
 
     XQueuedEventWake wake;
     EXPECT_FALSE (wake.wakeIfEventsWait());

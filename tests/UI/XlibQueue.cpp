@@ -4,6 +4,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "XlibQueue.h"
+#include "Support/MessagePump.h"
+
+#include <poll.h>
 
 namespace tonvik::test
 {
@@ -23,5 +26,33 @@ bool closeRequestWaitsInXlib (juce::Component& window)
     x.xSendEvent (display, close.xclient.window, False, NoEventMask, &close);
     x.xSync (display, False);
     return x.xEventsQueued (display, QueuedAlready) > 0;
+}
+
+bool pumpUntilXlibHoldsNoEvents (juce::Component& window, int timeoutMs)
+{
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    auto& x = *juce::X11Symbols::getInstance();
+    const auto wakeAtom = x.xInternAtom (display, "TONVIK_TEST_WAKE", False);
+    return pumpMessagesUntil (
+        [&]
+        {
+            const juce::XWindowSystemUtilities::ScopedXLock held;
+            pollfd connection { x.xConnectionNumber (display), POLLIN, 0 };
+            const bool unread = ::poll (&connection, 1, 0) > 0;
+            const bool queued = x.xEventsQueued (display, QueuedAlready) > 0;
+            if (queued && ! unread)
+            {
+                XEvent wake {};
+                wake.xclient.type = ClientMessage;
+                wake.xclient.display = display;
+                wake.xclient.window = (::Window) window.getWindowHandle();
+                wake.xclient.message_type = wakeAtom;
+                wake.xclient.format = 32;
+                x.xSendEvent (display, wake.xclient.window, False, NoEventMask, &wake);
+                x.xFlush (display);
+            }
+            return ! queued && ! unread;
+        },
+        timeoutMs);
 }
 } // namespace tonvik::test

@@ -8,4 +8,10 @@ namespace tonvik::test
     to a sync: the request comes back first and Xlib reads it into its queue with the answer, so
     the socket shows nothing more. True when it waits there. */
 bool closeRequestWaitsInXlib (juce::Component& window);
+
+/** Pumps messages until Xlib's queue holds no event and none waits on the connection to be
+    read. A busy display still sends events long after a window appeared, and a call that waits
+    for an answer can leave some in Xlib's queue: those are handed to the framework by a message
+    the window sends itself. False when the display never goes quiet within the time. */
+bool pumpUntilXlibHoldsNoEvents (juce::Component& window, int timeoutMs);
 } // namespace tonvik::test
