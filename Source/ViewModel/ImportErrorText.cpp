@@ -257,7 +257,6 @@ const ShownText shownDetails[] = {
     { "IGNTEMPO ungueltig", [] { return TRANS ("IGNTEMPO is invalid"); } },
     { "tempo is invalid", [] { return TRANS ("the tempo is invalid"); } },
     { "tempo point is invalid", [] { return TRANS ("a tempo point is invalid"); } },
-    { "tempo points have the same time", [] { return TRANS ("two tempo points have the same time"); } },
     { "> ohne Block", [] { return TRANS ("> outside a block"); } },
     { "Anfuehrungszeichen offen", [] { return TRANS ("a quotation mark is not closed"); } },
     { "Block nicht geschlossen", [] { return TRANS ("a block is not closed"); } },

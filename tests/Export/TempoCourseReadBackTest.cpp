@@ -84,6 +84,22 @@ juce::File rampIntoStepSet (const juce::File& folder)
     return file;
 }
 
+/** The same course as REAPER keeps it: 100 rising to 140 BPM over 8 seconds (16 beats), then a
+    step to 60, written as REAPER writes a step: two points at one time, the ramp's end first.
+    One track of 61 notes, one on each beat from 0 to 60. */
+juce::File reaperStepProject (const juce::File& folder)
+{
+    std::string events;
+    for (int beat = 0; beat <= 60; ++beat)
+        events += (beat == 0 ? "E 0" : "E 480") + std::string (" 90 3c 60\nE 480 80 3c 00\n");
+    const auto file = folder.getChildFile ("Ramp into step.rpp");
+    file.replaceWithText ("<REAPER_PROJECT 0.1 \"7.0/linux-x86_64\" 1700000000\nTEMPO 100 4 4\n"
+                          "<TEMPOENVEX\nACT 1 -1\nPT 0 100 0\nPT 8 140 0\nPT 8 60 1\n>\n"
+                          "<TRACK\nNAME Keys\n<ITEM\nPOSITION 0\nLENGTH 53\n<SOURCE MIDI\nHASDATA 1 960 QN\n"
+                          + events + ">\n>\n>\n>\n");
+    return file;
+}
+
 /** The plan an export of the file would start from, as a scan reads it. */
 tonvikExport::Plan planOfFile (const juce::File& file)
 {
@@ -106,6 +122,14 @@ std::vector<Beat> tempoChangesOf (const tonvikExport::Plan& plan)
             changes.push_back ({ tonvik::readFiniteDouble (change.time.value_or ("")).value_or (-1),
                                  tonvik::readFiniteDouble (change.tempo.value_or ("")).value_or (-1) });
     return changes;
+}
+
+std::size_t noteCount (const tonvikExport::Plan& plan)
+{
+    std::size_t notes = 0;
+    for (const auto& track : plan.tracks)
+        notes += track.notes.size();
+    return notes;
 }
 
 double lastNoteBeat (const tonvikExport::Plan& plan)
@@ -285,4 +309,56 @@ TEST (TempoCourseReadBack, ARampThatEndsInAStepKeepsEveryChangeAtItsBeatInEveryT
         expected.insert (expected.end(), rampEnd.begin(), rampEnd.end());
         expectChangesAt (flTempoClipPoints (flp), expected, "Song.flp");
     }
+}
+
+TEST (TempoCourseReadBack, AReaperStepAtTheEndOfARampReachesEveryTargetWithItsNotes)
+{
+    const auto folder = freshFolder ("reaper-step");
+    const auto source = planOfFile (reaperStepProject (folder));
+    ASSERT_TRUE (source.complete);
+    ASSERT_TRUE (source.tempoAutomated);
+    ASSERT_EQ (noteCount (source), 61u);
+    const std::vector<Beat> course { { 0, 100 }, { 16, 140 }, { 16, 60 } };
+    expectChangesAt (tempoChangesOf (source), course, "the source");
+    // 16 beats of the ramp in 8 seconds, then 44 beats at 60 BPM.
+    ASSERT_NEAR (tonvikExport::planTempoMap (source).secondsAtBeat (60), 52, 1e-9);
+
+    const struct
+    {
+        const char* name;
+        std::function<std::string (const juce::File&)> write;
+        double secondsWithin;
+    } targets[] = {
+        { "Song.rpp", [&] (const juce::File& f) { return writeReaperProject (source, f).error; }, 0.001 },
+        // The targets that ramp over beats get the ramp over seconds in steps.
+        { "Song.dawproject", [&] (const juce::File& f) { return writeDawProject (source, f, DawProjectSampleMode::Reference).error; }, 0.01 },
+        { "Song.als", [&] (const juce::File& f) { return writeAbletonSet (source, f, abletonSetTemplateText()).error; }, 0.01 },
+        { "Song.logicx", [&] (const juce::File& f) { return writeLogicProject (source, "Song", f).error; }, 0.05 },
+    };
+    for (const auto& target : targets)
+    {
+        const auto file = folder.getChildFile (target.name);
+        ASSERT_EQ (target.write (file), "") << target.name;
+        const auto back = planOfFile (file);
+        EXPECT_EQ (noteCount (back), 61u) << target.name;
+        EXPECT_NEAR (lastNoteBeat (back), 60.0, 0.01) << target.name;
+        expectChangesAt (tempoChangesOf (back), { { 0, 100 }, { 16, 60 } }, target.name);
+        EXPECT_NEAR (tonvikExport::planTempoMap (back).secondsAtBeat (60), 52, target.secondsWithin) << target.name;
+    }
+
+    // FL Studio's tempo clip is read from the bytes, as above; its patterns show as scenes too,
+    // so the notes are counted in the arrangement.
+    const auto flp = folder.getChildFile ("Song.flp");
+    ASSERT_EQ (writeFlStudioProject (source, flp, folder).error, "");
+    const auto tree = run ({ TONVIK_INSPECT, "--tree", flp.getFullPathName() });
+    ASSERT_EQ (tree.exitCode, 0) << tree.output;
+    const auto document = juce::parseXML (tree.output);
+    ASSERT_NE (document, nullptr);
+    auto* arrangement = document->getChildByName ("Arrangement");
+    ASSERT_NE (arrangement, nullptr);
+    int arrangedNotes = 0;
+    for (auto* notes : allNamed (*arrangement, "Notes"))
+        arrangedNotes += notes->getNumChildElements();
+    EXPECT_EQ (arrangedNotes, 61);
+    expectChangesAt (flTempoClipPoints (flp), course, "Song.flp");
 }

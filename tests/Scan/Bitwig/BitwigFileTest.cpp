@@ -1,10 +1,13 @@
 #include "Scan/Bitwig/BitwigFile.h"
 
+#include "Core/Music/TempoMap.h"
 #include "Scan/SampleFixtures.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/BitwigProjectFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -122,6 +125,32 @@ TEST (BitwigFile, AProjectBecomesTheModel)
     EXPECT_TRUE (project.missingSamples.empty());
     ASSERT_EQ (project.sampleAnalyses.size(), 1u);
     EXPECT_EQ (project.sampleAnalyses[0].second.headerChannels.value, 1);
+}
+
+TEST (BitwigFile, ATempoStepAtTheEndOfARampIsPartOfTheCourse)
+{
+    const auto folder = freshFolder ("tempo-step");
+    const W w;
+    // 100 rising to 140 BPM over 16 beats, then 60: the ramp's end and the step at one time.
+    const auto point = [] (double beat, double bpm)
+    { return W::obj (cls::tempoPoint, { { key::position, W::float64 (beat) }, { key::tempoPointValue, W::float64 (bpm) } }); };
+    const auto automation = W::obj (cls::tempoAutomation, { { key::items, W::objects ({ point (0, 100), point (16, 140), point (16, 60) }) } });
+    const auto root = W::obj (cls::documentRoot, { { 1, W::object (transport (100)) },
+                                                   { 2, W::object (trackGroup ({ track (w, "Keys", 0) })) },
+                                                   { 9, W::object (automation) } });
+
+    const auto result = readFile (writeProject (folder, root));
+    ASSERT_EQ (result.error, "");
+    const auto& project = result.project;
+    EXPECT_TRUE (project.tempoAutomated);
+    EXPECT_TRUE (project.tempoCourseRead) << "no tempo point is left out";
+    using Change = tonvik::TempoChange;
+    EXPECT_EQ (project.tempoChanges, (std::vector<Change> { { "0", "tempo", "100", "ramp", 0, 0, "bitwig" },
+                                                            { "16", "tempo", "140", "jump", 0, 0, "bitwig" },
+                                                            { "16", "tempo", "60", "jump", 0, 0, "bitwig" } }));
+    const tonvik::TempoMap map (100, project.tempoChanges);
+    ASSERT_TRUE (map.valid());
+    EXPECT_NEAR (map.secondsAtBeat (20), 24 * std::log (1.4) + 4, 1e-9);
 }
 
 TEST (BitwigFile, MissingSamplesAreFoundInTheSamplesFolder)

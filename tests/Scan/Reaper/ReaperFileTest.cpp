@@ -165,6 +165,14 @@ TEST (ReaperFile, TheTempoCourseComesFromTheDocumentInBeats)
     EXPECT_EQ (changesOf ("TEMPO 120\n<TEMPOENVEX\nPT 0 120 0\nPT 10 180 1\n>\n"),
                (std::vector<Change> { { "0", "tempo", "120", "ramp", 0, 0, "reaper" }, { "25", "tempo", "180", "jump", 0, 0, "reaper" } }));
     EXPECT_EQ (changesOf ("TEMPO 120 4 4\n<TEMPOENVEX\nPT 10 90 1\n>\n")[2], (Change { "20", "tempo", "90", "jump", 0, 0, "reaper" }));
+    // A step at the end of a ramp: both points at its beat, the ramp's end first, which ramps no further.
+    EXPECT_EQ (changesOf ("TEMPO 100\n<TEMPOENVEX\nPT 0 100 0\nPT 8 140 0\nPT 8 60 1\n>\n"),
+               (std::vector<Change> { { "0", "tempo", "100", "ramp", 0, 0, "reaper" },
+                                      { "16", "tempo", "140", "jump", 0, 0, "reaper" },
+                                      { "16", "tempo", "60", "jump", 0, 0, "reaper" } }));
+    // While the envelope is switched off the project's tempo line holds.
+    EXPECT_EQ (changesOf ("TEMPO 140\n<TEMPOENVEX\nACT 0 -1\nPT 0 120 1\nPT 8 60 1\n>\n"),
+               (std::vector<Change> { { "0", "tempo", "140", "jump", 0, 0, "reaper" } }));
 
     // A meter is a change only where a point states it, a repeated one included: it starts a bar there.
     std::vector<std::pair<std::string, std::int32_t>> meters;

@@ -51,11 +51,20 @@ std::optional<double> timeOf (const BwDocument& document, const BwObject& point)
     return time;
 }
 
-/** Sorted by time; false when two share a time. */
-bool sortedByTime (const BwDocument& document, std::vector<const BwObject*>& points)
+double timeOrZero (const BwDocument& document, const BwObject& point)
 {
-    const auto time = [&] (const BwObject* point) { return numberOf (document, *point, key::position).value_or (0.0); };
-    std::sort (points.begin(), points.end(), [&] (const BwObject* a, const BwObject* b) { return time (a) < time (b); });
+    return numberOf (document, point, key::position).value_or (0.0);
+}
+
+/** Sorted by time, points at one time in the order they are listed; false when two share a
+    time and `sharedTimes` is not set. */
+bool sortedByTime (const BwDocument& document, std::vector<const BwObject*>& points, bool sharedTimes)
+{
+    const auto time = [&] (const BwObject* point) { return timeOrZero (document, *point); };
+    std::stable_sort (points.begin(), points.end(), [&] (const BwObject* a, const BwObject* b) { return time (a) < time (b); });
+
+    if (sharedTimes)
+        return true;
 
     for (std::size_t i = 1; i < points.size(); ++i)
         if (! (time (points[i]) > time (points[i - 1])))
@@ -76,7 +85,8 @@ std::optional<XmlNode> tempoNode (const BwDocument& document, std::vector<const 
             return std::nullopt;
     }
 
-    if (! sortedByTime (document, points))
+    // Two points at one time are a step: a ramp into that time ends at the first, the last holds.
+    if (! sortedByTime (document, points, true))
         return std::nullopt;
 
     auto node = xmlElement ("TempoAutomation", { { "unit", "bpm" }, { "timeUnit", "beats" } });
@@ -86,7 +96,9 @@ std::optional<XmlNode> tempoNode (const BwDocument& document, std::vector<const 
         const auto& point = *points[i];
         const auto tempo = *numberOf (document, point, key::tempoPointValue);
         const bool holds = integerOf (document, point, key::segmentKind) == 0;
-        const bool ramps = ! holds && i + 1 < points.size() && *numberOf (document, *points[i + 1], key::tempoPointValue) != tempo;
+        const auto* next = i + 1 < points.size() ? points[i + 1] : nullptr;
+        const bool ramps = ! holds && next != nullptr && timeOrZero (document, *next) > timeOrZero (document, point)
+                           && *numberOf (document, *next, key::tempoPointValue) != tempo;
 
         auto realPoint = xmlElement ("RealPoint");
         addNumber (realPoint, "time", numberOf (document, point, key::position));
@@ -108,7 +120,7 @@ std::optional<XmlNode> signatureNode (const BwDocument& document, std::vector<co
             return std::nullopt;
     }
 
-    if (! sortedByTime (document, points))
+    if (! sortedByTime (document, points, false))
         return std::nullopt;
 
     auto node = xmlElement ("TimeSignatureAutomation", { { "timeUnit", "beats" } });

@@ -67,9 +67,22 @@ double quarterNotesFrom (const std::vector<TempoPoint>& points, std::size_t k, d
     const double f = end - point.time;
     const double d = point.bpm;
     double e = d;
-    if (point.shape == 0 && ! last)
+    // A point with another at its own time spans nothing, ramp or not.
+    if (point.shape == 0 && ! last && points[k + 1].time > point.time)
         e = d + (points[k + 1].bpm - d) * f / (points[k + 1].time - point.time);
     return (d + e) * f / 120.0;
+}
+
+/** REAPER keeps a switched-off tempo envelope with its points and plays the project tempo:
+    "ACT 0" (its first value) is off, and an envelope without the line is on. */
+bool switchedOff (const Token& envelope)
+{
+    const auto* active = entry (envelope, "ACT");
+    if (active == nullptr || active->values.empty())
+        return false;
+    std::string unread;
+    const double value = number (*active, 0, unread);
+    return unread.empty() && truncatedInt32 (value) == 0;
 }
 } // namespace
 
@@ -178,7 +191,7 @@ bool readTempo (const Token& root, TempoMap& map, std::string& error)
     map.points = { { 0.0, bpm, 1, numerator, denominator, true } };
 
     const auto* envelope = entry (root, "TEMPOENVEX");
-    if (envelope == nullptr)
+    if (envelope == nullptr || switchedOff (*envelope))
     {
         map.sumPointQn();
         return true;
@@ -203,17 +216,17 @@ bool readTempo (const Token& root, TempoMap& map, std::string& error)
         start.denominator = point.denominator != 0 ? point.denominator : denominator;
     }
 
+    // REAPER writes a step as two points at one time, in file order: the first is where a ramp
+    // into that time ends, the last holds from there. The stable sort keeps them so.
     std::stable_sort (map.points.begin(), map.points.end(),
                       [] (const TempoPoint& a, const TempoPoint& b) { return a.time < b.time; });
     for (std::size_t k = 1; k < map.points.size(); ++k)
     {
         auto& point = map.points[k];
-        const auto& previous = map.points[k - 1];
+        auto& previous = map.points[k - 1];
+        // A ramp from a point to one at its own time runs over no time: it holds.
         if (point.time == previous.time)
-        {
-            error = "tempo points have the same time";
-            return false;
-        }
+            previous.shape = 1;
         if (point.numerator == 0)
             point.numerator = previous.numerator;
         if (point.denominator == 0)

@@ -30,8 +30,10 @@ struct TempoPoint
     bool operator== (const TempoPoint&) const = default;
 };
 
-/** The tempo course of a project, from seconds to quarter notes. Points are sorted by
-    strictly increasing time, the first at 0; an empty map means no usable tempo. */
+/** The tempo course of a project, from seconds to quarter notes. Points are sorted by time,
+    the first at 0; several at one time are a step, in file order: a ramp into that time ends
+    at the first one's tempo and the last one's holds from there. An empty map means no usable
+    tempo. */
 struct TempoMap
 {
     std::vector<TempoPoint> points;
@@ -62,8 +64,9 @@ struct TempoMap
     bool changingSignature() const noexcept;
 };
 
-/** Reads "TEMPO" and the "PT" points of "TEMPOENVEX" under the project's root into `map`.
-    True also when the project has no "TEMPO" line (the map is then left alone); false with
+/** Reads "TEMPO" and the "PT" points of "TEMPOENVEX" under the project's root into `map`;
+    an envelope switched off ("ACT 0") leaves the tempo line alone in force. True also when
+    the project has no "TEMPO" line (the map is then left alone); false with
     an English error text (or the German text of `number`) when a value is unusable, after
     which the map's content is not to be used. */
 bool readTempo (const Token& root, TempoMap& map, std::string& error);

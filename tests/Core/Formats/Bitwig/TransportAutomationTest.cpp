@@ -80,6 +80,11 @@ TEST (BitwigTransportAutomation, TempoPointsAreSortedAndRampToDifferentTempi)
         { "equal tempi hold", { { { number (0), 100, 1 }, { number (2), 100, 1 } } }, { point ("0", "100", "hold"), point ("2", "100", "hold") } },
         { "two holders", { { { number (4), 90.5, {} } }, { { number (0), 120, {} } } },
           { point ("0", "120", "linear"), point ("4", "90.5", "hold") } },
+        // A step: the ramp ends at the first point listed at a time, the last holds from there.
+        { "two at one time", { { { number (4), 140, {} }, { number (0), 100, {} }, { number (4), 60, {} }, { number (8), 60, {} } } },
+          { point ("0", "100", "linear"), point ("4", "140", "hold"), point ("4", "60", "hold"), point ("8", "60", "hold") } },
+        { "two at one time that ramp on", { { { number (0), 100, 0 }, { number (4), 100, {} }, { number (4), 60, 1 }, { number (8), 90, {} } } },
+          { point ("0", "100", "hold"), point ("4", "100", "hold"), point ("4", "60", "linear"), point ("8", "90", "hold") } },
     };
 
     for (const auto& c : cases)
@@ -103,7 +108,6 @@ TEST (BitwigTransportAutomation, UnusableTempoPointsLeaveABareElement)
         std::vector<TempoPoint> points;
     };
     const Case cases[] = {
-        { "two at one time", { { number (0), 120, {} }, { number (0), 90, {} } } },
         { "no tempo", { { number (0), 0, {} } } },
         { "before the start", { { number (-1), 120, {} } } },
         { "unknown segment", { { number (0), 120, 2 } } },
@@ -141,6 +145,11 @@ TEST (BitwigTransportAutomation, TimeSignaturesFollowTheTempo)
     EXPECT_EQ (pointsOf (a.nodes[1]), (std::vector<AttributeList> { { { "time", "0" }, { "numerator", "4" }, { "denominator", "4" } },
                                                                    { { "time", "4" }, { "numerator", "3" }, { "denominator", "4" } } }));
     EXPECT_TRUE (a.tempo && a.signature);
+
+    // A meter has no step: two at one time leave it bare.
+    DocumentBuilder twice;
+    signatureHolder (twice, { { 0, 4 * n + 2 * 16 }, { 0, 3 * n + 2 * 16 } });
+    EXPECT_TRUE (automationOf (twice).nodes.at (0).children.empty());
 
     DocumentBuilder bad;
     signatureHolder (bad, { { 0, 6 * n + 7 * 16 } });

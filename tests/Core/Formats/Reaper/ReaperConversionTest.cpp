@@ -66,7 +66,7 @@ TEST (ReaperConversion, TransportAndArrangementMarksFollowTheTempoMap)
 
 TEST (ReaperConversion, AnUnreadableTempoLeavesEverythingInSeconds)
 {
-    const auto text = reaperProject ("TEMPO 120 4 4\n<TEMPOENVEX\nPT 4.5 120 1\nPT 4.5 130 1\n>\n"
+    const auto text = reaperProject ("TEMPO 120 4 4\n<TEMPOENVEX\nPT 4.5 120 1\nPT 5 130 2\n>\n"
                                      + reaperTrack (reaperItem ("POSITION 1\nLENGTH 2\n" + reaperMidiSource (reaperOneNote))
                                                     + reaperItem ("POSITION 1\nLENGTH 2\n" + reaperWave ("a.wav")))
                                      + "MARKER 1 2 \"\" 0\n");

@@ -49,6 +49,14 @@ TEST (ReaperTempo, TheTempoLineAndItsEnvelopeGiveSortedPoints)
           { { 0, 120, 1, 4, 4, true }, { 2, 100, 1, 4, 4 }, { 4, 90, 1, 3, 4, true }, { 6, 80, 1, 3, 4 } } },
         { "shapes truncate toward zero", "TEMPO 120 4 4\n" + envelope ("PT 1 120 1.9\nPT 2 120 -0.5\n"),
           { { 0, 120, 1, 4, 4, true }, { 1, 120, 1, 4, 4 }, { 2, 120, 0, 4, 4 } } },
+        // A step: the ramp ends at the first point at a time, which then ramps over no time.
+        { "points at one time keep their order", "TEMPO 120 4 4\n" + envelope ("PT 0 100 0\nPT 8 60 0 262147\nPT 4 70 0\nPT 8 140 1\n"),
+          { { 0, 100, 0, 4, 4, true }, { 4, 70, 0, 4, 4 }, { 8, 60, 1, 3, 4, true }, { 8, 140, 1, 3, 4 } } },
+        { "switched on", "TEMPO 140 4 4\n" + envelope ("ACT 1 -1\nPT 0 120 1\n"), { { 0, 120, 1, 4, 4, true } } },
+        { "switched off", "TEMPO 140 4 4\n" + envelope ("ACT 0 -1\nPT 0 120 1\nPT 2 90 1 262147\n"), { { 0, 140, 1, 4, 4, true } } },
+        { "switched off in the older form", "TEMPO 140 3 4\n" + envelope ("ACT 0\nPT 2 90 1\n"), { { 0, 140, 1, 3, 4, true } } },
+        { "a switched-off envelope's points are not read", "TEMPO 140 4 4\n" + envelope ("ACT 0 -1\nPT 2 90 2\n"), { { 0, 140, 1, 4, 4, true } } },
+        { "an unreadable switch leaves the envelope on", "TEMPO 140 4 4\n" + envelope ("ACT x\nPT 0 120 1\n"), { { 0, 120, 1, 4, 4, true } } },
     };
     for (const auto& c : cases)
     {
@@ -75,7 +83,6 @@ TEST (ReaperTempo, UnusableValuesFailWithTheirLine)
         { "TEMPO 120 4 4\n" + envelope ("PT 1 0 1\n"), "line 4: tempo point is invalid" },
         { "TEMPO 120 4 4\n" + envelope ("PT 1 120\n"), "Zeile 4: Zahl fehlt" },
         { "TEMPO 120 4 4\n" + envelope ("PT 1 120 1 z\n"), "Zeile 4: keine Zahl: z" },
-        { "TEMPO 120 4 4\n" + envelope ("PT 4.5 120 1\nPT 4.5 130 1\n"), "tempo points have the same time" },
     };
     for (const auto& c : cases)
     {
@@ -103,6 +110,38 @@ TEST (ReaperTempo, RampsRunLinearlyInTime)
     EXPECT_FALSE (map.fixed (5, 2));
     EXPECT_TRUE (map.changingTempo());
     EXPECT_FALSE (map.changingSignature());
+}
+
+TEST (ReaperTempo, PointsAtOneTimeAreAStepAtTheEndOfARamp)
+{
+    // 100 rising to 140 over 8 seconds, then 60; at 12 seconds three points: the ramp from 60
+    // arrives at 80, 90 is passed over, and a ramp from 50 to 70 runs to 14 seconds.
+    const auto read = readTempoOf ("TEMPO 120 4 4\n" + envelope ("PT 0 100 0\nPT 8 140 0\nPT 8 60 0\nPT 12 80 1\nPT 12 90 0\n"
+                                                                "PT 12 50 0\nPT 14 70 1\n"));
+    ASSERT_TRUE (read.ok) << read.error;
+    auto walked = read.map;
+    walked.pointQn.clear();
+    for (const auto* map : std::initializer_list<const TempoMap*> { &read.map, &walked })
+    {
+        EXPECT_DOUBLE_EQ (map->qn (8), 16);
+        EXPECT_DOUBLE_EQ (map->qn (10), 16 + (60 + 70) / 60.0);
+        EXPECT_DOUBLE_EQ (map->qn (12), 16 + (60 + 80) / 30.0);
+        EXPECT_DOUBLE_EQ (map->qn (15), 16 + (60 + 80) / 30.0 + (50 + 70) / 60.0 + 70 / 60.0);
+    }
+    const auto& map = read.map;
+    EXPECT_DOUBLE_EQ (map.bpmAt (4), 120);
+    EXPECT_DOUBLE_EQ (map.bpmAt (8), 60) << "the last point at a time holds from there";
+    EXPECT_DOUBLE_EQ (map.bpmAt (12), 50);
+    EXPECT_DOUBLE_EQ (map.bpmAt (13), 60);
+    EXPECT_FALSE (map.fixed (7, 9));
+    EXPECT_FALSE (map.fixed (0, 8)) << "the ramp runs up to the step";
+    EXPECT_FALSE (map.fixed (8, 8.5));
+    EXPECT_TRUE (map.fixed (14, 20));
+
+    const auto steady = readTempoOf ("TEMPO 120 4 4\n" + envelope ("PT 8 90 0\nPT 8 90 1\n")).map;
+    EXPECT_TRUE (steady.fixed (8, 20)) << "two points at one time with one tempo change nothing after them";
+    EXPECT_TRUE (steady.fixed (0, 8));
+    EXPECT_DOUBLE_EQ (steady.qn (10), 16 + 3);
 }
 
 TEST (ReaperTempo, LookUpsThroughTheSumsAgreeWithAWalkOverThePoints)
