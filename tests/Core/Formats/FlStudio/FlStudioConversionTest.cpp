@@ -229,4 +229,54 @@ TEST (FlStudioConversion, PlacedNotesHaveALimit)
             << budget;
     }
 }
+TEST (FlStudioConversion, Fl3PlaylistItemsPlacePatternsAtBars)
+{
+    // Pattern 1 steps on channel 0, pattern 4 on channel 1, pattern 5 is empty and 9 does not
+    // exist; each item is bar + 65536 * pattern.
+    const auto song = [] (std::optional<std::uint32_t> patternSteps)
+    {
+        auto file = Flp (96).version ("3.0.0");
+        if (patternSteps)
+            file.event (17, *patternSteps);
+        file.event (64, 0).event (65, 1).event (91, 0 | (1 << 8)).event (91, 4 | (1 << 8));
+        file.event (64, 1).event (65, 4).event (91, 8 | (1 << 8)).event (65, 5);
+        for (const std::uint32_t item : { 0u + (1u << 16), 1u + (4u << 16), 1u + (1u << 16), 2u + (5u << 16), 3u + (9u << 16) })
+            file.event (129, item);
+        return convert (file.bytes());
+    };
+    const auto clipsOf = [] (const tonvik::FlConversion& result, std::size_t lane)
+    {
+        std::vector<std::string> clips;
+        if (const auto* clipLanes = child (child (&*result.project, "Arrangement"), "Lanes"); child (clipLanes, "Clips", lane) != nullptr)
+            for (const auto& clip : child (clipLanes, "Clips", lane)->children)
+                clips.push_back (attribute (&clip, "time") + "+" + attribute (&clip, "duration"));
+        return clips;
+    };
+
+    const auto sixteen = song (16);
+    ASSERT_EQ (sixteen.error, "");
+    EXPECT_EQ (clipsOf (sixteen, 0), (std::vector<std::string> { "0+4", "4+4" })) << "a bar is 16 steps, four beats";
+    EXPECT_EQ (clipsOf (sixteen, 1), (std::vector<std::string> { "4+4" }));
+    EXPECT_EQ (sixteen.findings, (std::vector<ImportFinding> {
+                                     { "fl_taktart_unbekannt", "FL 3.0.0: 0x11 ist die Musterlaenge in Schritten", 1 },
+                                     { "playlist_zeigt_ins_leere", "Muster ohne Noten: 1 Eintraege", 1 },
+                                     { "playlist_zeigt_ins_leere", "kein solches Muster: 1 Eintraege", 1 },
+                                     { "muster_ohne_noten", "1 von 3 Mustern haben keine Note; sie werden keine Szene", 1 },
+                                 }));
+    EXPECT_EQ (clipsOf (song (12), 0), (std::vector<std::string> { "0+3", "3+3" }));
+
+    const auto unplaced = song (std::nullopt);
+    ASSERT_EQ (unplaced.error, "");
+    EXPECT_EQ (child (&*unplaced.project, "Arrangement"), nullptr);
+    EXPECT_EQ (unplaced.findings.at (0), (ImportFinding { "fl_alte_playlist_nicht_platziert",
+                                                          "die Datei nennt keine Musterlaenge (Ereignis 0x11): 5 Eintraege", 5 }));
+
+    // From FL 4 on, 17 is the time signature and 129 places nothing.
+    auto note = flNote (0, 0, 96, 60, 100);
+    note.resize (20);
+    const auto later
+        = convert (Flp (96).version ("4.0").event (17, 16).event (64, 0).event (65, 1).data (224, note).event (129, 1u << 16).bytes());
+    EXPECT_EQ (child (&*later.project, "Arrangement"), nullptr);
+    EXPECT_TRUE (later.findings.empty());
+}
 } // namespace
