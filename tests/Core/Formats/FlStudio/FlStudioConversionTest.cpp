@@ -1,4 +1,5 @@
 #include "Core/Formats/FlStudio/FlArrangement.h"
+#include "Core/Formats/FlStudio/FlPluginStates.h"
 #include "Core/Formats/FlStudio/FlStudioConversion.h"
 #include "FlGatheredFrom.h"
 
@@ -278,5 +279,90 @@ TEST (FlStudioConversion, Fl3PlaylistItemsPlacePatternsAtBars)
         = convert (Flp (96).version ("4.0").event (17, 16).event (64, 0).event (65, 1).data (224, note).event (129, 1u << 16).bytes());
     EXPECT_EQ (child (&*later.project, "Arrangement"), nullptr);
     EXPECT_TRUE (later.findings.empty());
+}
+
+TEST (FlStudioConversion, AZeroedPageInAPluginsStateIsSaid)
+{
+    // An FL 12 song whose channel 0 hosts a 208,488-byte VST2 state that covers bytes 4,096 to
+    // 8,191 of the file; the state itself is mostly zeros, as plugins' states may be.
+    static constexpr std::size_t stateEvent = 208488;
+    const auto song = [&] (bool shown, std::size_t filler)
+    {
+        std::vector<std::pair<std::uint32_t, Bytes>> records {
+            { 1, Bytes (20, 0x11) }, { 2, Bytes (25, 0x11) }, { 30, Bytes (16, 0x11) }, { 32, Bytes (12, 0x11) },
+            { 50, Bytes { 0, 0, 0, 0 } }, { 51, Bytes { 'O', 'm', 'n', 'i' } }, { 54, bytesOf ("Omnisphere") },
+            { 55, bytesOf ("C:\\Program Files\\VSTPlugins\\Omnisphere.dll") }, { 56, bytesOf ("Spectrasonics") } };
+        const auto head = flWrapperRecords (records).size() + 12;
+        Bytes state;
+        put32 (state, static_cast<std::uint32_t> (-9));
+        state.push_back (12);
+        put32 (state, static_cast<std::uint32_t> (-2));
+        const auto chunk = stateEvent - head - 21;
+        put32 (state, static_cast<std::uint32_t> (chunk));
+        state.resize (21, 0);
+        state.push_back (0x42);
+        state.resize (21 + chunk, 0);
+        records.push_back ({ 53, state });
+
+        auto file = Flp (96).version ("12.5.1.165").data (195, Bytes (filler, 'x')).event (64, 0).event (21, 2);
+        file.utf16 (201, "Fruity Wrapper").data (212, Bytes (52, 0));
+        if (shown)
+            file.utf16 (203, "Omnisphere");
+        return file.data (213, flWrapperRecords (records)).bytes();
+    };
+    const auto dataStart = [] (const Bytes& bytes)
+    {
+        const auto read = tonvik::readFlStudio (bytes.data(), bytes.size());
+        const auto* event = read.document->first (213);
+        EXPECT_EQ (event->size, stateEvent);
+        return static_cast<std::size_t> (event->offset);
+    };
+    // The wrapper's data starts at byte 4,000, so the page takes the records that name the plugin.
+    const auto fill = [&] (bool shown) { return 200 + 4000 - dataStart (song (shown, 200)); };
+    const auto zeroed = [] (Bytes bytes)
+    {
+        std::fill (bytes.begin() + 4096, bytes.begin() + 8192, 0);
+        return bytes;
+    };
+
+    const auto intact = song (true, fill (true));
+    ASSERT_EQ (dataStart (intact), 4000u);
+    const auto read = convert (intact);
+    ASSERT_EQ (read.error, "");
+    EXPECT_TRUE (read.findings.empty());
+    ASSERT_EQ (read.devices.size(), 1u);
+    EXPECT_EQ (read.devices[0].name, "Omnisphere");
+    EXPECT_EQ (read.devices[0].vendor, "Spectrasonics");
+    EXPECT_EQ (read.devices[0].fileName, "C:\\Program Files\\VSTPlugins\\Omnisphere.dll");
+    const auto states = tonvik::readFlStudioPluginStates (intact.data(), intact.size());
+    ASSERT_EQ (states.size(), 1u);
+    EXPECT_EQ (states[0].reason, "");
+    EXPECT_EQ (states[0].format, "vst2");
+
+    // Still named by its channel: kept, without its settings.
+    const auto damaged = zeroed (intact);
+    const auto kept = convert (damaged);
+    ASSERT_EQ (kept.error, "");
+    ASSERT_EQ (kept.devices.size(), 1u);
+    EXPECT_EQ (kept.devices[0].name, "Omnisphere");
+    EXPECT_EQ (kept.devices[0].fileName, "");
+    EXPECT_EQ (kept.findings, (std::vector<ImportFinding> {
+                                  { "fl_plugin_daten_beschaedigt",
+                                    "Kanal 0: Nullbytes ab Byte 4096 der Datei, wo ein Datensatz des Plugins beginnt; "
+                                    "Omnisphere ohne Einstellungen",
+                                    1 } }));
+    const auto damagedStates = tonvik::readFlStudioPluginStates (damaged.data(), damaged.size());
+    ASSERT_EQ (damagedStates.size(), 1u);
+    EXPECT_EQ (damagedStates[0].reason, "Plugin settings are missing");
+
+    // Named by nothing any more: left out, and said so.
+    const auto unnamed = zeroed (song (false, fill (false)));
+    const auto dropped = convert (unnamed);
+    EXPECT_TRUE (dropped.devices.empty());
+    EXPECT_EQ (dropped.findings, (std::vector<ImportFinding> {
+                                     { "fl_plugin_daten_beschaedigt",
+                                       "Kanal 0: Nullbytes ab Byte 4096 der Datei, wo ein Datensatz des Plugins beginnt; "
+                                       "nicht mehr zu erkennen, weggelassen",
+                                       1 } }));
 }
 } // namespace
