@@ -504,6 +504,8 @@ inline constexpr FindingCode findingCodeRows[] = {
     { "ableton_altformat_farben_nicht_uebernommen", "Colours of sets in Ableton's old format were not imported", false },
     { "instrument_slicing_tasten_unbekannt", "Sliced samples were imported, but which key plays which slice is not shown", false },
     { "fl_taktart_unbekannt", "The FL Studio time signature is unknown, so 4/4 was assumed", false },
+    { "fl_plugin_daten_beschaedigt", "The saved data of FL Studio plugins is damaged: their settings were lost, and plugins that can no longer be recognised were left out", true },
+    { "fl_alte_playlist_nicht_platziert", "FL Studio 3 playlist entries that could not be placed in time were left out", true },
     { "protools_kanalkurven_ausserhalb", "Pro Tools automation points outside the project were left out", true },
     { "protools_kanalkurven_nicht_uebernommen", "Pro Tools automation was not imported", true },
     { "protools_kanalkurven_unlesbar", "Pro Tools automation could not be read", true },

@@ -3,10 +3,12 @@
 #include "Core/Formats/FlStudio/FlEventKinds.h"
 #include "Core/Formats/FlStudio/FlFields.h"
 #include "Core/Formats/FlStudio/FlVersionRules.h"
+#include "Core/Formats/FlStudio/FlWrapperRecords.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -75,6 +77,12 @@ bool endsWithPluginFile (std::string_view text)
 bool isAbsolute (std::string_view path)
 {
     return path.starts_with ("/") || (path.size() >= 3 && path[1] == ':');
+}
+
+/** A plugin FL found in its own plug-in folder is written relative to it: \maker\name.dll. */
+bool isUnderPluginFolder (std::string_view path)
+{
+    return path.size() >= 2 && path[0] == '\\';
 }
 
 std::string lastComponent (const std::string& path)
@@ -166,46 +174,71 @@ struct Place
     bool isInsert = false;
 };
 
-ProjectDevice wrapperDevice (const FlDocument& document, const std::uint8_t* bytes, std::size_t size, std::size_t nameEvent,
-                             const std::string& name, const Place& place, const std::string& insertName)
+/** The data event of the plugin whose name event is at `nameEvent`: the first event 213
+    before the next device, when it lies inside the file and is not empty. */
+std::span<const std::uint8_t> pluginDataOf (const FlDocument& document, const std::uint8_t* bytes, std::size_t size, std::size_t nameEvent)
 {
-    std::vector<TextRun> runs;
     for (auto i = nameEvent + 1; i < document.events.size() && ! endsDevice (document.events[i].id); ++i)
     {
         const auto& event = document.events[i];
         if (event.id != pluginData)
             continue;
         if (inside (event, size) && event.size > 0)
-            runs = textRuns (bytes + event.offset, static_cast<std::size_t> (event.size));
+            return { bytes + event.offset, static_cast<std::size_t> (event.size) };
         break;
     }
+    return {};
+}
+
+/** The first text of the data that names a plugin file in a form `accepts`. */
+std::string pluginFile (const std::vector<TextRun>& runs, bool (*accepts) (std::string_view))
+{
+    for (const auto& run : runs)
+        if (auto cleaned = stateString (run.text); endsWithPluginFile (cleaned) && accepts (cleaned))
+            return cleaned;
+    return {};
+}
+
+ProjectDevice wrapperDevice (std::span<const std::uint8_t> data, const std::string& name, const std::string& shownName,
+                             const Place& place, const std::string& insertName)
+{
+    const auto runs = data.empty() ? std::vector<TextRun>() : textRuns (data.data(), data.size());
 
     ProjectDevice device;
     device.format = "unknown";
-    for (const auto& run : runs)
-        if (auto cleaned = stateString (run.text); isAbsolute (cleaned) && endsWithPluginFile (cleaned))
-        {
-            device.fileName = std::move (cleaned);
-            break;
-        }
-
     if (name != wrapper)
     {
         device.name = name;
         device.format = "builtin";
         device.vendor = "Image-Line";
         device.pluginId = "builtin:fl:" + name;
+        device.fileName = pluginFile (runs, isAbsolute);
     }
     else
     {
-        device.name = wrappedName (runs, device.fileName);
+        const auto records = wrapperRecords (data);
+        const auto recordText = [&] (std::uint32_t id) { return records ? wrapperRecordText (*records, id) : std::string(); };
+        device.fileName = pluginFile (runs, isAbsolute);
+        if (device.fileName.empty())
+            device.fileName = pluginFile (runs, isUnderPluginFolder);
         device.format = wrappedFormat (runs, device.fileName);
+        // Without a file or a kind of plugin, the texts of the data may be no more than the
+        // plugin's state; the name the slot shows, or the wrapper's name record, is then the
+        // one to trust.
+        if (! device.fileName.empty() || device.format != "unknown")
+            device.name = wrappedName (runs, device.fileName);
+        if (device.name.empty())
+            device.name = shownName;
+        if (device.name.empty())
+            device.name = recordText (wrapperNameRecord);
         for (const auto& run : runs)
             if (auto cleaned = stateString (run.text); cleaned == "u-he" || cleaned == "Image-Line" || cleaned == "Vital Audio")
             {
                 device.vendor = std::move (cleaned);
                 break;
             }
+        if (device.vendor.empty())
+            device.vendor = recordText (wrapperVendorRecord);
         if (device.format == "clap")
             for (const auto& run : runs)
                 if (run.text.starts_with ("audio."))
@@ -307,7 +340,7 @@ std::optional<Place> effectPlace (const FlDocument& document, std::size_t size, 
 } // namespace
 
 std::vector<ProjectDevice> readFlStudioDevices (const FlDocument& document, const std::uint8_t* bytes, std::size_t size,
-                                                std::vector<std::size_t>* eventIndexes, std::int64_t* unusableSlots)
+                                                std::vector<std::size_t>* eventIndexes, FlDeviceLosses* losses)
 {
     const bool ascii = flTextIsAscii (document.version);
     const auto types = channelTypes (document);
@@ -317,6 +350,19 @@ std::vector<ProjectDevice> readFlStudioDevices (const FlDocument& document, cons
         return inside (event, size) ? readName (bytes + event.offset, static_cast<std::size_t> (event.size), ascii, error)
                                     : std::string();
     };
+    // The name the channel or slot shows follows its plugin's name, before the plugin's data.
+    const auto shownNameAfter = [&] (std::size_t nameEvent)
+    {
+        for (auto i = nameEvent + 1; i < document.events.size(); ++i)
+        {
+            const auto id = document.events[i].id;
+            if (endsDevice (id) || id == slotIndex)
+                break;
+            if (id == utf16ChannelName || (ascii && id == asciiChannelName))
+                return textOf (document.events[i]);
+        }
+        return std::string();
+    };
 
     std::vector<ProjectDevice> devices;
     std::int64_t channel = -1;
@@ -324,7 +370,7 @@ std::vector<ProjectDevice> readFlStudioDevices (const FlDocument& document, cons
     // An insert's name comes before the event that begins it.
     MixerPosition position;
     std::string pendingName;
-    std::int64_t unusable = 0;
+    FlDeviceLosses lost;
 
     for (std::size_t i = 0; i < document.events.size(); ++i)
     {
@@ -348,6 +394,7 @@ std::vector<ProjectDevice> readFlStudioDevices (const FlDocument& document, cons
             continue;
 
         const auto name = textOf (event);
+        std::optional<Place> place;
         std::optional<ProjectDevice> device;
         if (! mixer && name.empty())
         {
@@ -357,19 +404,38 @@ std::vector<ProjectDevice> readFlStudioDevices (const FlDocument& document, cons
             if (! type || *type < layerChannelType || *type > automationChannelType)
                 device = builtInSampler (channel);
         }
-        else if (! mixer)
-            device = wrapperDevice (document, bytes, size, i, name, { channel, 0, 0, false }, {});
-        else if (const auto place = effectPlace (document, size, i, bytes, position, unusable))
-            device = wrapperDevice (document, bytes, size, i, name, *place, position.insertName);
+        else if (mixer)
+            place = effectPlace (document, size, i, bytes, position, lost.unusableSlots);
+        else
+            place = Place { channel, 0, 0, false };
 
-        if (! device || (name == wrapper && device->fileName.empty() && device->format == "unknown"))
+        std::optional<std::size_t> zeroedAt;
+        if (place)
+        {
+            const auto data = pluginDataOf (document, bytes, size, i);
+            device = wrapperDevice (data, name, shownNameAfter (i), *place, mixer ? position.insertName : std::string());
+            if (name == wrapper)
+                if (const auto at = zeroedWrapperRecord (data))
+                    zeroedAt = static_cast<std::size_t> (data.data() - bytes) + *at;
+        }
+
+        const bool namesNothing
+            = device && name == wrapper && device->name.empty() && device->fileName.empty() && device->format == "unknown";
+        if (zeroedAt)
+            lost.damagedPlugins.push_back ((place->isInsert ? insertNameOf (place->insert, position.insertName) + ", Platz "
+                                                                  + std::to_string (place->slot + 1)
+                                                            : "Kanal " + std::to_string (place->channel))
+                                           + ": Nullbytes ab Byte " + std::to_string (*zeroedAt)
+                                           + " der Datei, wo ein Datensatz des Plugins beginnt; "
+                                           + (namesNothing ? "nicht mehr zu erkennen, weggelassen" : device->name + " ohne Einstellungen"));
+        if (! device || namesNothing)
             continue;
         devices.push_back (std::move (*device));
         if (eventIndexes != nullptr)
             eventIndexes->push_back (i);
     }
-    if (unusableSlots != nullptr)
-        *unusableSlots = unusable;
+    if (losses != nullptr)
+        *losses = std::move (lost);
     return devices;
 }
 } // namespace tonvik::flstudio

@@ -68,6 +68,10 @@ enum FlEventKind : std::uint8_t
     /** Red + green * 256 + blue * 65536, of a channel or an effect. */
     colorEvent = 128,
 
+    /** A playlist item of FL 1 to 3: the bar in the low word, the pattern in the high word;
+        a bar lasts as long as the pattern length (event 17) in steps. */
+    oldPlaylistItem = 129,
+
     /** A sampler channel's root key; without it the key is 60. */
     rootKey = 135,
 

@@ -11,7 +11,10 @@
 #include <bit>
 #include <charconv>
 #include <cstdio>
+#include <cstdint>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace tonvik::flstudio
 {
@@ -121,6 +124,7 @@ struct Losses
     std::int64_t crookedNotes = 0;
     std::int64_t crookedPlaylists = 0;
     bool signatureSkipped = false;
+    Tally oldItemsUnplaced;
     bool typeSeen = false;
     Tally names;
     Tally flags;
@@ -131,6 +135,30 @@ struct Losses
 
 /** The place of a channel or pattern met in the stream; -1 when none is current. */
 using Current = std::int64_t;
+
+/** Places the playlist items of FL 1 to 3, each one bar of `steps` sixteenths long at its bar. */
+void placeOldPlaylist (const std::vector<std::uint32_t>& items, std::optional<std::uint32_t> steps, std::uint32_t ppq,
+                       FlGathered& gathered, Tally& unplaced)
+{
+    const std::uint64_t stepTicks = std::uint64_t { steps.value_or (0) } * ppq;
+    for (const auto item : items)
+    {
+        const std::uint64_t bar = item & 0xffff;
+        if (steps.value_or (0) == 0)
+            countUp (unplaced, "die Datei nennt keine Musterlaenge (Ereignis 0x11)");
+        else if (stepTicks % 4 != 0)
+            countUp (unplaced, "eine Musterlaenge von " + std::to_string (*steps) + " Schritten ist bei " + std::to_string (ppq)
+                                   + " Ticks je Viertel keine ganze Zahl von Ticks");
+        else if ((bar + 1) * (stepTicks / 4) > UINT32_MAX)
+            countUp (unplaced, "der Takt liegt hinter dem Ende der Zeitachse");
+        else
+        {
+            const auto barTicks = static_cast<std::uint32_t> (stepTicks / 4);
+            gathered.patternClips.push_back (
+                { static_cast<std::uint32_t> (bar) * barTicks, barTicks, static_cast<std::int32_t> (item >> 16), false });
+        }
+    }
+}
 
 void readPlaylistEvent (const std::uint8_t* data, std::size_t size, const FlVersion& version, FlGathered& gathered, Losses& losses)
 {
@@ -255,6 +283,8 @@ std::string gatherFlStudio (const FlDocument& document, const std::uint8_t* byte
     const auto channelNameEvent = ascii ? asciiChannelName : utf16ChannelName;
     const bool stepsKept = version.major >= 1 && version.major <= 11;
     const bool signatureUnknown = version.major >= 1 && version.major <= 3;
+    std::optional<std::uint32_t> patternSteps;
+    std::vector<std::uint32_t> oldPlaylistItems;
 
     Current pattern = -1, nameChannel = -1, stepChannel = -1, pendingMarker = -1;
     bool nameSet = false, samplePathSet = false, pluginNameSet = false, patternNameSet = false;
@@ -321,7 +351,11 @@ std::string gatherFlStudio (const FlDocument& document, const std::uint8_t* byte
                 break;
             case numeratorEvent:
                 if (signatureUnknown)
+                {
                     losses.signatureSkipped = true;
+                    if (! patternSteps)
+                        patternSteps = event.value;
+                }
                 else if (! gathered.numerator)
                 {
                     if (event.value == 0)
@@ -369,6 +403,10 @@ std::string gatherFlStudio (const FlDocument& document, const std::uint8_t* byte
             case playlistEvent:
                 readPlaylistEvent (data, size, version, gathered, losses);
                 break;
+            case oldPlaylistItem:
+                if (signatureUnknown)
+                    oldPlaylistItems.push_back (event.value);
+                break;
             case samplePathEvent:
                 if (channel != nullptr && ! samplePathSet)
                 {
@@ -407,6 +445,7 @@ std::string gatherFlStudio (const FlDocument& document, const std::uint8_t* byte
         }
     }
 
+    placeOldPlaylist (oldPlaylistItems, patternSteps, document.ppq, gathered, losses.oldItemsUnplaced);
     gathered.untypedAreSamplers = (version.major == 1 || (version.major == 2 && version.minor < 5)) && ! losses.typeSeen
                                && losses.channelMismatches == 0;
     stepNotes (gathered, static_cast<std::int32_t> (document.ppq), findings);
@@ -444,6 +483,7 @@ std::string gatherFlStudio (const FlDocument& document, const std::uint8_t* byte
     reportTally (findings, tonvik::finding ("note_unbekannte_flags"), losses.flags, " Noten");
     reportTally (findings, tonvik::finding ("playlist_groesse_nach_signatur"), losses.signatures, " Listen");
     reportTally (findings, tonvik::finding ("playlist_eintrag_nicht_uebernommen"), losses.entries, " Eintraege");
+    reportTally (findings, tonvik::finding ("fl_alte_playlist_nicht_platziert"), losses.oldItemsUnplaced, " Eintraege");
     reportTally (findings, tonvik::finding ("marker_art_nicht_uebernommen"), losses.markerKinds, " Marker");
 
     gatherFlLevels (document, bytes, length, gathered);

@@ -18,7 +18,9 @@
             +7 flags, +8 i32 value
         233 playlist items: +0 u32 position, +4 u16 base, +6 u16 item, +8 u32 length, +19 bit 5
             muted, two f32 offsets at +20 (28-byte records) or +24; the old form (base 0) keeps
-            the pattern in +12 and a high byte at +14 (28-byte records) or +13 */
+            the pattern in +12 and a high byte at +14 (28-byte records) or +13
+        129 a playlist item of FL 1 to 3 as the event's value: the bar in the low word, the
+            pattern in the high word; a bar is event 17's pattern length in sixteenths */
 namespace tonvik::flstudio
 {
 /** Where the velocity and release of a note record are. */

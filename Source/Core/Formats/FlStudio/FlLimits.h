@@ -23,6 +23,7 @@ inline constexpr std::size_t maxZeroEventsInARow = 3;
 /** Every note, curve point, playlist item and mixer parameter has a field that is never zero
     (its flags, base, length or target), so the lists FL saves hold no more than a record's
     length of zero bytes in a row, 88 at the most. Far past that, and short of a 512-byte
-    sector, zeros in such a list are damage. */
+    sector, zeros in such a list are damage; so is a wrapped plugin's record that begins in
+    such zeros, as its id is never zero. */
 inline constexpr std::size_t maxZeroBytesInARecordList = 255;
 } // namespace tonvik::flstudio

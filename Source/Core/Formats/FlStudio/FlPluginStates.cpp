@@ -2,6 +2,7 @@
 
 #include "Core/Formats/FlStudio/FlDevices.h"
 #include "Core/Formats/FlStudio/FlEventKinds.h"
+#include "Core/Formats/FlStudio/FlWrapperRecords.h"
 #include "Core/Bytes/LittleEndian.h"
 #include "Core/PluginStates/DeviceStates.h"
 #include "Core/PluginStates/ExportStateFillers.h"
@@ -13,7 +14,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,28 +47,6 @@ std::uint32_t u32At (Span s, std::size_t at)
 std::int32_t i32At (Span s, std::size_t at)
 {
     return static_cast<std::int32_t> (readLe32 (s.data() + at));
-}
-
-/** The records after the first four bytes, or nothing when they do not fill the data exactly. */
-std::optional<std::map<std::uint32_t, Span>> recordsOf (Span data)
-{
-    std::map<std::uint32_t, Span> records;
-    std::size_t at = 4;
-    while (at < data.size())
-    {
-        if (data.size() - at < 12)
-            return std::nullopt;
-        const auto id = u32At (data, at);
-        const auto length = readLe64 (data.data() + at + 4);
-        at += 12;
-        if (length > data.size() - at)
-            return std::nullopt;
-        records[id] = data.subspan (at, static_cast<std::size_t> (length));
-        at += static_cast<std::size_t> (length);
-    }
-    if (records.empty())
-        return std::nullopt;
-    return records;
 }
 
 std::optional<std::string_view> formatOfCode (std::uint32_t code)
@@ -259,7 +237,7 @@ std::string fillVst2 (const ProjectDevice& device, Span idRecord, Span state, Ex
     return reasonText (settingsMismatchReason);
 }
 
-Span recordOf (const std::map<std::uint32_t, Span>& records, std::uint32_t id)
+Span recordOf (const flstudio::WrapperRecords& records, std::uint32_t id)
 {
     const auto found = records.find (id);
     return found != records.end() ? found->second : Span {};
@@ -299,8 +277,9 @@ std::vector<ExportPluginState> readFlStudioPluginStates (const std::uint8_t* byt
                                  || event->size > maxPluginStateBytes)
                                  return reasonText (settingsMissingReason);
 
-                             const auto records = recordsOf ({ bytes + event->offset, static_cast<std::size_t> (event->size) });
-                             if (! records || recordOf (*records, stateRecord).empty())
+                             const std::span<const std::uint8_t> data (bytes + event->offset, static_cast<std::size_t> (event->size));
+                             const auto records = flstudio::wrapperRecords (data);
+                             if (! records || recordOf (*records, stateRecord).empty() || flstudio::zeroedWrapperRecord (data))
                                  return reasonText (settingsMissingReason);
                              const auto code = recordOf (*records, formatRecord);
                              const auto format = code.size() >= 4 ? formatOfCode (u32At (code, 0)) : std::nullopt;

@@ -54,10 +54,12 @@ FlConversion convertFlStudio (const FlDocument& document, const std::uint8_t* by
     if (auto error = gatherFlStudio (document, bytes, size, gathered, result.findings); ! error.empty())
         return failed (std::move (error));
 
-    std::int64_t unusableSlots = 0;
-    result.devices = readFlStudioDevices (document, bytes, size, nullptr, &unusableSlots);
-    if (unusableSlots > 0)
-        result.findings.push_back ({ tonvik::finding ("fl_effektplatz_ungueltig"), std::to_string (unusableSlots) + " Effekte", unusableSlots });
+    FlDeviceLosses deviceLosses;
+    result.devices = readFlStudioDevices (document, bytes, size, nullptr, &deviceLosses);
+    if (const auto n = deviceLosses.unusableSlots; n > 0)
+        result.findings.push_back ({ tonvik::finding ("fl_effektplatz_ungueltig"), std::to_string (n) + " Effekte", n });
+    for (auto& damaged : deviceLosses.damagedPlugins)
+        result.findings.push_back ({ tonvik::finding ("fl_plugin_daten_beschaedigt"), std::move (damaged), 1 });
 
     const auto ppq = static_cast<std::int32_t> (document.ppq);
     if (ppq < 1)

@@ -8,12 +8,20 @@ namespace
 using namespace tonvik::test;
 using tonvik::ProjectDevice;
 
-std::vector<ProjectDevice> devicesOf (const Flp& file, std::vector<std::size_t>* indexes = nullptr, std::int64_t* unusableSlots = nullptr)
+using tonvik::flstudio::FlDeviceLosses;
+
+std::vector<ProjectDevice> devicesOf (const Bytes& bytes, std::vector<std::size_t>* indexes = nullptr, FlDeviceLosses* losses = nullptr)
 {
-    const auto bytes = file.bytes();
     const auto read = tonvik::readFlStudio (bytes.data(), bytes.size());
     EXPECT_TRUE (read.document) << read.error;
-    return tonvik::flstudio::readFlStudioDevices (*read.document, bytes.data(), bytes.size(), indexes, unusableSlots);
+    if (! read.document)
+        return {};
+    return tonvik::flstudio::readFlStudioDevices (*read.document, bytes.data(), bytes.size(), indexes, losses);
+}
+
+std::vector<ProjectDevice> devicesOf (const Flp& file, std::vector<std::size_t>* indexes = nullptr, FlDeviceLosses* losses = nullptr)
+{
+    return devicesOf (file.bytes(), indexes, losses);
 }
 
 /** Wrapper data as the wrapper keeps it: a few binary bytes around the texts. */
@@ -112,8 +120,57 @@ TEST (FlDevices, WrappedPluginNamesFormatsAndMakers)
         EXPECT_EQ (d.fileName, c.fileName) << c.what;
     }
 
-    // A wrapper that names no file and no kind of plugin tells nothing worth listing.
+    // A wrapper that names no file and no kind of plugin, and shows no name, tells nothing worth listing.
     EXPECT_TRUE (devicesOf (fl20().event (64, 0).utf16 (201, "Fruity Wrapper").data (213, wrapperData ({ "Serum", "Serum.dll" }))).empty());
+}
+
+TEST (FlDevices, WrappedEffectsByTheirPluginFile)
+{
+    // The plugin's own state: binary, with a stretch that reads as text.
+    const Bytes state = Bytes { 0xf7, 0xff, 0xff, 0xff, 0x0c } + bytesOf ("Qx7z") + Bytes (40, 0x80);
+    struct Case
+    {
+        const char* what;
+        const char* version;
+        std::string shown; // the name event of the slot; none when empty
+        std::vector<std::pair<std::uint32_t, Bytes>> records;
+        std::string name, format, vendor, fileName; // no device when name is empty
+    };
+    const Case cases[] {
+        { "an absolute path", "20.8.4", "Diva",
+          { { 54, bytesOf ("Diva") }, { 55, bytesOf ("C:\\VST\\Diva.dll") }, { 56, bytesOf ("u-he") }, { 53, state } },
+          "Diva", "vst2", "u-he", "C:\\VST\\Diva.dll" },
+        { "a path under FL's plug-in folder", "20.8.4", "Disperser",
+          { { 54, bytesOf ("Disperser") }, { 55, bytesOf ("\\kiloHearts\\Disperser.dll") }, { 56, bytesOf ("Kilohearts") }, { 53, state } },
+          "Disperser", "vst2", "Kilohearts", "\\kiloHearts\\Disperser.dll" },
+        { "a maker that is no text", "20.8.4", "Disperser",
+          { { 55, bytesOf ("\\kiloHearts\\Disperser.dll") }, { 56, Bytes { 'k', 'H', 0x01 } }, { 53, state } },
+          "Disperser", "vst2", "", "\\kiloHearts\\Disperser.dll" },
+        { "no path: FL 9 wrapping its own effect, whose state texts are no name", "9.1.0", "Fruity Compressor", { { 53, state } },
+          "Fruity Compressor", "unknown", "", "" },
+        { "no path, only the wrapper's name record", "20.8.4", "", { { 54, bytesOf ("Fruity Reeverb") }, { 53, state } },
+          "Fruity Reeverb", "unknown", "", "" },
+        { "no path, no name", "20.8.4", "", { { 53, state } }, "", "", "", "" },
+    };
+    for (const auto& c : cases)
+    {
+        auto file = std::move (Flp().version (c.version).data (236, Bytes (12, 0)));
+        const bool ascii = std::string_view (c.version).starts_with ("9.");
+        ascii ? file.text (201, "Fruity Wrapper") : file.utf16 (201, "Fruity Wrapper");
+        file.data (212, Bytes (52, 0));
+        if (! c.shown.empty())
+            ascii ? file.text (203, c.shown) : file.utf16 (203, c.shown);
+        file.data (213, flWrapperRecords (c.records)).event (98, 0);
+
+        const auto devices = devicesOf (file);
+        if (c.name.empty())
+        {
+            EXPECT_TRUE (devices.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ (devices.size(), 1u) << c.what;
+        EXPECT_EQ (devices[0], device ({}, "Master", 0, c.format, "audioFX", c.name, "", c.vendor, c.fileName)) << c.what;
+    }
 }
 
 Bytes placement (std::uint32_t insert, std::uint32_t slot, std::size_t size = 52)
@@ -125,10 +182,10 @@ Bytes placement (std::uint32_t insert, std::uint32_t slot, std::size_t size = 52
     return out;
 }
 
-std::vector<std::string> effectsOf (const Flp& file, std::int64_t* unusableSlots = nullptr)
+std::vector<std::string> effectsOf (const Flp& file, FlDeviceLosses* losses = nullptr)
 {
     std::vector<std::string> seen;
-    for (const auto& d : devicesOf (file, nullptr, unusableSlots))
+    for (const auto& d : devicesOf (file, nullptr, losses))
         seen.push_back (d.name + " @ " + d.channel + " " + (d.slot ? std::to_string (*d.slot) : "-") + " " + d.role.value_or ("-")
                         + (d.trackDawId ? " " + *d.trackDawId : ""));
     return seen;
@@ -170,21 +227,21 @@ TEST (FlDevices, InsertEffectsStayOnTheInsertTheyStandIn)
     addInsert (file, "", { { 2, "Fruity Delay", placement (1, 2) }, { 9, "Fruity Chorus", placement (1, 9) } }, 9, 256);
     addInsert (file, "Bass", { { 1, "Fruity Compressor", placement (2, 1) } });
     addInsert (file, "", { { 0, "Too short", placement (4, 0, 48) }, { 3, "Placed past the slots", placement (4, 40) } });
-    std::int64_t unusable = -1;
-    EXPECT_EQ (effectsOf (file, &unusable),
+    FlDeviceLosses losses;
+    EXPECT_EQ (effectsOf (file, &losses),
                (std::vector<std::string> { "Sytrus @  - instrument fl_track_0", "Fruity Limiter @ Master 9 audioFX",
                                            "Fruity Reverb 2 @ Drums 0 audioFX", "Fruity Delay @ Insert 2 2 audioFX",
                                            "Fruity Chorus @ Insert 2 9 audioFX", "Fruity Compressor @ Bass 1 audioFX",
                                            "Placed past the slots @ Insert 4 3 audioFX" }));
-    EXPECT_EQ (unusable, 1) << "the slot index 256 is counted; the placement's slot 40 is overruled by the index";
+    EXPECT_EQ (losses.unusableSlots, 1) << "the slot index 256 is counted; the placement's slot 40 is overruled by the index";
 
     // Without slot indexes the placement's slot is taken, and one out of range is counted.
     auto bare = fl20();
     bare.data (236, {}).utf16 (201, "Fruity Delay").data (212, placement (7, 2));
     bare.utf16 (201, "Ended by the next").utf16 (201, "Fruity Chorus").data (212, placement (0, 32));
     bare.data (236, {}).utf16 (201, "Fruity Flanger").data (212, placement (0, 4));
-    EXPECT_EQ (effectsOf (bare, &unusable), (std::vector<std::string> { "Fruity Delay @ Master 2 audioFX", "Fruity Chorus @ Master 0 audioFX",
+    EXPECT_EQ (effectsOf (bare, &losses), (std::vector<std::string> { "Fruity Delay @ Master 2 audioFX", "Fruity Chorus @ Master 0 audioFX",
                                                                        "Fruity Flanger @ Insert 1 4 audioFX" }));
-    EXPECT_EQ (unusable, 1);
+    EXPECT_EQ (losses.unusableSlots, 1);
 }
 } // namespace

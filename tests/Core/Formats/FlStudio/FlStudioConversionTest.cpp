@@ -1,4 +1,5 @@
 #include "Core/Formats/FlStudio/FlArrangement.h"
+#include "Core/Formats/FlStudio/FlPluginStates.h"
 #include "Core/Formats/FlStudio/FlStudioConversion.h"
 #include "FlGatheredFrom.h"
 
@@ -228,5 +229,140 @@ TEST (FlStudioConversion, PlacedNotesHaveALimit)
                              }))
             << budget;
     }
+}
+TEST (FlStudioConversion, Fl3PlaylistItemsPlacePatternsAtBars)
+{
+    // Pattern 1 steps on channel 0, pattern 4 on channel 1, pattern 5 is empty and 9 does not
+    // exist; each item is bar + 65536 * pattern.
+    const auto song = [] (std::optional<std::uint32_t> patternSteps)
+    {
+        auto file = Flp (96).version ("3.0.0");
+        if (patternSteps)
+            file.event (17, *patternSteps);
+        file.event (64, 0).event (65, 1).event (91, 0 | (1 << 8)).event (91, 4 | (1 << 8));
+        file.event (64, 1).event (65, 4).event (91, 8 | (1 << 8)).event (65, 5);
+        for (const std::uint32_t item : { 0u + (1u << 16), 1u + (4u << 16), 1u + (1u << 16), 2u + (5u << 16), 3u + (9u << 16) })
+            file.event (129, item);
+        return convert (file.bytes());
+    };
+    const auto clipsOf = [] (const tonvik::FlConversion& result, std::size_t lane)
+    {
+        std::vector<std::string> clips;
+        if (const auto* clipLanes = child (child (&*result.project, "Arrangement"), "Lanes"); child (clipLanes, "Clips", lane) != nullptr)
+            for (const auto& clip : child (clipLanes, "Clips", lane)->children)
+                clips.push_back (attribute (&clip, "time") + "+" + attribute (&clip, "duration"));
+        return clips;
+    };
+
+    const auto sixteen = song (16);
+    ASSERT_EQ (sixteen.error, "");
+    EXPECT_EQ (clipsOf (sixteen, 0), (std::vector<std::string> { "0+4", "4+4" })) << "a bar is 16 steps, four beats";
+    EXPECT_EQ (clipsOf (sixteen, 1), (std::vector<std::string> { "4+4" }));
+    EXPECT_EQ (sixteen.findings, (std::vector<ImportFinding> {
+                                     { "fl_taktart_unbekannt", "FL 3.0.0: 0x11 ist die Musterlaenge in Schritten", 1 },
+                                     { "playlist_zeigt_ins_leere", "Muster ohne Noten: 1 Eintraege", 1 },
+                                     { "playlist_zeigt_ins_leere", "kein solches Muster: 1 Eintraege", 1 },
+                                     { "muster_ohne_noten", "1 von 3 Mustern haben keine Note; sie werden keine Szene", 1 },
+                                 }));
+    EXPECT_EQ (clipsOf (song (12), 0), (std::vector<std::string> { "0+3", "3+3" }));
+
+    const auto unplaced = song (std::nullopt);
+    ASSERT_EQ (unplaced.error, "");
+    EXPECT_EQ (child (&*unplaced.project, "Arrangement"), nullptr);
+    EXPECT_EQ (unplaced.findings.at (0), (ImportFinding { "fl_alte_playlist_nicht_platziert",
+                                                          "die Datei nennt keine Musterlaenge (Ereignis 0x11): 5 Eintraege", 5 }));
+
+    // From FL 4 on, 17 is the time signature and 129 places nothing.
+    auto note = flNote (0, 0, 96, 60, 100);
+    note.resize (20);
+    const auto later
+        = convert (Flp (96).version ("4.0").event (17, 16).event (64, 0).event (65, 1).data (224, note).event (129, 1u << 16).bytes());
+    EXPECT_EQ (child (&*later.project, "Arrangement"), nullptr);
+    EXPECT_TRUE (later.findings.empty());
+}
+
+TEST (FlStudioConversion, AZeroedPageInAPluginsStateIsSaid)
+{
+    // An FL 12 song whose channel 0 hosts a 208,488-byte VST2 state that covers bytes 4,096 to
+    // 8,191 of the file; the state itself is mostly zeros, as plugins' states may be.
+    static constexpr std::size_t stateEvent = 208488;
+    const auto song = [&] (bool shown, std::size_t filler)
+    {
+        std::vector<std::pair<std::uint32_t, Bytes>> records {
+            { 1, Bytes (20, 0x11) }, { 2, Bytes (25, 0x11) }, { 30, Bytes (16, 0x11) }, { 32, Bytes (12, 0x11) },
+            { 50, Bytes { 0, 0, 0, 0 } }, { 51, Bytes { 'O', 'm', 'n', 'i' } }, { 54, bytesOf ("Omnisphere") },
+            { 55, bytesOf ("C:\\Program Files\\VSTPlugins\\Omnisphere.dll") }, { 56, bytesOf ("Spectrasonics") } };
+        const auto head = flWrapperRecords (records).size() + 12;
+        Bytes state;
+        put32 (state, static_cast<std::uint32_t> (-9));
+        state.push_back (12);
+        put32 (state, static_cast<std::uint32_t> (-2));
+        const auto chunk = stateEvent - head - 21;
+        put32 (state, static_cast<std::uint32_t> (chunk));
+        state.resize (21, 0);
+        state.push_back (0x42);
+        state.resize (21 + chunk, 0);
+        records.push_back ({ 53, state });
+
+        auto file = Flp (96).version ("12.5.1.165").data (195, Bytes (filler, 'x')).event (64, 0).event (21, 2);
+        file.utf16 (201, "Fruity Wrapper").data (212, Bytes (52, 0));
+        if (shown)
+            file.utf16 (203, "Omnisphere");
+        return file.data (213, flWrapperRecords (records)).bytes();
+    };
+    const auto dataStart = [] (const Bytes& bytes)
+    {
+        const auto read = tonvik::readFlStudio (bytes.data(), bytes.size());
+        const auto* event = read.document->first (213);
+        EXPECT_EQ (event->size, stateEvent);
+        return static_cast<std::size_t> (event->offset);
+    };
+    // The wrapper's data starts at byte 4,000, so the page takes the records that name the plugin.
+    const auto fill = [&] (bool shown) { return 200 + 4000 - dataStart (song (shown, 200)); };
+    const auto zeroed = [] (Bytes bytes)
+    {
+        std::fill (bytes.begin() + 4096, bytes.begin() + 8192, 0);
+        return bytes;
+    };
+
+    const auto intact = song (true, fill (true));
+    ASSERT_EQ (dataStart (intact), 4000u);
+    const auto read = convert (intact);
+    ASSERT_EQ (read.error, "");
+    EXPECT_TRUE (read.findings.empty());
+    ASSERT_EQ (read.devices.size(), 1u);
+    EXPECT_EQ (read.devices[0].name, "Omnisphere");
+    EXPECT_EQ (read.devices[0].vendor, "Spectrasonics");
+    EXPECT_EQ (read.devices[0].fileName, "C:\\Program Files\\VSTPlugins\\Omnisphere.dll");
+    const auto states = tonvik::readFlStudioPluginStates (intact.data(), intact.size());
+    ASSERT_EQ (states.size(), 1u);
+    EXPECT_EQ (states[0].reason, "");
+    EXPECT_EQ (states[0].format, "vst2");
+
+    // Still named by its channel: kept, without its settings.
+    const auto damaged = zeroed (intact);
+    const auto kept = convert (damaged);
+    ASSERT_EQ (kept.error, "");
+    ASSERT_EQ (kept.devices.size(), 1u);
+    EXPECT_EQ (kept.devices[0].name, "Omnisphere");
+    EXPECT_EQ (kept.devices[0].fileName, "");
+    EXPECT_EQ (kept.findings, (std::vector<ImportFinding> {
+                                  { "fl_plugin_daten_beschaedigt",
+                                    "Kanal 0: Nullbytes ab Byte 4096 der Datei, wo ein Datensatz des Plugins beginnt; "
+                                    "Omnisphere ohne Einstellungen",
+                                    1 } }));
+    const auto damagedStates = tonvik::readFlStudioPluginStates (damaged.data(), damaged.size());
+    ASSERT_EQ (damagedStates.size(), 1u);
+    EXPECT_EQ (damagedStates[0].reason, "Plugin settings are missing");
+
+    // Named by nothing any more: left out, and said so.
+    const auto unnamed = zeroed (song (false, fill (false)));
+    const auto dropped = convert (unnamed);
+    EXPECT_TRUE (dropped.devices.empty());
+    EXPECT_EQ (dropped.findings, (std::vector<ImportFinding> {
+                                     { "fl_plugin_daten_beschaedigt",
+                                       "Kanal 0: Nullbytes ab Byte 4096 der Datei, wo ein Datensatz des Plugins beginnt; "
+                                       "nicht mehr zu erkennen, weggelassen",
+                                       1 } }));
 }
 } // namespace

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tonvik::test
 {
@@ -142,6 +144,21 @@ inline Bytes flParameter (std::uint8_t parameter, std::uint16_t target, std::int
     out.push_back (0);
     put16 (out, target);
     put32 (out, static_cast<std::uint32_t> (value));
+    return out;
+}
+
+/** A wrapped plugin's data in its record form: a kind word, then each record as u32 id,
+    u64 length and its bytes. */
+inline Bytes flWrapperRecords (const std::vector<std::pair<std::uint32_t, Bytes>>& records)
+{
+    Bytes out;
+    put32 (out, 10);
+    for (const auto& [id, payload] : records)
+    {
+        put32 (out, id);
+        put64 (out, payload.size());
+        appendBytes (out, payload);
+    }
     return out;
 }
 
