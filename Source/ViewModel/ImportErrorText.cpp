@@ -907,17 +907,6 @@ juce::String detailText (Text detail)
 
 enum class Form { read, convert, audio };
 
-// German joins every word of a name that leads a compound to it with hyphens ("FL-Studio-Datei"
-// for "FL Studio" and "Datei"); the translation shows where the name leads one ("DAW-Datei").
-// Dutch and the others keep the name's own spaces.
-juce::String nameInCompound (const juce::String& sentence, const char* placeholder, const juce::String& name)
-{
-    const auto* installed = juce::LocalisedStrings::getCurrentMappings();
-    if (installed == nullptr || installed->getLanguageName() != "German" || ! sentence.contains (juce::String (placeholder) + "-"))
-        return name;
-    return name.replaceCharacter (' ', '-');
-}
-
 // One pass over the translated template, so a detail that holds a placeholder word stays as
 // the reader wrote it.
 juce::String inForm (Form form, const char* daw, const juce::String& detail)
