@@ -286,11 +286,23 @@ TEST_F (TourTest, AnOpenProjectPageComesBackOnItsTabAndTheMainTabIsRestored)
     const auto chosen = kinds.back();
     page().selectTab (chosen);
     const auto title = page().shownHead().title;
+    // What the song's page showed of its length and preview.
+    page().arrangementView().setClock ("0:00", "3:17");
+    ProjectMasterView preview;
+    preview.state = ProjectMasterView::Preview;
+    page().masterStrip().setMaster (preview);
+    auto picture = std::make_shared<MiniArrangementView>();
+    picture->lengthTicks = 3840;
+    page().masterStrip().setPreviewPicture (picture);
 
     content->startTour();
     overlay().goTo (4);
     EXPECT_TRUE (page().isVisible());
     EXPECT_EQ (page().shownHead().title, "Warehouse Dub");
+    // The example shows its own length and nothing of the song's master or preview.
+    EXPECT_EQ (page().arrangementView().shownClockLength(), "1:01");
+    EXPECT_EQ (page().masterStrip().shownMaster().state, ProjectMasterView::NotLookedUp);
+    EXPECT_EQ (page().masterStrip().previewPicture(), nullptr);
     EXPECT_EQ (page().kindAt (page().tabBar().selectedTab()), ProjectTabKind::Arrangement);
     EXPECT_EQ (page().tabKindList().size(), 7u);
     EXPECT_EQ (overlay().highlightBounds(), highlightOf (page().tabBar(), page().tabBar().getLocalBounds()));
