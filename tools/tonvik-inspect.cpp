@@ -1,7 +1,8 @@
 // Looks into files the way the library reads them, one JSON line per file.
 //   tonvik-inspect FILE...                  each project file read as a scan reads it (no library):
 //                                           format, error, counts, findings and track names
-//   tonvik-inspect --tree FILE...           the DAWproject-shaped tree each project gave the check, as XML
+//   tonvik-inspect --tree FILE...           the DAWproject-shaped tree each project gave the check, as XML;
+//                                           a file that fails is named on stderr with its "error"
 //   tonvik-inspect --devices FILE...        the devices each project lists, one JSON line per file
 //   tonvik-inspect --audio FILE...          audio header facts, or the reason they are unknown
 //   tonvik-inspect --legacy-pcm FILE OUT    an old-encoded WAV (mu-law, MS-ADPCM) decoded to 16-bit PCM

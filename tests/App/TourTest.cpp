@@ -147,6 +147,15 @@ TEST (TourDemo, TheMadeUpStudioSpeaksTheUsersLanguage)
     EXPECT_EQ (dock.lengthText, "4 Takte");
     EXPECT_EQ (dock.notesText, "12 Noten");
     EXPECT_EQ (dock.keyText, "f-Moll");
+
+    // The lanes' instrument choice reads as a real project's lanes read.
+    TonvikLocalisation::applyLanguage ("ja");
+    const auto lanes = TourDemo::arrangement().lanes;
+    const auto menu = TonvikLocalisation::labels();
+    TonvikLocalisation::applyLanguage ("en");
+    EXPECT_EQ (lanes[0].instrumentLabel, juce::String::fromUTF8 ("\xe8\x87\xaa\xe5\x8b\x95"));
+    EXPECT_EQ (menu[0], juce::String::fromUTF8 ("\xe8\x87\xaa\xe5\x8b\x95")) << "the language menu's Auto names no language";
+    EXPECT_EQ (menu[8], juce::String::fromUTF8 ("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"));
 }
 
 TEST_F (TourTest, FirstStartShowsTheDemoListAndSkippingGivesTheLibraryBack)
