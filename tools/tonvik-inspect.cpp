@@ -1,7 +1,8 @@
 // Looks into files the way the library reads them, one JSON line per file.
 //   tonvik-inspect FILE...                  each project file read as a scan reads it (no library):
 //                                           format, error, counts, findings and track names
-//   tonvik-inspect --tree FILE...           the DAWproject-shaped tree each project gave the check, as XML
+//   tonvik-inspect --tree FILE...           the DAWproject-shaped tree each project gave the check, as XML;
+//                                           a file that fails is named on stderr with its "error"
 //   tonvik-inspect --devices FILE...        the devices each project lists, one JSON line per file
 //   tonvik-inspect --audio FILE...          audio header facts, or the reason they are unknown
 //   tonvik-inspect --legacy-pcm FILE OUT    an old-encoded WAV (mu-law, MS-ADPCM) decoded to 16-bit PCM
@@ -94,11 +95,24 @@ std::string jsonReason (const std::string& name, const std::string& stored)
          + ",\"" + name + "Code\":" + tonvik::jsonString (stored);
 }
 
+/** A reader's failure as the add-projects dialog words it. */
+std::string shownError (const std::string& stored)
+{
+    return importErrorText (juce::String::fromUTF8 (stored.data(), (int) stored.size())).toStdString();
+}
+
 /** A reader's failure as the add-projects dialog words it, with the stored text beside it. */
 std::string jsonError (const std::string& stored)
 {
-    return "\"error\":" + tonvik::jsonString (importErrorText (juce::String::fromUTF8 (stored.data(), (int) stored.size())).toStdString())
-         + ",\"errorCode\":" + tonvik::jsonString (stored);
+    return "\"error\":" + tonvik::jsonString (shownError (stored)) + ",\"errorCode\":" + tonvik::jsonString (stored);
+}
+
+/** A text for the error stream, escaped as in the JSON lines but without their quotes, so that
+    raw bytes of a file name or a file cannot make the stream invalid UTF-8 or break its lines. */
+std::string escapedLine (const std::string& text)
+{
+    const auto literal = tonvik::jsonString (text);
+    return literal.substr (1, literal.size() - 2);
 }
 
 int printAudioHeaders (const std::vector<std::string>& files)
@@ -310,7 +324,8 @@ bool openStoredProject (const std::string& libraryFile, const std::string& uid, 
     StatementBind::text (lookup.stmt, 1, uid);
     if (sqlite3_step (lookup.stmt) != SQLITE_ROW)
     {
-        std::cerr << "no project with the uid " << uid << '\n';
+        std::cerr << TRANS ("The library holds no project with the uid VALUE").replace ("VALUE", juce::String::fromUTF8 (uid.c_str())).toStdString()
+                  << '\n';
         return false;
     }
     projectId = sqlite3_column_int64 (lookup.stmt, 0);
@@ -531,7 +546,7 @@ int inspectProjects (const std::vector<std::string>& files, Show show)
         if (! converted.name.empty())
             std::cout << elementOf (converted)->toString().toStdString();
         if (! result.error.empty())
-            std::cerr << name << ": " << result.error << '\n';
+            std::cerr << escapedLine (name) << ": " << escapedLine (shownError (result.error)) << '\n';
     }
     return status;
 }

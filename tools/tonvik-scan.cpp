@@ -23,6 +23,7 @@
 #include "Scan/Road/ProjectBundle.h"
 #include "Scan/Walk/SlowFileWatch.h"
 #include "App/TonvikLocalisation.h"
+#include "ViewModel/CountedText.h"
 #include "ViewModel/ImportErrorText.h"
 #include "ViewModel/ShownNumber.h"
 
@@ -317,7 +318,7 @@ int main (int argc, char** argv)
 
             std::vector<SampleChoice> choices;
             if (const auto error = SampleChoices::loadAll (library.reader(), choices); error.isNotEmpty())
-                std::cerr << "tonvik-scan: sample choices not readable: " << error.toStdString() << "\n";
+                std::cerr << "tonvik-scan: " << TRANS ("The samples chosen by hand could not be read: REASON").replace ("REASON", error).toStdString() << "\n";
 
             Totals totals;
             const auto started = juce::Time::getMillisecondCounterHiRes();
@@ -332,20 +333,35 @@ int main (int argc, char** argv)
             std::cout << summaryJson (totals, seconds) << std::endl;
             if (! totals.allRan)
             {
-                std::cerr << "tonvik-scan: part of the scan could not be stored (the library refused a write); the log names it: "
-                          << log.file().getFullPathName().toStdString() << "\n";
+                std::cerr << "tonvik-scan: "
+                          << TRANS ("Part of the scan could not be stored: the library refused a write. The log names it: PATH")
+                                 .replace ("PATH", log.file().getFullPathName()).toStdString()
+                          << "\n";
                 status = exitNotRun;
             }
             // A project read but not stored is missing from the library, however many others were.
             if (totals.notWrittenFull > 0)
-                std::cerr << "tonvik-scan: the disk is full: " << totals.notWrittenFull
-                          << " projects could not be stored in the library\n";
+                std::cerr << "tonvik-scan: "
+                          << countedText (totals.notWrittenFull,
+                                          "The disk that holds the library FILE is full: 1 project could not be stored. Free up space on it and scan again.",
+                                          "The disk that holds the library FILE is full: COUNT projects could not be stored. Free up space on it and scan again.",
+                                          { { "FILE", library.databaseFile().getFullPathName() } })
+                                 .toStdString()
+                          << "\n";
             if (totals.notWritten > 0 && totals.read == 0)
-                std::cerr << "tonvik-scan: no project could be written to the library (" << totals.notWritten
-                          << " not written; the failures name the reasons)\n";
+                std::cerr << "tonvik-scan: "
+                          << countedText (totals.notWritten, "No project could be written to the library (1 not written; the failures name the reason).",
+                                          "No project could be written to the library (COUNT not written; the failures name the reasons).")
+                                 .toStdString()
+                          << "\n";
             else if (totals.notWritten > 0)
-                std::cerr << "tonvik-scan: " << totals.notWritten << " of " << (totals.read + totals.notWritten)
-                          << " projects read could not be written to the library; the failures name the reasons\n";
+                std::cerr << "tonvik-scan: "
+                          << countedText (totals.notWritten,
+                                          "1 of TOTAL projects read could not be written to the library; the failures name the reason.",
+                                          "COUNT of TOTAL projects read could not be written to the library; the failures name the reasons.",
+                                          { { "TOTAL", ShownNumber::count (totals.read + totals.notWritten) } })
+                                 .toStdString()
+                          << "\n";
             if (totals.notWritten > 0)
                 status = exitNotRun;
         }

@@ -180,10 +180,11 @@ bool MainContentCommands::perform (const InvocationInfo& info)
         case 8: openProject(); break;
         case 9: controller.returnFromProject(); break;
         case 10:
+        {
             // The search runs on the library the add-projects dialog covers: it steps aside as
-            // its Close would have it, and the scan goes on.
-            if (controller.currentTab == 0 && library.importDialog().isVisible())
-                library.importDialog().close();
+            // its Close would have it, and the scan goes on. It does so once the search has the
+            // keys, so that a question it held back waits until the user has typed.
+            const bool dialogAside = controller.currentTab == 0 && library.importDialog().isVisible();
             if (library.isDetailVisibleForTest())
                 controller.returnFromProject();
             if (controller.currentTab == 1)
@@ -196,7 +197,10 @@ bool MainContentCommands::perform (const InvocationInfo& info)
             {
                 library.libraryBar().focusSearch();
             }
+            if (dialogAside)
+                library.importDialog().close();
             break;
+        }
         case 11: case 12: case 13: case 30:
             controller.tabs.setSelectedTab (mainTabOfCommand (info.commandID));
             break;

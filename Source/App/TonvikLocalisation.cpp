@@ -109,8 +109,10 @@ juce::String currentLanguage()
 
 juce::StringArray TonvikLocalisation::labels()
 {
-    juce::StringArray names;
-    for (const char* name : { "Auto", "English", "Deutsch", "Espa\xc3\xb1ol", "Fran\xc3\xa7" "ais", "Italiano", "Nederlands",
+    // Each language in its own words, so that a user who cannot read the one shown finds theirs;
+    // "Auto" names none and is read in the language shown.
+    juce::StringArray names { TRANS ("Auto") };
+    for (const char* name : { "English", "Deutsch", "Espa\xc3\xb1ol", "Fran\xc3\xa7" "ais", "Italiano", "Nederlands",
                               "Polski", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e" })
         names.add (juce::String (juce::CharPointer_UTF8 (name)));
     return names;

@@ -2,6 +2,8 @@
 
 #include "Core/AudioFiles/AudioMismatchTexts.h"
 #include "Core/Bytes/NumberText.h"
+#include "Core/Formats/C64/SidplayerSong.h"
+#include "Library/Database/TonvikDatabase.h"
 #include "ViewModel/DawNames.h"
 #include "ViewModel/PlaceholderText.h"
 
@@ -409,6 +411,43 @@ const ShownText shownDetails[] = {
     { "older song: no tempo sequence", [] { return TRANS ("the older GarageBand song holds no tempo sequence"); } },
 };
 
+bool isNumber (Text text)
+{
+    return ! text.empty() && std::all_of (text.begin(), text.end(), isDigit);
+}
+
+// Where in Logic project data: "block 371 (AuCU) at byte 203140", the tag left out when the
+// data ends before it, and " of 804032" after it when the header promised more bytes than the
+// file holds. A place of no such form stays as the reader wrote it.
+juce::String logicPlaceText (Text place)
+{
+    Text rest, number, tag, offset, size;
+    if (! startsWithThenRest (place, "block ", rest))
+        return stringOf (place);
+    const auto blank = rest.find (' ');
+    number = rest.substr (0, blank);
+    rest = blank == Text::npos ? Text() : rest.substr (blank);
+    // The tag is four characters of any kind, brackets and blanks among them.
+    if (rest.size() >= 7 && startsWith (rest, " (") && rest[6] == ')')
+    {
+        tag = rest.substr (2, 4);
+        rest = rest.substr (7);
+    }
+    if (! startsWithThenRest (rest, " at byte ", rest))
+        return stringOf (place);
+    const auto of = rest.find (" of ");
+    offset = rest.substr (0, of);
+    size = of == Text::npos ? Text() : rest.substr (of + 4);
+    if (! isNumber (number) || ! isNumber (offset) || (of != Text::npos && ! isNumber (size)))
+        return stringOf (place);
+
+    const bool tagged = ! tag.empty(), cut = of != Text::npos;
+    const auto text = tagged ? (cut ? TRANS ("block NUMBER (TAG) at byte OFFSET of SIZE") : TRANS ("block NUMBER (TAG) at byte OFFSET"))
+                             : (cut ? TRANS ("block NUMBER at byte OFFSET of SIZE") : TRANS ("block NUMBER at byte OFFSET"));
+    return withPlaceholders (text, { { "NUMBER", stringOf (number) }, { "TAG", stringOf (tag) }, { "OFFSET", stringOf (offset) },
+                                     { "SIZE", stringOf (size) } });
+}
+
 // The block reader of Logic project data names where the data ends inside a block or short of
 // the size its header gives, or where a block's head was wiped.
 std::optional<juce::String> logicBlockText (Text detail)
@@ -422,19 +461,19 @@ std::optional<juce::String> logicBlockText (Text detail)
             return TRANS ("the project data (ProjectData) ends inside a block");
         Text place;
         if (startsWithThenRest (rest, ": ", place))
-            return withPlaceholders (TRANS ("the project data (ProjectData) ends inside a block: PLACE"), { { "PLACE", stringOf (place) } });
+            return withPlaceholders (TRANS ("the project data (ProjectData) ends inside a block: PLACE"), { { "PLACE", logicPlaceText (place) } });
     }
     if (startsWithThenRest (detail, "ProjectData is cut off: ", rest) && ! rest.empty())
-        return withPlaceholders (TRANS ("the project data (ProjectData) is cut off: PLACE"), { { "PLACE", stringOf (rest) } });
+        return withPlaceholders (TRANS ("the project data (ProjectData) is cut off: PLACE"), { { "PLACE", logicPlaceText (rest) } });
     if (startsWithThenRest (detail, "ProjectData block header is zero bytes only: ", rest) && ! rest.empty())
-        return withPlaceholders (TRANS ("the project data (ProjectData) holds only zero bytes where a block begins: PLACE"), { { "PLACE", stringOf (rest) } });
+        return withPlaceholders (TRANS ("the project data (ProjectData) holds only zero bytes where a block begins: PLACE"), { { "PLACE", logicPlaceText (rest) } });
     if (startsWithThenRest (detail, "ProjectData events are zero bytes only: ", rest) && rest.ends_with (" units"))
-        if (const auto number = rest.substr (0, rest.size() - 6); ! number.empty() && std::all_of (number.begin(), number.end(), isDigit))
+        if (const auto number = rest.substr (0, rest.size() - 6); isNumber (number))
             return withPlaceholders (TRANS ("the project data (ProjectData) holds only zero bytes where its event lists hold events (NUMBER units of 16 bytes)"),
                                      { { "NUMBER", stringOf (number) } });
     if (startsWithThenRest (detail, "ProjectData plug-in slot is zero bytes only where it names its plug-in: ", rest) && ! rest.empty())
         return withPlaceholders (TRANS ("the project data (ProjectData) holds only zero bytes where a plug-in slot names its plug-in: PLACE"),
-                                 { { "PLACE", stringOf (rest) } });
+                                 { { "PLACE", logicPlaceText (rest) } });
     if (startsWithThenRest (detail, "property list: ", rest))
         if (const auto inner = knownInnerDetailText (rest))
             return withPlaceholders (TRANS ("the property list could not be read: DETAIL"), { { "DETAIL", *inner } });
@@ -874,7 +913,7 @@ juce::String inForm (Form form, const char* daw, const juce::String& detail)
     const auto sentence = form == Form::read      ? TRANS ("DAW file not readable: DETAIL")
                           : form == Form::convert ? TRANS ("DAW cannot be converted: DETAIL")
                                                   : TRANS ("DAW audio: DETAIL");
-    return withPlaceholders (sentence, { { "DAW", juce::String (daw) }, { "DETAIL", detail } });
+    return withPlaceholders (sentence, { { "DAW", nameInCompound (sentence, "DAW", daw) }, { "DETAIL", detail } });
 }
 
 struct EnglishPrefix
@@ -945,6 +984,7 @@ const ShownText wholeReasons[] = {
     { "GoatTracker file contains no readable notes", [] { return TRANS ("GoatTracker file contains no readable notes"); } },
     { "Converted GoatTracker project could not be read", [] { return TRANS ("converted GoatTracker project could not be read"); } },
     { "The Sidplayer file could not be read", [] { return TRANS ("the Sidplayer file could not be read"); } },
+    { tonvik::sidplayer::badHeader, [] { return TRANS ("the Sidplayer file could not be read because its header or voice lengths are invalid"); } },
     { "The Sidplayer file contains no readable notes", [] { return TRANS ("the Sidplayer file contains no readable notes"); } },
     { "Converted Sidplayer project could not be read", [] { return TRANS ("the converted Sidplayer project could not be read"); } },
     { "ProjectInformation.plist not readable", [] { return TRANS ("the project information (ProjectInformation.plist) could not be read"); } },
@@ -973,11 +1013,18 @@ std::optional<juce::String> knownImportErrorText (const juce::String& storedErro
     const Text text = viewOf (storedError);
     Text rest;
 
+    // The writer passes SQLite's own words on ("COMMIT: database or disk is full").
+    if (TonvikDatabase::isFullError (storedError))
+        return TRANS ("the disk that holds the library is full, so the project could not be stored: free up space and read it again");
+
     if (startsWithThenRest (text, "Leser fuer ", rest))
     {
         if (rest.ends_with (" fehlt noch"))
             rest.remove_suffix (11);
-        return withPlaceholders (TRANS ("Tonvik cannot read DAW projects yet"), { { "DAW", dawDisplayName (stringOf (rest)) } });
+    {
+        const auto sentence = TRANS ("Tonvik cannot read DAW projects yet");
+        return withPlaceholders (sentence, { { "DAW", nameInCompound (sentence, "DAW", dawDisplayName (stringOf (rest))) } });
+    }
     }
     if (startsWithThenRest (text, "Nicht entpackbar: ", rest))
         return withPlaceholders (TRANS ("the file could not be unpacked: DETAIL"), { { "DETAIL", detailText (rest) } });

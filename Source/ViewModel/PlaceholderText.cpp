@@ -81,3 +81,12 @@ juce::String withPlaceholders (const juce::String& text, const std::vector<std::
 {
     return replaced (text, values);
 }
+
+juce::String nameInCompound (const juce::String& text, const char* placeholder, const juce::String& name)
+{
+    // Dutch writes "FL Studio-bestand": only German couples every part.
+    const auto* installed = juce::LocalisedStrings::getCurrentMappings();
+    if (installed == nullptr || installed->getLanguageName() != "German" || ! text.contains (juce::String (placeholder) + "-"))
+        return name;
+    return name.replaceCharacter (' ', '-');
+}

@@ -16,3 +16,9 @@ juce::String withPlaceholders (const juce::String& text,
 
 /** The same with the values gathered at run time. */
 juce::String withPlaceholders (const juce::String& text, const std::vector<std::pair<const char*, juce::String>>& values);
+
+/** `name` as it goes into a translated `text` in the place of `placeholder`. German joins every
+    word of a name that leads a compound with hyphens ("FL-Studio-Datei" from "DAW-Datei" and "FL
+    Studio"); everywhere else, and in the other languages, the name keeps its own spaces. The
+    language is that of the installed translations. */
+juce::String nameInCompound (const juce::String& text, const char* placeholder, const juce::String& name);

@@ -1,5 +1,6 @@
 // A newcomer's first hour, walked through the running program with the mouse and the keys on a
-// display of its own: the tour, a folder added through the chooser, sorting and searching the
+// display of its own: the tour, a folder added through the chooser, Ctrl+F setting the dialog
+// aside with what is typed next in the search while the usage question waits, sorting and searching the
 // library, a project page with each of its tabs, zooming and scrolling its arrangement, its
 // clock with the length of a song of one tempo, Play without a sound card, an export started from the library bar to every target, the Filter
 // studio and the Plugins tab searched while the folder is read again and its dialog stays open,
@@ -625,10 +626,19 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
                                         return std::nullopt;
                                     });
     ASSERT_TRUE (close.has_value()) << walk.where();
-    walk.screen.click (close->getCentre());
 
-    // With the first projects read, the usage question comes, in the middle of the window;
-    // "No thanks" stands left of its accent button.
+    // Ctrl+F sets the dialog aside for the search, and what is typed next lands in the search:
+    // the usage question the dialog held back waits while the search has the keys.
+    walk.screen.key ("ctrl+f");
+    walk.screen.type ("note-regions");
+    walk.screen.key ("Return");
+    EXPECT_TRUE (waitForLog (data, "Search | project list | ", settleMs)) << logText (data);
+    EXPECT_TRUE (walk.showsNoLonger ("opendaw-audio-regions")) << "the typed search was lost" << walk.screenTexts();
+    EXPECT_EQ (libraryValue (database, "SELECT value FROM app_config WHERE key = 'usage_consent'"), "");
+
+    // With the first projects read, the usage question comes once the keys leave the search, in
+    // the middle of the window; "No thanks" stands left of its accent button.
+    walk.screen.click ({ window->getCentreX(), window->getBottom() - 40 });
     const auto share = walk.button ("usage-question", *window, [&] (const auto& buttons) -> std::optional<juce::Rectangle<int>>
                                     {
                                         for (const auto& b : buttons)
@@ -640,6 +650,9 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     walk.screen.click ({ share->getX() - 40, share->getCentreY() });
     EXPECT_TRUE (pumpMessagesUntil ([&] { return libraryValue (database, "SELECT value FROM app_config WHERE key = 'usage_consent'") == "denied"; },
                           settleMs));
+    walk.search ({});
+    EXPECT_TRUE (walk.waitForText ([] (const auto& shown) { return shown.text.startsWith ("opendaw-audio-regions"); }))
+        << "the cleared search kept the rows hidden" << walk.screenTexts();
 
     // The library shows the table with its bar now, a row for each format; a search keeps one project.
     const auto exportButton = walk.button ("library", libraryBar, rightmostOf);

@@ -289,6 +289,31 @@ TEST (Localisation, GermanAddressesTheUserInOneForm)
     }
 }
 
+// Texts wrap at blanks: Japanese keeps a number with its counter ("2つ", not "2" at the end of
+// one line and "つ" at the start of the next), and German couples every word of a name that
+// leads a compound ("FL-Studio-Projekt", as the code couples the names it fills in).
+TEST (Localisation, NoBlankSplitsANumberFromItsCounterNorANameFromItsCompound)
+{
+    const struct
+    {
+        const char* code;
+        std::regex wrong;
+    } rules[] = {
+        { "ja", std::regex ("[0-9] \xe3\x81\xa4") },
+        { "de", std::regex (R"re((FL Studio|Logic Pro|Pro Tools|Studio One|Ableton Live|Adobe Audition|Digital Performer|Cakewalk Sonar)-\w)re") },
+    };
+    for (const auto& rule : rules)
+    {
+        const juce::LocalisedStrings strings (TonvikLocalisation::translationFor (rule.code), false);
+        const auto& mappings = strings.getMappings();
+        for (const auto& key : mappings.getAllKeys())
+        {
+            const auto text = mappings[key].toStdString();
+            EXPECT_FALSE (std::regex_search (text, rule.wrong)) << rule.code << ": \"" << text << "\"";
+        }
+    }
+}
+
 // At their starting widths, in each language's interface font, the library's columns show
 // whole what would lose its meaning cut: an automated tempo with its decimals and a compound
 // signature with their "varies" word, a version with its build, and the count of missing

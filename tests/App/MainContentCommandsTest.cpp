@@ -4,6 +4,7 @@
 #include "App/MainContentCommands.h"
 #include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
+#include "UI/Widgets/TonvikDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,40 @@ TEST_F (FocusedKeys, TheAddProjectsDialogTakesNoKeyFromAnotherTabAndSaysWhyALibr
     focus (dialog);
     EXPECT_TRUE (press (ctrl ('K')));
     EXPECT_NE (content->commandsForTest()->shortcutsWindowForTest(), nullptr) << "the shortcut list is no library key";
+}
+
+// A new user's first folder is read and the add-projects dialog still shows it: Ctrl+F sets the
+// dialog aside, and the usage question it held back waits while the search has the keys, so
+// the letters typed next reach the search. It comes once the keys leave the field.
+TEST_F (FocusedKeys, TheUsageQuestionWaitsWhileTheSearchHasTheKeys)
+{
+    store ("a.dawproject", "dawproject");
+    open();
+    auto& field = focusedSearch();
+    auto& dialog = view().importDialog();
+    dialog.setVisible (true);
+    focus (dialog);
+    content->maybeAskUsageConsent();
+    const auto card = [this]() -> juce::Component*
+    {
+        for (auto* child : content->getChildren())
+            if (dynamic_cast<TonvikDialog*> (child) != nullptr && child->isVisible())
+                return child;
+        return nullptr;
+    };
+    ASSERT_EQ (card(), nullptr) << "the question waits for the dialog";
+
+    EXPECT_TRUE (press (ctrl ('F')));
+    pumpMessagesFor (100);
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_TRUE (field.hasKeyboardFocus (false));
+    EXPECT_EQ (card(), nullptr) << "no question under the user's typing";
+    for (const char letter : std::string ("note"))
+        press (withModifiers (letter, {}));
+    EXPECT_EQ (field.getText(), "note");
+
+    focus (view().projectTable());
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return card() != nullptr; }, 5000)) << "the question comes once the keys leave the search";
 }
 
 TEST (TextFieldKeys, OnlyTheEditingKeysStayWithATextField)

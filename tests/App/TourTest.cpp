@@ -147,6 +147,15 @@ TEST (TourDemo, TheMadeUpStudioSpeaksTheUsersLanguage)
     EXPECT_EQ (dock.lengthText, "4 Takte");
     EXPECT_EQ (dock.notesText, "12 Noten");
     EXPECT_EQ (dock.keyText, "f-Moll");
+
+    // The lanes' instrument choice reads as a real project's lanes read.
+    TonvikLocalisation::applyLanguage ("ja");
+    const auto lanes = TourDemo::arrangement().lanes;
+    const auto menu = TonvikLocalisation::labels();
+    TonvikLocalisation::applyLanguage ("en");
+    EXPECT_EQ (lanes[0].instrumentLabel, juce::String::fromUTF8 ("\xe8\x87\xaa\xe5\x8b\x95"));
+    EXPECT_EQ (menu[0], juce::String::fromUTF8 ("\xe8\x87\xaa\xe5\x8b\x95")) << "the language menu's Auto names no language";
+    EXPECT_EQ (menu[8], juce::String::fromUTF8 ("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"));
 }
 
 TEST_F (TourTest, FirstStartShowsTheDemoListAndSkippingGivesTheLibraryBack)
@@ -286,11 +295,23 @@ TEST_F (TourTest, AnOpenProjectPageComesBackOnItsTabAndTheMainTabIsRestored)
     const auto chosen = kinds.back();
     page().selectTab (chosen);
     const auto title = page().shownHead().title;
+    // What the song's page showed of its length and preview.
+    page().arrangementView().setClock ("0:00", "3:17");
+    ProjectMasterView preview;
+    preview.state = ProjectMasterView::Preview;
+    page().masterStrip().setMaster (preview);
+    auto picture = std::make_shared<MiniArrangementView>();
+    picture->lengthTicks = 3840;
+    page().masterStrip().setPreviewPicture (picture);
 
     content->startTour();
     overlay().goTo (4);
     EXPECT_TRUE (page().isVisible());
     EXPECT_EQ (page().shownHead().title, "Warehouse Dub");
+    // The example shows its own length and nothing of the song's master or preview.
+    EXPECT_EQ (page().arrangementView().shownClockLength(), "1:01");
+    EXPECT_EQ (page().masterStrip().shownMaster().state, ProjectMasterView::NotLookedUp);
+    EXPECT_EQ (page().masterStrip().previewPicture(), nullptr);
     EXPECT_EQ (page().kindAt (page().tabBar().selectedTab()), ProjectTabKind::Arrangement);
     EXPECT_EQ (page().tabKindList().size(), 7u);
     EXPECT_EQ (overlay().highlightBounds(), highlightOf (page().tabBar(), page().tabBar().getLocalBounds()));

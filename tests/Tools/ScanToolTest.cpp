@@ -306,27 +306,53 @@ TEST (ScanTool, AScanWithProjectsNotStoredOnAFullDiskExitsWithOne)
     ASSERT_EQ (::truncate (filler.getFullPathName().toRawUTF8(), filler.getSize() - 160 * 1024), 0);
 
     const auto errors = juce::File (freshFolder ("full-errors").string()).getChildFile ("stderr");
-    std::tie (output, exitCode) = runTool (TONVIK_SCAN, { music.getFullPathName() }, errors);
-    EXPECT_EQ (exitCode, 1) << output;
-    auto summary = summaryOf (output);
-    EXPECT_EQ (field (summary, "read"), 0);
-    EXPECT_EQ (field (summary, "failed"), 40);
-    EXPECT_TRUE (errors.loadFileAsString().contains ("tonvik-scan: no project could be written to the library (40 not written"))
-        << errors.loadFileAsString();
-    EXPECT_TRUE (errors.loadFileAsString().contains ("tonvik-scan: the disk is full: 40 projects could not be stored in the library"))
-        << errors.loadFileAsString();
+    const auto library = data.getChildFile ("Tonvik/tonvik.db").getFullPathName();
+    // Each project's reason and the closing lines say that the library's disk is full and what
+    // to do, in the user's language.
+    const struct
+    {
+        const char* lang;
+        const char* noneWritten;
+        const char* diskFull;
+        const char* reason;
+    } languages[] = {
+        { "en_US.UTF-8", "tonvik-scan: No project could be written to the library (40 not written; the failures name the reasons).\n",
+          "tonvik-scan: The disk that holds the library FILE is full: 40 projects could not be stored. Free up space on it and scan again.\n",
+          "the disk that holds the library is full, so the project could not be stored: free up space and read it again" },
+        { "de_DE.UTF-8",
+          "tonvik-scan: Kein Projekt konnte in die Bibliothek geschrieben werden (40 nicht geschrieben; die Fehler nennen die Gr\xc3\xbc" "nde).\n",
+          "tonvik-scan: Das Laufwerk mit der Bibliothek FILE ist voll: 40 Projekte konnten nicht gespeichert werden. Schaffe dort Platz und scanne erneut.\n",
+          "das Laufwerk mit der Bibliothek ist voll, daher konnte das Projekt nicht gespeichert werden: Schaffe Platz und lies es erneut ein" },
+    };
+    for (const auto& language : languages)
+    {
+        SCOPED_TRACE (language.lang);
+        const OwnSystemLanguage system (language.lang);
+        std::tie (output, exitCode) = runTool (TONVIK_SCAN, { music.getFullPathName() }, errors);
+        EXPECT_EQ (exitCode, 1) << output;
+        auto summary = summaryOf (output);
+        EXPECT_EQ (field (summary, "read"), 0);
+        EXPECT_EQ (field (summary, "failed"), 40);
+        const auto said = errors.loadFileAsString();
+        EXPECT_TRUE (said.contains (juce::String::fromUTF8 (language.noneWritten))) << said;
+        EXPECT_TRUE (said.contains (juce::String::fromUTF8 (language.diskFull).replace ("FILE", library))) << said;
+        for (const auto& failure : summary.member ("failures")->items)
+            EXPECT_EQ (*tonvik::jsonString (failure.member ("reason")), language.reason);
+    }
 
     // Room for some of them: those stored are no excuse for the others.
     ASSERT_EQ (::truncate (filler.getFullPathName().toRawUTF8(), filler.getSize() - 512 * 1024), 0);
     std::tie (output, exitCode) = runTool (TONVIK_SCAN, { music.getFullPathName() }, errors);
     EXPECT_EQ (exitCode, 1) << output;
-    summary = summaryOf (output);
+    const auto summary = summaryOf (output);
     const auto stored = field (summary, "read"), notStored = field (summary, "failed");
     EXPECT_GT (stored, 0) << output;
     EXPECT_GT (notStored, 0) << output;
     EXPECT_EQ (stored + notStored, 40);
-    EXPECT_TRUE (errors.loadFileAsString().contains ("tonvik-scan: the disk is full: " + juce::String (notStored)
-                                                     + " projects could not be stored in the library"))
+    EXPECT_TRUE (errors.loadFileAsString().contains ("tonvik-scan: The disk that holds the library " + library + " is full: "
+                                                     + juce::String (notStored) + " projects could not be stored."))
+        << errors.loadFileAsString();
+    EXPECT_TRUE (errors.loadFileAsString().contains ("tonvik-scan: " + juce::String (notStored) + " of 40 projects read could not be written"))
         << errors.loadFileAsString();
 }
 
@@ -398,7 +424,7 @@ TEST (ScanTool, EveryFailureReasonIsInTheSystemsLanguage)
     EXPECT_EQ (at (english, "nothing.dawproject"), "the archive does not contain project.xml");
     EXPECT_EQ (at (german, "nothing.dawproject"), "das Archiv enth\xc3\xa4lt keine project.xml");
     EXPECT_EQ (at (english, "bad.flp"), "FL Studio file not readable: no FLhd at the start");
-    EXPECT_EQ (at (german, "bad.flp"), "FL Studio-Datei nicht lesbar: kein FLhd am Anfang");
+    EXPECT_EQ (at (german, "bad.flp"), "FL-Studio-Datei nicht lesbar: kein FLhd am Anfang");
 
     // Every reason, of the shared files too, is the stored one in the dialog's words of that language.
     for (const auto& [file, shownInEnglish] : english)

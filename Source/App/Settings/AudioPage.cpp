@@ -126,7 +126,11 @@ void AudioPage::chooseDevice (int index)
 
 void AudioPage::toggleTestTone()
 {
-    TestTone::toggle (player);
+    if (const auto notice = TestTone::toggle (player); notice.isNotEmpty())
+    {
+        testNotice.notePress (test);
+        testNotice.show (notice);
+    }
     updateTestButton();
     if (onAudioChanged)
         onAudioChanged();

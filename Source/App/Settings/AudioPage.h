@@ -2,6 +2,7 @@
 
 #include "Audio/Devices/AudioSetup.h"
 #include "Audio/Players/ClipPlayer.h"
+#include "UI/Widgets/PressNotice.h"
 #include "UI/Widgets/Settings/SettingRow.h"
 #include "UI/Widgets/TonvikChoice.h"
 
@@ -30,6 +31,8 @@ public:
     juce::Slider& volumeSlider() noexcept { return volume; }
     TonvikButton& testButton() noexcept { return test; }
     const juce::String& statusText() const noexcept { return status; }
+    /** The balloon's text while it shows at the test tone's Play, else empty. */
+    juce::String testNoticeText() const { return testNotice.shownText(); }
     static constexpr int rowCount = 5;
     SettingRow& row (int index) noexcept { return rows[index]; }
 
@@ -44,6 +47,8 @@ private:
     TonvikChoice device, rate, buffer;
     juce::Slider volume;
     TonvikButton test;
+    /** The balloon at the test tone's Play when it cannot sound. */
+    PressNotice testNotice { *this };
     SettingRow rows[rowCount];
     juce::String status;
     juce::Rectangle<int> deviceBand, statusLine, volumeBand;

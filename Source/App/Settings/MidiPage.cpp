@@ -77,7 +77,11 @@ void MidiPage::chooseDevice (int index)
 
 void MidiPage::toggleTestTone()
 {
-    TestTone::toggle (player);
+    if (const auto notice = TestTone::toggle (player); notice.isNotEmpty())
+    {
+        testNotice.notePress (test);
+        testNotice.show (notice);
+    }
     updateTestButton();
     if (onAudioChanged)
         onAudioChanged();

@@ -2,6 +2,7 @@
 
 #include "Audio/Players/ClipPlayer.h"
 #include "Audio/Midi/MidiSetup.h"
+#include "UI/Widgets/PressNotice.h"
 #include "UI/Widgets/Settings/SettingRow.h"
 #include "UI/Widgets/TonvikChoice.h"
 
@@ -38,6 +39,8 @@ private:
     const bool synthAvailable;
     TonvikChoice target, device;
     TonvikButton test;
+    /** The balloon at the test tone's Play when it cannot sound. */
+    PressNotice testNotice { *this };
     SettingRow rows[rowCount];
     juce::String status;
     juce::Rectangle<int> outputBand, statusLine;

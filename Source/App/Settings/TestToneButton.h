@@ -11,8 +11,9 @@ namespace TestTone
 inline constexpr juce::int64 clipId = -1;
 
 bool sounding (const ClipPlayer&);
-/** Stops whatever plays; starts the tone unless it was the tone that played. */
-void toggle (ClipPlayer&);
+/** Stops whatever plays; starts the tone unless it was the tone that played. Gives what every
+    play button says when the tone could not start for want of an audio device, else empty. */
+juce::String toggle (ClipPlayer&);
 /** "Stop" while the tone sounds, else "Play". */
 void showState (TonvikButton&, const ClipPlayer&);
 } // namespace TestTone

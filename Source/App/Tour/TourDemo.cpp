@@ -105,7 +105,7 @@ ArrangementData arrangement()
         TrackLaneView lane;
         lane.name = name;
         lane.colour = juce::Colour (colour);
-        lane.instrumentLabel = "Auto";
+        lane.instrumentLabel = TRANS ("Auto");
         lane.volume = 1.0f;
         data.lanes.push_back (lane);
     }
@@ -128,6 +128,12 @@ ArrangementData arrangement()
     data.endTicks = 122880;
     data.endKnown = true;
     return data;
+}
+
+double lengthSeconds()
+{
+    // 960 ticks a beat, at the head's tempo of 124.
+    return (double) arrangement().endTicks / 960.0 * 60.0 / 124.0;
 }
 
 std::vector<StudioTileView> tiles()

@@ -22,6 +22,8 @@ ProjectHeadView head();
 std::vector<TabCountView> tabs();
 /** Six lanes and ten clips ending at 122880 ticks. */
 ArrangementData arrangement();
+/** How long the arrangement plays at the example's tempo. */
+double lengthSeconds();
 /** Ids 1 to 8. */
 std::vector<StudioTileView> tiles();
 /** Of clip 1. */

@@ -1,5 +1,6 @@
 #include "App/Tour/TourFeature.h"
 
+#include "App/Playback/ArrangementCorner.h"
 #include "App/Tour/TourDemo.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/MusicDna/MusicDnaView.h"
@@ -165,7 +166,16 @@ void TourFeature::showTourPluginProjects()
 void TourFeature::showTourProjectPage()
 {
     auto& page = libraryView.projectDetail();
-    page.setData (TourDemo::head(), TourDemo::tabs(), TourDemo::arrangement(), {}, {}, {}, {}, {}, {});
+    // The page holds the example now: nothing of the project it showed before, neither its
+    // length nor its master or preview, stays on it.
+    hooks.forgetLoadedProject();
+    auto& strip = page.masterStrip();
+    strip.setMaster ({});
+    strip.setPreviewPicture (nullptr);
+    strip.setPlayback (false, false, std::nullopt, {});
+    const auto demo = TourDemo::arrangement();
+    page.arrangementView().setClock (ArrangementCorner::clockText (0.0), ArrangementCorner::clockText (TourDemo::lengthSeconds()));
+    page.setData (TourDemo::head(), TourDemo::tabs(), demo, {}, {}, {}, {}, {}, {});
     page.selectTab (ProjectTabKind::Arrangement);
     libraryView.showDetail (true);
     tabs.setSelectedTab (0);

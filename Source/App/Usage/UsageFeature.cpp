@@ -19,6 +19,7 @@ UsageFeature::UsageFeature (TonvikLibrary& libraryToUse, AppConfig& settingsToUs
 
 UsageFeature::~UsageFeature()
 {
+    waitForTheKeysToLeave (false);
     stop();
 }
 
@@ -48,17 +49,52 @@ void UsageFeature::setUsageConsent (UsageConsent::State state)
         hooks.consentChanged (state == UsageConsent::State::granted);
 }
 
+bool UsageFeature::typingIn (const juce::Component* focused) const
+{
+    return dynamic_cast<const juce::TextEditor*> (focused) != nullptr && dialogParent.isParentOf (focused);
+}
+
+void UsageFeature::waitForTheKeysToLeave (bool waiting)
+{
+    if (waiting == waitingForKeys)
+        return;
+    waitingForKeys = waiting;
+    if (waiting)
+        juce::Desktop::getInstance().addFocusChangeListener (this);
+    else
+        juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
+
+void UsageFeature::globalFocusChanged (juce::Component* focused)
+{
+    if (typingIn (focused))
+        return;
+    waitForTheKeysToLeave (false);
+    // Not within the change of focus itself: the card takes the keys when it shows.
+    juce::MessageManager::callAsync ([self = juce::WeakReference<UsageFeature> (this)]
+                                     {
+                                         if (self != nullptr && self->usageConsentPending)
+                                             self->maybeAskUsageConsent();
+                                     });
+}
+
 void UsageFeature::maybeAskUsageConsent()
 {
     usageConsentPending = false;
+    waitForTheKeysToLeave (false);
     if (usageSession == nullptr || ! library.isOpen())
         return;
 
-    const bool busy = (hooks.busy && hooks.busy())
+    // Keys typed into the search must reach it, not a card that opens under the user's typing.
+    const bool typing = typingIn (juce::Component::getCurrentlyFocusedComponent());
+    const bool busy = typing || (hooks.busy && hooks.busy())
                       || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
     switch (UsageConsent::ask (usageSession->consent(), hooks.hasProjects && hooks.hasProjects(), busy))
     {
-        case UsageConsent::Decision::askLater: usageConsentPending = true; return;
+        case UsageConsent::Decision::askLater:
+            usageConsentPending = true;
+            waitForTheKeysToLeave (typing);
+            return;
         case UsageConsent::Decision::dontAsk: return;
         case UsageConsent::Decision::askNow: break;
     }

@@ -16,7 +16,7 @@ struct ScanProgress;
 
 /** The anonymous usage report with its consent question, the update checks with their last
     result, and the About overlay that shows them. Message thread only. */
-class UsageFeature
+class UsageFeature : private juce::FocusChangeListener
 {
 public:
     /** What the feature asks of the rest of the program. */
@@ -36,7 +36,7 @@ public:
     /** dialogParent: the component the consent and update cards show over. */
     UsageFeature (TonvikLibrary& library, AppConfig& settings, juce::Component& dialogParent,
                   UsageSession::Options options, Hooks hooks);
-    ~UsageFeature();
+    ~UsageFeature() override;
 
     /** Creates the usage session when the library is open, replacing one that exists. */
     void startUsage();
@@ -45,7 +45,9 @@ public:
 
     /** Sets the consent in the session and tells consentChanged. */
     void setUsageConsent (UsageConsent::State state);
-    /** Asks for consent once, now or, while busy, once the user is free again. */
+    /** Asks for consent once, now or, while busy, once the user is free again. While a text
+        field of dialogParent has the keys the user may be typing: the question waits until
+        the keys leave it. */
     void maybeAskUsageConsent();
     /** The question was put off and is to be asked at the next free moment. */
     bool consentPending() const noexcept { return usageConsentPending; }
@@ -73,6 +75,11 @@ public:
     const juce::String& updateVersionForTest() const noexcept { return updateVersion; }
 
 private:
+    void globalFocusChanged (juce::Component* focused) override;
+    /** A text field of dialogParent has the keys. */
+    bool typingIn (const juce::Component* focused) const;
+    void waitForTheKeysToLeave (bool waiting);
+
     TonvikLibrary& library;
     AppConfig& settings;
     juce::Component& dialogParent;
@@ -81,6 +88,7 @@ private:
 
     std::unique_ptr<UsageSession> usageSession;
     bool usageConsentPending = false;
+    bool waitingForKeys = false;
     AboutOverlay::UpdateState::Kind updateState = AboutOverlay::UpdateState::Kind::None;
     juce::String updateVersion;
     std::unique_ptr<UpdateCheck> updateCheck;

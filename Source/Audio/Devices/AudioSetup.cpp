@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -14,6 +15,7 @@ constexpr const char* bufferKey = "audio_buffer_size";
 constexpr const char* volumeKey = "synth_volume";
 constexpr float defaultVolume = 0.8f;
 constexpr const char* noDeviceText = "No audio output device is available";
+constexpr const char* deviceErrorPrefix = "No audio output: ";
 
 // Digits with at most one point: signs and exponents fall back to the defaults.
 bool looksLikeNumber (const juce::String& text)
@@ -116,7 +118,7 @@ juce::String AudioSetup::apply()
     setup.useDefaultOutputChannels = true;
 
     if (const auto error = manager.initialise (0, 2, nullptr, true, {}, &setup); error.isNotEmpty())
-        return "No audio output: " + error;
+        return deviceErrorPrefix + error;
 
     if (auto* device = manager.getCurrentAudioDevice())
     {
@@ -219,6 +221,11 @@ juce::String AudioSetup::status() const
             .replace ("SIZE", juce::String (size))
             .replace ("LATENCY", latency);
     }
+    // The kept error stays in English, which the players compare; the line is the user's.
+    if (lastError == noDeviceText)
+        return TRANS (noDeviceText);
+    if (lastError.startsWith (deviceErrorPrefix))
+        return TRANS ("No audio output: REASON").replace ("REASON", lastError.substring ((int) std::strlen (deviceErrorPrefix)));
     if (lastError.isNotEmpty())
         return lastError;
     return TRANS ("No audio device is open yet.");

@@ -20,6 +20,11 @@ juce::String joined (const juce::StringArray& parts)
     return parts.joinIntoString ("  ");
 }
 
+juce::String secondsText (double seconds)
+{
+    return TRANS ("SECONDS s").replace ("SECONDS", numberText (seconds, 1));
+}
+
 juce::String audioDetail (const juce::File& file)
 {
     juce::AudioFormatManager formats;
@@ -31,7 +36,7 @@ juce::String audioDetail (const juce::File& file)
     juce::StringArray parts;
     const double rate = reader->sampleRate;
     if (rate > 0.0 && reader->lengthInSamples > 0)
-        parts.add (numberText ((double) reader->lengthInSamples / rate, 1) + " s");
+        parts.add (secondsText ((double) reader->lengthInSamples / rate));
     if (rate > 0.0)
         parts.add (rate >= 1000.0 ? numberText (rate / 1000.0, 1) + " kHz" : numberText (rate, 0) + " Hz");
     if (reader->bitsPerSample != 0)
@@ -180,7 +185,7 @@ juce::String midiFileDetail (const juce::MidiFile& midi, int ticksPerQuarter, st
     timing.convertTimestampTicksToSeconds();
     const double seconds = timing.getTrack (1)->getEventPointer (0)->message.getTimeStamp();
     if (std::isfinite (seconds) && seconds >= 0.0)
-        parts.add (numberText (seconds, 1) + " s");
+        parts.add (secondsText (seconds));
     return joined (parts);
 }
 } // namespace
@@ -248,7 +253,7 @@ DragPreviewData fromMidiData (const juce::File& file, const std::vector<tonvik::
         juce::StringArray parts { numberText (*tempo, 1) + " BPM" };
         const auto seconds = tonvik::ticksToSeconds (lengthTicks, juce::String (*tempo, 6).toStdString());
         if (seconds.known && std::isfinite (seconds.value) && seconds.value >= 0.0)
-            parts.add (numberText (seconds.value, 1) + " s");
+            parts.add (secondsText (seconds.value));
         preview.detail = joined (parts);
     }
     return preview;

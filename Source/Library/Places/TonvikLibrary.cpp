@@ -69,7 +69,7 @@ juce::String TonvikLibrary::problemText() const
         return {};
     if (folderError.isNotEmpty())
         return TRANS ("Tonvik cannot use its data folder: FOLDER (REASON)")
-            .replace ("REASON", folderError)
+            .replace ("REASON", folderError == "No write access" ? TRANS ("No write access") : folderError)
             .replace ("FOLDER", paths.dataFolder.getFullPathName());
     return libraryOpenText (failure != TonvikDatabase::OpenFailure::none ? failure : TonvikDatabase::OpenFailure::other,
                             databaseFileOf (paths), writerConnection.backupBytesNeeded);

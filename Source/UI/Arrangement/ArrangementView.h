@@ -201,6 +201,9 @@ public:
     //==============================================================================
     // Texts as painted.
 
+    /** The clock's length, as setClock was given it. */
+    const juce::String& shownClockLength() const noexcept { return clockLength; }
+
     /** The skipped clips' list: its head, up to five clips, then how many more. */
     juce::StringArray skippedLines() const;
     /** The detail panel's six column heads, translated and upper-cased. */

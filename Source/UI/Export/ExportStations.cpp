@@ -56,7 +56,7 @@ void ExportStations::noteStationTimes (ExportStationState& next)
         if (lastStation >= 0 && lastStation <= 4 && lastStation < next.current)
         {
             const auto elapsed = (std::uint32_t) (now - stationStartMs);
-            stationTimes[(size_t) lastStation] = ShownNumber::decimal (juce::String ((double) elapsed / 1000.0, 1)) + " s";
+            stationTimes[(size_t) lastStation] = TRANS ("SECONDS s").replace ("SECONDS", ShownNumber::decimal (juce::String ((double) elapsed / 1000.0, 1)));
         }
         stationStartMs = now;
         lastStation = next.current;

@@ -306,7 +306,7 @@ void ImportDialog::paintResult (juce::Graphics& g) const
         const auto number = inside.removeFromTop (juce::jmin (tile.getHeight(), 27));
         g.setColour (juce::Colour (i == 3 ? 0xFFE04040 : 0xFFE6E8EA));
         g.setFont (fontOf (17.0f, true));
-        g.drawText (juce::String (tiles[i].value), number, juce::Justification::centred, true);
+        g.drawText (ShownNumber::count (tiles[i].value), number, juce::Justification::centred, true);
         g.setColour (juce::Colour (0xFF6A7078));
         g.setFont (fontOf (9.0f));
         drawFitted (g, tiles[i].label, inside, juce::Justification::centred);
@@ -328,7 +328,7 @@ void ImportDialog::paintResult (juce::Graphics& g) const
     if (missing > 0)
     {
         g.setColour (juce::Colour (0xFF6A7078));
-        g.drawText (TRANS ("No longer in the folder") + ImportText::separator() + juce::String (missing), across (take (20)),
+        g.drawText (TRANS ("No longer in the folder") + ImportText::separator() + ShownNumber::count (missing), across (take (20)),
                     juce::Justification::centredLeft, true);
     }
 

@@ -497,7 +497,7 @@ void ImportPanel::paintCounters (juce::Graphics& g) const
         const juce::Rectangle<int> valueBox (left + 10, y + 8, juce::jmax (0, width - 20), valueHeight);
         g.setColour (juce::Colour (0xFFE6E8EA));
         g.setFont (TonvikLookAndFeel::font (17.0f, true));
-        g.drawText (juce::String (values[i]), valueBox, juce::Justification::centred, true);
+        g.drawText (ShownNumber::count (values[i]), valueBox, juce::Justification::centred, true);
         g.setColour (juce::Colour (0xFF6A7078));
         g.setFont (TonvikLookAndFeel::font (9.0f, false));
         g.drawText (labels[i], valueBox.getX(), valueBox.getBottom(), valueBox.getWidth(), e - valueHeight,

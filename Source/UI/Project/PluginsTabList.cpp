@@ -2,6 +2,7 @@
 
 #include "ViewModel/CountedText.h"
 #include "ViewModel/NaturalOrder.h"
+#include "ViewModel/PlaceholderText.h"
 #include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
@@ -61,7 +62,12 @@ bool isInstalledAsOther (const juce::String& status)
 juce::String pluginsTabFormat (const PluginRowView& row)
 {
     if (row.builtIn)
-        return row.format == TRANS ("DAW device") ? row.format : TRANS ("NAME device").replace ("NAME", row.format);
+    {
+        if (row.format == TRANS ("DAW device"))
+            return row.format;
+        const auto text = TRANS ("NAME device");
+        return withPlaceholders (text, { { "NAME", nameInCompound (text, "NAME", row.format) } });
+    }
     if (row.format.isEmpty() || row.format == TRANS ("unknown"))
         return "?";
     return row.format;

@@ -80,8 +80,8 @@ juce::String fixed (int decimals, double value)
 CellView lengthCell (double seconds, Origin origin)
 {
     CellView cell;
-    cell.text = seconds > 0.0 && seconds < 0.01 ? "<" + fixed (2, 0.01) + " s"
-                                                : fixed (2, std::round (seconds * 100.0) / 100.0) + " s";
+    const auto shown = seconds > 0.0 && seconds < 0.01 ? "<" + fixed (2, 0.01) : fixed (2, std::round (seconds * 100.0) / 100.0);
+    cell.text = TRANS ("SECONDS s").replace ("SECONDS", shown);
     cell.tooltip = cell.text + "\n" + (origin == Origin::computed ? TRANS ("computed from the audio file") : originLine (origin));
     cell.number = seconds;
     return cell;

@@ -302,6 +302,29 @@ TEST_F (SettingsWindowTest, TestToneStopsAClipAndMidiPageFollowsTheTarget)
     EXPECT_EQ (stored ("midi_output_device"), "");
 }
 
+// Without a sound card the Audio page says so in the user's language, and its test tone answers
+// Play as every play button does.
+TEST_F (SettingsWindowTest, WithoutAnAudioDeviceThePageAndItsTestToneSaySo)
+{
+    audioDevices.clear();
+    make();
+    auto& audio = open().body().audio;
+    audio.toggleTestTone();
+    EXPECT_EQ (content->clipPlayerForTest().playingClipId(), 0);
+    EXPECT_EQ (audio.testButton().getButtonText(), "Play");
+    EXPECT_EQ (audio.testNoticeText(), "No audio output device is available. Choose one in Settings, Audio.");
+    audio.refresh();
+    EXPECT_EQ (audio.statusText(), "No audio output device is available");
+
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (TonvikLocalisation::translationFor ("de"), false));
+    audio.refresh();
+    EXPECT_EQ (audio.statusText(), juce::String::fromUTF8 ("Kein Audio-Ausgabeger\xc3\xa4t verf\xc3\xbcgbar"));
+    audio.toggleTestTone();
+    EXPECT_EQ (audio.testNoticeText(),
+               juce::String::fromUTF8 ("Kein Audio-Ausgabeger\xc3\xa4t verf\xc3\xbcgbar. W\xc3\xa4hle eines unter Einstellungen, Audio."));
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+}
+
 TEST_F (SettingsWindowTest, AGoneAudioDeviceShowsTheSystemDefaultWithTheNoticeAndRatesInHertz)
 {
     lib.store ("audio_output_device", "Card that was unplugged");

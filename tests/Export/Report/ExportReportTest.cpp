@@ -491,7 +491,7 @@ TEST (ExportReport, ReasonsAndNoticesAreInTheUsersLanguage)
             "FL Studio への書き出し: Audio Unit は Mac の FL Studio でしか動かず、Audio Unit がインストールされていないプロジェクトを"
             "保存すると FL Studio が落ちることがあります" },
           { "Kick | オーディオクリップに読み込めるサンプルがありません @ トラック 2、拍 5",
-            "Pad | プラグインが 1 つのトラックに載っていません", "Riff | クリップの位置が表せる1ティックより小さいです",
+            "Pad | プラグインが 1つのトラックに載っていません", "Riff | クリップの位置が表せる1ティックより小さいです",
             "gone-uid | プロジェクトはもうライブラリにありません: gone-uid" } },
     };
     for (const auto& c : cases)

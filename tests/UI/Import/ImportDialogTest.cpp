@@ -427,6 +427,29 @@ TEST (ImportDialog, ResultCountsTilesAndMessages)
     EXPECT_EQ (dialog.message(), "Reading failed. Details are in the log.");
 }
 
+// The tiles group their thousands as the rest of the window does, in the user's form.
+TEST (ImportDialog, ResultTilesGroupTheirCountsAsTheLanguageDoes)
+{
+    Dialog d;
+    auto& dialog = d.dialog;
+    dialog.setState (State::Result);
+    auto runs = std::vector<ImportRunView> { finished ("Album", 2000, 1200, 999, 0) };
+    runs[0].missing = 1500;
+    dialog.setRuns (runs, false);
+    for (const char* language : { "English", "German" })
+    {
+        SCOPED_TRACE (language);
+        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("language: " + juce::String (language) + "\n", false));
+        const bool german = juce::String (language) == "German";
+        const auto text = paintedText (dialog);
+        for (const char* number : { german ? "2.000" : "2,000", german ? "1.200" : "1,200", "999" })
+            EXPECT_TRUE (text.has (number)) << number;
+        EXPECT_FALSE (text.has ("2000"));
+        EXPECT_TRUE (text.has (utf8 (german ? "No longer in the folder \xc2\xb7 1.500" : "No longer in the folder \xc2\xb7 1,500")));
+        juce::LocalisedStrings::setCurrentMappings (nullptr);
+    }
+}
+
 TEST (ImportDialog, AFullDiskIsSaidOnceAtTheTopOfTheResults)
 {
     Dialog d;

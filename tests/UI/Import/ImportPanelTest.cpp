@@ -309,9 +309,13 @@ TEST (ImportPanel, CountersAndTimerFollowTheStatus)
     p.panel.setStatus (status);
     EXPECT_TRUE (p.panel.isTimerRunning());
     const auto text = tonvik::test::paintedText (p.panel);
-    for (const char* shown : { "12", "340", "5000000000", "81", "Projects", "Tracks", "Scenes", "Notes", "Samples" })
+    // The counts are grouped as the rest of the window groups them.
+    for (const char* shown : { "12", "340", "5,000,000,000", "81", "Projects", "Tracks", "Scenes", "Notes", "Samples" })
         EXPECT_TRUE (text.has (shown)) << shown;
-    EXPECT_EQ (text.colourOf ("5000000000"), juce::Colour (0xFFE6E8EA));
+    EXPECT_EQ (text.colourOf ("5,000,000,000"), juce::Colour (0xFFE6E8EA));
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("language: German\n", false));
+    EXPECT_TRUE (tonvik::test::paintedText (p.panel).has ("5.000.000.000"));
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
     EXPECT_EQ (text.colourOf ("Samples"), juce::Colour (0xFF6A7078));
 
     p.panel.setVisible (false);
