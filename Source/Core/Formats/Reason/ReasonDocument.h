@@ -99,5 +99,9 @@ struct ReasonRead
     /** The file ends before the blocks its saved states name; what it still holds was read.
         Set beside a document and beside the properties of an encrypted song. */
     bool cutOff = false;
+
+    /** The properties list is damaged: the properties before the damage were read, the rest
+        is lost. Set beside a document and beside the properties of an encrypted song. */
+    bool propertiesDamaged = false;
 };
 } // namespace tonvik

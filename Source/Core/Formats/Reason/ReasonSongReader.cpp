@@ -129,46 +129,56 @@ bool readableHead (const std::uint8_t* body, std::uint64_t length)
 
 using Properties = std::vector<std::pair<std::string, std::string>>;
 
-/** One (name, value) pair per FORM of the properties list that holds both. */
-void readProperties (const std::uint8_t* song, std::uint64_t begin, std::uint64_t length, Properties& properties)
+/** One (name, value) pair per FORM of the properties list that holds both. False when the list
+    is damaged: Reason writes it, and each FORM in it, as chunks with printable ids that fill it
+    exactly, each count inside its chunk, so another id, a size or count that runs past its end,
+    or bytes left over that hold no whole chunk, are damage. The pairs before it are kept. */
+bool readProperties (const std::uint8_t* song, std::uint64_t begin, std::uint64_t length, Properties& properties)
 {
     const auto end = begin + length;
-    for (auto s = begin; s + 12 <= end;)
+    for (auto s = begin; s != end;)
     {
+        if (s > end || end - s < 8 || ! printableId (song + s))
+            return false;
         const std::uint64_t size = readBe32 (song + s + 4);
         if (size > end - 8 - s)
-            break;
+            return false;
         if (tagIs (song + s, "FORM") && size >= 4)
         {
             std::optional<std::string> name, value;
+            bool sound = true;
             const auto innerEnd = s + 8 + size;
-            for (auto c = s + 12; innerEnd - c >= 8;)
+            for (auto c = s + 12; sound && c != innerEnd;)
             {
-                const std::uint64_t inner = readBe32 (song + c + 4);
-                if (inner > innerEnd - c - 8)
+                sound = c < innerEnd && innerEnd - c >= 8 && printableId (song + c) && readBe32 (song + c + 4) <= innerEnd - c - 8;
+                if (! sound)
                     break;
+                const std::uint64_t inner = readBe32 (song + c + 4);
                 const auto* payload = song + c + 8;
-                if (tagIs (song + c, "WWID") && inner >= 10)
+                if (tagIs (song + c, "WWID"))
                 {
-                    const std::uint64_t n = readBe32 (payload + 6);
-                    if (n + 10 <= inner)
+                    const std::uint64_t n = inner >= 10 ? readBe32 (payload + 6) : 0;
+                    sound = inner >= 10 && n + 10 <= inner;
+                    if (sound)
                         name.emplace (reinterpret_cast<const char*> (payload + 10), n);
                 }
-                else if (tagIs (song + c, "BODY") && inner >= 4)
+                else if (tagIs (song + c, "BODY"))
                 {
-                    const std::uint64_t n = readBe32 (payload);
-                    if (n + 4 <= inner)
+                    const std::uint64_t n = inner >= 4 ? readBe32 (payload) : 0;
+                    sound = inner >= 4 && n + 4 <= inner;
+                    if (sound)
                         value.emplace (reinterpret_cast<const char*> (payload + 4), n);
                 }
                 c += 8 + padded (inner);
-                if (c > innerEnd)
-                    break;
             }
             if (name && value)
                 properties.emplace_back (std::move (*name), std::move (*value));
+            if (! sound)
+                return false;
         }
         s += 8 + padded (size);
     }
+    return true;
 }
 
 bool isContainerTag (const std::uint8_t* at)
@@ -207,7 +217,7 @@ bool walk (ReasonDocument& document, std::uint64_t begin, std::uint64_t end, int
     return at == end;
 }
 
-std::optional<ReasonDocument> readBody (const reason::SongStream& stream, const Version& version)
+std::optional<ReasonDocument> readBody (const reason::SongStream& stream, const Version& version, bool& propertiesDamaged)
 {
     const auto* song = stream.bytes.data();
     if (! version.hasHash || ! readableHead (song + version.bodyOffset, version.bodyLength))
@@ -215,12 +225,13 @@ std::optional<ReasonDocument> readBody (const reason::SongStream& stream, const 
 
     ReasonDocument document;
     document.version.assign (reinterpret_cast<const char*> (song + version.bodyOffset), 6);
-    readProperties (song, version.propertiesOffset, version.propertiesLength, document.properties);
+    const bool damagedList = ! readProperties (song, version.propertiesOffset, version.propertiesLength, document.properties);
     document.data.assign (song + version.bodyOffset, song + version.bodyOffset + version.bodyLength);
     document.chunks.push_back ({ "BODY", true, 0, 0, version.bodyLength });
     if (! walk (document, reason::bodyHeadBytes, version.bodyLength, 1))
         return std::nullopt;
     document.chunks[0].end = document.chunks.size();
+    propertiesDamaged = damagedList;
     return document;
 }
 
@@ -264,21 +275,22 @@ ReasonRead readReason (const std::uint8_t* bytes, std::size_t length)
     {
         auto read = refused (encrypted);
         if (testedVersion.hasProperties)
-            readProperties (tested->bytes.data(), testedVersion.propertiesOffset, testedVersion.propertiesLength, read.properties);
+            read.propertiesDamaged = ! readProperties (tested->bytes.data(), testedVersion.propertiesOffset,
+                                                       testedVersion.propertiesLength, read.properties);
         read.cutOff = cutOff;
         return read;
     }
 
     ReasonRead read;
     read.cutOff = cutOff;
-    read.document = readBody (*newestStream, newestVersion);
+    read.document = readBody (*newestStream, newestVersion, read.propertiesDamaged);
     if (read.document)
     {
         read.document->audioStreams = reason::readAudioStreams (bytes, length, *newest);
         return read;
     }
     if (olderStream)
-        read.document = readBody (*olderStream, olderVersion);
+        read.document = readBody (*olderStream, olderVersion, read.propertiesDamaged);
     if (! read.document)
         return refused (damaged);
     read.document->olderState = true;
