@@ -444,6 +444,8 @@ inline constexpr FindingCode findingCodeRows[] = {
     { "cubase_midi_linear_nicht_uebernommen", "Cubase MIDI parts in linear time were not imported", true },
     { "cubase_wurzel_nicht_lesbar", "The main structure of the Cubase project could not be read", true },
     { "ableton_kanalkurven_gebogen", "Curved Ableton automation was imported as straight lines", true },
+    { "cubase_datei_beschaedigt", "The Cubase project file is damaged where it names its parts. What it holds was imported", true },
+    { "cubase_version_unlesbar", "The Cubase version that saved the project could not be read, so the mixer routing and which track holds each plugin were not read", true },
     { "ableton_noten_ausgeschlossen", "Ableton notes that could not be read were not imported", true },
     { "ableton_midi_clips_ausgeschlossen", "Ableton MIDI clips that could not be read were not imported", true },
     { "ableton_clip_grenzen_unlesbar", "Ableton clips whose boundaries could not be read were left out", true },
