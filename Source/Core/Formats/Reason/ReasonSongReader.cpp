@@ -129,56 +129,57 @@ bool readableHead (const std::uint8_t* body, std::uint64_t length)
 
 using Properties = std::vector<std::pair<std::string, std::string>>;
 
+/** Whether the chunks from `begin` to `end` fill it exactly, each with a printable id; calls
+    `visit` with the id, payload and size of each whole chunk in order. */
+template <typename Visit>
+bool forEachChunk (const std::uint8_t* song, std::uint64_t begin, std::uint64_t end, Visit&& visit)
+{
+    bool sound = true;
+    for (auto at = begin; at != end;)
+    {
+        if (at > end || end - at < 8)
+            return false;
+        const std::uint64_t size = readBe32 (song + at + 4);
+        if (size > end - 8 - at)
+            return false;
+        // A chunk whose id alone is damaged still says where the next one starts.
+        if (printableId (song + at))
+            sound = visit (song + at, song + at + 8, size) && sound;
+        else
+            sound = false;
+        at += 8 + padded (size);
+    }
+    return sound;
+}
+
 /** One (name, value) pair per FORM of the properties list that holds both. False when the list
     is damaged: Reason writes it, and each FORM in it, as chunks with printable ids that fill it
     exactly, each count inside its chunk, so another id, a size or count that runs past its end,
-    or bytes left over that hold no whole chunk, are damage. The pairs before it are kept. */
+    or bytes left over that hold no whole chunk, are damage. A damaged property is passed over
+    while the sizes around it still hold; the properties before a damaged size are kept. */
 bool readProperties (const std::uint8_t* song, std::uint64_t begin, std::uint64_t length, Properties& properties)
 {
-    const auto end = begin + length;
-    for (auto s = begin; s != end;)
+    return forEachChunk (song, begin, begin + length, [&] (const std::uint8_t* id, const std::uint8_t* payload, std::uint64_t size)
     {
-        if (s > end || end - s < 8 || ! printableId (song + s))
-            return false;
-        const std::uint64_t size = readBe32 (song + s + 4);
-        if (size > end - 8 - s)
-            return false;
-        if (tagIs (song + s, "FORM") && size >= 4)
+        if (! tagIs (id, "FORM") || size < 4)
+            return true;
+        std::optional<std::string> name, value;
+        const auto inner = static_cast<std::uint64_t> (payload - song) + 4;
+        const bool sound = forEachChunk (song, inner, inner + size - 4, [&] (const std::uint8_t* innerId, const std::uint8_t* field, std::uint64_t fieldSize)
         {
-            std::optional<std::string> name, value;
-            bool sound = true;
-            const auto innerEnd = s + 8 + size;
-            for (auto c = s + 12; sound && c != innerEnd;)
-            {
-                sound = c < innerEnd && innerEnd - c >= 8 && printableId (song + c) && readBe32 (song + c + 4) <= innerEnd - c - 8;
-                if (! sound)
-                    break;
-                const std::uint64_t inner = readBe32 (song + c + 4);
-                const auto* payload = song + c + 8;
-                if (tagIs (song + c, "WWID"))
-                {
-                    const std::uint64_t n = inner >= 10 ? readBe32 (payload + 6) : 0;
-                    sound = inner >= 10 && n + 10 <= inner;
-                    if (sound)
-                        name.emplace (reinterpret_cast<const char*> (payload + 10), n);
-                }
-                else if (tagIs (song + c, "BODY"))
-                {
-                    const std::uint64_t n = inner >= 4 ? readBe32 (payload) : 0;
-                    sound = inner >= 4 && n + 4 <= inner;
-                    if (sound)
-                        value.emplace (reinterpret_cast<const char*> (payload + 4), n);
-                }
-                c += 8 + padded (inner);
-            }
-            if (name && value)
-                properties.emplace_back (std::move (*name), std::move (*value));
-            if (! sound)
+            const bool isName = tagIs (innerId, "WWID"), isValue = tagIs (innerId, "BODY");
+            const std::uint64_t head = isName ? 10 : 4;
+            if (! isName && ! isValue)
+                return true;
+            if (fieldSize < head || readBe32 (field + head - 4) > fieldSize - head)
                 return false;
-        }
-        s += 8 + padded (size);
-    }
-    return true;
+            (isName ? name : value).emplace (reinterpret_cast<const char*> (field + head), readBe32 (field + head - 4));
+            return true;
+        });
+        if (name && value)
+            properties.emplace_back (std::move (*name), std::move (*value));
+        return sound;
+    });
 }
 
 bool isContainerTag (const std::uint8_t* at)

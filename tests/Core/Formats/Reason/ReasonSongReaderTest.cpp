@@ -284,8 +284,8 @@ TEST (ReasonSongReader, PropertiesTakeTheLastNameAndNeedAValue)
 }
 
 // Reason writes the properties list, and each property in it, as chunks that fill it exactly;
-// a damaged length ends the reading there and says so, both beside a readable body and beside
-// an encrypted one, whose properties are all that is read.
+// a damaged property is passed over, a damaged size ends the reading there, and either says so,
+// both beside a readable body and beside an encrypted one, whose properties are all that is read.
 TEST (ReasonSongReader, ADamagedPropertiesListIsReadUpToTheDamageAndMarked)
 {
     const Properties properties { { "PROGRAMVERSION", "12.7.0" }, { "SONGTEMPO", "95500" }, { "SONGLENGTHMS", "61000" } };
@@ -301,19 +301,21 @@ TEST (ReasonSongReader, ADamagedPropertiesListIsReadUpToTheDamageAndMarked)
         for (int i = 0; i < 4; ++i)
             bytes[at + static_cast<std::size_t> (i)] = static_cast<std::uint8_t> (value >> (24 - 8 * i));
     };
+    // While the sizes around the damage hold, the properties after it are read too.
     const struct
     {
         const char* what;
         std::size_t at;
         std::uint32_t value;
+        bool thirdKept;
     } cases[] = {
-        { "its size past the list", 4, 0x80000000 },
-        { "its id unprintable", 0, 0x80000000 },
-        { "its name chunk past the property", 16, 0x80000000 },
-        { "the name's count past its chunk", 26, 0x80000000 },
-        { "the value chunk's id unprintable", 40, 0x00000000 },
-        { "the value's count past its chunk", 48, 0x80000000 },
-        { "two bytes short, its value no longer inside", 4, 48 },
+        { "its size past the list", 4, 0x80000000, false },
+        { "two bytes short, its value no longer inside", 4, 48, false },
+        { "its id unprintable", 0, 0x80000000, true },
+        { "its name chunk past the property", 16, 0x80000000, true },
+        { "the name's count past its chunk", 26, 0x80000000, true },
+        { "the value chunk's id unprintable", 40, 0x00000000, true },
+        { "the value's count past its chunk", 48, 0x80000000, true },
     };
     for (const bool plain : { true, false })
     {
@@ -333,7 +335,8 @@ TEST (ReasonSongReader, ADamagedPropertiesListIsReadUpToTheDamageAndMarked)
             put32At (damaged, second + c.at, c.value);
             const auto read = readBytes (songFile ({ 2, { { 1, damaged } } }, { 1, {}, false }));
             EXPECT_EQ (read.error, plain ? "" : "song stored encrypted") << c.what;
-            EXPECT_EQ (propertiesOf (read), Properties { properties.front() }) << c.what << ", plain " << plain;
+            const auto kept = c.thirdKept ? Properties { properties[0], properties[2] } : Properties { properties[0] };
+            EXPECT_EQ (propertiesOf (read), kept) << c.what << ", plain " << plain;
             EXPECT_TRUE (read.propertiesDamaged) << c.what << ", plain " << plain;
         }
     }
