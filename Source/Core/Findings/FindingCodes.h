@@ -163,7 +163,7 @@ inline constexpr FindingCode findingCodeRows[] = {
     { "reason_clips_ohne_noten", "Reason clips that contain no notes", false },
     { "reason_spurname_unbekannt", "Some Reason tracks have no readable name", false },
     { "reason_datei_abgeschnitten", "The Reason song file is cut off. What it still holds was imported", true },
-    { "reason_angaben_beschaedigt", "The Reason song's details (version, tempo, time signature, length) are partly damaged. Those after the damage were not read", true },
+    { "reason_angaben_beschaedigt", "The Reason song's details (version, tempo, time signature, length) are partly damaged. The damaged part was not read", true },
     { "acid_version_unbekannt", "The ACID project version is unknown. It was read anyway and may be incomplete", true },
     { "acid_tempo_unbekannt", "The project tempo could not be read", true },
     { "acid_taktart_unbekannt", "The time signature could not be read", true },

@@ -100,8 +100,9 @@ struct ReasonRead
         Set beside a document and beside the properties of an encrypted song. */
     bool cutOff = false;
 
-    /** The properties list is damaged: the properties before the damage were read, the rest
-        is lost. Set beside a document and beside the properties of an encrypted song. */
+    /** The properties list is damaged: what the damage touched is lost, and after a damaged
+        size everything that follows. Set beside a document and beside the properties of an
+        encrypted song. */
     bool propertiesDamaged = false;
 };
 } // namespace tonvik
