@@ -39,6 +39,8 @@ struct ReasonSteps
     StepFailure convert (const juce::File&)
     {
         conversion = parsed.document ? tonvik::convertReason (*parsed.document) : tonvik::convertReasonProperties (parsed.properties);
+        if (parsed.propertiesDamaged && conversion.project)
+            conversion.findings.insert (conversion.findings.begin(), { tonvik::finding ("reason_angaben_beschaedigt"), {}, {} });
         if (parsed.cutOff && conversion.project)
             conversion.findings.insert (conversion.findings.begin(), { tonvik::finding ("reason_datei_abgeschnitten"), {}, {} });
         return conversion.project ? StepFailure() : conversion.error;

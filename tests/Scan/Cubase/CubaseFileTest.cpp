@@ -265,6 +265,24 @@ std::vector<std::string> trackContents (const tonvik::Project& project)
     return lines;
 }
 
+// One changed byte in the name the file gives its arrangement: the project still comes in
+// whole, with the note that its file is damaged.
+TEST (CubaseFile, AProjectWhoseArrangementNameIsDamagedSaysSo)
+{
+    TONVIK_REQUIRE_FIXTURES (more, "cubase-more");
+    auto bytes = tonvik::test::readBytes (more / "omeriko9-2audiotracksw2audioparts.cpr");
+    ASSERT_EQ (std::string (bytes.begin() + 24, bytes.begin() + 36), "Arrangement1");
+    bytes[29] = 0x27;
+    const auto path = freshFolder ("cubase-misnamed") / "2audiotracks.cpr";
+    writtenFile (path, bytes);
+    const auto result = readCubase (path);
+    ASSERT_EQ (result.error, "");
+    EXPECT_EQ (result.project.tracks.size(), 2u);
+    EXPECT_EQ (result.project.tempo, "120");
+    EXPECT_NE (result.project.importFindings.find (R"({"code":"cubase_datei_beschaedigt","detail":""})"), std::string::npos)
+        << result.project.importFindings;
+}
+
 TEST (CubaseFile, TheSharedProjects)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "cubase-cpr");

@@ -182,6 +182,21 @@ TEST (ReasonFile, ACutSongComesInWithTheNoteThatItIsCutOff)
                R"([{"code":"reason_datei_abgeschnitten","detail":""},{"code":"reason_inhalt_verschluesselt","detail":"6:01.5"}])");
 }
 
+// A song whose properties list is damaged says so, and names the tempo it lost.
+TEST (ReasonFile, ASongWithDamagedPropertiesSaysWhatItLost)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "reason-song");
+    auto song = tonvik::test::readBytes (folder / "Zohic-music.reason");
+    const std::uint8_t past[] { 0x80, 0, 0, 0 };
+    std::memcpy (song.data() + 504, past, 4);
+    const auto read = readPath (written ("reason-damaged-properties", "music.reason", song));
+    ASSERT_EQ (read.error, "");
+    EXPECT_FALSE (read.project.tempo);
+    EXPECT_EQ (read.project.timeSigNum, "4");
+    EXPECT_EQ (read.project.importFindings, R"([{"code":"reason_angaben_beschaedigt","detail":""},)"
+                                            R"({"code":"reason_inhalt_verschluesselt","detail":""},{"code":"tempo_nicht_lesbar","detail":""}])");
+}
+
 // The songs found in public projects, as their SOURCES.md describes them.
 TEST (ReasonFile, TheSharedSongs)
 {

@@ -95,6 +95,10 @@ void addUnknownObjects (std::vector<ImportFinding>& findings, const CubaseDocume
 
 void addFindings (std::vector<ImportFinding>& findings, const CubaseDocument& document, const cubase::ConversionCounts& counts)
 {
+    if (document.archiveMisnamed)
+        findings.push_back ({ tonvik::finding ("cubase_datei_beschaedigt"), {}, std::nullopt });
+    if (document.versionUnreadable)
+        findings.push_back ({ tonvik::finding ("cubase_version_unlesbar"), {}, std::nullopt });
     addCounted (findings, tonvik::finding ("cubase_teile_ohne_noten"), counts.partsWithoutNotes);
     addCounted (findings, tonvik::finding ("cubase_teil_unvollstaendig"), counts.incompleteParts);
     addCounted (findings, tonvik::finding ("cubase_midi_kopf_ungueltig"), counts.invalidNotes + counts.invalidLengths + counts.unwritableParts);

@@ -250,6 +250,13 @@ struct CubaseDocument
     /** The part of the project root after the track list could not be read; the rest was kept. */
     bool rootUnreadable = false;
 
+    /** The version or arrangement archive was found by its class: the file's name for it is
+        damaged. */
+    bool archiveMisnamed = false;
+
+    /** The version archive holds no version object, so `application` and `version` are unknown. */
+    bool versionUnreadable = false;
+
     /** Finding codes, and class names the reader did not know, by their bytes. */
     std::map<std::string, std::int32_t> counts;
 };

@@ -16,13 +16,17 @@ namespace
 {
 constexpr std::string_view versionPrefix = "Version ";
 
-/** Name and version from the "Version" archive, whose one object is a "PAppVersion". */
+/** Name and version from the "Version" archive, whose one object is a "PAppVersion"; another
+    class there is damage, and leaves both unknown. */
 void readVersion (cubase::Archive& archive, CubaseDocument& document)
 {
     std::uint64_t position = 0;
     const auto version = archive.object (position);
     if (version.className != "PAppVersion")
+    {
+        document.versionUnreadable = true;
         return;
+    }
 
     cubase::LimitScope inside (archive, version.end);
     auto p = version.begin;
@@ -42,6 +46,26 @@ bool knownChannelLayout (const CubaseDocument& document)
         return false;
     const auto major = std::atoi (document.version->c_str());
     return major >= 4 && major <= 14;
+}
+
+/** The archive of this name, or else the one archive of its class: Cubase writes the version
+    and arrangement archives under these names only, so a file that holds the class under
+    another name lost the name to damage. */
+const CubaseArchiveChunk* archiveOf (const CubaseContainer& container, const std::string& name, std::string_view className, bool& misnamed)
+{
+    if (const auto* chunk = container.find (name))
+        return chunk;
+    const CubaseArchiveChunk* found = nullptr;
+    for (const auto& chunk : container.archives)
+    {
+        if (chunk.className != className)
+            continue;
+        if (found != nullptr)
+            return nullptr;
+        found = &chunk;
+    }
+    misnamed = misnamed || found != nullptr;
+    return found;
 }
 
 /** A device on a channel named like a track belongs to that track (the first of that name);
@@ -111,17 +135,20 @@ CubaseReadResult readCubase (const std::uint8_t* bytes, std::size_t length)
         return true;
     };
 
-    if (const auto* chunk = container.find ("Version"))
-        if (! readArchive (*chunk, [&] (cubase::Archive& archive) { readVersion (archive, document); }))
+    bool misnamed = false;
+    const auto* versionChunk = archiveOf (container, "Version", "PAppVersion", misnamed);
+    if (versionChunk != nullptr)
+        if (! readArchive (*versionChunk, [&] (cubase::Archive& archive) { readVersion (archive, document); }))
             return result;
 
-    if (const auto* chunk = container.find ("Arrangement1"))
-        if (! readArchive (*chunk, [] (cubase::Archive& archive) { archive.run(); }))
+    const auto* arrangementChunk = archiveOf (container, "Arrangement1", "PArrangement", misnamed);
+    if (arrangementChunk != nullptr)
+        if (! readArchive (*arrangementChunk, [] (cubase::Archive& archive) { archive.run(); }))
             return result;
+    document.archiveMisnamed = misnamed;
 
     for (const auto& chunk : container.archives)
-        if (chunk.cutOff && chunk.name != "Version" && chunk.name != "Arrangement1"
-            && ! readArchive (chunk, [] (cubase::Archive&) {}))
+        if (chunk.cutOff && &chunk != versionChunk && &chunk != arrangementChunk && ! readArchive (chunk, [] (cubase::Archive&) {}))
             return result;
 
     const bool measured = knownChannelLayout (document);

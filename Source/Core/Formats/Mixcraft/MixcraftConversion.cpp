@@ -56,6 +56,7 @@ MixcraftConversion convertMixcraft (const MixcraftDocument& document)
     if (document.versionUnknown)
         ++counter[tonvik::finding ("mixcraft_fassung_ungeprueft")];
     counter[tonvik::finding ("mixcraft_daten_nach_dateiende")] += static_cast<std::int64_t> (document.blocksPastDeclaredEnd);
+    counter[tonvik::finding ("mixcraft_marker_beschaedigt")] += static_cast<std::int64_t> (document.damagedMarkers);
 
     auto transport = xmlElement ("Transport");
     std::vector<XmlNode> markers;

@@ -91,6 +91,11 @@ struct MixcraftDocument
     /** Exactly one marker list, read completely. */
     bool markerListRead = false;
 
+    /** Damaged records of that list: without a tempo, or, in a list that holds such a record,
+        placed before the record kept ahead of it or unnamed right after a damaged one. All but
+        the first are left out of `tempoPoints`. */
+    std::uint64_t damagedMarkers = 0;
+
     /** Some project header carried a version outside 2.0, 1.8 and 1.92. */
     bool versionUnknown = false;
 

@@ -48,6 +48,37 @@ bool midiMembers (const std::uint8_t* bytes, const Block& block, MixcraftClip& c
     return true;
 }
 
+/** Mixcraft keeps the tempo in effect at each marker in its record; a record without one is
+    damage, such as a stretch of zeros. Such a stretch seldom ends on a record's edge, so in a
+    list that holds one, a record placed before the one kept ahead of it, or one without a name
+    right after a damaged one, is taken as damaged too; whether Mixcraft ever saves markers out
+    of time order or unnamed is not known, so an intact list is never judged by them. The first
+    record, the song's start, stays for the transport, which knows a tempo of 0 as none.
+    Returns how many records are damaged. */
+std::uint64_t leaveOutDamagedMarkers (std::vector<MixcraftTempoPoint>& points)
+{
+    const auto sound = [] (const MixcraftTempoPoint& point) { return point.tempo > 0; };
+    if (std::all_of (points.begin(), points.end(), sound))
+        return 0;
+
+    std::uint64_t damaged = sound (points.front()) ? 0 : 1;
+    std::vector<MixcraftTempoPoint> kept;
+    kept.reserve (points.size());
+    kept.push_back (std::move (points.front()));
+    bool afterWiped = damaged != 0;
+    for (std::size_t k = 1; k < points.size(); ++k)
+    {
+        const bool wiped = ! sound (points[k]);
+        if (wiped || points[k].position < kept.back().position || (afterWiped && points[k].text.front() == 0))
+            ++damaged;
+        else
+            kept.push_back (std::move (points[k]));
+        afterWiped = wiped;
+    }
+    points = std::move (kept);
+    return damaged;
+}
+
 bool parseMarkerList (const std::uint8_t* payload, std::size_t size, MixcraftDocument& document)
 {
     if (size < markerHead || (size - markerHead) % markerRecord != 0)
@@ -72,6 +103,7 @@ bool parseMarkerList (const std::uint8_t* payload, std::size_t size, MixcraftDoc
             return false;
         document.tempoPoints.push_back (std::move (point));
     }
+    document.damagedMarkers = leaveOutDamagedMarkers (document.tempoPoints);
     return true;
 }
 
@@ -198,11 +230,15 @@ MixcraftRead readMixcraft (const std::uint8_t* bytes, std::size_t length)
             {
                 document.markerListRead = parseMarkerList (payload, block.size, document);
                 if (! document.markerListRead)
+                {
                     document.tempoPoints.clear();
+                    document.damagedMarkers = 0;
+                }
             }
             else
             {
                 document.tempoPoints.clear();
+                document.damagedMarkers = 0;
                 document.markerListRead = false;
             }
         }

@@ -99,5 +99,10 @@ struct ReasonRead
     /** The file ends before the blocks its saved states name; what it still holds was read.
         Set beside a document and beside the properties of an encrypted song. */
     bool cutOff = false;
+
+    /** The properties list is damaged: what the damage touched is lost, and after a damaged
+        size everything that follows. Set beside a document and beside the properties of an
+        encrypted song. */
+    bool propertiesDamaged = false;
 };
 } // namespace tonvik

@@ -72,19 +72,25 @@ std::string minutesAndSeconds (std::uint64_t milliseconds)
 
 ReasonConversion convertReasonProperties (const ReasonProperties& properties)
 {
-    std::vector<XmlNode> transport;
-    if (auto tempo = startTempo (properties))
-        transport.push_back (std::move (*tempo));
-    if (auto signature = startSignature (properties))
-        transport.push_back (std::move (*signature));
-    const auto* version = reasonProperty (properties, "PROGRAMVERSION");
-
     ReasonConversion conversion;
-    conversion.project = projectTree ("Reason", version ? *version : std::string(), std::move (transport), {}, {}, {});
     const auto* length = reasonProperty (properties, "SONGLENGTHMS");
     const auto milliseconds = length ? unsignedValue<std::uint64_t> (*length) : std::nullopt;
     conversion.findings.push_back (
         { tonvik::finding ("reason_inhalt_verschluesselt"), milliseconds ? minutesAndSeconds (*milliseconds) : std::string(), std::nullopt });
+
+    // That finding promises the tempo and time signature; say so when the properties lack them.
+    std::vector<XmlNode> transport;
+    if (auto tempo = startTempo (properties))
+        transport.push_back (std::move (*tempo));
+    else
+        conversion.findings.push_back ({ tonvik::finding ("tempo_nicht_lesbar"), {}, std::nullopt });
+    if (auto signature = startSignature (properties))
+        transport.push_back (std::move (*signature));
+    else
+        conversion.findings.push_back ({ tonvik::finding ("taktart_nicht_lesbar"), {}, std::nullopt });
+
+    const auto* version = reasonProperty (properties, "PROGRAMVERSION");
+    conversion.project = projectTree ("Reason", version ? *version : std::string(), std::move (transport), {}, {}, {});
     return conversion;
 }
 } // namespace tonvik

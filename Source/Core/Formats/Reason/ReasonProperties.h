@@ -18,9 +18,10 @@ const std::string* reasonProperty (const ReasonProperties& properties, std::stri
 
 /** A song known only by its properties, because its body is stored encrypted: the application
     "Reason" with PROGRAMVERSION, the start tempo (SONGTEMPO, thousandths of a BPM) and time
-    signature (SONGSIGNATURE, as "4/4"), each left out when missing or unusable, no tracks, and
-    the one finding that the content stayed unread, whose detail is the length (SONGLENGTHMS)
-    as minutes and seconds, or empty. Never fails. */
+    signature (SONGSIGNATURE, as "4/4"), each left out when missing or unusable, no tracks; the
+    finding that the content stayed unread, whose detail is the length (SONGLENGTHMS) as minutes
+    and seconds, or empty, then one finding each for a tempo or time signature left out. Never
+    fails. */
 ReasonConversion convertReasonProperties (const ReasonProperties& properties);
 
 /** Milliseconds as minutes, two-digit seconds and, when not whole, the thousandths without

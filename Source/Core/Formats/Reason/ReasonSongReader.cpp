@@ -129,46 +129,57 @@ bool readableHead (const std::uint8_t* body, std::uint64_t length)
 
 using Properties = std::vector<std::pair<std::string, std::string>>;
 
-/** One (name, value) pair per FORM of the properties list that holds both. */
-void readProperties (const std::uint8_t* song, std::uint64_t begin, std::uint64_t length, Properties& properties)
+/** Whether the chunks from `begin` to `end` fill it exactly, each with a printable id; calls
+    `visit` with the id, payload and size of each whole chunk in order. */
+template <typename Visit>
+bool forEachChunk (const std::uint8_t* song, std::uint64_t begin, std::uint64_t end, Visit&& visit)
 {
-    const auto end = begin + length;
-    for (auto s = begin; s + 12 <= end;)
+    bool sound = true;
+    for (auto at = begin; at != end;)
     {
-        const std::uint64_t size = readBe32 (song + s + 4);
-        if (size > end - 8 - s)
-            break;
-        if (tagIs (song + s, "FORM") && size >= 4)
-        {
-            std::optional<std::string> name, value;
-            const auto innerEnd = s + 8 + size;
-            for (auto c = s + 12; innerEnd - c >= 8;)
-            {
-                const std::uint64_t inner = readBe32 (song + c + 4);
-                if (inner > innerEnd - c - 8)
-                    break;
-                const auto* payload = song + c + 8;
-                if (tagIs (song + c, "WWID") && inner >= 10)
-                {
-                    const std::uint64_t n = readBe32 (payload + 6);
-                    if (n + 10 <= inner)
-                        name.emplace (reinterpret_cast<const char*> (payload + 10), n);
-                }
-                else if (tagIs (song + c, "BODY") && inner >= 4)
-                {
-                    const std::uint64_t n = readBe32 (payload);
-                    if (n + 4 <= inner)
-                        value.emplace (reinterpret_cast<const char*> (payload + 4), n);
-                }
-                c += 8 + padded (inner);
-                if (c > innerEnd)
-                    break;
-            }
-            if (name && value)
-                properties.emplace_back (std::move (*name), std::move (*value));
-        }
-        s += 8 + padded (size);
+        if (at > end || end - at < 8)
+            return false;
+        const std::uint64_t size = readBe32 (song + at + 4);
+        if (size > end - 8 - at)
+            return false;
+        // A chunk whose id alone is damaged still says where the next one starts.
+        if (printableId (song + at))
+            sound = visit (song + at, song + at + 8, size) && sound;
+        else
+            sound = false;
+        at += 8 + padded (size);
     }
+    return sound;
+}
+
+/** One (name, value) pair per FORM of the properties list that holds both. False when the list
+    is damaged: Reason writes it, and each FORM in it, as chunks with printable ids that fill it
+    exactly, each count inside its chunk, so another id, a size or count that runs past its end,
+    or bytes left over that hold no whole chunk, are damage. A damaged property is passed over
+    while the sizes around it still hold; the properties before a damaged size are kept. */
+bool readProperties (const std::uint8_t* song, std::uint64_t begin, std::uint64_t length, Properties& properties)
+{
+    return forEachChunk (song, begin, begin + length, [&] (const std::uint8_t* id, const std::uint8_t* payload, std::uint64_t size)
+    {
+        if (! tagIs (id, "FORM") || size < 4)
+            return true;
+        std::optional<std::string> name, value;
+        const auto inner = static_cast<std::uint64_t> (payload - song) + 4;
+        const bool sound = forEachChunk (song, inner, inner + size - 4, [&] (const std::uint8_t* innerId, const std::uint8_t* field, std::uint64_t fieldSize)
+        {
+            const bool isName = tagIs (innerId, "WWID"), isValue = tagIs (innerId, "BODY");
+            const std::uint64_t head = isName ? 10 : 4;
+            if (! isName && ! isValue)
+                return true;
+            if (fieldSize < head || readBe32 (field + head - 4) > fieldSize - head)
+                return false;
+            (isName ? name : value).emplace (reinterpret_cast<const char*> (field + head), readBe32 (field + head - 4));
+            return true;
+        });
+        if (name && value)
+            properties.emplace_back (std::move (*name), std::move (*value));
+        return sound;
+    });
 }
 
 bool isContainerTag (const std::uint8_t* at)
@@ -207,7 +218,7 @@ bool walk (ReasonDocument& document, std::uint64_t begin, std::uint64_t end, int
     return at == end;
 }
 
-std::optional<ReasonDocument> readBody (const reason::SongStream& stream, const Version& version)
+std::optional<ReasonDocument> readBody (const reason::SongStream& stream, const Version& version, bool& propertiesDamaged)
 {
     const auto* song = stream.bytes.data();
     if (! version.hasHash || ! readableHead (song + version.bodyOffset, version.bodyLength))
@@ -215,12 +226,13 @@ std::optional<ReasonDocument> readBody (const reason::SongStream& stream, const 
 
     ReasonDocument document;
     document.version.assign (reinterpret_cast<const char*> (song + version.bodyOffset), 6);
-    readProperties (song, version.propertiesOffset, version.propertiesLength, document.properties);
+    const bool damagedList = ! readProperties (song, version.propertiesOffset, version.propertiesLength, document.properties);
     document.data.assign (song + version.bodyOffset, song + version.bodyOffset + version.bodyLength);
     document.chunks.push_back ({ "BODY", true, 0, 0, version.bodyLength });
     if (! walk (document, reason::bodyHeadBytes, version.bodyLength, 1))
         return std::nullopt;
     document.chunks[0].end = document.chunks.size();
+    propertiesDamaged = damagedList;
     return document;
 }
 
@@ -264,21 +276,22 @@ ReasonRead readReason (const std::uint8_t* bytes, std::size_t length)
     {
         auto read = refused (encrypted);
         if (testedVersion.hasProperties)
-            readProperties (tested->bytes.data(), testedVersion.propertiesOffset, testedVersion.propertiesLength, read.properties);
+            read.propertiesDamaged = ! readProperties (tested->bytes.data(), testedVersion.propertiesOffset,
+                                                       testedVersion.propertiesLength, read.properties);
         read.cutOff = cutOff;
         return read;
     }
 
     ReasonRead read;
     read.cutOff = cutOff;
-    read.document = readBody (*newestStream, newestVersion);
+    read.document = readBody (*newestStream, newestVersion, read.propertiesDamaged);
     if (read.document)
     {
         read.document->audioStreams = reason::readAudioStreams (bytes, length, *newest);
         return read;
     }
     if (olderStream)
-        read.document = readBody (*olderStream, olderVersion);
+        read.document = readBody (*olderStream, olderVersion, read.propertiesDamaged);
     if (! read.document)
         return refused (damaged);
     read.document->olderState = true;

@@ -13,6 +13,7 @@ namespace tonvik
     head marks it enciphered, as Reason 11 and earlier save every song; the plain properties in
     front of such a body come with the error), "version unclear" (both states saved equally
     often), "song part damaged". A file that ends before the blocks its states name is read as
-    far as it goes and marked cut off. Nothing is deciphered. */
+    far as it goes and marked cut off; a damaged properties list is read around the damage and
+    marked. Nothing is deciphered. */
 ReasonRead readReason (const std::uint8_t* bytes, std::size_t length);
 } // namespace tonvik

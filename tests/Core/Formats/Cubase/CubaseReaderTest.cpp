@@ -51,6 +51,42 @@ TEST (CubaseReader, NameAndVersionComeFromTheVersionArchive)
     EXPECT_FALSE (none.document->application);
 }
 
+// Cubase names its version and arrangement archives after their class; a file holding the class
+// under another name lost the name to damage: the archive is read by its class and says so.
+TEST (CubaseReader, AnArchiveWhoseNameIsDamagedIsReadByItsClass)
+{
+    const auto arrangement = ArrangementWriter().openList ("", 1).track ("MMidiTrackEvent", "Keys").finish();
+    const auto version = versionArchive (4, "Cubase", "13.0.10");
+    auto otherObject = version;
+    const std::string className = "PAppVersion";
+    *(std::search (otherObject.begin(), otherObject.end(), className.begin(), className.end()) + 4) = 'v';
+    const struct
+    {
+        const char* what;
+        std::vector<Chunk> chunks;
+        std::size_t tracks;
+        const char* application;
+        bool misnamed, versionUnreadable;
+    } cases[] = {
+        { "intact", { { "Version", "PAppVersion", version }, { "Arrangement1", "PArrangement", arrangement } }, 1, "Cubase", false, false },
+        { "arrangement misnamed", { { "Version", "PAppVersion", version }, { "Arran'ement1", "PArrangement", arrangement } }, 1, "Cubase", true, false },
+        { "version misnamed", { { "Ver\x80ion", "PAppVersion", version }, { "Arrangement1", "PArrangement", arrangement } }, 1, "Cubase", true, false },
+        // Only the named archive is read when there is one; two of the class leave no telling.
+        { "a second arrangement", { { "Arrangement1", "PArrangement", arrangement }, { "Arrangement2", "PArrangement", Bytes {} } }, 1, nullptr, false, false },
+        { "two misnamed arrangements", { { "Arrangement", "PArrangement", arrangement }, { "Arrangement2", "PArrangement", arrangement } }, 0, nullptr, false, false },
+        { "no version object", { { "Version", "PAppVersion", otherObject }, { "Arrangement1", "PArrangement", arrangement } }, 1, nullptr, false, true },
+    };
+    for (const auto& c : cases)
+    {
+        const auto read = readBytes (projectFile (4, c.chunks));
+        ASSERT_TRUE (read.document) << c.what << ": " << read.error;
+        EXPECT_EQ (read.document->tracks.size(), c.tracks) << c.what;
+        EXPECT_EQ (read.document->application.value_or ("(none)"), c.application ? c.application : "(none)") << c.what;
+        EXPECT_EQ (read.document->archiveMisnamed, c.misnamed) << c.what;
+        EXPECT_EQ (read.document->versionUnreadable, c.versionUnreadable) << c.what;
+    }
+}
+
 TEST (CubaseReader, ContainerFailuresComeWithADiagnosisOfTheHead)
 {
     const auto good = projectFile (4, { { "Version", "PAppVersion", versionArchive (4, "Cubase", "13.0.10") } });
@@ -296,6 +332,65 @@ TEST (CubaseReader, CutAndZeroedCopiesOfTheRealProjectsAreRefused)
             const auto intact = readCubase (bytes.data(), bytes.size());
             ASSERT_TRUE (intact.document);
             EXPECT_EQ (summary (*read.document), summary (*intact.document));
+        }
+}
+
+/** Each byte of the names of the real projects' version and arrangement archives changed: each
+    copy reads as the project does, and says the file is damaged. A changed class of the version
+    object says the version is lost. */
+TEST (CubaseReader, RealProjectsWithADamagedArchiveNameReadByClass)
+{
+    TONVIK_REQUIRE_FIXTURES (examples, "cubase-cpr");
+    TONVIK_REQUIRE_FIXTURES (songs, "cubase-songs");
+    TONVIK_REQUIRE_FIXTURES (more, "cubase-more");
+
+    for (const auto& folder : { examples, songs, more })
+        for (const auto& file : std::filesystem::directory_iterator (folder))
+        {
+            const auto name = file.path().filename().string();
+            if (file.path().extension() != ".cpr" || name.starts_with ("fgimian-Truncated"))
+                continue;
+            const auto bytes = tonvik::test::readBytes (file.path());
+            const auto intact = readCubase (bytes.data(), bytes.size());
+            ASSERT_TRUE (intact.document) << name;
+            EXPECT_FALSE (intact.document->archiveMisnamed) << name;
+            EXPECT_FALSE (intact.document->versionUnreadable) << name;
+            tonvik::CubaseContainer container;
+            ASSERT_EQ (tonvik::readCubaseContainer (bytes.data(), bytes.size(), container), "") << name;
+
+            for (const auto& archive : container.archives)
+            {
+                if (archive.name != "Version" && archive.name != "Arrangement1")
+                    continue;
+                // The chunk's texts, each after its 32-bit count, end where "ARCH" and its length begin.
+                const auto nameAt = archive.dataOffset - static_cast<std::uint64_t> (4 + container.width) - 4 - archive.className.size()
+                                  - archive.name.size();
+                for (std::size_t i = 0; i < archive.name.size(); ++i)
+                {
+                    SCOPED_TRACE (name + ", byte " + std::to_string (i) + " of " + archive.name);
+                    auto damaged = bytes;
+                    damaged[nameAt + i] = 0x27;
+                    const auto read = readCubase (damaged.data(), damaged.size());
+                    ASSERT_TRUE (read.document) << read.error;
+                    EXPECT_TRUE (read.document->archiveMisnamed);
+                    EXPECT_EQ (summary (*read.document), summary (*intact.document));
+                    EXPECT_EQ (read.document->application, intact.document->application);
+                    EXPECT_EQ (read.document->mixerChannels.size(), intact.document->mixerChannels.size());
+                }
+                if (archive.name != "Version")
+                    continue;
+                SCOPED_TRACE (name + ", the version object's class");
+                const std::string className = "PAppVersion";
+                const auto begin = bytes.begin() + static_cast<std::ptrdiff_t> (archive.dataOffset);
+                const auto found = std::search (begin, begin + static_cast<std::ptrdiff_t> (archive.dataLength), className.begin(), className.end());
+                ASSERT_NE (found, begin + static_cast<std::ptrdiff_t> (archive.dataLength));
+                auto damaged = bytes;
+                damaged[static_cast<std::size_t> (found - bytes.begin()) + 4] = 'v';
+                const auto read = readCubase (damaged.data(), damaged.size());
+                ASSERT_TRUE (read.document) << read.error;
+                EXPECT_TRUE (read.document->versionUnreadable);
+                EXPECT_FALSE (read.document->application);
+            }
         }
 }
 

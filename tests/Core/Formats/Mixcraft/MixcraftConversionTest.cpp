@@ -82,19 +82,34 @@ TEST (MixcraftConversion, TempoTimeSignatureAndMarkersComeFromTheRecords)
     EXPECT_EQ (codes (conversion), (std::vector<std::string> { "mixcraft_textkodierung=1" }));
 }
 
+TEST (MixcraftConversion, DamagedMarkersAreCountedNotShown)
+{
+    const w::Marker zeroed { 0, 0, 0, 0, false, false, "" };
+    const auto conversion = convert ({ w::version (2.0), w::markers ({ { 0, 120, 4, 4, true, true, "Start" }, { 1000, 120, 4, 4, false, false, "A" },
+                                                                       zeroed, { 0, 120, 4, 4, false, false, "B" } }) });
+    const auto& markers = child (child (*conversion.project, "Arrangement"), "Markers");
+    ASSERT_EQ (markers.children.size(), 1u);
+    EXPECT_EQ (attribute (markers.children[0], "name"), "A");
+    EXPECT_EQ (attribute (child (child (*conversion.project, "Transport"), "Tempo"), "value"), "120");
+    EXPECT_EQ (codes (conversion), (std::vector<std::string> { "mixcraft_marker_beschaedigt=2" }));
+}
+
 TEST (MixcraftConversion, AFirstRecordThatIsNotAtZeroOrNotUsableGivesNoValue)
 {
     struct Case
     {
         w::Marker first;
         bool tempo, signature;
+
+        /** A start without tempo is damage, and says so. */
+        bool damaged = false;
     };
     const Case cases[] = {
         { { 500, 120, 4, 4, true, true, "" }, false, false },
         { { 0, 120, 4, 6, true, true, "" }, true, false },
         { { 0, 120, 4, 0, true, true, "" }, true, false },
         { { 0, 120, 0, 4, true, true, "" }, true, false },
-        { { 0, 0, 4, 4, true, true, "" }, false, true },
+        { { 0, 0, 4, 4, true, true, "" }, false, true, true },
         { { 0, 120, 4, 4, false, false, "" }, false, false },
         { { 0, 120, 12, 16, true, true, "" }, true, true },
     };
@@ -104,7 +119,7 @@ TEST (MixcraftConversion, AFirstRecordThatIsNotAtZeroOrNotUsableGivesNoValue)
         const auto& transport = child (*conversion.project, "Transport");
         EXPECT_EQ (tonvik::firstChild (transport, "Tempo") != nullptr, c.tempo) << c.first.position << " " << c.first.denominator;
         EXPECT_EQ (tonvik::firstChild (transport, "TimeSignature") != nullptr, c.signature) << c.first.denominator;
-        EXPECT_EQ (codes (conversion).size(), c.signature ? 0u : 1u);
+        EXPECT_EQ (codes (conversion).size(), (c.signature ? 0u : 1u) + (c.damaged ? 1u : 0u));
     }
 }
 

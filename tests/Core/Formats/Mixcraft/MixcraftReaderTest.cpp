@@ -1,8 +1,11 @@
 #include "Core/Formats/Mixcraft/MixcraftReader.h"
 #include "MixcraftWriter.h"
+#include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <limits>
 
 namespace
@@ -256,6 +259,106 @@ TEST (MixcraftReader, MarkerListIsReadOnlyWhenWhole)
     const auto twice = documentOf ({ w::markers ({ head }), w::markers ({ head }) });
     EXPECT_FALSE (twice.markerListRead);
     EXPECT_TRUE (twice.tempoPoints.empty());
+}
+
+// Every record carries the tempo in effect at its marker: one without is damage, and in a list
+// that holds such a record a marker out of time order is damaged too. The start stays.
+TEST (MixcraftReader, DamagedMarkerRecordsAreLeftOutAndCounted)
+{
+    const w::Marker start { 0, 120, 4, 4, true, true, "Start" };
+    const w::Marker zeroed { 0, 0, 0, 0, false, false, "" };
+    const auto at = [] (double position) { return w::Marker { position, 120, 4, 4, false, false, "M" }; };
+    const struct
+    {
+        const char* what;
+        std::vector<w::Marker> records;
+        std::vector<double> kept;
+        std::uint64_t damaged;
+    } cases[] = {
+        { "intact", { start, at (1000), at (1000), at (3000) }, { 0, 1000, 1000, 3000 }, 0 },
+        { "intact, out of order", { start, at (2000), at (1000) }, { 0, 2000, 1000 }, 0 },
+        { "zeroed records, one only its end", { start, at (1000), at (0), zeroed, zeroed, at (4000) }, { 0, 1000, 4000 }, 3 },
+        { "records before the one ahead of them", { start, at (2000), at (1000), zeroed, at (2000) }, { 0, 2000, 2000 }, 2 },
+        { "the start without tempo", { zeroed, at (1000) }, { 0, 1000 }, 1 },
+        { "all after the start zeroed", { start, zeroed, zeroed }, { 0 }, 2 },
+        { "a name wiped after zeroed records", { start, zeroed, { 2000, 120, 4, 4, false, false, "" }, { 3000, 120, 4, 4, false, false, "" } },
+          { 0, 3000 }, 2 },
+        { "unnamed in an intact list", { start, { 2000, 120, 4, 4, false, false, "" } }, { 0, 2000 }, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto d = documentOf ({ w::markers (c.records) });
+        EXPECT_TRUE (d.markerListRead) << c.what;
+        std::vector<double> kept;
+        for (const auto& point : d.tempoPoints)
+            kept.push_back (point.position);
+        EXPECT_EQ (kept, c.kept) << c.what;
+        EXPECT_EQ (d.damagedMarkers, c.damaged) << c.what;
+    }
+}
+
+/** Each 4 KiB page of the real projects' marker lists zeroed: a copy keeps only records the
+    intact project holds, and counts what it left out. */
+TEST (MixcraftReader, RealProjectsWithAZeroedPageOfMarkersSaySo)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "mixcraft");
+    const auto sameRecord = [] (const tonvik::MixcraftTempoPoint& a, const tonvik::MixcraftTempoPoint& b)
+    { return a.position == b.position && a.tempo == b.tempo && a.text == b.text; };
+    int pages = 0;
+    for (const auto& file : std::filesystem::directory_iterator (folder))
+    {
+        const auto name = file.path().filename().string();
+        if (file.path().extension() != ".mx8")
+            continue;
+        const auto bytes = tonvik::test::readBytes (file.path());
+        const auto intact = readOf (bytes);
+        ASSERT_TRUE (intact.document) << name;
+        EXPECT_EQ (intact.document->damagedMarkers, 0u) << name;
+        const std::string mark = "Mark";
+        const auto list = static_cast<std::size_t> (std::search (bytes.begin(), bytes.end(), mark.begin(), mark.end()) - bytes.begin());
+        const auto listEnd = list + 8 + (bytes[list + 4] | (bytes[list + 5] << 8) | (bytes[list + 6] << 16));
+        for (auto page = list / 4096 * 4096; page < listEnd; page += 4096)
+        {
+            // Pages that wipe at least one whole record; a stretch of zeros within one record's
+            // position is not told from a marker placed there.
+            const auto records = list + 8 + 80;
+            if (std::min (page + 4096, listEnd) < std::max (page, records) + 2 * 504)
+                continue;
+            ++pages;
+            SCOPED_TRACE (name + ", page at byte " + std::to_string (page));
+            auto damaged = bytes;
+            std::fill (damaged.begin() + static_cast<std::ptrdiff_t> (page),
+                       damaged.begin() + static_cast<std::ptrdiff_t> (std::min (page + 4096, damaged.size())), 0);
+            const auto read = readOf (damaged);
+            if (! read.document || ! read.document->markerListRead)
+                continue;
+            const auto& points = read.document->tempoPoints;
+            const auto& all = intact.document->tempoPoints;
+            EXPECT_GT (read.document->damagedMarkers, 0u);
+            const bool startDamaged = ! (points.front().tempo > 0);
+            EXPECT_EQ (points.size() + read.document->damagedMarkers - (startDamaged ? 1 : 0), all.size());
+            // Every record after the start is one of the intact project's, in its order.
+            auto from = all.begin() + 1;
+            for (std::size_t k = 1; k < points.size(); ++k)
+            {
+                from = std::find_if (from, all.end(), [&] (const auto& point) { return sameRecord (point, points[k]); });
+                ASSERT_NE (from, all.end()) << "record " << k;
+                ++from;
+            }
+        }
+    }
+    EXPECT_GT (pages, 0);
+
+    // The copy of the issue: nine markers were moved to the start and lost their names.
+    auto bytes = tonvik::test::readBytes (folder / "cymatic-palm-pads-project.mx8");
+    std::fill (bytes.begin() + 32768, bytes.begin() + 36864, 0);
+    const auto read = readOf (bytes);
+    ASSERT_TRUE (read.document) << read.error;
+    EXPECT_EQ (read.document->damagedMarkers, 9u);
+    EXPECT_EQ (read.document->tempoPoints.size(), 76u - 9);
+    EXPECT_EQ (std::count_if (read.document->tempoPoints.begin() + 1, read.document->tempoPoints.end(),
+                              [] (const auto& point) { return point.position == 0; }),
+               0);
 }
 
 TEST (MixcraftReader, VersionFlagsFollowTheProjectHeaders)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 // Each transport element as "name attribute=value ...", in tree order.
@@ -73,8 +75,21 @@ TEST (ReasonProperties, UnusableValuesAreLeftOut)
         const auto conversion = tonvik::convertReasonProperties (c.properties);
         ASSERT_TRUE (conversion.project) << c.what;
         EXPECT_EQ (transportOf (*conversion.project), c.transport) << c.what;
-        ASSERT_EQ (conversion.findings.size(), 1u) << c.what;
+        ASSERT_FALSE (conversion.findings.empty()) << c.what;
         EXPECT_EQ (conversion.findings[0].detail, c.length) << c.what;
+
+        // What the transport lacks, a finding names.
+        std::vector<std::string> expected { "reason_inhalt_verschluesselt" };
+        const auto has = [&c] (const char* element)
+        { return std::any_of (c.transport.begin(), c.transport.end(), [element] (const std::string& part) { return part.starts_with (element); }); };
+        if (! has ("Tempo "))
+            expected.push_back ("tempo_nicht_lesbar");
+        if (! has ("TimeSignature "))
+            expected.push_back ("taktart_nicht_lesbar");
+        std::vector<std::string> found;
+        for (const auto& finding : conversion.findings)
+            found.push_back (finding.code);
+        EXPECT_EQ (found, expected) << c.what;
     }
 }
 

@@ -283,6 +283,65 @@ TEST (ReasonSongReader, PropertiesTakeTheLastNameAndNeedAValue)
     EXPECT_EQ (read.document->properties[0].second, "v");
 }
 
+// Reason writes the properties list, and each property in it, as chunks that fill it exactly;
+// a damaged property is passed over, a damaged size ends the reading there, and either says so,
+// both beside a readable body and beside an encrypted one, whose properties are all that is read.
+TEST (ReasonSongReader, ADamagedPropertiesListIsReadUpToTheDamageAndMarked)
+{
+    const Properties properties { { "PROGRAMVERSION", "12.7.0" }, { "SONGTEMPO", "95500" }, { "SONGLENGTHMS", "61000" } };
+    Bytes encrypted = bodyHead ("RSN700");
+    const std::uint8_t mark[] { 0xE7, 0x1F, 0xDE, 0x31, 0x00, 0x00, 0x40, 0x00 };
+    std::memcpy (encrypted.data() + 120, mark, 8);
+
+    // Damages to the second property ("SONGTEMPO", "95500"), at offsets inside its FORM: the
+    // FORM's size at 4, its "WWID" chunk at 12 (the name's count at 26 after six unread bytes),
+    // its "BODY" chunk at 40 (the value's count at 48); the FORM is 50 bytes.
+    const auto put32At = [] (Bytes& bytes, std::size_t at, std::uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + static_cast<std::size_t> (i)] = static_cast<std::uint8_t> (value >> (24 - 8 * i));
+    };
+    // While the sizes around the damage hold, the properties after it are read too.
+    const struct
+    {
+        const char* what;
+        std::size_t at;
+        std::uint32_t value;
+        bool thirdKept;
+    } cases[] = {
+        { "its size past the list", 4, 0x80000000, false },
+        { "two bytes short, its value no longer inside", 4, 48, false },
+        { "its id unprintable", 0, 0x80000000, true },
+        { "its name chunk past the property", 16, 0x80000000, true },
+        { "the name's count past its chunk", 26, 0x80000000, true },
+        { "the value chunk's id unprintable", 40, 0x00000000, true },
+        { "the value's count past its chunk", 48, 0x80000000, true },
+    };
+    for (const bool plain : { true, false })
+    {
+        const auto stream = songStream (plain ? exampleBody() : encrypted, properties, plain);
+        const auto propertiesOf = [plain] (const tonvik::ReasonRead& read) { return plain && read.document ? read.document->properties : read.properties; };
+        const auto intact = readBytes (songFile ({ 2, { { 1, stream } } }, { 1, {}, false }));
+        EXPECT_EQ (propertiesOf (intact), properties) << plain;
+        EXPECT_FALSE (intact.propertiesDamaged) << plain;
+
+        const std::string type = "PROP";
+        const auto first = std::search (stream.begin(), stream.end(), type.begin(), type.end());
+        const auto second = static_cast<std::size_t> (std::search (first + 1, stream.end(), type.begin(), type.end()) - stream.begin()) - 8;
+        ASSERT_EQ (tonvik::readBe32 (stream.data() + second + 4), 50u);
+        for (const auto& c : cases)
+        {
+            auto damaged = stream;
+            put32At (damaged, second + c.at, c.value);
+            const auto read = readBytes (songFile ({ 2, { { 1, damaged } } }, { 1, {}, false }));
+            EXPECT_EQ (read.error, plain ? "" : "song stored encrypted") << c.what;
+            const auto kept = c.thirdKept ? Properties { properties[0], properties[2] } : Properties { properties[0] };
+            EXPECT_EQ (propertiesOf (read), kept) << c.what << ", plain " << plain;
+            EXPECT_TRUE (read.propertiesDamaged) << c.what << ", plain " << plain;
+        }
+    }
+}
+
 // Each saved state names its index block and the blocks of its streams; a file that ends
 // before them still reads as far as it goes, and says it is cut off.
 TEST (ReasonSongReader, AFileEndingBeforeTheBlocksOfItsStatesIsMarkedCutOff)
@@ -371,6 +430,57 @@ TEST (ReasonSongReader, CutAndZeroedCopiesOfTheRealSongs)
             EXPECT_EQ (read.properties, intact.properties);
         }
     }
+}
+
+/** Each property of the real songs given a size past the end of the file: each copy is refused,
+    or read with the mark that its properties are damaged. */
+TEST (ReasonSongReader, RealSongsWithADamagedPropertySizeSaySo)
+{
+    TONVIK_REQUIRE_FIXTURES (folder, "reason-song");
+    const std::string listHead = "WWWI";
+    for (const auto& file : std::filesystem::directory_iterator (folder))
+    {
+        const auto name = file.path().filename().string();
+        if (file.path().extension() != ".reason")
+            continue;
+        const auto bytes = tonvik::test::readBytes (file.path());
+        const auto intact = tonvik::readReason (bytes.data(), bytes.size());
+        EXPECT_FALSE (intact.propertiesDamaged) << name;
+
+        // The list is a "CAT " of type "WWWI" near the start of the song stream.
+        const auto type = std::search (bytes.begin(), bytes.end(), listHead.begin(), listHead.end());
+        ASSERT_NE (type, bytes.end()) << name;
+        const auto list = static_cast<std::size_t> (type - bytes.begin()) - 8;
+        ASSERT_EQ (textAt (bytes, list, 4), "CAT ") << name;
+        const auto end = list + 8 + tonvik::readBe32 (bytes.data() + list + 4);
+        int properties = 0;
+        for (auto at = list + 12; at < end; ++properties)
+        {
+            const auto size = tonvik::readBe32 (bytes.data() + at + 4);
+            SCOPED_TRACE (name + ", the size of the chunk at byte " + std::to_string (at));
+            auto damaged = bytes;
+            const std::uint8_t past[] { 0x80, 0, 0, 0 };
+            std::memcpy (damaged.data() + at + 4, past, 4);
+            const auto read = tonvik::readReason (damaged.data(), damaged.size());
+            if (read.document || ! read.properties.empty())
+                EXPECT_TRUE (read.propertiesDamaged);
+            else
+                EXPECT_FALSE (read.error.empty());
+            at += 8 + size + size % 2;
+        }
+        EXPECT_GE (properties, 10) << name;
+    }
+
+    // The copy of the issue: the size of the tempo's property, whose song keeps the seven
+    // properties before it.
+    auto song = tonvik::test::readBytes (folder / "Zohic-music.reason");
+    const std::uint8_t past[] { 0x80, 0, 0, 0 };
+    std::memcpy (song.data() + 504, past, 4);
+    const auto read = tonvik::readReason (song.data(), song.size());
+    EXPECT_EQ (read.error, "song stored encrypted");
+    EXPECT_TRUE (read.propertiesDamaged);
+    ASSERT_EQ (read.properties.size(), 7u);
+    EXPECT_EQ (read.properties.back().first, "SONGTIMESIGNATURES");
 }
 
 TEST (ReasonSongReader, DocumentMovesWhole)
