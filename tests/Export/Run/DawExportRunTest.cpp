@@ -10,6 +10,7 @@
 #include "Export/Bulk/DawBatchRun.h"
 #include "Export/Run/DawExportOne.h"
 #include "Export/Run/DawExportRun.h"
+#include "Export/Run/PartialFolder.h"
 #include "Library/Places/ExportFile.h"
 #include "Library/Writing/ProjectWriter.h"
 #include "Library/Database/TonvikDatabase.h"
@@ -25,6 +26,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -638,7 +641,7 @@ TEST_F (DawExport, AREAPERFileThatCannotBeWrittenFailsTheExportAsIfNothingFollow
                 return;
             writerReached = true;
             // A folder in the way of the text's temporary file.
-            target.getChildFile (tonvikExportRun::partialFolderName).getChildFile ("Song - REAPER project.rpp.tmp/in the way").create();
+            target.getChildFile (tonvikExportRun::partialFolderName()).getChildFile ("Song - REAPER project.rpp.tmp/in the way").create();
         });
     EXPECT_EQ (result.error, "Song - REAPER project.rpp could not be written");
     EXPECT_FALSE (result.stopped);
@@ -828,6 +831,20 @@ TEST_F (DawExport, TheRunStopsDuringSampleCopyingAndReportsAProjectItCannotRead)
     EXPECT_TRUE (log.contains ("Export | project data could not be read | Projekt nicht gefunden")) << log.lines().joinIntoString ("\n");
 }
 
+TEST_F (DawExport, TheFolderAKilledExportLeftGoesWithTheNextExport)
+{
+    const auto id = store (smallProject (root.getChildFile ("music")));
+    const pid_t killed = fork();
+    if (killed == 0)
+        _exit (0);
+    ASSERT_EQ (waitpid (killed, nullptr, 0), killed);
+    const auto leftover = target.getChildFile ("Tonvik Export.partial." + juce::String (killed));
+    ASSERT_TRUE (leftover.createDirectory());
+
+    EXPECT_EQ (exportOne (request (id, Format::reaper)).error, "");
+    EXPECT_EQ (childNames (target), juce::StringArray ("Song - REAPER project"));
+}
+
 TEST_F (DawExport, ARunStoppedAndDestroyedEndsWithinASecond)
 {
     const auto id = store (smallProject (root.getChildFile ("music")));
@@ -838,7 +855,7 @@ TEST_F (DawExport, ARunStoppedAndDestroyedEndsWithinASecond)
         run.stop();
     }
     EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (1));
-    EXPECT_FALSE (target.getChildFile (tonvikExportRun::partialFolderName).exists());
+    EXPECT_FALSE (target.getChildFile (tonvikExportRun::partialFolderName()).exists());
 }
 
 namespace
