@@ -13,6 +13,7 @@
 #include "Export/Run/DawExportReportHeader.h"
 #include "Export/Run/ExportFolderError.h"
 #include "Export/Run/PartialFolder.h"
+#include "Export/Run/ProjectLoadError.h"
 #include "Export/Run/PlainChild.h"
 #include "Export/Run/SideTask.h"
 #include "Export/Reaper/ReaperProjectWriter.h"
@@ -131,7 +132,7 @@ void loadProject (Road& road, TonvikDatabase& database)
         loadError.isNotEmpty())
     {
         juce::Logger::writeToLog ("Export | project data could not be read | " + loadError);
-        road.result.error = TRANS ("The project data could not be read");
+        road.result.error = projectLoadError (loadError, database.getFile());
     }
     road.sourceFile = juce::File (QueryHelpers::utf8 (road.project.path));
 }

@@ -3,10 +3,27 @@
 #include "Library/Places/FolderCreation.h"
 #include "Library/Places/LibraryOpenText.h"
 
+#include <cerrno>
+#include <sys/statvfs.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace
 {
+/** The nearest folder of these that exists: the disk a folder to be made would be on. */
+juce::File nearestExisting (juce::File folder)
+{
+    while (! folder.isDirectory() && folder.getParentDirectory() != folder)
+        folder = folder.getParentDirectory();
+    return folder;
+}
+
+bool onReadOnlyDisk (const juce::File& folder)
+{
+    struct statvfs facts {};
+    return ::statvfs (nearestExisting (folder).getFullPathName().toRawUTF8(), &facts) == 0 && (facts.f_flag & ST_RDONLY) != 0;
+}
+
 // Asked of the system itself: the framework takes root for able to write anywhere,
 // also on a read-only volume.
 bool canWriteInto (const juce::File& folder)
@@ -34,6 +51,7 @@ juce::String TonvikLibrary::open()
     const auto& dataFolder = paths.dataFolder;
     libraryFile = databaseFileOf (paths);
     folderError = {};
+    folderDisk = FolderDisk::fine;
     failure = TonvikDatabase::OpenFailure::none;
 
     const auto created = createFolder (dataFolder);
@@ -43,7 +61,13 @@ juce::String TonvikLibrary::open()
         folderError = "No write access";
 
     if (folderError.isNotEmpty())
+    {
+        const auto full = [this] (int error) { return folderError == juce::String (std::generic_category().message (error)); };
+        folderDisk = onReadOnlyDisk (dataFolder) ? FolderDisk::readOnly
+                   : full (ENOSPC) || full (EDQUOT) ? FolderDisk::full
+                                                   : FolderDisk::fine;
         return "Datenordner nicht nutzbar: " + dataFolder.getFullPathName() + " | " + folderError;
+    }
 
     if (! writerConnection.open (libraryFile, TonvikDatabase::Role::Writer))
     {
@@ -68,9 +92,18 @@ juce::String TonvikLibrary::problemText() const
     if (isOpen())
         return {};
     if (folderError.isNotEmpty())
+    {
+        // The path last: it may hold any word, a placeholder's too.
+        if (folderDisk == FolderDisk::readOnly)
+            return TRANS ("The disk that holds Tonvik's data folder FOLDER is read-only: make it writable and try again.")
+                .replace ("FOLDER", paths.dataFolder.getFullPathName());
+        if (folderDisk == FolderDisk::full)
+            return TRANS ("The disk that holds Tonvik's data folder FOLDER is full: free up space and try again.")
+                .replace ("FOLDER", paths.dataFolder.getFullPathName());
         return TRANS ("Tonvik cannot use its data folder: FOLDER (REASON)")
             .replace ("REASON", folderError)
             .replace ("FOLDER", paths.dataFolder.getFullPathName());
+    }
     return libraryOpenText (failure != TonvikDatabase::OpenFailure::none ? failure : TonvikDatabase::OpenFailure::other,
                             databaseFileOf (paths), writerConnection.backupBytesNeeded);
 }
