@@ -383,10 +383,11 @@ bool TonvikDatabase::openChecked (Role role)
     if (role != Role::Writer)
     {
         const int version = schemaVersion();
-        if (version >= 1 && libraryTablesMissing (version))
-            return false;
         if (version != currentVersion)
         {
+            // Another program's file may state any version; an older library is one by its tables.
+            if (version >= 1 && libraryTablesMissing (version))
+                return false;
             lastError = "Die Datei steht auf Fassung " + juce::String (version) + ", erwartet ist "
                         + juce::String (currentVersion) + ". Der Leser faehrt keine Treppe.";
             return refused (version < 0                ? OpenFailure::damaged
@@ -395,7 +396,14 @@ bool TonvikDatabase::openChecked (Role role)
                                                        : OpenFailure::newerVersion);
         }
         failureCode = 0;
-        return schemaSanityCheck() || incompleteSchema();
+        if (schemaSanityCheck())
+            return true;
+        const auto missing = lastError;
+        if (libraryTablesMissing (version) && openFailure == OpenFailure::notALibrary)
+            return false;
+        openFailure = OpenFailure::none;
+        lastError = missing;
+        return incompleteSchema();
     }
 
     // A copy a killed opening left unfinished would take the room the next one needs.
