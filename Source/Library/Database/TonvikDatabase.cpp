@@ -3,9 +3,9 @@
 #include "Library/Database/FoldedTrigramTokenizer.h"
 #include "Library/Database/TonvikBackup.h"
 #include "Library/Database/KeptRowsTable.h"
+#include "Library/Places/ReadOnlyDisk.h"
 
 #include <sqlite3.h>
-#include <sys/statvfs.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -103,16 +103,6 @@ constexpr juce::int64 logHeaderBytes = 32;
 juce::File besideFile (const juce::File& file, const char* ending)
 {
     return file.getSiblingFile (file.getFileName() + ending);
-}
-
-/** The file system of the file's folder (of the nearest one that exists) takes no writes. */
-bool onReadOnlyDisk (const juce::File& file)
-{
-    auto folder = file.getParentDirectory();
-    while (! folder.isDirectory() && folder.getParentDirectory() != folder)
-        folder = folder.getParentDirectory();
-    struct statvfs facts {};
-    return ::statvfs (folder.getFullPathName().toRawUTF8(), &facts) == 0 && (facts.f_flag & ST_RDONLY) != 0;
 }
 
 /** The file as a URI that tells SQLite nobody changes it: no lock is taken and no log looked for. */

@@ -2,27 +2,14 @@
 
 #include "Library/Places/FolderCreation.h"
 #include "Library/Places/LibraryOpenText.h"
+#include "Library/Places/ReadOnlyDisk.h"
 
 #include <cerrno>
-#include <sys/statvfs.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace
 {
-/** The nearest folder of these that exists: the disk a folder to be made would be on. */
-juce::File nearestExisting (juce::File folder)
-{
-    while (! folder.isDirectory() && folder.getParentDirectory() != folder)
-        folder = folder.getParentDirectory();
-    return folder;
-}
-
-bool onReadOnlyDisk (const juce::File& folder)
-{
-    struct statvfs facts {};
-    return ::statvfs (nearestExisting (folder).getFullPathName().toRawUTF8(), &facts) == 0 && (facts.f_flag & ST_RDONLY) != 0;
-}
 
 // Asked of the system itself: the framework takes root for able to write anywhere,
 // also on a read-only volume.
