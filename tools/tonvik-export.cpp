@@ -23,6 +23,7 @@
 #include "Export/Bulk/DawBatchRun.h"
 #include "Export/Report/ReportText.h"
 #include "Export/Run/DawExportRun.h"
+#include "Export/Run/ProjectLoadError.h"
 #include "Library/Database/StatementBind.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "Library/Places/TonvikLog.h"
@@ -297,7 +298,7 @@ int runDaw (const Arguments& arguments)
     {
         TonvikDatabase reader;
         if (! reader.open (database, TonvikDatabase::Role::Reader))
-            return failed (TRANS ("The project data could not be read"));
+            return failed (tonvikExportRun::libraryReadError (reader, database));
         projects.push_back (storedProject (reader, true, arguments[1]));
         if (batch)
             for (const auto& uid : *batch)

@@ -145,7 +145,7 @@ void MainContent::showLibraryProblem()
                              .replace ("SIZE", ShownNumber::size (needed)),
                          {});
     }
-    else if (library.dataFolderProblem().isNotEmpty())
+    else if (library.dataFolderProblem().isNotEmpty() && ! library.dataFolderDiskRefuses())
     {
         start.setStatus (library.problemText(),
                          TRANS ("Please check that this folder can be created and written to, or create it yourself, "

@@ -66,6 +66,13 @@ TEST (MainContentStart, ALibraryThatDidNotOpenShowsWhyAndLoadsNothing)
         }
         EXPECT_FALSE (log.contains ("Start | project list")) << c.status;
         EXPECT_FALSE (log.contains ("Start | last project"));
+
+        // Adding a folder meanwhile fails for the library, and the dialog says so as the page does.
+        auto& dialog = content.libraryViewForTest().importDialog();
+        dialog.setVisible (true);
+        content.startScan (base, false, true, {});
+        EXPECT_EQ (dialog.getState(), ImportDialog::State::Result);
+        EXPECT_EQ (dialog.helpHeadline(), library.problemText());
     }
 }
 

@@ -79,7 +79,9 @@ public:
     void forget() { calls.clear(); }
 
     bool settingsOpen = false;
+    juce::String problem;
     bool libraryOpen() override { return open; }
+    juce::String libraryProblem() override { return problem; }
     bool settingsWindowOpen() override { return settingsOpen; }
     void setTourAvailable (bool on) override { note (on ? "tour(on)" : "tour(off)"); }
     void setSampleSearch (std::optional<int> count, bool canStart) override

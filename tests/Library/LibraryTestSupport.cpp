@@ -1,11 +1,14 @@
 #include "LibraryTestSupport.h"
 
 #include "Library/Database/FoldedTrigramTokenizer.h"
+#include "Library/Database/TonvikDatabase.h"
 #include "Library/Database/TonvikSchema.h"
 
 #include <gtest/gtest.h>
 #include <juce_cryptography/juce_cryptography.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tonvik::test
 {
@@ -75,6 +78,54 @@ void damageAnIndex (const juce::File& file)
                          "UPDATE sqlite_schema SET sql = 'CREATE INDEX idx_import_log_path ON import_log (message, attempted_at)'"
                          " WHERE name = 'idx_import_log_path';"),
                "");
+}
+
+void makeForeignFile (const juce::File& file, int version)
+{
+    file.getParentDirectory().createDirectory();
+    RawDb raw (file);
+    ASSERT_EQ (raw.exec ("CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT); INSERT INTO moz_places (url) VALUES ('https://a.example');"
+                         "PRAGMA user_version = " + std::to_string (version)),
+               "");
+}
+
+void putForeignLogBeside (const juce::File& library)
+{
+    const auto other = library.getSiblingFile ("other-program.db");
+    RawDb raw (other);
+    ASSERT_EQ (raw.exec ("PRAGMA journal_mode=WAL; CREATE TABLE t (x); PRAGMA wal_checkpoint(TRUNCATE); PRAGMA wal_autocheckpoint=0;"
+                         "PRAGMA user_version=5"),
+               "");
+    // Copied while the other connection is open: closing it would take the log into its file.
+    ASSERT_TRUE (other.getSiblingFile ("other-program.db-wal").copyFileTo (library.getSiblingFile (library.getFileName() + "-wal")));
+}
+
+void restoreCopyBesideItsLaterLog (const juce::File& library)
+{
+    const auto copy = library.getSiblingFile ("copy-before.db");
+    ASSERT_TRUE (library.copyFileTo (copy));
+
+    // A child writes as a scan would and ends without closing, as a killed one does.
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open (library.getFullPathName().toRawUTF8(), &db);
+        std::string sql = "PRAGMA wal_autocheckpoint=0; BEGIN;";
+        for (int i = 0; i < 3000; ++i)
+            sql += "INSERT INTO import_log (project_path, attempted_at, outcome, message) VALUES ('/p/" + std::to_string (i) + "', 1, 'ok', 'm');";
+        sql += "COMMIT; PRAGMA wal_checkpoint(PASSIVE); BEGIN;";
+        for (int i = 0; i < 3000; ++i)
+            sql += "INSERT INTO import_log (project_path, attempted_at, outcome, message) VALUES ('/q/" + std::to_string (i) + "', 1, 'ok', 'm');";
+        sql += "DELETE FROM import_log WHERE project_path LIKE '/p/1%'; COMMIT;";
+        const int rc = sqlite3_exec (db, sql.c_str(), nullptr, nullptr, nullptr);
+        _exit (rc == SQLITE_OK ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ (waitpid (child, &status, 0), child);
+    ASSERT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0);
+    ASSERT_TRUE (TonvikDatabase::logHoldsFrames (library));
+    ASSERT_TRUE (copy.moveFileTo (library));
 }
 
 juce::String fileDigest (const juce::File& file)

@@ -36,6 +36,19 @@ void makeLibraryAt (const juce::File& file, int version);
     definition no longer matches its entries. */
 void damageAnIndex (const juce::File& file);
 
+/** Another program's database in its own rollback journal mode, at `version`, with a table
+    and a row of its own (a browser's places file, say). */
+void makeForeignFile (const juce::File& file, int version);
+
+/** A one-page write-ahead log of another database at version 5, put beside `library` as
+    "-wal": a valid log SQLite would read into any file it stands beside. */
+void putForeignLogBeside (const juce::File& library);
+
+/** The log of a process that wrote into `library` and ended without closing it, left beside
+    a copy of the library from before those writes, put back in its place: what a user who
+    restores a copy after a killed scan has. */
+void restoreCopyBesideItsLaterLog (const juce::File& library);
+
 /** The SHA-256 of a file, to see that it was left untouched. */
 juce::String fileDigest (const juce::File& file);
 } // namespace tonvik::test

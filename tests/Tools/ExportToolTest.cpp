@@ -2,6 +2,7 @@
 #include "Core/Data/JsonValue.h"
 #include "Library/Writing/ProjectWriter.h"
 #include "Library/Database/TonvikDatabase.h"
+#include "Library/LibraryTestSupport.h"
 #include "Library/Places/LibraryOpenText.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
@@ -374,6 +375,9 @@ TEST (ExportTool, ALibraryThatIsNoneIsNamedWithTheReason)
     ASSERT_EQ (sqlite3_open (foreign.getFullPathName().toRawUTF8(), &made), SQLITE_OK);
     sqlite3_exec (made, "CREATE TABLE notes (text)", nullptr, nullptr, nullptr);
     sqlite3_close (made);
+    // Another program's file that keeps a version of its own is no older library.
+    const auto versioned = folder.getChildFile ("places.sqlite");
+    makeForeignFile (versioned, 7);
 
     using Failure = TonvikDatabase::OpenFailure;
     struct Case
@@ -385,6 +389,7 @@ TEST (ExportTool, ALibraryThatIsNoneIsNamedWithTheReason)
         { folder.getChildFile ("missing.db"), Failure::notOpenable },
         { junk, Failure::damaged },
         { foreign, Failure::notALibrary },
+        { versioned, Failure::notALibrary },
         { folder.getChildFile ("older.db"), Failure::olderVersion },
         { target, Failure::notOpenable },
     };

@@ -75,7 +75,7 @@ TEST (InspectLibrary, ALibraryThatCannotBeReadIsNamedInOneSentence)
     struct Case
     {
         const char* name;
-        int version; // -1: random bytes, -2: no file at all
+        int version; // -1: random bytes, -2: no file at all, -3: another program's file at version 7
         Failure failure;
         const char* english;
     };
@@ -83,6 +83,8 @@ TEST (InspectLibrary, ALibraryThatCannotBeReadIsNamedInOneSentence)
         { "random bytes", -1, Failure::damaged,
           "The library FILE is damaged: replace it with a backup, or move it elsewhere to start a new library." },
         { "a new or foreign file", 0, Failure::notALibrary, "The file FILE is not a Tonvik library: move it elsewhere to start a new library." },
+        { "a foreign file with a version", -3, Failure::notALibrary,
+          "The file FILE is not a Tonvik library: move it elsewhere to start a new library." },
         { "an older version", 24, Failure::olderVersion,
           "The library FILE is from an older version of Tonvik: start Tonvik with it once to update it." },
         { "a newer version", 26, Failure::newerVersion, "The library FILE is from a newer version of Tonvik: update Tonvik to open it." },
@@ -96,6 +98,8 @@ TEST (InspectLibrary, ALibraryThatCannotBeReadIsNamedInOneSentence)
         const auto file = folder.getChildFile ("tonvik.db");
         if (c.version == -1)
             ASSERT_TRUE (file.replaceWithText (juce::String::repeatedString ("not a library ", 500)));
+        else if (c.version == -3)
+            makeForeignFile (file, 7);
         else if (c.version >= 0)
         {
             makeLibraryAt (file, juce::jmin (c.version, 25));

@@ -26,6 +26,8 @@ struct DamagedKind
     /** What the scan says in English, with FILE for the library's path. */
     const char* english;
     Failure failure;
+    /** The file is a library whose climb starts, and fails: its safety copy is written first. */
+    bool copied = false;
 };
 
 void setVersion (const juce::File& library, int version)
@@ -36,6 +38,8 @@ void setVersion (const juce::File& library, int version)
 }
 
 const char* const damagedSentence = "The library FILE is damaged: replace it with a backup, or move it elsewhere to start a new library.";
+const char* const damagedBesideSentence = "The library FILE is damaged, or the files tonvik.db-wal and tonvik.db-shm beside it do not belong "
+                                          "to it: move all three elsewhere, then put a backup in its place or start a new library.";
 
 const DamagedKind damagedKinds[] = {
     { "a malformed file",
@@ -62,10 +66,26 @@ const DamagedKind damagedKinds[] = {
           ASSERT_EQ (raw.exec ("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes (body) VALUES ('hi')"), "");
       },
       "The file FILE is not a Tonvik library: move it elsewhere to start a new library.", Failure::notALibrary },
+    { "a foreign SQLite file with a version", [] (const juce::File& library) { makeForeignFile (library, 7); },
+      "The file FILE is not a Tonvik library: move it elsewhere to start a new library.", Failure::notALibrary },
+    { "another database's log beside a good library",
+      [] (const juce::File& library)
+      {
+          makeLibraryAt (library, 25);
+          putForeignLogBeside (library);
+      },
+      damagedBesideSentence, Failure::damaged },
+    { "a copy put back beside the log of a killed scan",
+      [] (const juce::File& library)
+      {
+          makeLibraryAt (library, 25);
+          restoreCopyBesideItsLaterLog (library);
+      },
+      damagedBesideSentence, Failure::damaged },
     { "a newer version", [] (const juce::File& library) { setVersion (library, 26); },
       "The library FILE is from a newer version of Tonvik: update Tonvik to open it.", Failure::newerVersion },
     { "version 0 with its tables", [] (const juce::File& library) { setVersion (library, 0); }, damagedSentence, Failure::damaged },
-    { "version 1 with its tables", [] (const juce::File& library) { setVersion (library, 1); }, damagedSentence, Failure::damaged },
+    { "version 1 with its tables", [] (const juce::File& library) { setVersion (library, 1); }, damagedSentence, Failure::damaged, true },
     { "an incomplete schema",
       [] (const juce::File& library)
       {
@@ -116,7 +136,11 @@ TEST (ScanToolLibrary, EveryDamagedLibraryIsNamedInOneSentenceOfTheUsersLanguage
             const auto data = juce::File (freshFolder ("damaged-library").string());
             const auto library = data.getChildFile ("Tonvik/tonvik.db");
             kind.make (library);
-            const auto before = fileDigest (library);
+            // A reader leaves an empty log where there was none, which holds nothing to lose.
+            const auto log = library.getSiblingFile ("tonvik.db-wal");
+            const auto digests = [&]
+            { return fileDigest (library) + (TonvikDatabase::logHoldsFrames (library) ? " " + fileDigest (log) : juce::String()); };
+            const auto before = digests();
 
             const auto run = scanInto (data, lang);
             EXPECT_EQ (run.exitCode, 1);
@@ -129,7 +153,8 @@ TEST (ScanToolLibrary, EveryDamagedLibraryIsNamedInOneSentenceOfTheUsersLanguage
                 EXPECT_NE (expected, english) << "the German words are missing";
             }
             EXPECT_TRUE (run.log.contains ("Database | not open | ")) << run.log;
-            EXPECT_EQ (fileDigest (library), before);
+            EXPECT_EQ (digests(), before) << "the library and the log beside it are left byte for byte";
+            EXPECT_EQ (TonvikBackup::directoryFor (library).exists(), kind.copied) << "nothing was copied for a climb";
         }
     }
 }

@@ -23,6 +23,11 @@ bool ScanFeature::libraryOpen()
     return library.isOpen();
 }
 
+juce::String ScanFeature::libraryProblem()
+{
+    return library.problemText();
+}
+
 bool ScanFeature::libraryBarShowing()
 {
     return views.libraryView.libraryBar().isShowing();

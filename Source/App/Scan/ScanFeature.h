@@ -76,6 +76,7 @@ public:
 
 private:
     bool libraryOpen() override;
+    juce::String libraryProblem() override;
     bool tourRunning() override { return hooks.tourRunning(); }
     void skipTour() override { hooks.skipTour(); }
     bool libraryBarShowing() override;

@@ -90,7 +90,9 @@ void ScanQueue::startNextScan()
     if (folderScan != nullptr || scanQueue.empty())
         return;
 
-    if (! host.libraryOpen())
+    const bool open = host.libraryOpen();
+    views.dialog.setLibraryProblem (open ? juce::String() : host.libraryProblem());
+    if (! open)
     {
         juce::Logger::writeToLog ("Scan | database not open | " + juce::String ((int) scanQueue.size()) + " requests dropped");
         for (const auto& request : scanQueue)

@@ -78,6 +78,8 @@ public:
         virtual ~Host() = default;
 
         virtual bool libraryOpen() = 0;
+        /** Why the library is not open, as the start page says it; empty while it is. */
+        virtual juce::String libraryProblem() { return {}; }
 
         virtual bool tourRunning() { return false; }
         virtual void skipTour() {}

@@ -1,6 +1,7 @@
 #include "Export/Bulk/DawBatchRun.h"
 
 #include "Export/Run/DawExportOne.h"
+#include "Export/Run/ProjectLoadError.h"
 #include "Export/Run/ExportFolderError.h"
 #include "Library/Queries/ListedProjectId.h"
 #include "Library/Database/TonvikDatabase.h"
@@ -104,7 +105,7 @@ void BatchRun::run()
     else if (::mkdir (folder.getFullPathName().toRawUTF8(), 0777) != 0)
         batchError = exportFolderError (ExportFolderKind::batch, targetFolder, errno);
     else if (! reader.open (databaseFile, TonvikDatabase::Role::Reader))
-        batchError = TRANS ("The project data could not be read");
+        batchError = libraryReadError (reader, databaseFile);
 
     std::function<std::int64_t()> freeBytesQuery;
     std::function<void()> afterCopy;

@@ -12,6 +12,8 @@
 #include "Export/Run/DawExportPlanSteps.h"
 #include "Export/Run/DawExportReportHeader.h"
 #include "Export/Run/ExportFolderError.h"
+#include "Export/Run/PartialFolder.h"
+#include "Export/Run/ProjectLoadError.h"
 #include "Export/Run/PlainChild.h"
 #include "Export/Run/SideTask.h"
 #include "Export/Reaper/ReaperProjectWriter.h"
@@ -130,17 +132,19 @@ void loadProject (Road& road, TonvikDatabase& database)
         loadError.isNotEmpty())
     {
         juce::Logger::writeToLog ("Export | project data could not be read | " + loadError);
-        road.result.error = TRANS ("The project data could not be read");
+        road.result.error = projectLoadError (loadError, database.getFile());
     }
     road.sourceFile = juce::File (QueryHelpers::utf8 (road.project.path));
 }
 
 void makeTemporaryFolder (Road& road)
 {
+    // What an export that was killed left here would stay for good.
+    removeLeftoverPartialFolders (road.request.targetFolder);
     int failure = 0;
     for (int attempt = 0; attempt < maxTemporaryFolderAttempts && road.temporary == juce::File(); ++attempt)
     {
-        const auto candidate = road.request.targetFolder.getNonexistentChildFile (partialFolderName, {}, true);
+        const auto candidate = road.request.targetFolder.getNonexistentChildFile (partialFolderName(), {}, true);
         std::error_code error;
         // Made with the folders above it; false without an error when another took the name.
         if (std::filesystem::create_directories (candidate.getFullPathName().toStdString(), error))

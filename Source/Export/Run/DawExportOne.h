@@ -8,9 +8,6 @@ class TonvikDatabase;
 
 namespace tonvikExportRun
 {
-/** The name of the folder every export is written into before it is published. */
-inline constexpr const char* partialFolderName = "Tonvik Export.partial";
-
 /** Exports one stored project into a new folder "NAME - FORMAT" in the request's target folder:
     loads it, settles tempo and time signature, builds the plan with the source's plugin
     settings and the chosen instrument, stages samples, renders stretched audio, runs the

@@ -1,6 +1,7 @@
 #include "Export/Run/DawExportRun.h"
 
 #include "Export/Run/DawExportOne.h"
+#include "Export/Run/ProjectLoadError.h"
 #include "Library/Database/TonvikDatabase.h"
 
 namespace tonvikExportRun
@@ -69,7 +70,7 @@ void Run::run()
     Result outcome;
     TonvikDatabase reader;
     if (! reader.open (databaseFile, TonvikDatabase::Role::Reader))
-        outcome.error = TRANS ("The project data could not be read");
+        outcome.error = libraryReadError (reader, databaseFile);
     else
         outcome = exportDawProject (
             reader, asked, [this] { return threadShouldExit(); },

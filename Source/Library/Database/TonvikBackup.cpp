@@ -1,11 +1,11 @@
 #include "Library/Database/TonvikBackup.h"
 
 #include "Library/Database/TonvikDatabase.h"
+#include "Library/Places/ProcessRuns.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 namespace TonvikBackup
@@ -20,12 +20,6 @@ int writerOf (const juce::String& name)
 {
     const auto digits = name.upToLastOccurrenceOf (partialEnding, false, false).fromLastOccurrenceOf (".", false, false);
     return digits.isNotEmpty() && digits.containsOnly ("0123456789") ? digits.getIntValue() : 0;
-}
-
-bool stillRuns (int process)
-{
-    // A process of another user answers "not permitted": it runs.
-    return process > 0 && (process == ::getpid() || ::kill (process, 0) == 0 || errno != ESRCH);
 }
 
 /** False only when the disk refused what was written; a file system that cannot sync at all
@@ -111,7 +105,7 @@ int removePartialCopies (const juce::File& databaseFile)
     int removed = 0;
     for (const auto& partial : folder.findChildFiles (juce::File::findFiles, false, partialPattern))
     {
-        if (stillRuns (writerOf (partial.getFileName())))
+        if (processStillRuns (writerOf (partial.getFileName())))
             continue;
         if (partial.deleteFile())
         {

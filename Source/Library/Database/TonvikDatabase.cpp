@@ -3,9 +3,11 @@
 #include "Library/Database/FoldedTrigramTokenizer.h"
 #include "Library/Database/TonvikBackup.h"
 #include "Library/Database/KeptRowsTable.h"
+#include "Library/Places/ReadOnlyDisk.h"
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -93,6 +95,29 @@ int openFlags (TonvikDatabase::Role role)
         case TonvikDatabase::Role::ReadWrite: return SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     }
     return SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+}
+
+// A write-ahead log begins with a header of this many bytes; its pages follow.
+constexpr juce::int64 logHeaderBytes = 32;
+
+juce::File besideFile (const juce::File& file, const char* ending)
+{
+    return file.getSiblingFile (file.getFileName() + ending);
+}
+
+/** The file as a URI that tells SQLite nobody changes it: no lock is taken and no log looked for. */
+juce::String immutableUri (const juce::File& file)
+{
+    juce::String uri ("file:");
+    for (const auto* byte = file.getFullPathName().toRawUTF8(); *byte != 0; ++byte)
+    {
+        const auto c = static_cast<unsigned char> (*byte);
+        if (juce::CharacterFunctions::isLetterOrDigit ((char) c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~')
+            uri << (char) c;
+        else
+            uri << "%" << juce::String::toHexString ((int) c).paddedLeft ('0', 2);
+    }
+    return uri + "?immutable=1";
 }
 } // namespace
 
@@ -230,20 +255,34 @@ bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
         {
             lastError = "Ordner nicht anlegbar: " + folder.getFullPathName();
             openFailure = OpenFailure::notOpenable;
-            return false;
+            return failedOpen (true);
         }
     }
+    // An empty file is what a creation that failed leaves; only a writer makes a library of it.
+    else if (file.existsAsFile() && file.getSize() == 0)
+    {
+        lastError = "Leere Datei statt Bibliothek: " + file.getFullPathName();
+        openFailure = OpenFailure::notOpenable;
+        return false;
+    }
+
+    const bool fileWasMade = role == Role::Writer && ! file.exists();
+    // On a disk that takes no writes SQLite cannot make the log's index, so a reader could not
+    // read a library closed cleanly there; nothing can change it there either.
+    const bool unchangeable = role == Role::Reader && onReadOnlyDisk (file) && ! logHoldsFrames (file);
 
     ++statementCache->opening;
     sqlite3* opened = nullptr;
-    const int rc = sqlite3_open_v2 (file.getFullPathName().toRawUTF8(), &opened, openFlags (role), nullptr);
+    const auto name = unchangeable ? immutableUri (file) : file.getFullPathName();
+    const int rc = sqlite3_open_v2 (name.toRawUTF8(), &opened, openFlags (role) | (unchangeable ? SQLITE_OPEN_URI : 0), nullptr);
     if (rc != SQLITE_OK)
     {
         lastError = "sqlite_open: " + (opened != nullptr ? juce::String::fromUTF8 (sqlite3_errmsg (opened)) : juce::String ("unbekannt"));
+        const int systemError = opened != nullptr ? sqlite3_system_errno (opened) : 0;
         sqlite3_close_v2 (opened);
         failureCode = rc;
-        openFailure = failureKind (OpenFailure::other);
-        return false;
+        openFailure = systemError == ENOSPC || systemError == EDQUOT ? OpenFailure::diskFull : failureKind (OpenFailure::other);
+        return failedOpen (fileWasMade);
     }
     handle = opened;
 
@@ -254,27 +293,48 @@ bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
     {
         lastError = tokenizerError.isNotEmpty() ? tokenizerError : rowsError;
         openFailure = OpenFailure::other;
-        close();
-        return false;
+        return failedOpen (fileWasMade);
     }
 
     if (! configureConnection (role))
     {
         if (openFailure == OpenFailure::none)
             openFailure = failureKind (OpenFailure::other);
-        close();
-        return false;
+        return failedOpen (fileWasMade);
     }
     if (! openChecked (role))
-    {
-        close();
-        return false;
-    }
+        return failedOpen (fileWasMade);
     return true;
+}
+
+bool TonvikDatabase::failedOpen (bool fileWasMade)
+{
+    // Closing the last connection writes the log into the file: into one found damaged, or
+    // one the log does not even belong to. An empty log it removes, as after any opening.
+    if (handle != nullptr && logHoldsFrames (file))
+        sqlite3_db_config (handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    close();
+
+    // Read through a log beside it, a library looks like another program's file when the log
+    // is the other program's.
+    if (openFailure == OpenFailure::notALibrary && logHoldsFrames (file))
+        openFailure = OpenFailure::damaged;
+    if ((openFailure == OpenFailure::notOpenable || openFailure == OpenFailure::other) && (file.exists() || fileWasMade)
+        && onReadOnlyDisk (file))
+        openFailure = OpenFailure::readOnlyDisk;
+
+    // A new library that found no room is left as nothing, not as an empty file.
+    if (fileWasMade && openFailure == OpenFailure::diskFull && file.existsAsFile() && file.getSize() == 0)
+        for (const auto& made : { file, besideFile (file, "-wal"), besideFile (file, "-shm"), besideFile (file, "-journal") })
+            made.deleteFile();
+    return false;
 }
 
 TonvikDatabase::OpenFailure TonvikDatabase::failureKind (OpenFailure fallback) const
 {
+    // SQLite names a full disk met while making the log's index an I/O error; the system's
+    // own error tells.
+    const int systemError = handle != nullptr ? sqlite3_system_errno (handle) : 0;
     switch (failureCode & 0xff)
     {
         case SQLITE_CORRUPT:
@@ -282,10 +342,13 @@ TonvikDatabase::OpenFailure TonvikDatabase::failureKind (OpenFailure fallback) c
         case SQLITE_FULL:     return OpenFailure::diskFull;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:   return OpenFailure::inUse;
+        case SQLITE_IOERR:
+            return systemError == ENOSPC || systemError == EDQUOT ? OpenFailure::diskFull : OpenFailure::other;
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
         case SQLITE_READONLY:
-        case SQLITE_AUTH:     return OpenFailure::notOpenable;
+        case SQLITE_AUTH:
+            return systemError == ENOSPC || systemError == EDQUOT ? OpenFailure::diskFull : OpenFailure::notOpenable;
         default:              return fallback;
     }
 }
@@ -312,6 +375,9 @@ bool TonvikDatabase::openChecked (Role role)
         const int version = schemaVersion();
         if (version != currentVersion)
         {
+            // Another program's file may state any version; an older library is one by its tables.
+            if (version >= 1 && libraryTablesMissing (version))
+                return false;
             lastError = "Die Datei steht auf Fassung " + juce::String (version) + ", erwartet ist "
                         + juce::String (currentVersion) + ". Der Leser faehrt keine Treppe.";
             return refused (version < 0                ? OpenFailure::damaged
@@ -320,7 +386,14 @@ bool TonvikDatabase::openChecked (Role role)
                                                        : OpenFailure::newerVersion);
         }
         failureCode = 0;
-        return schemaSanityCheck() || incompleteSchema();
+        if (schemaSanityCheck())
+            return true;
+        const auto missing = lastError;
+        if (libraryTablesMissing (version) && openFailure == OpenFailure::notALibrary)
+            return false;
+        openFailure = OpenFailure::none;
+        lastError = missing;
+        return incompleteSchema();
     }
 
     // A copy a killed opening left unfinished would take the room the next one needs.
@@ -328,12 +401,17 @@ bool TonvikDatabase::openChecked (Role role)
     if (! roomForBackup())
         return refused (OpenFailure::noRoomForCopy);
 
+    // A log that a killed process left is read into the file at the first checkpoint, and so
+    // is one that does not belong to it (beside a library put back from a copy, or another
+    // program's): the file must be whole with it before anything is written.
     failureCode = 0;
-    if (schemaVersion() < currentVersion)
+    const bool older = schemaVersion() < currentVersion;
+    if (older || logHoldsFrames (file))
     {
         const double started = juce::Time::getMillisecondCounterHiRes();
         const bool intact = integrityCheckOk();
-        juce::Logger::writeToLog ("Database | integrity_check before step | ms "
+        juce::Logger::writeToLog (juce::String (older ? "Database | integrity_check before step | ms "
+                                                      : "Database | integrity_check with the log beside it | ms ")
                                   + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - started)));
         if (! intact)
             return refused (OpenFailure::damaged);
@@ -449,6 +527,17 @@ bool TonvikDatabase::isFullError (const juce::String& error)
     return error.contains (sqlite3_errstr (SQLITE_FULL));
 }
 
+bool TonvikDatabase::isDamageError (const juce::String& error)
+{
+    return error.contains (sqlite3_errstr (SQLITE_CORRUPT)) || error.contains (sqlite3_errstr (SQLITE_NOTADB));
+}
+
+bool TonvikDatabase::logHoldsFrames (const juce::File& databaseFile)
+{
+    const auto log = besideFile (databaseFile, "-wal");
+    return log.existsAsFile() && log.getSize() > logHeaderBytes;
+}
+
 bool TonvikDatabase::inTransaction (const std::function<bool()>& fn)
 {
     if (! execute ("BEGIN"))
@@ -464,8 +553,14 @@ bool TonvikDatabase::inTransaction (const std::function<bool()>& fn)
 int TonvikDatabase::schemaVersion()
 {
     Statement statement (*this, "PRAGMA user_version");
-    if (statement.stmt == nullptr || sqlite3_step (statement.stmt) != SQLITE_ROW)
+    if (statement.stmt == nullptr)
         return -1;
+    // The first read of a file meets what keeps it from being read at all: its kind is kept.
+    if (const int rc = sqlite3_step (statement.stmt); rc != SQLITE_ROW)
+    {
+        failureCode = rc == SQLITE_DONE ? 0 : sqlite3_extended_errcode (handle);
+        return -1;
+    }
     return sqlite3_column_int (statement.stmt, 0);
 }
 

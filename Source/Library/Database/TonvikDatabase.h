@@ -56,6 +56,8 @@ public:
         /** Too little room for the safety copy before a climb (backupBytesNeeded). */
         noRoomForCopy,
         diskFull,
+        /** The file lies on a disk that takes no writes, and could not be opened there as the role needs. */
+        readOnlyDisk,
         /** Another connection kept it locked beyond the busy timeout. */
         inUse,
         /** Missing, or the file or its folder may not be opened as the role needs. */
@@ -94,6 +96,13 @@ public:
     /** Whether a failure's text is SQLite's answer that the database or its disk is full, as
         lastError and the write jobs pass it on. */
     static bool isFullError (const juce::String& error);
+
+    /** Whether a failure's text is SQLite's answer that the file is damaged. */
+    static bool isDamageError (const juce::String& error);
+
+    /** Whether the write-ahead log beside a database file holds pages that are not in the file
+        yet: left by a process that ended without closing, or put there from elsewhere. */
+    static bool logHoldsFrames (const juce::File& databaseFile);
 
     /** BEGIN; fn; COMMIT when fn returns true, else ROLLBACK and false. */
     bool inTransaction (const std::function<bool()>& fn);
@@ -175,7 +184,13 @@ private:
     struct StatementCache;
 
     bool openChecked (Role role);
+    /** Closes after a failed open without writing the log into the file, and settles what the
+        failure was from the disk the file lies on; false. `fileWasMade`: a writer opened a file
+        that did not exist. */
+    bool failedOpen (bool fileWasMade);
     bool refusedAsForeign();
+    /** Refuses a file at `version` (1 or more) that lacks tables every library holds. */
+    bool libraryTablesMissing (int version);
     /** The kind of the last SQLite failure, or `fallback` when it gave none that tells. */
     OpenFailure failureKind (OpenFailure fallback) const;
     void giveBack (sqlite3_stmt* statement, StatementShelf* shelf, std::uint64_t opening);

@@ -165,8 +165,9 @@ bool TonvikDatabase::refusedAsForeign()
     // This program writes a file's first tables together with its version, so a file at
     // version 0 that holds tables was made elsewhere, or lost its version; climbing it would
     // write a library's tables into it.
-    if (schemaVersion() != 0)
-        return false;
+    const int version = schemaVersion();
+    if (version != 0)
+        return version > 0 && libraryTablesMissing (version);
     {
         // A list that cannot be read is left to the checks that follow to name.
         Statement any (*this, "SELECT 1 FROM sqlite_schema LIMIT 1");
@@ -187,6 +188,51 @@ bool TonvikDatabase::refusedAsForeign()
     {
         lastError = "Die Datei ist keine Bibliothek: Fassung 0 mit Tabellen eines anderen Programms";
         openFailure = OpenFailure::notALibrary;
+    }
+    return true;
+}
+
+bool TonvikDatabase::libraryTablesMissing (int version)
+{
+    // Another program's file may carry any version, and would be copied and climbed for it.
+    std::set<std::string> tables;
+    {
+        const auto errorBefore = lastError;
+        Statement listing (*this, "SELECT name FROM sqlite_schema WHERE type = 'table'");
+        int rc = SQLITE_ERROR;
+        if (listing.stmt != nullptr)
+            while ((rc = sqlite3_step (listing.stmt)) == SQLITE_ROW)
+                if (const auto* name = reinterpret_cast<const char*> (sqlite3_column_text (listing.stmt, 0)))
+                    tables.emplace (name);
+        // A list that cannot be read is left to the checks that follow to name.
+        if (rc != SQLITE_DONE)
+        {
+            lastError = errorBefore;
+            return false;
+        }
+    }
+
+    const char* firstMissing = nullptr;
+    int present = 0;
+    for (const auto* name : TonvikSchema::firstStepTables())
+    {
+        if (tables.count (name) != 0)
+            ++present;
+        else if (firstMissing == nullptr)
+            firstMissing = name;
+    }
+    if (firstMissing == nullptr)
+        return false;
+
+    if (present == 0)
+    {
+        lastError = "Die Datei ist keine Bibliothek: Fassung " + juce::String (version) + " ohne die Tabellen einer Bibliothek";
+        openFailure = OpenFailure::notALibrary;
+    }
+    else
+    {
+        lastError = juce::String ("Das Schema in der Datei ist nicht vollstaendig: Tabelle fehlt: ") + firstMissing;
+        openFailure = OpenFailure::damaged;
     }
     return true;
 }

@@ -875,6 +875,17 @@ std::vector<const char*> stepSql (int step)
     }
 }
 
+const std::vector<const char*>& firstStepTables()
+{
+    static const std::vector<const char*> names {
+        "projects",         "tracks",          "scenes",          "clips",          "clip_points",      "samples",
+        "contents",         "content_warps",   "not_captured",    "markers",        "clip_analysis",    "project_analysis",
+        "sample_analysis",  "project_calcs",   "search_documents", "search_fts",    "user_clip_data",   "user_sample_data",
+        "tags",             "clip_tags",       "sample_tags",     "import_log",     "app_config"
+    };
+    return names;
+}
+
 const std::vector<const char*>& expectedTables()
 {
     static const std::vector<const char*> names {

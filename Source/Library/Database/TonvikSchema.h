@@ -48,6 +48,10 @@ std::vector<const char*> stepSql (int step);
     again after each ALTER TABLE, so the steps cost a new file far more than this. */
 const char* currentSql();
 
+/** The tables the first step makes, which a library of every version holds: a file at any
+    version without them was not made by this program. */
+const std::vector<const char*>& firstStepTables();
+
 const std::vector<const char*>& expectedTables();
 const std::vector<const char*>& expectedIndexes();
 const std::vector<const char*>& expectedTriggers();

@@ -1,5 +1,33 @@
 #include "Library/Places/LibraryOpenText.h"
 
+#include <cstring>
+#include <utility>
+
+namespace
+{
+/** The text with each placeholder replaced in one pass, so that a path holding a placeholder's
+    word is left as it is; a longer placeholder is listed before one it contains. */
+juce::String filledIn (const juce::String& text, std::initializer_list<std::pair<const char*, juce::String>> values)
+{
+    juce::String result;
+    for (auto rest = text.getCharPointer(); ! rest.isEmpty();)
+    {
+        bool replaced = false;
+        for (const auto& [placeholder, value] : values)
+            if (rest.compareUpTo (juce::CharPointer_ASCII (placeholder), (int) std::strlen (placeholder)) == 0)
+            {
+                result << value;
+                rest += (int) std::strlen (placeholder);
+                replaced = true;
+                break;
+            }
+        if (! replaced)
+            result << rest.getAndAdvance();
+    }
+    return result;
+}
+} // namespace
+
 juce::String libraryOpenText (TonvikDatabase::OpenFailure failure, const juce::File& library, juce::int64 bytesNeeded)
 {
     using Failure = TonvikDatabase::OpenFailure;
@@ -9,6 +37,13 @@ juce::String libraryOpenText (TonvikDatabase::OpenFailure failure, const juce::F
         case Failure::none:
             return {};
         case Failure::damaged:
+            // A backup put in its place would be read through the log beside it, and harmed.
+            if (TonvikDatabase::logHoldsFrames (library))
+                return filledIn (TRANS ("The library FILE is damaged, or the files LOGFILE and INDEXFILE beside it do not belong "
+                                        "to it: move all three elsewhere, then put a backup in its place or start a new library."),
+                                 { { "LOGFILE", library.getFileName() + "-wal" },
+                                   { "INDEXFILE", library.getFileName() + "-shm" },
+                                   { "FILE", library.getFullPathName() } });
             text = TRANS ("The library FILE is damaged: replace it with a backup, or move it elsewhere to start a new library.");
             break;
         case Failure::notALibrary:
@@ -26,6 +61,9 @@ juce::String libraryOpenText (TonvikDatabase::OpenFailure failure, const juce::F
             break;
         case Failure::diskFull:
             text = TRANS ("The disk that holds the library FILE is full: free up space and try again.");
+            break;
+        case Failure::readOnlyDisk:
+            text = TRANS ("The disk that holds the library FILE is read-only: make it writable and try again.");
             break;
         case Failure::inUse:
             text = TRANS ("The library FILE is in use by another program: try again when it is done.");

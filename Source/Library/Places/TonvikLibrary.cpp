@@ -2,11 +2,15 @@
 
 #include "Library/Places/FolderCreation.h"
 #include "Library/Places/LibraryOpenText.h"
+#include "Library/Places/ReadOnlyDisk.h"
 
+#include <cerrno>
+#include <system_error>
 #include <unistd.h>
 
 namespace
 {
+
 // Asked of the system itself: the framework takes root for able to write anywhere,
 // also on a read-only volume.
 bool canWriteInto (const juce::File& folder)
@@ -34,6 +38,7 @@ juce::String TonvikLibrary::open()
     const auto& dataFolder = paths.dataFolder;
     libraryFile = databaseFileOf (paths);
     folderError = {};
+    folderDisk = FolderDisk::fine;
     failure = TonvikDatabase::OpenFailure::none;
 
     const auto created = createFolder (dataFolder);
@@ -43,7 +48,13 @@ juce::String TonvikLibrary::open()
         folderError = "No write access";
 
     if (folderError.isNotEmpty())
+    {
+        const auto full = [this] (int error) { return folderError == juce::String (std::generic_category().message (error)); };
+        folderDisk = onReadOnlyDisk (dataFolder) ? FolderDisk::readOnly
+                   : full (ENOSPC) || full (EDQUOT) ? FolderDisk::full
+                                                   : FolderDisk::fine;
         return "Datenordner nicht nutzbar: " + dataFolder.getFullPathName() + " | " + folderError;
+    }
 
     if (! writerConnection.open (libraryFile, TonvikDatabase::Role::Writer))
     {
@@ -68,9 +79,18 @@ juce::String TonvikLibrary::problemText() const
     if (isOpen())
         return {};
     if (folderError.isNotEmpty())
+    {
+        // The path last: it may hold any word, a placeholder's too.
+        if (folderDisk == FolderDisk::readOnly)
+            return TRANS ("The disk that holds Tonvik's data folder FOLDER is read-only: make it writable and try again.")
+                .replace ("FOLDER", paths.dataFolder.getFullPathName());
+        if (folderDisk == FolderDisk::full)
+            return TRANS ("The disk that holds Tonvik's data folder FOLDER is full: free up space and try again.")
+                .replace ("FOLDER", paths.dataFolder.getFullPathName());
         return TRANS ("Tonvik cannot use its data folder: FOLDER (REASON)")
             .replace ("REASON", folderError == "No write access" ? TRANS ("No write access") : folderError)
             .replace ("FOLDER", paths.dataFolder.getFullPathName());
+    }
     return libraryOpenText (failure != TonvikDatabase::OpenFailure::none ? failure : TonvikDatabase::OpenFailure::other,
                             databaseFileOf (paths), writerConnection.backupBytesNeeded);
 }

@@ -48,6 +48,10 @@ public:
         when it could. */
     juce::String dataFolderProblem() const { return folderError; }
 
+    /** The disk of a data folder that could not be used takes no writes, or is full: the user
+        is told so, and nothing about permissions. */
+    bool dataFolderDiskRefuses() const noexcept { return folderDisk != FolderDisk::fine; }
+
     /** What a safety copy before a schema upgrade needed and did not find free; 0 when the
         last open() was not refused for room. */
     juce::int64 backupBytesNeeded() const noexcept { return writerConnection.backupBytesNeeded; }
@@ -65,6 +69,13 @@ private:
     const TonvikPaths& paths;
     juce::File libraryFile;
     juce::String folderError;
+    enum class FolderDisk
+    {
+        fine,
+        readOnly,
+        full
+    };
+    FolderDisk folderDisk = FolderDisk::fine;
     TonvikDatabase::OpenFailure failure = TonvikDatabase::OpenFailure::none;
     TonvikDatabase writerConnection;
     TonvikDatabase readerConnection;

@@ -209,6 +209,20 @@ void ImportDialog::setHelpContacts (const juce::String& address, const juce::Str
     repaint();
 }
 
+void ImportDialog::setLibraryProblem (const juce::String& problem)
+{
+    if (problem == libraryProblem)
+        return;
+    libraryProblem = problem;
+    resized();
+    repaint();
+}
+
+bool ImportDialog::failedForTheLibrary() const
+{
+    return libraryProblem.isNotEmpty() && hasFolderFailure();
+}
+
 int ImportDialog::activeRunIndex() const
 {
     for (size_t i = 0; i < runs.size(); ++i)
@@ -411,6 +425,8 @@ int ImportDialog::removedSum() const
 
 juce::String ImportDialog::helpHeadline() const
 {
+    if (failedForTheLibrary())
+        return libraryProblem;
     const int failed = failedFileCount();
     if (failed >= 1)
         return countedText (failed, "One project could not be read.", "COUNT projects could not be read.");
@@ -419,6 +435,9 @@ juce::String ImportDialog::helpHeadline() const
 
 juce::String ImportDialog::helpBody() const
 {
+    // The library's sentence says what to do; a folder's help would send the user to the folder.
+    if (failedForTheLibrary())
+        return {};
     // Only addresses the settings give are named; without a support address there is nobody to write to.
     const bool files = failedFileCount() >= 1;
     if (supportAddress.isEmpty())
@@ -714,7 +733,8 @@ void ImportDialog::resized()
     const auto L = computeResultLayout();
     dawTiles.setVisible (false);
     // A mail to nobody helps no one: without a support address the help only points at the list.
-    emailButton.setVisible (L.helpMode != 0 && supportAddress.isNotEmpty());
+    // Mail about folders would not mend a library.
+    emailButton.setVisible (L.helpMode != 0 && supportAddress.isNotEmpty() && ! failedForTheLibrary());
     int panelBottom = f.buttonRow.getY();
     if (L.helpMode == 3)
     {

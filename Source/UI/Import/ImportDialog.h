@@ -83,6 +83,11 @@ public:
     /** The support mail address and file-transfer service named in the failure help. */
     void setHelpContacts (const juce::String& supportAddress, const juce::String& transferService);
 
+    /** Why the library could not be used, in the sentence the start page shows; empty while it
+        can. A folder that failed then failed for the library, and the help says so instead of
+        blaming the folder. */
+    void setLibraryProblem (const juce::String&);
+
     /** Index of the first run being read, or -1. */
     int activeRunIndex() const;
 
@@ -142,6 +147,8 @@ public:
 
     int failedFileCount() const;
     bool hasFolderFailure() const;
+    /** A folder failed while the library could not be used. */
+    bool failedForTheLibrary() const;
     juce::String helpHeadline() const;
     juce::String helpBody() const;
     int fullHelpHeight() const;
@@ -219,6 +226,7 @@ private:
     TonvikButton closeButton;
     TonvikButton copyButton;
     TonvikButton emailButton;
+    juce::String libraryProblem;
     juce::String supportAddress, transferService;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImportDialog)

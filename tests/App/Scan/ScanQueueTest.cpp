@@ -91,14 +91,17 @@ TEST_F (ScanQueueTest, StoppingWithThreeQueuedStopsThemAtOnceAndTheRunningOneWhe
 
 TEST_F (ScanQueueTest, ALibraryClosedAtARequestsTurnDropsTheQueueAndEndsTheReading)
 {
+    dialog.setVisible (true);
     queue->startScan (music.getChildFile ("A"), false, false, {});
     queue->startScan (music.getChildFile ("B"), false, false, {});
     queue->startScan (music.getChildFile ("C"), false, false, {});
     host.open = false;
+    host.problem = "The library /data/tonvik.db is damaged: replace it with a backup, or move it elsewhere to start a new library.";
     finishScan (0);
 
     EXPECT_EQ (logs.count ("Scan | database not open | 2 requests dropped"), 1);
     EXPECT_EQ (runStates(), (std::vector<int> { 2, 4, 4 }));
+    EXPECT_EQ (dialog.helpHeadline(), host.problem) << "the dropped folders failed for the library";
     EXPECT_EQ (scans.size(), 1u);
     EXPECT_FALSE (queue->isReading());
     EXPECT_FALSE (chip.isReading());

@@ -10,7 +10,9 @@
 #include "Export/Bulk/DawBatchRun.h"
 #include "Export/Run/DawExportOne.h"
 #include "Export/Run/DawExportRun.h"
+#include "Export/Run/PartialFolder.h"
 #include "Library/Places/ExportFile.h"
+#include "Library/Places/LibraryOpenText.h"
 #include "Library/Writing/ProjectWriter.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "Scan/Road/ProjectFile.h"
@@ -25,6 +27,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -638,7 +642,7 @@ TEST_F (DawExport, AREAPERFileThatCannotBeWrittenFailsTheExportAsIfNothingFollow
                 return;
             writerReached = true;
             // A folder in the way of the text's temporary file.
-            target.getChildFile (tonvikExportRun::partialFolderName).getChildFile ("Song - REAPER project.rpp.tmp/in the way").create();
+            target.getChildFile (tonvikExportRun::partialFolderName()).getChildFile ("Song - REAPER project.rpp.tmp/in the way").create();
         });
     EXPECT_EQ (result.error, "Song - REAPER project.rpp could not be written");
     EXPECT_FALSE (result.stopped);
@@ -822,10 +826,50 @@ TEST_F (DawExport, TheRunStopsDuringSampleCopyingAndReportsAProjectItCannotRead)
     missing.start();
     ASSERT_TRUE (missing.waitForThreadToExit (60000));
     const auto result = missing.result();
-    EXPECT_EQ (result.error, "The project data could not be read");
+    EXPECT_EQ (result.error, "Project no longer in library");
     EXPECT_TRUE (result.finished);
     EXPECT_EQ (result.projectName, "Gone");
     EXPECT_TRUE (log.contains ("Export | project data could not be read | Projekt nicht gefunden")) << log.lines().joinIntoString ("\n");
+}
+
+TEST_F (DawExport, TheFolderAKilledExportLeftGoesWithTheNextExport)
+{
+    const auto id = store (smallProject (root.getChildFile ("music")));
+    const pid_t killed = fork();
+    if (killed == 0)
+        _exit (0);
+    ASSERT_EQ (waitpid (killed, nullptr, 0), killed);
+    const auto leftover = target.getChildFile ("Tonvik Export.partial." + juce::String (killed));
+    ASSERT_TRUE (leftover.createDirectory());
+
+    EXPECT_EQ (exportOne (request (id, Format::reaper)).error, "");
+    EXPECT_EQ (childNames (target), juce::StringArray ("Song - REAPER project"));
+}
+
+TEST_F (DawExport, DamagedProjectDataNamesTheLibraryAndWhatToDo)
+{
+    const auto id = store (smallProject (root.getChildFile ("music")));
+    ASSERT_TRUE (writer.walCheckpoint ("TRUNCATE"));
+    TonvikDatabase::Statement rootPage (reader, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema WHERE name = 'clips'");
+    ASSERT_EQ (sqlite3_step (rootPage.stmt), SQLITE_ROW);
+    const auto page = sqlite3_column_int64 (rootPage.stmt, 0);
+    const auto pageSize = sqlite3_column_int64 (rootPage.stmt, 1);
+    {
+        // The clips' first page turned to noise; the file still opens as a library.
+        juce::FileOutputStream out (database);
+        ASSERT_TRUE (out.openedOk() && out.setPosition ((page - 1) * pageSize));
+        juce::MemoryBlock noise ((size_t) pageSize, true);
+        juce::Random (5).fillBitsRandomly (noise.getData(), noise.getSize());
+        ASSERT_TRUE (out.write (noise.getData(), noise.getSize()));
+    }
+    TonvikDatabase damaged;
+    ASSERT_TRUE (damaged.open (database, TonvikDatabase::Role::Reader)) << damaged.lastError;
+
+    tonvik::test::LogCapture log;
+    const auto result = tonvikExportRun::exportDawProject (damaged, request (id, Format::reaper), [] { return false; }, {}, {});
+    EXPECT_EQ (result.error, libraryOpenText (TonvikDatabase::OpenFailure::damaged, database));
+    EXPECT_TRUE (log.contains ("Export | project data could not be read | ")) << "the loader's words stay in the log";
+    EXPECT_EQ (childNames (target), juce::StringArray());
 }
 
 TEST_F (DawExport, ARunStoppedAndDestroyedEndsWithinASecond)
@@ -838,7 +882,7 @@ TEST_F (DawExport, ARunStoppedAndDestroyedEndsWithinASecond)
         run.stop();
     }
     EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (1));
-    EXPECT_FALSE (target.getChildFile (tonvikExportRun::partialFolderName).exists());
+    EXPECT_FALSE (target.getChildFile (tonvikExportRun::partialFolderName()).exists());
 }
 
 namespace
@@ -889,7 +933,7 @@ TEST_F (DawExport, ABatchGoesIntoOneDatedFolderWithAReportFailuresFirst)
     EXPECT_EQ (progress.stopReason, 2);
     EXPECT_EQ (progress.error, "");
     EXPECT_EQ (progress.rows[0].reportPath, "One - REAPER project/Export report.txt");
-    EXPECT_EQ (progress.rows[1].reason, "The project data could not be read");
+    EXPECT_EQ (progress.rows[1].reason, "Project no longer in library");
     ASSERT_TRUE (juce::File (progress.reportFile).existsAsFile());
 
     const auto raw = juce::File (progress.reportFile).loadFileAsString();
@@ -901,7 +945,7 @@ TEST_F (DawExport, ABatchGoesIntoOneDatedFolderWithAReportFailuresFirst)
     EXPECT_TRUE (lines.contains ("Complete: 1, with gaps: 0, failed: 1, not reached: 1"));
     const int table = lines.indexOf ("Status | Project | Original path | Reason | Project report");
     ASSERT_GE (table, 0);
-    EXPECT_EQ (lines[table + 1], "failed | Two | /music/Two.xrns | The project data could not be read | -");
+    EXPECT_EQ (lines[table + 1], "failed | Two | /music/Two.xrns | Project no longer in library | -");
     EXPECT_EQ (lines[table + 2], "complete | One | /music/One.xrns | - | One - REAPER project/Export report.txt");
     EXPECT_EQ (lines[table + 3], "not reached | Three | /music/Three.xrns | - | -");
 
@@ -938,7 +982,7 @@ TEST_F (DawExport, ABatchThatPublishesNothingLeavesNoFolder)
     EXPECT_EQ (childNames (target), juce::StringArray());
 
     const auto failing = runBatch (database, { batchProject (reader, id + 1000, "One"), batchProject (reader, id + 2000, "Two") }, target);
-    EXPECT_EQ (failing.error, "The project data could not be read");
+    EXPECT_EQ (failing.error, "Project no longer in library");
     EXPECT_EQ (failing.folder, "");
     EXPECT_EQ (childNames (target), juce::StringArray());
 

@@ -150,6 +150,16 @@ TEST (SchemaTables, ANewFileHoldsExactlyTheObjectsOfTheCurrentVersion)
             << added.table << "." << added.column;
 }
 
+TEST (SchemaTables, TheTablesEveryVersionHoldsAreThoseOfTheFirstStep)
+{
+    const auto file = juce::File (tonvik::test::freshFolder ("first-step").string()).getChildFile ("tonvik.db");
+    tonvik::test::makeLibraryAt (file, 1);
+    RawDb raw (file, true);
+    auto tables = namesOf (raw, "table");
+    tables.insert ("search_fts");
+    EXPECT_EQ (tables, namesOf (TonvikSchema::firstStepTables()));
+}
+
 TEST (SchemaTables, ReasonsOfLaterColumnsHaveTheirDefaults)
 {
     const auto file = currentLibrary ("defaults");

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,6 +118,39 @@ TEST (TonvikLibrary, AnUnusableDataFolderIsNamedWithItsReason)
     EXPECT_EQ (openAsUnprivilegedUser (readOnly), "Datenordner nicht nutzbar: " + readOnly.getFullPathName() + " | No write access");
     EXPECT_FALSE (readOnly.getChildFile ("tonvik.db").exists());
     chmod (readOnly.getFullPathName().toRawUTF8(), 0755);
+}
+
+// A data folder on a disk that takes no writes, or has no room for it, is named for its disk,
+// with what to do, and nothing is made there.
+TEST (TonvikLibrary, ADataFolderOnAFullOrReadOnlyDiskSaysWhatTheDiskIs)
+{
+    const auto disk = juce::File (tonvik::test::freshFolder ("small-disk").string());
+    // No inode left for the data folder: the disk is full for it.
+    if (::mount ("tonvik-small-disk", disk.getFullPathName().toRawUTF8(), "tmpfs", 0, "size=1m,nr_inodes=1") != 0)
+        GTEST_SKIP() << "a small tmpfs cannot be mounted here (the test needs to run as root)";
+    struct Unmount
+    {
+        const juce::File& folder;
+        ~Unmount() { ::umount2 (folder.getFullPathName().toRawUTF8(), MNT_DETACH); }
+    } const mounted { disk };
+
+    TonvikPaths paths (disk.getChildFile ("Tonvik"));
+    const auto folder = paths.dataFolder.getFullPathName();
+    {
+        TonvikLibrary library (paths);
+        EXPECT_NE (library.open(), "");
+        EXPECT_TRUE (library.dataFolderDiskRefuses());
+        EXPECT_EQ (library.problemText(), "The disk that holds Tonvik's data folder " + folder + " is full: free up space and try again.");
+    }
+
+    ASSERT_EQ (::mount (nullptr, disk.getFullPathName().toRawUTF8(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    {
+        TonvikLibrary library (paths);
+        EXPECT_NE (library.open(), "");
+        EXPECT_TRUE (library.dataFolderDiskRefuses());
+        EXPECT_EQ (library.problemText(), "The disk that holds Tonvik's data folder " + folder + " is read-only: make it writable and try again.");
+    }
+    EXPECT_FALSE (paths.dataFolder.exists());
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 #include "Library/Database/TonvikDatabase.h"
 #include "Scan/LiveSetFiles.h"
 #include "Scan/Ableton/AbletonFile.h"
+#include "Scan/Walk/FilesBelow.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Scan/Samples/SampleFolders.h"
 #include "Support/TestSupport.h"
@@ -373,6 +374,22 @@ TEST_F (LiveSetSamples, LinkLoopsPipesAndManyClipsDoNotStopTheRead)
     // Something stands at the pipe's place, so only the old form's file and the 1500 count as missing.
     EXPECT_EQ (result.project.missingSamples.size(), 1u + 1500u);
     EXPECT_TRUE (hasFinding (result.project, "\"detail\":\"Verweise: 3002; Zeilen: 1503;"));
+}
+
+TEST_F (LiveSetSamples, ALinkToTheWholeMachineBesideTheSetIsNotWalked)
+{
+    put (root / "Samples" / "Kick.wav");
+    fs::create_directories (root / "loops");
+    fs::create_directory_symlink ("/", root / "loops" / "everything");
+
+    const auto result = read (audioSet ({ clipPlaying (relative ("Samples/Kick.wav")) }));
+    ASSERT_EQ (result.error, "");
+    // Through the link the walk would meet every other test's kick in this home folder.
+    ASSERT_EQ (result.project.sampleRefs.size(), 1u);
+    EXPECT_EQ (result.project.sampleRefs[0].state, "gefunden_bestaetigt");
+    EXPECT_EQ (result.project.sampleRefs[0].resolvedPath, (root / "Samples" / "Kick.wav").string());
+    // The walk of the read lists the set and its sample, not the machine's files behind the link.
+    EXPECT_EQ (ProjectScan::filesBelow (root.string()).size(), 2u);
 }
 
 TEST (LiveSetSamplesOfRealSets, TheLiveEightSetKeepsItsAudioClips)

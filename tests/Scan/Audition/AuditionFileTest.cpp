@@ -152,6 +152,9 @@ TEST (AuditionFile, SpecialFilesAndLinkLoopsNeverHoldTheSearch)
     writtenFile (folder / "Takes" / "take.wav", sineWav (1, 100));
     fs::create_directory_symlink (folder, folder / "Takes" / "again");
     fs::create_directory_symlink (folder / "Takes", folder / "mirror");
+    // Walked through, the whole machine would hold another take of that name.
+    fs::create_directory_symlink ("/", folder / "machine");
+    writtenFile (freshFolder ("other session") / "Takes" / "take.wav", sineWav (1, 100));
     fifoAt (folder / "pipe.wav");
     const auto devicePath = "/dev/zero";
 

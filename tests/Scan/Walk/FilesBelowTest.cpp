@@ -55,3 +55,42 @@ TEST (FilesBelow, LinksAreFollowedButNoFolderIsListedTwice)
     EXPECT_EQ (pathsBelow (root), (std::vector<std::string> { "file link.wav", "own.wav", "linked/shared.wav" }));
 }
 } // namespace
+
+// A link may lead anywhere on the machine; the walk keeps to what lies beside the project.
+TEST (FilesBelow, LinksToTheMachineAboveOrToTheKernelsFilesAreNotEntered)
+{
+    const auto top = tonvik::test::freshFolder ("machine");
+    const auto root = top / "Song Project";
+    writeText (root / "Samples" / "kick.wav", "k");
+    writeText (top / "Beside" / "snare.wav", "s");
+    writeText (top / "next to the project.wav", "n");
+
+    struct Case
+    {
+        const char* name;
+        fs::path target;
+    };
+    const Case cases[] = {
+        { "the root of the machine", "/" },
+        { "the folder above", top },
+        { "a folder further up", top.parent_path() },
+        { "the processes", "/proc" },
+        { "one process", "/proc/self" },
+        { "the kernel's objects", "/sys" },
+        { "the devices", "/dev" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        if (! fs::is_directory (c.target))
+            continue;
+        fs::create_directory_symlink (c.target, root / "loops");
+        EXPECT_EQ (pathsBelow (root), (std::vector<std::string> { "Samples/kick.wav" }));
+        fs::remove (root / "loops");
+    }
+
+    // A link to a folder beside the project is still followed, and one inside it too.
+    fs::create_directory_symlink (top / "Beside", root / "loops");
+    fs::create_directory_symlink (root / "Samples", root / "again");
+    EXPECT_EQ (pathsBelow (root), (std::vector<std::string> { "Samples/kick.wav", "loops/snare.wav" }));
+}

@@ -584,6 +584,31 @@ TEST (ImportDialog, HelpHeadlinesByWhatFailed)
     EXPECT_FALSE (dialog.getEmailButton().isVisible());
 }
 
+// A folder that failed because the library could not be used is not the folder's fault.
+TEST (ImportDialog, AFolderThatFailedForTheLibraryIsHelpedWithTheLibrarysSentence)
+{
+    Dialog d;
+    auto& dialog = d.dialog;
+    dialog.setSize (900, 700);
+    dialog.setState (State::Result);
+    dialog.setHelpContacts ("help@example.org", "");
+    const juce::String damaged ("The library /data/Tonvik/tonvik.db is damaged: replace it with a backup, or move it elsewhere to "
+                                "start a new library.");
+    dialog.setLibraryProblem (damaged);
+    dialog.setRuns ({ run ("Album", ImportRunState::failed) }, false);
+    EXPECT_EQ (dialog.helpHeadline(), damaged);
+    EXPECT_EQ (dialog.helpBody(), "");
+    EXPECT_NE (dialog.computeResultLayout().helpMode, 0);
+    EXPECT_FALSE (dialog.getEmailButton().isVisible()) << "mail about a folder would not mend the library";
+
+    // Files that failed in a folder that was read are their own failures.
+    dialog.setRuns ({ finished ("Album", 2, 0, 0, 1) }, false);
+    EXPECT_EQ (dialog.helpHeadline(), "One project could not be read.");
+    dialog.setLibraryProblem ({});
+    dialog.setRuns ({ run ("Album", ImportRunState::failed) }, false);
+    EXPECT_EQ (dialog.helpHeadline(), "A folder could not be read.");
+}
+
 TEST (ImportDialog, CopyPutsTheVisibleRowsOnTheClipboardAndSaysSo)
 {
     if (! tonvik::test::hasDisplay())

@@ -436,8 +436,9 @@ ORDER BY c.id, co.position)sql";
         auto* stmt = head.statement.stmt;
         if (stmt == nullptr)
             return database.lastError;
-        if (sqlite3_step (stmt) != SQLITE_ROW)
-            return "Projekt nicht gefunden";
+        // A row that cannot be read is no project that is gone.
+        if (const int rc = sqlite3_step (stmt); rc != SQLITE_ROW)
+            return rc == SQLITE_DONE ? juce::String (projectNotFound) : TonvikRead::stepError (stmt);
 
         project.path = QueryHelpers::bytes (stmt, 0);
         project.title = TonvikRead::text (stmt, 1);

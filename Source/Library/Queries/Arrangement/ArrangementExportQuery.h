@@ -6,6 +6,9 @@
 
 namespace TonvikQueries
 {
+/** What loadArrangementExportProject returns for an id without a project. */
+inline constexpr const char* projectNotFound = "Projekt nicht gefunden";
+
 /** Which notes contents of the load carry their notes. */
 enum class NoteTexts
 {
