@@ -76,14 +76,15 @@ TEST (ToolLanguage, TheToolsTellTheUserInTheSystemsLanguage)
         { "a uid the library does not hold", [&] { return run (TONVIK_INSPECT, { "--library", library.getFullPathName(), "nope" }); },
           "The library holds no project with the uid nope\n",
           juce::String::fromUTF8 ("Die Bibliothek enth\xc3\xa4lt kein Projekt mit der Kennung nope\n") },
-        { "a data folder that may not be written",
+        { "a data folder on a read-only disk",
           [&]
           {
               const OwnDataFolder own (readOnly, false);
               return run (TONVIK_SCAN, { folder.getFullPathName() });
           },
-          "tonvik-scan: Tonvik cannot use its data folder: " + dataFolder + " (No write access)\n",
-          "tonvik-scan: Tonvik kann seinen Datenordner nicht verwenden: " + dataFolder + " (kein Schreibzugriff)\n" },
+          "tonvik-scan: The disk that holds Tonvik's data folder " + dataFolder + " is read-only: make it writable and try again.\n",
+          juce::String::fromUTF8 ("tonvik-scan: Das Laufwerk mit dem Datenordner ") + dataFolder
+              + juce::String::fromUTF8 (" von Tonvik ist schreibgesch\xc3\xbctzt: Mache es beschreibbar und versuche es erneut.\n") },
     };
     for (const auto& c : cases)
     {
