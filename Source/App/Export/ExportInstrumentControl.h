@@ -54,8 +54,9 @@ public:
     bool checkingChoice() const;
 
     /** The choice is being checked, or the default state its target needs is being read: a run
-        started now would go without the instrument. `onSettled` tells when a read ends. */
+        started now would go without the instrument. */
     bool choicePending() const;
+    /** Called when a default-state read ends by itself; a check ends with the change callback. */
     std::function<void()> onSettled;
 
     /** "clap" when the shown choice is a CLAP instrument, else the family. */
