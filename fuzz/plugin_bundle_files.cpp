@@ -1,13 +1,16 @@
-// Any bytes as the two files a plugin bundle is listed from: the VST3 module information and
-// an Audio Unit's property list. A binary list that converts to XML must list the same
-// components in both forms, and every class read must carry a well-formed id.
+// Any bytes as the files a plugin is listed from: the VST3 module information, an Audio Unit's
+// property list and a Linux VST2 library. A binary list that converts to XML must list the
+// same components in both forms, every class read must carry a well-formed id, and a library's
+// exports must agree whichever names are asked for.
 #include "Core/PluginStates/AudioUnitComponents.h"
 #include "Core/PluginStates/BinaryPlistXml.h"
+#include "Core/PluginStates/ElfExports.h"
 #include "Core/PluginStates/Vst3ModuleInfo.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
@@ -35,6 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     std::string xml;
     if (tonvik::binaryPlistToXml (data, size, xml)
         && tonvik::readAudioUnitComponents (reinterpret_cast<const std::uint8_t*> (xml.data()), xml.size()) != components)
+        std::abort();
+
+    // Whether a library can tell does not hang on the names asked for, and asking for two names
+    // answers as asking for each.
+    using tonvik::ElfExportAnswer;
+    const std::span<const std::uint8_t> bytes (data, size);
+    const auto both = tonvik::elfExportsAny (bytes, { "VSTPluginMain", "main" });
+    const auto entry = tonvik::elfExportsAny (bytes, { "VSTPluginMain" }), old = tonvik::elfExportsAny (bytes, { "main" });
+    if ((both == ElfExportAnswer::unreadable) != (entry == ElfExportAnswer::unreadable)
+        || (both == ElfExportAnswer::unreadable) != (old == ElfExportAnswer::unreadable)
+        || (both == ElfExportAnswer::exported) != (entry == ElfExportAnswer::exported || old == ElfExportAnswer::exported))
         std::abort();
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "ManagementFixture.h"
+#include "App/AppTestSupport.h"
 #include "App/Library/LibraryFeature.h"
 #include "App/Export/ExportFeature.h"
 #include "App/Export/ExportInstrumentControl.h"
@@ -16,6 +17,8 @@
 #include "Export/Bulk/DawBatchRun.h"
 #include "Export/Run/DawExportRun.h"
 #include "Library/Places/AppConfig.h"
+#include "Core/PluginIds/PluginNameKey.h"
+#include "Plugins/ExportSounds/ExportInstrumentChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -454,6 +457,120 @@ TEST_F (ExportController, QuittingWhileADefaultStateReadRunsEndsItsChild)
     content.reset();
     EXPECT_TRUE (pumpMessagesUntil ([pid] { return processGone (pid); }, 2000)) << "the read's child was ended";
     pumpMessagesFor (100);
+}
+
+TEST_F (ExportController, AnExportPressedWhileClapFilesAreReadWaitsForTheChosenInstrument)
+{
+    // A REAPER project with a note track of no instrument, and a CLAP instrument remembered at
+    // an earlier opening whose file is read slowly at this one.
+    const auto file = music.getChildFile ("keys.rpp");
+    file.replaceWithText ("keys");
+    auto keys = project (file.getFullPathName().toStdString(), std::string (64, 'c'));
+    keys.sourceFormat = "reaper";
+    keys.tempo = "120";
+    keys.timeSigNum = "4";
+    keys.timeSigDen = "4";
+    keys.tracks = { track ("t1", "Keys") };
+    keys.clips = { notesClip ("t1", std::nullopt, { note ("0", "1", "60") }) };
+    keys.clips.front().duration = "4";
+    keys.clips.front().timeUnit = "beats";
+    auto analysis = knownAnalysis();
+    const UsedNote played { 0, 60, 960, 0, "0.8", std::nullopt, {} };
+    analysis.usedNotes = Value<std::vector<UsedNote>>::of ({ played }, Origin::computed);
+    analysis.usedExpressions = Value<UsedExpressions>::of ({ { played }, {} }, Origin::computed);
+    keys.clipAnalyses = { analysis };
+    const auto uid = opened->storeProject (std::move (keys));
+    AppConfig settings (*library);
+    settings.writeText ("bulk_export_target", target.getFullPathName());
+    ExportInstrumentChoice remembered;
+    remembered.format = "clap";
+    remembered.pluginId = "clap:org.tonvik.test.synth";
+    remembered.name = "Tonvik Test Synth";
+    remembered.vendor = "Tonvik Tests";
+    saveExportInstrumentChoice (settings, remembered, "vst3");
+    waitUntilWritten (*library);
+    open();
+
+    InstalledPluginScan scan;
+    scan.pluginsChecked = scan.audioUnitsChecked = true;
+    auto& clap = scan.plugins.emplace_back();
+    clap.format = "clap";
+    clap.name = juce::File (TONVIK_TEST_CLAP).getFileName().toStdString();
+    clap.nameKey = pluginNameKey (clap.name);
+    clap.path = TONVIK_TEST_CLAP;
+    content->pluginsForTest().pluginScanForJob = [scan] { return scan; };
+    const auto slow = juce::File (freshFolder ("slow-child").string()).getChildFile ("tonvik");
+    slow.replaceWithText ("#!/bin/sh\nif [ \"$1\" = --clap-describe ]; then sleep 1; fi\nexec '"
+                              + tonvikExecutable().getFullPathName() + "' \"$@\"\n",
+                          false, false, "\n");
+    ASSERT_TRUE (slow.setExecutePermission (true));
+    content->exportForTest().instrumentChildProgram = slow;
+
+    content->showExport (uid, {}, {});
+    chooseFormat (ExportFormat::reaper);
+    // A scan that began before the fake one was given is waited for; the next gives the fake.
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! content->pluginsForTest().pluginScanRunningForTest(); }, 10000));
+    content->requestPluginScan (true);
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return window().instrumentCard().isChecking(); }, 10000))
+        << window().instrumentCard().titleText();
+    window().exportButton().onClick();
+    EXPECT_TRUE (window().isRunning());
+    EXPECT_EQ (window().getStatusText(), "Checking whether Tonvik Test Synth is installed");
+    ASSERT_NE (content->exportForTest().dawRunForTest(), nullptr);
+    EXPECT_FALSE (content->exportForTest().dawRunForTest()->isThreadRunning()) << "the run waits for the check";
+
+    ASSERT_TRUE (finished());
+    const auto& report = window().reportView().getData();
+    EXPECT_EQ (report.title, "Export finished") << report.error;
+    EXPECT_FALSE (juce::File (report.reportFile).loadFileAsString().contains ("could not be verified"));
+    const auto written = juce::File (report.folder).findChildFiles (juce::File::findFiles, true, "*.rpp");
+    ASSERT_EQ (written.size(), 1);
+    EXPECT_TRUE (written[0].loadFileAsString().contains ("org.tonvik.test.synth")) << written[0].loadFileAsString();
+}
+
+TEST_F (ExportController, AStopDuringTheInstrumentCheckStartsNoRunWhenItEnds)
+{
+    ExportInstrumentChoice remembered;
+    remembered.format = "clap";
+    remembered.pluginId = "clap:org.tonvik.test.synth";
+    remembered.name = "Tonvik Test Synth";
+    {
+        AppConfig settings (*library);
+        saveExportInstrumentChoice (settings, remembered, "vst3");
+    }
+    threeProjects();
+    InstalledPluginScan scan;
+    scan.pluginsChecked = scan.audioUnitsChecked = true;
+    auto& clap = scan.plugins.emplace_back();
+    clap.format = "clap";
+    clap.path = TONVIK_TEST_CLAP;
+    content->pluginsForTest().pluginScanForJob = [scan] { return scan; };
+    // A child that fails after a while: the check ends without the instrument.
+    const auto failing = juce::File (freshFolder ("failing-child").string()).getChildFile ("tonvik");
+    failing.replaceWithText ("#!/bin/sh\nsleep 1\nexit 1\n", false, false, "\n");
+    ASSERT_TRUE (failing.setExecutePermission (true));
+    content->exportForTest().instrumentChildProgram = failing;
+
+    content->showExport (three, {}, {});
+    chooseFormat (ExportFormat::reaper);
+    // A scan that began before the fake one was given is waited for; the next gives the fake.
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! content->pluginsForTest().pluginScanRunningForTest(); }, 10000));
+    content->requestPluginScan (true);
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return window().instrumentCard().isChecking(); }, 10000))
+        << window().instrumentCard().titleText();
+    window().exportButton().onClick();
+    ASSERT_TRUE (window().isRunning());
+    window().onStop();
+    EXPECT_FALSE (window().isRunning());
+
+    auto& instruments = *content->exportForTest().exportInstrumentsForTest();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! instruments.checkingChoice(); }, 30000));
+    pumpMessagesFor (200);
+    EXPECT_TRUE (window().instrumentCard().isNotInstalled());
+    EXPECT_FALSE (window().isRunning());
+    EXPECT_FALSE (window().isFinished());
+    ASSERT_NE (content->exportForTest().dawRunForTest(), nullptr);
+    EXPECT_FALSE (content->exportForTest().dawRunForTest()->isThreadRunning()) << "the stopped run stays unstarted";
 }
 
 using AllProjectsMenu = ManagementFixture;

@@ -265,9 +265,19 @@ TEST (ClapDescriptorReader, DescribesFilesWithoutCurrentLinesInAPrivateFolder)
 
     int completions = 0;
     reader.start ({}, [&completions] { ++completions; });
-    reader.start ({ a.getFullPathName(), b.getFullPathName(), folder.getChildFile ("missing.clap").getFullPathName() },
-                  [&completions] { ++completions; });
+    EXPECT_FALSE (reader.toRead (a.getFullPathName())) << "nothing runs";
+    // Which files are still to read, as each completion sees it.
+    const auto missing = folder.getChildFile ("missing.clap");
+    juce::StringArray left;
+    reader.start ({ a.getFullPathName(), b.getFullPathName(), missing.getFullPathName() }, [&]
+    {
+        ++completions;
+        left.add (juce::String (reader.toRead (a.getFullPathName()) ? "a" : "") + (reader.toRead (b.getFullPathName().toUpperCase()) ? "b" : "")
+                  + (reader.toRead (missing.getFullPathName()) ? "m" : ""));
+    });
+    EXPECT_TRUE (reader.toRead (a.getFullPathName()) && reader.toRead (missing.getFullPathName()));
     ASSERT_TRUE (pumpMessagesUntil ([&] { return completions == 3; }, 30000)) << "one completion per file, described or not";
+    EXPECT_EQ (left.joinIntoString (","), "bm,m,") << "a file is read from its completion on, described or not";
     ASSERT_EQ (reader.descriptors (a.getFullPathName()).size(), 4u);
     EXPECT_EQ (reader.descriptors (b.getFullPathName())[3].name, "Tonvik Tab");
     EXPECT_EQ (reader.descriptors (b.getFullPathName())[3].vendor, "");

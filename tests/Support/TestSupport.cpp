@@ -34,7 +34,8 @@ void prepareTestHome()
     std::string pattern = (fs::temp_directory_path() / "tonvik-test-XXXXXX").string();
     if (mkdtemp (pattern.data()) == nullptr)
         throw std::runtime_error ("cannot make a temporary home folder");
-    home() = pattern;
+    // By its real path, as the scans of plugin folders give theirs.
+    home() = fs::canonical (pattern);
     fs::create_directories (home() / ".local/share");
     fs::create_directories (home() / ".config");
     setenv ("HOME", home().c_str(), 1);

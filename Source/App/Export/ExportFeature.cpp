@@ -33,6 +33,7 @@ void ExportFeature::shutdown()
     // Each run's thread ends before the run goes; the window must not call back afterwards.
     window.stopExports = nullptr;
     window.onFormatChanged = nullptr;
+    waitingRun = WaitingRun::none;
     // Its picker and preview go while the sample player and the settings still exist.
     forgetExportSound (window);
     exportInstruments.reset();
@@ -77,6 +78,7 @@ void ExportFeature::showExport (const juce::String& uid, const juce::String& fol
     hooks.stopOtherPreviews();
     if (! exportIdle())
         return;
+    forgetWaitingRun();
 
     exportInstruments.reset();
     exportInstruments = std::make_unique<ExportInstrumentControl> (
@@ -86,6 +88,12 @@ void ExportFeature::showExport (const juce::String& uid, const juce::String& fol
             if (self != nullptr)
                 self->refreshPreparedExport();
         });
+    exportInstruments->executable = instrumentChildProgram;
+    exportInstruments->onSettled = [self = juce::WeakReference<ExportFeature> (this)]
+    {
+        if (self != nullptr)
+            self->startRunAfterInstrumentCheck();
+    };
     exportInstruments->prepare();
     prepareExportSound();
     window.onFormatChanged = [self = juce::WeakReference<ExportFeature> (this)] (ExportFormat format)

@@ -96,6 +96,9 @@ public:
     tonvik::ExportInstrumentChoice exportInstrumentChoiceFor (ExportFormat format);
 
     ExportWindow window;
+    /** The program whose child modes the instrument card runs; this one unless set (tests set
+        a slower one). */
+    juce::File instrumentChildProgram;
 
     const ExportScopes& exportScopesForTest() const noexcept { return exportScopes; }
     const std::vector<tonvik::BulkExportProject>& exportProjectsForTest() const noexcept { return exportProjects; }
@@ -123,6 +126,21 @@ private:
     void setExportSubject (ExportReportView::Data& data, const juce::String& formatName) const;
     /** The window's sound choice for this opening. */
     void prepareExportSound();
+
+    /** A run asked for while the instrument card checks whether its choice is installed, or
+        reads the default state the target needs. */
+    enum class WaitingRun
+    {
+        none,
+        single,
+        batch
+    };
+    /** True when `run` waits for the card instead of starting now; the window says so. */
+    bool waitsForInstrumentCheck (WaitingRun run);
+    /** Starts the waiting run once the card has settled. */
+    void startRunAfterInstrumentCheck();
+    /** Forgets a waiting run and takes its words off the window. */
+    void forgetWaitingRun();
     /** Tells the sound choice which library projects the export now covers. */
     void setExportSoundScope();
 
@@ -143,6 +161,7 @@ private:
     std::unique_ptr<tonvikExportRun::Run> dawRun;
     std::unique_ptr<tonvikExportRun::BatchRun> batchRun;
     std::unique_ptr<tonvik::BulkExportRun> bulkRun;
+    WaitingRun waitingRun = WaitingRun::none;
     /** The instrument card of the window's current opening. */
     std::unique_ptr<ExportInstrumentControl> exportInstruments;
     juce::ThreadPool instrumentCountPool { 1 };

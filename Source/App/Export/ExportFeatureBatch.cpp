@@ -76,7 +76,7 @@ void ExportFeature::confirmBatchExport()
 void ExportFeature::startBatchExport()
 {
     if (batchRun != nullptr || exportProjects.size() < 2 || ! exportTarget.isDirectory()
-        || ! ExportFormatCatalog::isDaw (window.format))
+        || ! ExportFormatCatalog::isDaw (window.format) || waitsForInstrumentCheck (WaitingRun::batch))
         return;
 
     std::vector<tonvikExportRun::BatchProject> projects;

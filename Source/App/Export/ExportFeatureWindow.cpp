@@ -12,6 +12,8 @@
 #include "UI/Widgets/TonvikDialog.h"
 #include "ViewModel/ProjectListModel.h"
 
+#include <utility>
+
 void ExportFeature::installExportCallbacks()
 {
     const juce::WeakReference<ExportFeature> self (this);
@@ -50,6 +52,7 @@ void ExportFeature::installExportCallbacks()
         if (self == nullptr)
             return;
         self->exportProjects.clear();
+        self->waitingRun = WaitingRun::none;
         clearPluginSoundUseRequest (self->window);
         if (self->exportInstruments != nullptr)
             self->exportInstruments->closing();
@@ -98,6 +101,42 @@ void ExportFeature::refreshPreparedExport()
 {
     if (exportIdle())
         exportSettingsChanged (window.format, window.copySamples, window.startTempoToggle().isOn());
+    startRunAfterInstrumentCheck();
+}
+
+bool ExportFeature::waitsForInstrumentCheck (WaitingRun run)
+{
+    if (exportInstruments == nullptr || ! exportInstruments->choicePending())
+        return false;
+    waitingRun = run;
+    window.setProgress (window.instrumentCard().titleText(), 0.0, false);
+    return true;
+}
+
+void ExportFeature::startRunAfterInstrumentCheck()
+{
+    if (waitingRun == WaitingRun::none)
+        return;
+    // The check ends where the default state is read next; the window says what it waits for.
+    if (exportInstruments != nullptr && exportInstruments->choicePending())
+    {
+        window.setProgress (window.instrumentCard().titleText(), 0.0, false);
+        return;
+    }
+    const auto run = std::exchange (waitingRun, WaitingRun::none);
+    if (run == WaitingRun::batch)
+        startBatchExport();
+    else
+        startExport();
+    // A run that could not start leaves the window as it was before it was asked for.
+    if (! runsPending())
+        window.setProgress ({}, 0.0, false);
+}
+
+void ExportFeature::forgetWaitingRun()
+{
+    if (std::exchange (waitingRun, WaitingRun::none) != WaitingRun::none)
+        window.setProgress ({}, 0.0, false);
 }
 
 void ExportFeature::chooseExportTarget()
@@ -149,7 +188,7 @@ void ExportFeature::startExport()
             startBatchExport();
             return;
         }
-        if (dawRun == nullptr || ! dawRun->start())
+        if (waitsForInstrumentCheck (WaitingRun::single) || dawRun == nullptr || ! dawRun->start())
             return;
     }
     else
@@ -179,6 +218,7 @@ void ExportFeature::startExport()
 
 void ExportFeature::stopExportRuns()
 {
+    forgetWaitingRun();
     if (dawRun != nullptr)
         dawRun->stop();
     if (batchRun != nullptr)

@@ -10,6 +10,8 @@
 #include "Plugins/Vst3/Vst3VendorReader.h"
 #include "UI/Export/ExportInstrumentList.h"
 
+#include <algorithm>
+
 namespace
 {
 using QueryHelpers::utf8;
@@ -58,6 +60,11 @@ void ExportInstrumentControl::prepare()
     vendors = std::make_unique<tonvik::Vst3VendorReader> (dataFolder.getChildFile ("vst3_vendors.tsv"), program());
     claps = std::make_unique<tonvik::ClapDescriptorReader> (dataFolder.getChildFile ("clap_descriptors.tsv"), program());
     reading.executable = program();
+    reading.setOnEnded ([this, weak = std::weak_ptr<bool> (alive)]
+    {
+        if (! weak.expired() && onSettled)
+            onSettled();
+    });
     if (scan.has_value())
         appendClapInstruments (*scan, *claps);
     showItems();
@@ -144,7 +151,28 @@ void ExportInstrumentControl::setCurrentChoice (const tonvik::ExportInstrumentCh
     }
     const auto notInstalled = ! choice.pluginId.empty() && scan.has_value()
                               && ! tonvik::installedInstrumentChoice (*scan, choice);
-    card.setChoice (utf8 (choice.pluginId), utf8 (choice.name), utf8 (choice.vendor), notInstalled);
+    const auto checking = notInstalled && beingChecked (choice);
+    card.setChoice (utf8 (choice.pluginId), utf8 (choice.name), utf8 (choice.vendor), notInstalled && ! checking, checking);
+}
+
+bool ExportInstrumentControl::beingChecked (const tonvik::ExportInstrumentChoice& choice) const
+{
+    if (claps == nullptr || ! scan.has_value() || ! isClapTarget (window.format) || choice.pluginId.rfind ("clap:", 0) != 0
+        || tonvik::installedInstrumentChoice (*scan, choice))
+        return false;
+    // Which file holds an instrument is known only once that file is read.
+    return std::any_of (scan->plugins.begin(), scan->plugins.end(), [this] (const tonvik::InstalledPlugin& plugin)
+                        { return plugin.format == "clap" && plugin.id.empty() && claps->toRead (utf8 (plugin.path)); });
+}
+
+bool ExportInstrumentControl::checkingChoice() const
+{
+    return isDawFormat (window.format) && beingChecked (shownChoice (family));
+}
+
+bool ExportInstrumentControl::choicePending() const
+{
+    return checkingChoice() || (isDawFormat (window.format) && reading.isReading());
 }
 
 juce::String ExportInstrumentControl::selectedFormatFor (const juce::String& familyName) const
@@ -378,6 +406,9 @@ void ExportInstrumentControl::clapsRead()
     const auto choice = rememberedChoice();
     setCurrentChoice (choice);
     reading.readIfNeeded (window, choice, scan, dataFolder);
+    // A run prepared while the file was read counted the CLAP choice as not installed.
+    if (isDawFormat (window.format) && choice.pluginId.rfind ("clap:", 0) == 0 && onChanged)
+        onChanged();
 }
 
 void ExportInstrumentControl::closing()

@@ -47,6 +47,18 @@ public:
     /** What a run of the format gives MIDI tracks; empty for the single files. */
     tonvik::ExportInstrumentChoice choiceFor (ExportFormat format) const;
 
+    /** The card's choice is a CLAP instrument that the scan does not hold yet while the CLAP
+        descriptor reader still has files of the scan to read, one of which may hold it: a run
+        started now would count it as not installed. Ends with a call of the owner's change
+        callback once the file that holds it, or the last file, is read. */
+    bool checkingChoice() const;
+
+    /** The choice is being checked, or the default state its target needs is being read: a run
+        started now would go without the instrument. */
+    bool choicePending() const;
+    /** Called when a default-state read ends by itself; a check ends with the change callback. */
+    std::function<void()> onSettled;
+
     /** "clap" when the shown choice is a CLAP instrument, else the family. */
     juce::String selectedFormatFor (const juce::String& family) const;
     const juce::String& currentFamily() const noexcept { return family; }
@@ -64,6 +76,8 @@ private:
     /** Saves the user's choice for the current family, and keeps it for this window. */
     void remember (const tonvik::ExportInstrumentChoice& choice);
     void setCurrentChoice (const tonvik::ExportInstrumentChoice& choice);
+    /** A CLAP choice the scan lacks while the reader has CLAP files of the scan left to read. */
+    bool beingChecked (const tonvik::ExportInstrumentChoice& choice) const;
     void finishChoice();
     /** The card's shown choice, as a plugin of the family or CLAP. */
     tonvik::ExportInstrumentChoice shownChoice (const juce::String& familyName) const;

@@ -108,6 +108,8 @@ void InstrumentStateRead::readIfNeeded (ExportWindow& window, const tonvik::Expo
             current->job.reset();
             if (shown != nullptr)
                 shown->instrumentCard().setReading (false, ! ok && shown->format == ExportFormat::dawProject);
+            if (const auto ended = current->onEnded)
+                ended();
         });
     }).detach();
     card.setReading (true, false);

@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,9 @@ public:
 
     bool isReading() const noexcept { return state->job != nullptr; }
 
+    /** Called on the message thread when a read ends by itself, after the card was told. */
+    void setOnEnded (std::function<void()> ended) { state->onEnded = std::move (ended); }
+
     /** The program whose "--vst3-default-state" and "--clap-default-state" modes run; this one
         unless set. */
     juce::File executable;
@@ -46,6 +50,7 @@ private:
     {
         std::uint64_t generation = 0;
         std::shared_ptr<Job> job;
+        std::function<void()> onEnded;
     };
     std::shared_ptr<State> state;
 

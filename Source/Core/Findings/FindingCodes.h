@@ -437,6 +437,7 @@ inline constexpr FindingCode findingCodeRows[] = {
     { "reaper_kanalkurven_gebogen", "Curved REAPER automation was imported as straight lines", true },
     { "reaper_marker_ohne_tempo", "REAPER markers could not be placed in beats because the tempo is unknown", true },
     { "reaper_marker_nicht_lesbar", "REAPER markers could not be read", true },
+    { "reaper_plugins_nicht_gelesen", "REAPER plugins of a kind Tonvik does not read are not listed", true },
     { "logic_marker_nicht_gelesen", "Logic markers were not read", true },
     { "garageband_alt_spuren_nicht_gelesen", "The tracks and regions of this older GarageBand song were not read: only its tempo, time signature and key were imported", true },
     { "cubase_marker_ohne_tempo", "Cubase markers could not be placed in beats because the tempo is unknown", true },

@@ -2,6 +2,7 @@
 
 #include "Core/PluginIds/PluginNameKey.h"
 #include "Core/PluginStates/AudioUnitComponents.h"
+#include "Core/PluginStates/ElfExports.h"
 #include "Plugins/Catalogue/LinuxPluginForms.h"
 #include "Plugins/Catalogue/SimilarInstalled.h"
 #include "Plugins/Vst3/Vst3VendorCache.h"
@@ -115,13 +116,33 @@ void addBundleFile (InstalledPluginScan& scan, const fs::path& bundle, BundleKin
     }
 }
 
-/** A ".so" file below a root of VST2 plugins; the folder it lies in names its package unless it
-    is the root itself. */
-void addSharedObject (InstalledPluginScan& scan, const fs::path& file, const fs::path& root)
+/** False for a shared library that exports neither entry point a host calls, as the library
+    that a package's plugins share; true also when the file cannot tell. */
+bool mayBeVst2Plugin (const fs::path& file)
 {
+    std::error_code error;
+    const auto size = fs::file_size (file, error);
+    std::ifstream stream (file, std::ios::binary);
+    if (error || ! stream)
+        return true;
+    const auto read = [&stream] (std::uint64_t offset, std::uint8_t* into, std::size_t count)
+    {
+        stream.clear();
+        stream.seekg (static_cast<std::streamoff> (offset));
+        stream.read (reinterpret_cast<char*> (into), static_cast<std::streamsize> (count));
+        return stream.gcount() == static_cast<std::streamsize> (count);
+    };
+    return elfExportsAny (read, size, { "VSTPluginMain", "main" }) != ElfExportAnswer::notExported;
+}
+
+/** A ".so" file below a root of VST2 plugins, listed by its real path; the folder it was found
+    in names its package unless it is the root itself. */
+void addSharedObject (InstalledPluginScan& scan, const fs::path& file, const fs::path& foundIn, const fs::path& root)
+{
+    if (! mayBeVst2Plugin (file))
+        return;
     addBundleFile (scan, file, BundleKind::vst2);
-    const auto folder = file.parent_path();
-    scan.plugins.back().fileForms = linuxVst2Forms (file.filename().string(), folder == root ? std::string() : folder.filename().string());
+    scan.plugins.back().fileForms = linuxVst2Forms (file.filename().string(), foundIn == root ? std::string() : foundIn.filename().string());
 }
 
 void addAudioUnits (InstalledPluginScan& scan, const fs::path& bundle)
@@ -155,7 +176,9 @@ std::vector<fs::path> entriesOf (const fs::path& folder)
     return entries;
 }
 
-/** Every folder walked, by its real path: a symbolic link back to a parent ends there. */
+/** Every folder walked and every plugin listed by its real path: a symbolic link back to a
+    parent ends there, a plugin reached through a link is listed once, and a link to nothing
+    is no plugin. */
 class FolderWalk
 {
 public:
@@ -180,12 +203,22 @@ public:
             for (const auto& entry : entriesOf (current))
             {
                 const auto kind = bundleKindOf (entry.filename().string());
+                fs::path real;
                 if (kind == BundleKind::audioUnit)
-                    addAudioUnits (scan, entry);
+                {
+                    if (listOnce (entry, real))
+                        addAudioUnits (scan, real);
+                }
                 else if (kind != BundleKind::none)
-                    addBundleFile (scan, entry, kind);
+                {
+                    if (listOnce (entry, real))
+                        addBundleFile (scan, real, kind);
+                }
                 else if (root.sharedObjectsAreVst2 && isSharedObject (entry))
-                    addSharedObject (scan, entry, folder);
+                {
+                    if (listOnce (entry, real))
+                        addSharedObject (scan, real, current, folder);
+                }
                 else if (depth < maxPluginFolderDepth && fs::is_directory (entry, error) && enter (entry))
                     stack.emplace_back (entry, depth + 1);
             }
@@ -194,7 +227,14 @@ public:
 
 private:
     InstalledPluginScan& scan;
-    std::set<fs::path> entered;
+    std::set<fs::path> entered, listed;
+
+    bool listOnce (const fs::path& entry, fs::path& real)
+    {
+        std::error_code error;
+        real = fs::canonical (entry, error);
+        return ! error && listed.insert (real).second;
+    }
 
     bool enter (const fs::path& folder)
     {

@@ -30,7 +30,7 @@ struct InstalledPlugin
     std::string vendor;
     /** VST3 only. */
     Vst3ModuleInfo moduleInfo;
-    /** Full path of the bundle. */
+    /** Full path of the bundle, symbolic links resolved. */
     std::string path;
     std::int32_t kind = PluginKind::notKnown;
     /** A ".so" file of a Linux VST2 folder: the compact keys its plugin is also found by
@@ -107,13 +107,16 @@ std::vector<std::string> defaultClapFolders();
 
 /** Lists the plugins in the given folders without loading any: a ".vst", ".vst3", ".clap" or
     ".component" entry (the ending in any case decides, files included) is read as a bundle and
-    never entered, and so is a ".so" file below a root of VST2 plugins; other folders are
-    walked depth-first, symbolic links followed, up to maxPluginFolderDepth levels, each real
-    folder entered once. A root that is no folder, or was entered already, is skipped; the
-    others go into `folders`. VST3 bundles give one plugin per class of their module
-    information (one without id when it lists none), Audio Unit bundles one per component of
-    their property list (none when it cannot be read), VST2 and CLAP one each. Both flags are
-    set; `versionNames` stays empty. Reads the file system only; any thread; never fails. */
+    never entered, and so is a ".so" file below a root of VST2 plugins unless its dynamic
+    symbols show that it exports neither "VSTPluginMain" nor "main" (a library the plugins
+    share); other folders are walked depth-first, symbolic links followed, up to
+    maxPluginFolderDepth levels, each real folder entered once. Each bundle is listed once, by
+    its real path, and a link to nothing not at all. A root that is no folder, or was entered
+    already, is skipped; the others go into `folders`. VST3 bundles give one plugin per class
+    of their module information (one without id when it lists none), Audio Unit bundles one
+    per component of their property list (none when it cannot be read), VST2 and CLAP one
+    each. Both flags are set; `versionNames` stays empty. Reads the file system only; any
+    thread; never fails. */
 InstalledPluginScan scanPluginFolders (const std::vector<PluginRoot>& roots);
 
 /** scanPluginFolders with the version index built (buildVersionBases). */

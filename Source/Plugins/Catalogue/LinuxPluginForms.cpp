@@ -25,6 +25,14 @@ std::string withoutWord (std::string key, std::initializer_list<std::string_view
     return key;
 }
 
+/** The key without the "lib" that a shared library's file name begins with, when more follows. */
+std::string withoutLib (std::string key)
+{
+    if (key.size() > 3 && key.starts_with ("lib"))
+        key.erase (0, 3);
+    return key;
+}
+
 void addForm (std::vector<std::string>& forms, std::string form)
 {
     if (! form.empty() && std::find (forms.begin(), forms.end(), form) == forms.end())
@@ -37,12 +45,15 @@ std::vector<std::string> linuxVst2Forms (std::string_view fileName, std::string_
     const auto key = pluginNameKey (fileName);
     const auto bare = withoutWord (key, { "vst" });
 
+    // Builds that make their plugins as ordinary libraries name them "libFdnReverb.so".
+    const auto bareForm = withoutLib (pluginCompactKey (bare));
+
     std::vector<std::string> forms;
     addForm (forms, pluginCompactKey (key));
     addForm (forms, pluginCompactKey (bare));
+    addForm (forms, bareForm);
     // "lsp-plugins" holds the plugins of LSP, whose names begin with that word.
     const auto folderWord = pluginCompactKey (withoutWord (withoutWord (pluginNameKey (packageFolder), { "vst" }), { "plugins" }));
-    const auto bareForm = pluginCompactKey (bare);
     if (! folderWord.empty() && ! bareForm.starts_with (folderWord))
         addForm (forms, folderWord + bareForm);
     return forms;

@@ -8,7 +8,8 @@ namespace tonvik
 {
 /** The compact keys (pluginCompactKey) under which a VST2 plugin that a Linux package installs
     as a ".so" file is found by the name a project gives it: the file's own name, that name
-    without the "-vst" or "_vst" packages add to it, and that name after the word of the package
+    without the "-vst" or "_vst" packages add to it, then also without a leading "lib"
+    ("libFdnReverb.so" gives "fdnreverb"), and that last form after the word of the package
     folder holding the file ("lsp" of "lsp-plugins/compressor-stereo.so"). `packageFolder` is
     empty for a file that lies directly in a plugin folder. Distinct, in this order, none empty.
 

@@ -57,6 +57,14 @@ public:
     /** From the owner that stopped waiting: nothing more is stored, saved or posted. */
     void leave() { left.store (true); }
 
+    bool toRead (const juce::String& path) const
+    {
+        for (auto i = applied->load(); i < paths.size(); ++i)
+            if (sameFile (paths[i], path))
+                return true;
+        return false;
+    }
+
     void run() override
     {
         tonvik::nameThisThread (getThreadName().toStdString());
@@ -68,8 +76,13 @@ public:
             if (left.load())
                 return;
             saveLines (*shared);
-            if (onDone)
-                juce::MessageManager::callAsync (onDone);
+            // A file counts as read once its completion runs, when the owner has seen its lines.
+            juce::MessageManager::callAsync ([count = applied, done = onDone]
+            {
+                ++*count;
+                if (done)
+                    done();
+            });
         }
     }
 
@@ -100,6 +113,8 @@ private:
     const juce::StringArray paths;
     const std::function<void()> onDone;
     std::atomic<bool> left { false };
+    /** How many of `paths` are read, counted by their completions; shared with the posted ones. */
+    const std::shared_ptr<std::atomic<int>> applied = std::make_shared<std::atomic<int>> (0);
 };
 
 ClapDescriptorReader::ClapDescriptorReader (const juce::File& file, const juce::File& program)
@@ -189,6 +204,11 @@ void ClapDescriptorReader::start (const juce::StringArray& paths, std::function<
         return;
     job = std::make_unique<Job> (shared, executable, std::move (missing), std::move (onDone));
     job->startThread();
+}
+
+bool ClapDescriptorReader::toRead (const juce::String& path) const
+{
+    return job != nullptr && job->toRead (path);
 }
 
 void ClapDescriptorReader::cancel()

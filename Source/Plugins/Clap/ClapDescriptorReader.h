@@ -63,6 +63,11 @@ public:
         their order. Without such files nothing runs and `onDone` is never called. */
     void start (const juce::StringArray& paths, std::function<void()> onDone);
 
+    /** Whether the running job has yet to describe the file, or describes it now; false from the
+        file's completion on (its lines are in by then), whether or not it could be described.
+        The path's letter case does not matter. */
+    bool toRead (const juce::String& path) const;
+
     /** Stops and discards the job, if any, waiting up to 2 seconds. The running child is not
         stopped: the job notices before its next file. A job that takes longer ends on its own and
         touches nothing of the reader. */

@@ -34,12 +34,13 @@ void ExportInstrumentCard::setDisplayVendors (const juce::StringArray& vendors)
 }
 
 void ExportInstrumentCard::setChoice (const juce::String& id, const juce::String& newName, const juce::String& newVendor,
-                                      bool missing)
+                                      bool missing, bool isChecking)
 {
     pluginId = id;
     name = newName;
     vendor = newVendor;
     notFound = missing;
+    checking = isChecking;
     repaint();
 }
 
@@ -74,6 +75,8 @@ juce::String ExportInstrumentCard::titleText() const
         return juce::translate ("Reading settings");
     if (unavailable)
         return juce::translate ("Settings not available, plugin is not written to DAWproject");
+    if (checking)
+        return juce::translate ("Checking whether NAME is installed").replace ("NAME", ExportInstrumentPicker::displayName (name));
     if (notFound)
         return ExportInstrumentPicker::displayName (name) + " " + juce::translate ("not found");
     if (pluginId.isNotEmpty())

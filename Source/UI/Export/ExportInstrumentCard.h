@@ -22,7 +22,9 @@ public:
     /** Only a list as long as the items, and only with items. No repaint. */
     void setProjectCounts (const std::vector<int>&);
     void setDisplayVendors (const juce::StringArray&);
-    void setChoice (const juce::String& pluginId, const juce::String& name, const juce::String& vendor, bool notFound);
+    /** `checking`: whether the choice is installed is still being found out. */
+    void setChoice (const juce::String& pluginId, const juce::String& name, const juce::String& vendor, bool notFound,
+                    bool checking = false);
     void setReading (bool reading, bool unavailable);
     void setDefaultIsOsc (bool);
     void setPresetShown (bool);
@@ -36,6 +38,7 @@ public:
     bool isReading() const noexcept { return reading; }
     bool isUnavailable() const noexcept { return unavailable; }
     bool isNotInstalled() const noexcept { return notFound; }
+    bool isChecking() const noexcept { return checking; }
     bool isPresetShown() const noexcept { return presetShown; }
     const juce::String& sourceText() const noexcept { return source; }
     std::vector<ExportInstrumentItem>& getItems() noexcept { return items; }
@@ -54,7 +57,7 @@ public:
 private:
     std::vector<ExportInstrumentItem> items;
     juce::String pluginId, name, vendor, source;
-    bool notFound = false, defaultIsOsc = true, reading = false, unavailable = false, presetShown = false;
+    bool notFound = false, checking = false, defaultIsOsc = true, reading = false, unavailable = false, presetShown = false;
     TonvikButton change;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ExportInstrumentCard)

@@ -7,6 +7,7 @@
 #include "App/Export/ExportInstrumentControl.h"
 #include "Core/PluginIds/PluginNameKey.h"
 #include "Core/PluginStates/StockInstruments.h"
+#include "Plugins/ExportSounds/ExportInstrumentChoice.h"
 #include "Library/Writing/WriteQueue.h"
 #include "Plugins/ExportSounds/ExportInstrumentState.h"
 
@@ -76,6 +77,17 @@ protected:
         chosen.pluginId = "vst3:0123456789ABCDEF0123456789ABCDEF";
         chosen.name = juce::File (TONVIK_TEST_SYNTH_VST3).getFileName().toStdString();
         return made;
+    }
+
+    /** The program, but every CLAP file takes it `seconds` longer to describe. */
+    juce::File slowChild (const char* seconds)
+    {
+        const auto slow = dataFolder.getChildFile ("slow-child");
+        slow.replaceWithText (juce::String ("#!/bin/sh\nif [ \"$1\" = --clap-describe ]; then sleep ") + seconds + "; fi\nexec '"
+                                  + tonvikExecutable().getFullPathName() + "' \"$@\"\n",
+                              false, false, "\n");
+        EXPECT_TRUE (slow.setExecutePermission (true));
+        return slow;
     }
 
     int indexOf (const juce::String& name)
@@ -206,12 +218,7 @@ TEST_F (InstrumentCardPlugins, APickMadeWhileClapFilesAreReadStaysThePickAfterTh
 {
     // The CLAP file is described slowly, and the settings' writer is held: when the read ends,
     // the setting still holds the choice from before the pick.
-    const auto slow = dataFolder.getChildFile ("slow-child");
-    slow.replaceWithText ("#!/bin/sh\nif [ \"$1\" = --clap-describe ]; then sleep 0.5; fi\nexec '"
-                              + tonvikExecutable().getFullPathName() + "' \"$@\"\n",
-                          false, false, "\n");
-    ASSERT_TRUE (slow.setExecutePermission (true));
-    auto& choice = prepared (ExportFormat::reaper, slow);
+    auto& choice = prepared (ExportFormat::reaper, slowChild ("0.5"));
     pumpMessagesFor (100);
     ASSERT_EQ (item ("Tonvik Test Synth"), nullptr) << "the CLAP file is still being read";
 
@@ -240,6 +247,49 @@ TEST_F (InstrumentCardPlugins, APickMadeWhileClapFilesAreReadStaysThePickAfterTh
     EXPECT_EQ (choice.choiceFor (ExportFormat::reaper).pluginId, picked.toStdString());
     ASSERT_TRUE (waitUntilWritten (lib->library));
     EXPECT_TRUE (lib->config.readText ("export_instrument_choice").contains (picked));
+}
+
+TEST_F (InstrumentCardPlugins, ARememberedClapInstrumentIsCheckedUntilTheFileHoldingItIsRead)
+{
+    // Remembered at an earlier opening; the descriptors are not known here yet.
+    ExportInstrumentChoice remembered;
+    remembered.format = "clap";
+    remembered.pluginId = "clap:org.tonvik.test.synth";
+    remembered.name = "Tonvik Test Synth";
+    remembered.vendor = "Tonvik Tests";
+    saveExportInstrumentChoice (lib->config, remembered, "vst3");
+    ASSERT_TRUE (waitUntilWritten (lib->library));
+
+    auto& choice = prepared (ExportFormat::reaper, slowChild ("1"));
+    const auto& card = window.instrumentCard();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return card.isChecking(); }, 5000)) << card.titleText();
+    EXPECT_EQ (card.titleText(), "Checking whether Tonvik Test Synth is installed");
+    EXPECT_FALSE (card.titleIsWarning()) << "not said to be missing while it may still be found";
+    EXPECT_TRUE (choice.checkingChoice());
+    EXPECT_TRUE (choice.choiceFor (ExportFormat::reaper).notInstalled) << "what a run would take now";
+
+    const auto changesBefore = changes;
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! choice.checkingChoice(); }, 30000));
+    EXPECT_FALSE (card.isChecking());
+    EXPECT_FALSE (card.isNotInstalled());
+    EXPECT_EQ (choice.choiceFor (ExportFormat::reaper).pluginId, remembered.pluginId);
+    ASSERT_TRUE (readingEnds()) << "its default state is read next";
+    EXPECT_EQ (card.titleText(), "Tonvik Test Synth");
+    EXPECT_GT (changes, changesBefore) << "a run prepared during the read is prepared again";
+
+    // An instrument that no CLAP file holds is missing once the files are read.
+    control.reset();
+    ASSERT_TRUE (dataFolder.getChildFile ("clap_descriptors.tsv").deleteFile());
+    remembered.pluginId = "clap:org.tonvik.test.gone";
+    remembered.name = "Gone Synth";
+    saveExportInstrumentChoice (lib->config, remembered, "vst3");
+    ASSERT_TRUE (waitUntilWritten (lib->library));
+    auto& again = prepared (ExportFormat::reaper, slowChild ("0.5"));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return card.isChecking(); }, 5000)) << card.titleText();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! again.checkingChoice(); }, 30000));
+    EXPECT_TRUE (card.isNotInstalled());
+    EXPECT_EQ (card.titleText(), "Gone Synth not found");
+    EXPECT_TRUE (again.choiceFor (ExportFormat::reaper).notInstalled);
 }
 
 TEST_F (InstrumentCardPlugins, AnotherChoiceStopsARunningReadWithinItsBoundAndDropsItsResult)

@@ -176,7 +176,7 @@ TEST (DeviceInstallCheck, ABundleFoundTwiceIsListedOnce)
 }
 
 /** Plugin folders holding empty files named as Debian's lsp-plugins-vst, zam-plugins,
-    dragonfly-reverb-vst, dpf-plugins-vst and zynaddsubfx-vst name theirs. */
+    dragonfly-reverb-vst, dpf-plugins-vst, zynaddsubfx-vst and iem-plugin-suite-vst name theirs. */
 struct DebianFolders
 {
     std::filesystem::path top = freshFolder ("debian-plugins");
@@ -185,7 +185,8 @@ struct DebianFolders
     DebianFolders()
     {
         for (const auto* file : { "ZamComp-vst.so", "ZamEQ2-vst.so", "Nekobi-vst.so", "3BandEQ-vst.so", "MVerb-vst.so",
-                                  "ZynAddSubFX.so", "ZynReverb.so", "lsp-plugins/compressor-stereo.so", "ProM.vst/ProM.so" })
+                                  "ZynAddSubFX.so", "ZynReverb.so", "lsp-plugins/compressor-stereo.so", "ProM.vst/ProM.so",
+                                  "iem.at/libFdnReverb.so" })
             put (vst / file);
         put (lxvst / "DragonflyHallReverb-vst.so");
         put (top / "vst3" / "ZamComp.vst3" / "Contents" / "x86_64-linux" / "ZamComp.so");
@@ -210,6 +211,7 @@ TEST (DeviceInstallCheck, LinuxVst2FilesAreFoundByTheirFileOrTheNameOfTheirPlugi
     const auto in = [&] (const std::filesystem::path& file) { return InstalledFiles { file.string() }; };
     const auto zamComp = in (installed.vst / "ZamComp-vst.so"), nekobi = in (installed.vst / "Nekobi-vst.so");
     const auto compressor = in (installed.vst / "lsp-plugins" / "compressor-stereo.so");
+    const auto fdnReverb = in (installed.vst / "iem.at" / "libFdnReverb.so");
     expectChecked (installed.scan(), {
         // REAPER on Linux names the file, with ".so".
         { "REAPER Linux", device ("vst2", "ZamComp", "vst2:1514360144", "Damien Zammit", "ZamComp-vst.so"), State::installed,
@@ -243,6 +245,14 @@ TEST (DeviceInstallCheck, LinuxVst2FilesAreFoundByTheirFileOrTheNameOfTheirPlugi
           in (installed.vst / "MVerb-vst.so") },
         { "Live, by name", device ("vst2", "ZynReverb"), State::installed, Reason::none, in (installed.vst / "ZynReverb.so") },
         { "Live, a plugin of the package that is not installed", device ("vst2", "Dragonfly Plate Reverb"), State::missing },
+        // A file named as a library: the plugin's own name finds it.
+        { "DAWproject or FL Studio, a library file", device ("vst2", "FdnReverb"), State::installed, Reason::none, fdnReverb },
+        { "REAPER Windows, a library file", device ("vst2", "FdnReverb", "", "IEM", "C:\\VSTPlugins\\FdnReverb.dll"),
+          State::installed, Reason::none, fdnReverb },
+        { "REAPER Linux, a library file", device ("vst2", "FdnReverb", "", "IEM", "libFdnReverb.so"), State::installed,
+          Reason::none, fdnReverb },
+        { "DAWproject, a library file installed as VST2 only", device ("vst3", "FdnReverb"), State::otherFormat,
+          Reason::none, fdnReverb },
     });
 
     // The forms are for VST2 files: the VST3 and CLAP of ZamComp answer by name as ever.

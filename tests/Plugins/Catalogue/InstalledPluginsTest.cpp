@@ -270,6 +270,69 @@ TEST (InstalledPlugins, SharedObjectsAreVst2PluginsInVst2FoldersOnly)
     EXPECT_EQ (withIndex.versionNames.at ("dexed").front().name, "Dexed");
 }
 
+TEST (InstalledPlugins, ALibraryThatExportsNoVst2EntryPointIsNoPlugin)
+{
+    // As Debian's lsp-plugins-vst, zam-plugins and iem-plugin-suite-vst lay out their files.
+    const auto vst2 = freshFolder ("elf-vst");
+    const auto put = [] (const char* built, const fs::path& file)
+    {
+        fs::create_directories (file.parent_path());
+        fs::copy_file (built, file);
+    };
+    put (TONVIK_TEST_VST2_ENTRY, vst2 / "lsp-plugins" / "art-delay-mono.so");
+    put (TONVIK_TEST_VST2_LIBRARY, vst2 / "lsp-plugins" / "lsp-plugins-vst2-1.2.5.so");
+    put (TONVIK_TEST_VST2_OLD_ENTRY, vst2 / "ZamComp-vst.so");
+    put (TONVIK_TEST_VST2_ENTRY, vst2 / "iem.at" / "libFdnReverb.so");
+    // A file that is no library at all cannot tell, and stays.
+    writeFile (vst2 / "Odd.so", "not a library");
+
+    std::string names;
+    for (const auto& p : scanPluginFolders ({ { vst2.string(), true } }).plugins)
+        names += fs::path (p.path).lexically_relative (vst2).string() + "\n";
+    EXPECT_EQ (names, "Odd.so\nZamComp-vst.so\nlsp-plugins/art-delay-mono.so\niem.at/libFdnReverb.so\n");
+}
+
+TEST (InstalledPlugins, EachPluginFileOnceByItsRealPathAndNoLinkToNothing)
+{
+    const auto machine = freshFolder ("machine"), home = freshFolder ("home");
+    const auto shared = machine / "x86_64-linux-gnu" / "suite" / "vst";
+    writeFile (shared / "libRoomEncoder.so", "code");
+    writeFile (machine / "vst" / "ZamComp-vst.so", "code");
+    fs::create_directory_symlink (shared, machine / "vst" / "iem.at");
+    fs::create_directories (machine / "lxvst");
+    fs::create_directory_symlink (shared, machine / "lxvst" / "iem.at");
+    writeFile (machine / "vst3" / "ZamComp.vst3" / "Contents" / "x86_64-linux" / "ZamComp.so", "code");
+    writeFile (machine / "clap" / "ZamComp.clap", "code");
+
+    // The user's folders link to the shared files, and to some that are gone.
+    fs::create_directories (home / ".vst3");
+    fs::create_directory_symlink (machine / "vst3" / "ZamComp.vst3", home / ".vst3" / "ZamComp.vst3");
+    fs::create_directory_symlink (machine / "vst3" / "Gone.vst3", home / ".vst3" / "Gone.vst3");
+    fs::create_directories (home / ".clap");
+    fs::create_symlink (machine / "clap" / "ZamComp.clap", home / ".clap" / "Mine.clap");
+    fs::create_symlink (machine / "clap" / "Gone.clap", home / ".clap" / "Gone.clap");
+    fs::create_directories (home / ".lxvst");
+    fs::create_symlink (machine / "vst" / "ZamComp-vst.so", home / ".lxvst" / "ZamComp-vst.so");
+    fs::create_symlink (machine / "vst" / "Gone-vst.so", home / ".lxvst" / "Gone-vst.so");
+
+    const auto scan = scanPluginFolders ({ { (home / ".vst3").string() }, { (machine / "vst3").string() },
+                                           { (home / ".clap").string() }, { (machine / "clap").string() },
+                                           { (home / ".lxvst").string(), true }, { (machine / "vst").string(), true },
+                                           { (machine / "lxvst").string(), true } });
+    std::string text;
+    for (const auto& p : scan.plugins)
+    {
+        text += p.format + "|" + p.name + "|" + fs::path (p.path).lexically_relative (machine).string();
+        for (const auto& form : p.fileForms)
+            text += "|" + form;
+        text += "\n";
+    }
+    EXPECT_EQ (text, "vst3|ZamComp.vst3|vst3/ZamComp.vst3\n"
+                     "clap|ZamComp.clap|clap/ZamComp.clap\n"
+                     "vst2|ZamComp-vst.so|vst/ZamComp-vst.so|zamcompvst|zamcomp\n"
+                     "vst2|libRoomEncoder.so|x86_64-linux-gnu/suite/vst/libRoomEncoder.so|libroomencoder|roomencoder|iem.atroomencoder\n");
+}
+
 TEST (InstalledPlugins, TheVersionIndexIsBuilt)
 {
     const auto root = freshFolder ("versions");

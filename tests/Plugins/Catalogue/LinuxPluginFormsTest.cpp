@@ -6,7 +6,7 @@ namespace tonvik
 {
 namespace
 {
-TEST (LinuxPluginForms, TheFileNameWithoutTheVstEndingAndAfterThePackageWord)
+TEST (LinuxPluginForms, TheFileNameWithoutTheVstEndingOrLibAndAfterThePackageWord)
 {
     struct Case
     {
@@ -21,6 +21,10 @@ TEST (LinuxPluginForms, TheFileNameWithoutTheVstEndingAndAfterThePackageWord)
         { "compressor-stereo.so", "lsp-plugins", { "compressorstereo", "lspcompressorstereo" } },
         { "lsp-comp.so", "lsp-plugins", { "lspcomp" } },  // the name carries the package word already
         { "Kars-vst.so", "dpf vst", { "karsvst", "kars", "dpfkars" } },
+        // Plugins built as ordinary libraries carry "lib"; a name that is only "lib" keeps it.
+        { "libFdnReverb.so", "iem.at", { "libfdnreverb", "fdnreverb", "iem.atfdnreverb" } },
+        { "lib-Chorus-vst.so", "", { "libchorusvst", "libchorus", "chorus" } },
+        { "lib.so", "", { "lib" } },
         // A name that is only the ending keeps it: nothing would be left to find.
         { "vst.so", "", { "vst" } },
         { "-vst.so", "", { "vst" } },

@@ -48,7 +48,12 @@ TEST (ExportInstrumentCard, TitleStates)
     EXPECT_EQ (card.titleText(), "No instrument (default)");
     card.setChoice ("vst3:abc", "Pads.VST3", "Maker", false);
     EXPECT_EQ (card.titleText(), "Pads");
+    // While the choice is checked, it is neither shown as found nor warned of.
+    card.setChoice ("clap:org.pads", "Pads", "Maker", false, true);
+    EXPECT_EQ (card.titleText(), "Checking whether Pads is installed");
+    EXPECT_FALSE (card.titleIsWarning());
     card.setChoice ("vst3:abc", "Pads.vst3", "Maker", true);
+    EXPECT_FALSE (card.isChecking());
     card.setPresetShown (true);
     EXPECT_EQ (card.titleText(), "Pads not found");
     EXPECT_TRUE (card.titleIsWarning());

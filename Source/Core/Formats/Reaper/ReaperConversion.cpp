@@ -2,6 +2,7 @@
 
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Reaper/ReaperConversionState.h"
+#include "Core/Formats/Reaper/ReaperDevices.h"
 #include "Core/Formats/Reaper/ReaperMarkers.h"
 #include "Core/Bytes/NumberText.h"
 #include "Core/Music/ProjectTree.h"
@@ -66,8 +67,11 @@ void addCountedFindings (ConversionState& state)
         if (count <= 0)
             continue;
         auto detail = std::to_string (count);
-        if (code == tonvik::finding ("reaper_quelle_nicht_gelesen"))
-            for (const auto& [kind, kindCount] : state.unreadSources)
+        const auto* kinds = code == tonvik::finding ("reaper_quelle_nicht_gelesen")    ? &state.unreadSources
+                            : code == tonvik::finding ("reaper_plugins_nicht_gelesen") ? &state.unreadPlugins
+                                                                                         : nullptr;
+        if (kinds != nullptr)
+            for (const auto& [kind, kindCount] : *kinds)
                 detail += " " + kind + ": " + std::to_string (kindCount);
         state.result.findings.push_back ({ code, std::move (detail), count });
     }
@@ -132,6 +136,9 @@ Conversion convert (const Document& document, const std::string& folder)
     parts.push_back ({ "Structure", {}, nestTracks (state), {} });
     parts.push_back (arrangementOf (state));
     state.result.project = projectRoot ("REAPER", document.version, std::move (parts));
+    state.unreadPlugins = unreadPluginBlocks (root);
+    for (const auto& [kind, count] : state.unreadPlugins)
+        state.count (tonvik::finding ("reaper_plugins_nicht_gelesen"), count);
     addCountedFindings (state);
     return std::move (state.result);
 }

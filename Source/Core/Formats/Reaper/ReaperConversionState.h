@@ -61,6 +61,8 @@ struct ConversionState
     // Byte-wise ordered, which is the order the findings come out in.
     std::map<std::string, std::int32_t, std::less<>> counts;
     std::map<std::string, std::int32_t, std::less<>> unreadSources;
+    /** The effects of kinds not read, per block name. */
+    std::map<std::string, std::int32_t, std::less<>> unreadPlugins;
 
     MidiPool pool;
     std::vector<std::int32_t> parents;

@@ -18,6 +18,11 @@ bool isPluginBlock (std::string_view name) noexcept
     return name == "VST" || name == "AU" || name == "CLAP" || name == "JS";
 }
 
+bool isUnreadPluginBlock (std::string_view name) noexcept
+{
+    return name == "LV2" || name == "DX" || name == "VIDEO_EFFECT";
+}
+
 /** The digits in front of a "<" that is not the value's first character, else nothing. */
 std::optional<std::string_view> digitsBeforeAngle (std::string_view value)
 {
@@ -235,7 +240,12 @@ std::string trackKey (std::size_t index)
     return "reaper_track_" + std::to_string (index);
 }
 
-void readDevices (const Token& root, std::vector<ProjectDevice>& devices)
+namespace
+{
+/** Calls `visit` with every track's effect chain and its track key, then with the master's
+    chain and no key, in file order. */
+template <typename Visit>
+void forEachChain (const Token& root, Visit&& visit)
 {
     std::size_t trackIndex = 0;
     for (const auto& child : root.children)
@@ -245,13 +255,33 @@ void readDevices (const Token& root, std::vector<ProjectDevice>& devices)
             const auto key = trackKey (trackIndex++);
             for (const auto& chain : child.children)
                 if (chain.name == "FXCHAIN")
-                    addChain (chain, key, {}, devices);
+                    visit (chain, std::optional<std::string> (key));
         }
         else if (child.name == "MASTERFXLIST")
         {
-            addChain (child, std::nullopt, "Master", devices);
+            visit (child, std::optional<std::string>());
         }
     }
+}
+} // namespace
+
+void readDevices (const Token& root, std::vector<ProjectDevice>& devices)
+{
+    forEachChain (root, [&devices] (const Token& chain, const std::optional<std::string>& track)
+                  { addChain (chain, track, track ? std::string() : std::string ("Master"), devices); });
+}
+
+std::map<std::string, std::int32_t, std::less<>> unreadPluginBlocks (const Token& root)
+{
+    std::map<std::string, std::int32_t, std::less<>> counts;
+    forEachChain (root, [&counts] (const Token& chain, const std::optional<std::string>&)
+    {
+        for (const auto& block : chain.children)
+            if (isUnreadPluginBlock (block.name))
+                if (auto& count = counts[block.name]; count < std::numeric_limits<std::int32_t>::max())
+                    ++count;
+    });
+    return counts;
 }
 
 bool isInstrumentBlock (const Token& block) noexcept

@@ -3,6 +3,9 @@
 #include "Core/Formats/Reaper/ReaperText.h"
 #include "Core/Music/ProjectDevice.h"
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +18,11 @@ std::string trackKey (std::size_t index);
 /** Appends one device per plugin block ("VST", "AU", "CLAP", "JS") of every track's
     "FXCHAIN" and of the "MASTERFXLIST", in file order. Nothing fails. */
 void readDevices (const Token& root, std::vector<ProjectDevice>& devices);
+
+/** The blocks of the chains readDevices reads that hold effects of a kind it does not read
+    (LV2 and DirectX plugins, "LV2", "DX", and the video processor, "VIDEO_EFFECT"), counted
+    per block name; counts stop at the largest 32-bit value. */
+std::map<std::string, std::int32_t, std::less<>> unreadPluginBlocks (const Token& root);
 
 /** The name a plugin block's device goes by: its display text without the prefix, quotes and
     maker ("VST: ReaComp (Cockos)" gives "ReaComp"), or for a JS effect that shows none the

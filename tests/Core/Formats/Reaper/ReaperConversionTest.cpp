@@ -101,6 +101,13 @@ TEST (ReaperConversion, CountedFindingsComeInTheByteOrderOfTheirCodes)
                                            "reaper_quelle_nicht_gelesen=3", "reaper_takes_nicht_aktiv=3" }));
     EXPECT_EQ (conversion.findings[3].detail, "3 MIDI-Datei: 1 VIDEO: 2");
     EXPECT_EQ (conversion.findings[4].detail, "3");
+
+    // Effects of kinds not read are counted per kind as well.
+    const auto effects = reaperConversion (reaperAt120 (reaperTrack ("<FXCHAIN\n<LV2 \"LV2: Calf Reverb\"\n>\n<LV2 \"LV2i: Synth\"\n>\n"
+                                                                      "<DX \"DX: Old Delay\"\n>\n>\n")));
+    ASSERT_TRUE (effects.project);
+    EXPECT_EQ (findingSummary (effects.findings), (std::vector<std::string> { "reaper_plugins_nicht_gelesen=3" }));
+    EXPECT_EQ (effects.findings.front().detail, "3 DX: 1 LV2: 2");
 }
 
 TEST (ReaperConversion, AnUnreadableNumberEndsTheConversionWithItsLine)

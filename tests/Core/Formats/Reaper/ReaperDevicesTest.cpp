@@ -124,6 +124,23 @@ TEST (ReaperDevices, OnlyTheTrackChainIsRead)
     EXPECT_TRUE (devices.empty());
 }
 
+TEST (ReaperDevices, EffectsOfKindsNotReadAreCountedNotListed)
+{
+    const std::string lv2 = "<LV2 \"LV2: Calf Reverb (Calf Studio Gear)\" \"Calf Reverb\" 0 \"\" urn:calf:Reverb\n>\n";
+    const auto project = reaperProject (
+        reaperTrack (chain (lv2 + "BYPASS 0 0 0\n<VST \"VST: A\"\n>\n<DX \"DX: Old Delay\"\n>\n<VIDEO_EFFECT \"Video processor\" \"\"\n>\n"
+                            + "<PARMENV 1 0 1\n>\n")
+                     // Chains that are not read at all are not counted either.
+                     + "<FXCHAIN_REC\n" + lv2 + ">\n<ITEM\n" + chain (lv2) + ">\n")
+        + "<MASTERFXLIST\n" + lv2 + ">\n");
+    const auto document = tonvik::test::reaperDocument (project);
+    ASSERT_EQ (document.devices.size(), 1u);
+    EXPECT_EQ (document.devices.front().name, "A");
+    EXPECT_EQ (document.devices.front().slot, 0) << "as ever, only the blocks read are counted for slots";
+    const std::map<std::string, std::int32_t, std::less<>> counted { { "DX", 1 }, { "LV2", 2 }, { "VIDEO_EFFECT", 1 } };
+    EXPECT_EQ (unreadPluginBlocks (document.root), counted);
+}
+
 TEST (ReaperDevices, InstrumentsByThePrefixOfTheirText)
 {
     const auto tokens = tokenize ("<REAPER_PROJECT\nVST \"VSTi: a\"\nVST \"VST3i: a\"\nAU AUi\nVST \"VST: a\"\nVST i\nJS \"x\" \"JSi: y\"\nVST\n>\n");
