@@ -399,4 +399,37 @@ TEST (LogicRealBundles, MetaDataStandsInForMissingSignatureAndKeyAndJoinsTheStam
     EXPECT_EQ (read.project.declaredKey.reason, "Tonart nicht in den Projektdaten");
     EXPECT_NE (read.project.importFindings.find ("taktart_nicht_lesbar"), std::string::npos);
 }
+TEST (LogicRealBundles, StripNamesOfGarageBand10_4_12BesideTheSlotsRead)
+{
+    // GarageBand 10.4.12 keeps a strip's name in 192 bytes among its slot records; a short name
+    // leaves zeros where a plug-in slot keeps its plug-in's codes.
+    TONVIK_REQUIRE_FIXTURES (folder, "logic-bundles");
+    const auto copy = copyOf (folder / "mxiao6-Project.band", "Project.band");
+    const auto dataFile = copy / "Alternatives" / "000" / "ProjectData";
+    const auto original = readBundle (copy);
+    ASSERT_EQ (original.error, "");
+    auto data = tonvik::test::readBytes (dataFile);
+    const std::vector<unsigned char> head { 0x55, 0x43, 0x75, 0x41, 0x03, 0x00, 0x0e, 0x00, 0x00, 0x00, 0x24, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00,
+                       0x0d, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 };
+    std::vector<unsigned char> name { 0xc4, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x35, 0x12, 0x00, 0x00, 0x00, 0x00 };
+    for (const char c : std::string_view ("0.4s Snare Chamber"))
+        name.push_back (static_cast<unsigned char> (c));
+    name.resize (176);
+    for (const unsigned char b : { 0x0f, 0xf5, 0xf0, 0xde, 0xc6, 0x4f, 0x11, 0xf0, 0xbd, 0x38, 0x61, 0x8f, 0x25, 0x1d, 0x46, 0x8c })
+        name.push_back (b);
+    data.insert (data.end(), head.begin(), head.end());
+    data.insert (data.end(), name.begin(), name.end());
+    std::uint32_t size = 0;
+    for (std::size_t i = 4; i-- > 0;)
+        size = (size << 8) | data[16 + i];
+    size += static_cast<std::uint32_t> (head.size() + name.size());
+    for (std::size_t i = 0; i < 4; ++i)
+        data[16 + i] = static_cast<unsigned char> (size >> (8 * i));
+    tonvik::test::writeBytes (dataFile, data);
+
+    const auto read = readBundle (copy);
+    ASSERT_EQ (read.error, "");
+    EXPECT_EQ (read.project.tracks, original.project.tracks);
+    EXPECT_EQ (read.project.clips, original.project.clips);
+}
 } // namespace

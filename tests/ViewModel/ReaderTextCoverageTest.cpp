@@ -75,7 +75,7 @@ const std::set<std::string> notFindingCodes = {
     "keine_laenge", "keine_taktart", "kopf_nicht_lesbar", "kurven_nicht_uebernommen", "luna_sampler", "maschine_sampler",
     "master_dsp", "mehrere_werte", "mpc_keygroup", "mpc_pad", "mpc_submix_1", "name_groesse", "nicht_ganzzahlig", "nicht_gefunden",
     "nicht_im_namen", "nicht_zugaenglich", "no_data", "node_modules", "ordner_verweis_fehlt", "pattern_id", "pattern_offset",
-    "plugin_name", "plugin_vendor", "rdf_li", "renoise_sampler", "sample_rate", "song_file", "studio_patterns", "tb_reelbus", "tempo_map",
+    "plugin_name", "plugin_vendor", "rdf_li", "renoise_sampler", "sample_rate", "song_file", "stereo_right_file", "studio_patterns", "tb_reelbus", "tempo_map",
     "time_signatures", "track_dsp", "track_ids", "track_inst", "track_instrument_dev", "track_mix", "tracker_sampler",
     "tracktion_master", "uaudio_neve_console", "ungueltige_audioereignisse", "ungueltige_noten", "warp_scale", "warp_source",
     "zu_pruefen", "zu_viele_sekunden", "zu_viele_taktanfaenge",

@@ -1,6 +1,7 @@
 #include "Core/Model/AnalysisSlots.h"
 
 #include "Core/Analysis/Sound/ClipSimilarity.h"
+#include "Core/AudioFiles/ExternalAudio.h"
 #include "Core/Analysis/Sound/Fingerprint.h"
 #include "Core/Analysis/Notes/KeyFits.h"
 #include "Core/Analysis/Names/KeyFromFilename.h"
@@ -357,6 +358,28 @@ void addInstrumentSamples (Project& project, std::vector<InstrumentSample> sampl
             project.sampleAnalyses.emplace_back (sample.path, sampleAnalysisFromName (sample.path));
 
     project.instrumentSamples = std::move (samples);
+}
+
+void addKeptFile (Project& project, std::size_t clip, const std::string& path, const std::optional<AudioHeader>& header)
+{
+    const auto known = std::any_of (project.sampleAnalyses.begin(), project.sampleAnalyses.end(),
+                                    [&] (const auto& sample) { return sample.first == path; });
+    if (! known)
+        project.sampleAnalyses.emplace_back (path, sampleAnalysisFromName (path));
+    Content content;
+    content.kind = ContentKind::audio;
+    content.dawId = std::string (keptFileContentId);
+    content.audioPath = path;
+    content.audioExternal = "true";
+    // The values the clip's own file has from its "Audio" element.
+    if (header && header->sampleRate != 0)
+    {
+        const auto audio = externalAudioElement (path, *header);
+        content.audioDuration = *audio.findAttribute ("duration");
+        content.audioSampleRate = *audio.findAttribute ("sampleRate");
+        content.audioChannels = *audio.findAttribute ("channels");
+    }
+    project.clips[clip].contents.push_back (std::move (content));
 }
 
 namespace tomodel

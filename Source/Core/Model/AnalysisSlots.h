@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Analysis/Uses/UseLocation.h"
+#include "Core/AudioFiles/AudioHeader.h"
 #include "Core/DawTree/DawNode.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Model/Project.h"
@@ -9,6 +10,7 @@
 #include "Core/Model/SampleAnalysis.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,12 @@ SampleAnalysis sampleAnalysisFromName (std::string_view path);
 /** Adds the samples of instruments to a converted project: paths the clips do not use yet get
     their `sampleAnalyses` entry; `instrumentSamples` is replaced by `samples`. */
 void addInstrumentSamples (Project& project, std::vector<InstrumentSample> samples);
+
+/** Adds to outer clip `clip` the file at `path` as an audio content the clip keeps without
+    playing it (`keptFileContentId`), marked external, with the duration, rate and channels of
+    its header when that read, and the path's `sampleAnalyses` entry when the project has none
+    yet. */
+void addKeptFile (Project& project, std::size_t clip, const std::string& path, const std::optional<AudioHeader>& header);
 
 namespace tomodel
 {

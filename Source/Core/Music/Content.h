@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tonvik
@@ -48,4 +49,15 @@ struct Content
 
     bool operator== (const Content&) const = default;
 };
+
+/** The id of an audio content its clip keeps without playing it: the right file of a stereo
+    clip kept in two mono files, which the clip lists among its samples while it plays its left
+    file alone. */
+inline constexpr std::string_view keptFileContentId = "stereo_right_file";
+
+/** Whether the clip plays the content, which every content but a kept file is. */
+inline bool playsContent (const Content& content)
+{
+    return content.dawId != keptFileContentId;
+}
 } // namespace tonvik

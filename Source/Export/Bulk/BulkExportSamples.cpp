@@ -158,7 +158,8 @@ bool stageBulkExportSamples (tonvikExport::Plan& plan, const juce::File& exportF
     };
 
     for (const auto& track : plan.tracks)
-        staging.total += static_cast<std::int32_t> (track.audioSections.size() + (forFlStudio ? track.instrumentSamples.size() : 0));
+        staging.total += static_cast<std::int32_t> (track.audioSections.size() + track.keptSamples.size()
+                                                    + (forFlStudio ? track.instrumentSamples.size() : 0));
 
     if (progress)
         progress (0, staging.total);
@@ -170,6 +171,7 @@ bool stageBulkExportSamples (tonvikExport::Plan& plan, const juce::File& exportF
         for (auto& track : plan.tracks)
         {
             track.audioSections.clear();
+            track.keptSamples.clear();
 
             if (forFlStudio)
                 track.instrumentSamples.clear();
@@ -182,6 +184,10 @@ bool stageBulkExportSamples (tonvikExport::Plan& plan, const juce::File& exportF
     {
         if (! stageList (track.audioSections, staging, plan, "The sample file is missing or its path is not absolute", true,
                          [] (tonvikExport::AudioSection& s) -> std::string& { return s.samplePath; }))
+            return ended();
+
+        if (! stageList (track.keptSamples, staging, plan, "The sample file is missing or its path is not absolute", false,
+                         [] (std::string& path) -> std::string& { return path; }))
             return ended();
 
         if (forFlStudio

@@ -384,6 +384,19 @@ void writeAudioClips (juce::XmlElement& clips, const tonvikExport::Track& track,
         last->setAttribute ("contentTime", dawProjectNumber (section.sampleEnd));
         ++result.audioClipsWritten;
     }
+
+    // A file a clip keeps beside the one it plays travels in the archive, played by no clip.
+    if (sampleMode != DawProjectSampleMode::Embed)
+        return;
+    for (const auto& kept : track.keptSamples)
+    {
+        const auto pathText = QueryHelpers::utf8 (kept);
+        juce::XmlElement unplaced ("File");
+        if (! juce::File::isAbsolutePath (pathText) || ! juce::File (pathText).existsAsFile())
+            addOmitted (result, kept, TRANS ("The sample file is missing or its path is not absolute").toStdString());
+        else if (! fillFile (unplaced, juce::File (pathText), ids.take(), sampleMode, projectFolder, archive))
+            addOmitted (result, kept, TRANS ("The sample file cannot be read reliably").toStdString());
+    }
 }
 } // namespace
 

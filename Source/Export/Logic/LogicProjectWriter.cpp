@@ -81,6 +81,24 @@ juce::String placeAudio (LogicExportData& data, double rate, const juce::File& p
 
     data.audioRegions = std::move (regions);
     data.audioFiles = std::move (files);
+
+    // A file a clip keeps beside the one it plays travels in the package, played by no region.
+    for (const auto* track : data.audioTracks)
+        for (const auto& kept : track->keptSamples)
+        {
+            LogicAudioFileInfo info;
+            if (! readLogicAudioFileInfo (juce::File (kept), formats, info))
+            {
+                omitForLogic (result.omitted, kept, "this audio format cannot be read");
+                continue;
+            }
+            LogicAudioWriteFailure failure;
+            const auto file = placeLogicAudioFile (info, audioFolder, rate, formats, placed, &failure);
+            if (failure.failure == ExportFile::Failure::diskFull)
+                return exportWriteError (failure.file, package.getParentDirectory(), failure.failure);
+            if (file.fileName.isEmpty())
+                omitForLogic (result.omitted, kept, "this audio format cannot be read");
+        }
     return {};
 }
 

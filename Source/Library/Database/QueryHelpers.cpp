@@ -1,5 +1,7 @@
 #include "Library/Database/QueryHelpers.h"
 
+#include "Core/Music/Content.h"
+
 namespace QueryHelpers
 {
 const char* const clipTreeAudioBelowSql = R"sql(WITH RECURSIVE clip_tree (root_id, clip_id) AS (
@@ -9,8 +11,10 @@ const char* const clipTreeAudioBelowSql = R"sql(WITH RECURSIVE clip_tree (root_i
 audio_below AS (
     SELECT tree.root_id AS root_id, count (DISTINCT x.sample_id) AS samples, min (x.sample_id) AS sample_id
     FROM clip_tree tree JOIN contents x ON x.clip_id = tree.clip_id
-    WHERE x.kind = 'audio' AND x.sample_id IS NOT NULL
+    WHERE x.kind = 'audio' AND x.sample_id IS NOT NULL AND x.daw_id IS NOT 'stereo_right_file'
     GROUP BY tree.root_id))sql";
+// A file a clip keeps without playing it is none of the samples the clip plays.
+static_assert (tonvik::keptFileContentId == "stereo_right_file");
 
 const char* const oneSampleColumnsSql = R"sql(CASE WHEN ab.samples = 1 THEN ab.sample_id END,
        CASE WHEN ab.samples = 1 THEN NULL

@@ -121,7 +121,7 @@ inline constexpr const char* noAnalysisRow = "keine Analysezeile";
 /** Two common tables that give every outer clip (arrangement or scene) of the project ?1 the
     one sample its whole tree plays: `clip_tree (root_id, clip_id)` pairs each outer clip with
     itself and every clip nested in it, and `audio_below (root_id, samples, sample_id)` counts
-    the distinct samples of the tree's audio contents and names the lowest. Starts with
+    the distinct samples of the tree's audio contents it plays and names the lowest. Starts with
     "WITH RECURSIVE"; a statement goes on with ", ..." or its SELECT. */
 extern const char* const clipTreeAudioBelowSql;
 

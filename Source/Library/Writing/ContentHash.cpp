@@ -63,6 +63,9 @@ std::string emitClip (const Clip& clip, std::vector<std::uint8_t>& out, int leve
     std::vector<std::uint8_t> notesPacket;
     for (const auto& content : clip.contents)
     {
+        // A file the clip keeps without playing it leaves the clip what it was, whether found or not.
+        if (! playsContent (content))
+            continue;
         out.push_back (contentStart);
         putText (out, std::string (contentKindName (content.kind)));
         if (content.kind == ContentKind::notes)

@@ -18,7 +18,7 @@
                                     timeUnit, contentTimeUnit, fadeTimeUnit, fadeInTime,
                                     fadeOutTime, enable
         per clip point              14, text time, text value, optional interpolation, optional unit
-        per content                 12, text of the kind's name, then for notes the notes
+        per content it plays        12, text of the kind's name, then for notes the notes
                                     packet as block 02; for other kinds text audioPath, optional
                                     audioExternal, audioDuration, audioChannels,
                                     audioSampleRate, audioAlgorithm, and per warp 15, text time,

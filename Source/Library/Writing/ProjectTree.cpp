@@ -84,7 +84,7 @@ std::optional<std::string> firstContentIdBelow (const tonvik::Clip& clip, tonvik
     if (level > tonvik::maxClipNesting)
         return std::nullopt;
     for (const auto& content : clip.contents)
-        if (content.kind == kind && content.dawId.has_value() && ! content.dawId->empty())
+        if (content.kind == kind && content.dawId.has_value() && ! content.dawId->empty() && tonvik::playsContent (content))
             return content.dawId;
     for (const auto& inner : clip.innerClips)
         if (auto id = firstContentIdBelow (inner, kind, level + 1))

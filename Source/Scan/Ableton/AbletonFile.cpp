@@ -3,8 +3,7 @@
 #include "Core/Model/AnalysisSlots.h"
 #include "Core/Formats/Ableton/AbletonBinary.h"
 #include "Core/Formats/Ableton/AbletonConversion.h"
-#include "Core/Bytes/GzipReader.h"
-#include "Core/Data/XmlReader.h"
+#include "Core/Formats/Ableton/LiveSetXml.h"
 #include "Scan/Ableton/AbletonSamples.h"
 #include "Scan/Road/FormatEntries.h"
 #include "Scan/Samples/SampleFolderSearch.h"
@@ -32,20 +31,7 @@ std::optional<tonvik::XmlNode> readSetTree (const std::uint8_t* data, std::size_
         return std::move (read.tree);
     }
 
-    const auto unpacked = tonvik::unpackGzip (data, size);
-
-    if (! unpacked.error.empty())
-    {
-        error = "Nicht entpackbar: " + unpacked.error;
-        return std::nullopt;
-    }
-
-    auto read = tonvik::readXml (unpacked.bytes->data(), unpacked.bytes->size());
-
-    if (! read.root)
-        error = "Kein lesbares XML: " + (read.errors.empty() ? std::string ("unbekannter Grund") : read.errors.front());
-
-    return std::move (read.root);
+    return tonvik::readLiveSetXml (data, size, error);
 }
 struct AbletonSteps
 {

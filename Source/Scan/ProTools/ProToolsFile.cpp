@@ -1,5 +1,6 @@
 #include "Scan/ProTools/ProToolsFile.h"
 
+#include "Core/Model/AnalysisSlots.h"
 #include "Scan/Samples/MissingSamples.h"
 #include "Scan/Walk/OwnFolderFiles.h"
 #include "Scan/Road/FormatEntries.h"
@@ -34,6 +35,8 @@ struct ProToolsSteps
     std::vector<tonvik::ProToolsAudioResolution> resolutions {};
     std::map<std::string, tonvik::AudioHeader> headers {};
     std::vector<MissingCandidate> missing {};
+    /** The kept right files found, each with the place of its clip. */
+    std::vector<std::pair<ClipPlace, std::size_t>> keptFiles {};
 
     StepFailure read (juce::MemoryBlock& bytes)
     {
@@ -68,11 +71,16 @@ struct ProToolsSteps
         {
             const auto& reference = conversion.audio[i];
             const auto* name = audioFileName (reference, document.audioFiles);
+            const auto place = [&]
+            { return clipPlace (tree, laneClipSteps (tree, static_cast<std::size_t> (reference.lane), static_cast<std::size_t> (reference.clip))); };
+            if (reference.keptRightFile && ! resolutions[i].path.empty())
+                if (const auto at = place())
+                    keptFiles.emplace_back (*at, i);
             if (name == nullptr || ! resolutions[i].path.empty())
                 continue;
             const auto key = SampleChoiceKey::inProject (*name, "");
             MissingCandidate candidate;
-            candidate.place = clipPlace (tree, laneClipSteps (tree, static_cast<std::size_t> (reference.lane), static_cast<std::size_t> (reference.clip)));
+            candidate.place = place();
             candidate.file = audioFolder.getChildFile (juce::String::fromUTF8 (name->c_str()));
             const auto matches = search.matches (*name, std::nullopt);
             candidate.folderMatches = matches.count;
@@ -84,6 +92,21 @@ struct ProToolsSteps
 
         return failureOf (importer.applyAudio (conversion.audio, resolutions, document.audioFiles, document.sampleRate, tree, conversion.findings));
     }
+    /** The tree holds one file per clip; the right file of a stereo clip kept in two mono files
+        joins its clip in the model, as a file the clip keeps beside the left one it plays. */
+    void keepRightFiles (tonvik::Project& project) const
+    {
+        std::vector<ClipPlace> places;
+        for (const auto& kept : keptFiles)
+            places.push_back (kept.first);
+        const auto clips = clipsAt (project, places);
+        for (std::size_t k = 0; k < keptFiles.size(); ++k)
+            if (clips[k])
+            {
+                const auto& resolution = resolutions[keptFiles[k].second];
+                tonvik::addKeptFile (project, static_cast<std::size_t> (*clips[k]), resolution.path, resolution.header);
+            }
+    }
     std::string formatWord() const { return "protools"; }
     std::string sourcePath (const juce::File& file) const { return slashPath (file); }
     void complete (const juce::File& file, tonvik::Project& project, const CheckedModel&)
@@ -91,6 +114,7 @@ struct ProToolsSteps
         project.devices = std::move (conversion.devices);
         project.declaredKey = std::move (conversion.declaredKey);
         project.importFindings = mergedFindings (conversion.findings, project.importFindings);
+        keepRightFiles (project);
         search.addFinds (project);
         addSampleHeaders (project, cachedHeaderSource (headers, "kein gelesener Pro-Tools-Audiokopf"));
         addMissingSamples (project, missing, file.getParentDirectory());

@@ -89,7 +89,6 @@ std::vector<MissingCandidate> missingCandidates (const std::vector<tonvik::Missi
 
 namespace
 {
-/** The one clip a place names, or nothing when none or several fit. */
 /** The outer clips by the place that names them, gathered once per call: a session with
     thousands of clips of one missing file would otherwise walk every clip for each of them. */
 class ClipPlaces
@@ -143,6 +142,16 @@ bool sameLookup (const tonvik::MissingSample& sample, const SampleFolderSearch::
     return sample.lookupPath == lookup.path && sample.lookupSize == lookup.size && sample.lookupScope == lookup.scope;
 }
 } // namespace
+
+std::vector<std::optional<std::uint64_t>> clipsAt (const tonvik::Project& project, const std::vector<ClipPlace>& places)
+{
+    const ClipPlaces clips (project);
+    std::vector<std::optional<std::uint64_t>> found;
+    found.reserve (places.size());
+    for (const auto& place : places)
+        found.push_back (clips.clipAt (place));
+    return found;
+}
 
 void addMissingSamples (tonvik::Project& project, const std::vector<MissingCandidate>& candidates,
                         const juce::File& projectFolder)

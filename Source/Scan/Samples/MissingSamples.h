@@ -66,6 +66,10 @@ std::vector<std::size_t> laneClipSteps (const tonvik::XmlNode& root, std::size_t
     past the children or end on anything but a "Clip". */
 std::optional<ClipPlace> clipPlace (const tonvik::XmlNode& root, const std::vector<std::size_t>& steps);
 
+/** The outer clip each place names, as an index into the project's clips; none where no clip
+    or several are there. */
+std::vector<std::optional<std::uint64_t>> clipsAt (const tonvik::Project& project, const std::vector<ClipPlace>& places);
+
 /** True for a Windows drive path: an ASCII letter, ":", then "/" or "\". Such a path names a
     file on another computer; no search here can find it as written. */
 bool foreignAbsolutePath (const std::string& text);

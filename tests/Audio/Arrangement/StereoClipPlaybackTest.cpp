@@ -1,7 +1,7 @@
 #include "Audio/ArrangementFixtures.h"
 #include "Audio/SoundChecks.h"
 #include "Audio/TestSoundFont.h"
-#include "Core/Formats/ProTools/SessionWriter.h"
+#include "Core/Formats/ProTools/StereoSession.h"
 #include "Support/TestSupport.h"
 
 #include "Audio/Arrangement/ArrangementEngine.h"
@@ -43,14 +43,11 @@ std::filesystem::path stereoSession()
     writeWav (audio / "Take.wav", 2, [] (int c, int i) { return c == 0 ? sine (leftTone, i, 0.5f) : sine (rightTone, i, 0.25f); });
     writeWav (audio / "Split.L.wav", 1, [] (int, int i) { return sine (leftTone, i, 0.5f); });
     writeWav (audio / "Split.R.wav", 1, [] (int, int i) { return sine (rightTone, i, 0.25f); });
-    const auto bytes = pt::session ({
-        pt::sampleRate (48000),
-        pt::audioFiles ({ { "Take.wav", frames }, { "Split.L.wav", frames }, { "Split.R.wav", frames } }),
-        pt::regions ({ { "Take.L", 0, 0, frames }, { "Take.R", 0, 0, frames }, { "Split.L", 1, 0, frames }, { "Split.R", 2, 0, frames } }),
-        pt::playlists ({ { "", { { 0, 0 } } }, { "", { { 1, 0 } } }, { "", { { 2, 0 } } }, { "", { { 3, 0 } } } }),
-        pt::audioTracks ({ { "Take", { 0, 1 } }, { "Split", { 2, 3 } } }),
-        pt::tempo ({ { 0, 120.0 } }),
-    });
+    pt::StereoSession shape;
+    shape.rate = static_cast<std::uint32_t> (rate);
+    shape.frames = frames;
+    shape.bpm = 120.0;
+    const auto bytes = pt::stereoSession (shape);
     tonvik::test::writeBytes (folder / "Song.ptx", std::vector<unsigned char> (bytes.begin(), bytes.end()));
     return folder / "Song.ptx";
 }
@@ -85,7 +82,9 @@ struct StereoClipPlayback : ::testing::Test
             request.trackIds.push_back ((std::int64_t) t + 1);
             for (std::size_t c = 0; c < project.clips.size(); ++c)
             {
-                const auto& clip = project.clips[c];
+                // As the library hands a clip over: with the one file it plays.
+                auto clip = project.clips[c];
+                std::erase_if (clip.contents, [] (const tonvik::Content& content) { return ! tonvik::playsContent (content); });
                 if (clip.trackDawId != project.tracks[t].dawId || clip.contents.size() != 1)
                     continue;
                 TonvikQueries::ArrangementAudioClip row;

@@ -16,6 +16,8 @@
 #include "Library/Writing/ProjectWriter.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "Scan/Road/ProjectFile.h"
+#include "Scan/Samples/SampleChoiceTable.h"
+#include "Core/Formats/ProTools/StereoSession.h"
 #include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -1377,5 +1379,73 @@ TEST_F (DawExport, StretchedAudioUnpackedFromTheSourceLeavesNoEmptyFolder)
                     EXPECT_FALSE (below.findChildFiles (juce::File::findFilesAndDirectories, false).isEmpty())
                         << "empty folder " << below.getRelativePathFrom (folder);
                 }
+        }
+}
+
+// A Pro Tools stereo clip kept in two mono files plays its left file in every target, and the
+// report says so; an export that carries its samples carries the right file too.
+TEST_F (DawExport, BothFilesOfAStereoClipKeptInTwoMonoFilesTravelWithTheSamples)
+{
+    const auto session = root.getChildFile ("session");
+    for (const auto* name : { "Take.wav", "Split.L.wav", "Split.R.wav" })
+        wavFile (session.getChildFile ("Audio Files").getChildFile (name), 44100, name[0] == 'T' ? 2 : 1, 4410,
+                 [] (int i) { return (i % 40) / 80.0; });
+    tonvik::test::protools::StereoSession shape;
+    shape.bpm = 120.0;
+    const auto bytes = tonvik::test::protools::stereoSession (shape);
+    ASSERT_TRUE (session.getChildFile ("Song.ptx").replaceWithData (bytes.data(), bytes.size()));
+    const SampleChoiceTable noChoices;
+    const auto read = ProjectScan::readAnyProjectFile (session.getChildFile ("Song.ptx"), nullptr, &noChoices, {});
+    ASSERT_EQ (read.error, "");
+    const auto id = store (read.project);
+    const auto right = session.getChildFile ("Audio Files/Split.R.wav");
+
+    struct Case
+    {
+        Format format;
+        const char* display;
+        /** Where a carried copy of the right file lies in the published folder; empty for a
+            DAWproject, whose archive holds it. */
+        const char* carried;
+    };
+    const Case cases[] = {
+        { Format::reaper, "REAPER project", "Samples/Split.R.wav" },
+        { Format::abletonLiveSet, "Ableton Live Set", "Samples/Split.R.wav" },
+        { Format::flStudio, "FL Studio project", "Samples/Split.R.wav" },
+        { Format::dawProject, "DAWproject", "" },
+        { Format::logicPro, "Logic Pro project", "Song - Logic Pro project.logicx/Media/Audio Files/Split.R.wav" },
+    };
+    for (const auto copySamples : { true, false })
+        for (const auto& c : cases)
+        {
+            if (! copySamples && c.format == Format::logicPro)
+                continue;
+            SCOPED_TRACE (juce::String (c.display) + (copySamples ? ", samples copied" : ", samples referred to"));
+            target.deleteRecursively();
+            target.createDirectory();
+            auto r = request (id, c.format);
+            r.copySamples = copySamples;
+            const auto result = exportOne (r);
+            ASSERT_EQ (result.error, "");
+            EXPECT_EQ (result.audioClipsWritten, 2) << "Take, and Split of its left file";
+            const auto folder = target.getChildFile (juce::String ("Song - ") + c.display);
+            const auto report = linesOf (folder.getChildFile ("Export report.txt"));
+            EXPECT_TRUE (report.contains ("Split: stereo clip kept in two mono files; the exported clip plays its left file alone"))
+                << report.joinIntoString ("\n");
+            if (*c.carried != 0)
+            {
+                const auto copy = folder.getChildFile (c.carried);
+                EXPECT_EQ (copy.existsAsFile(), copySamples);
+                if (copySamples)
+                {
+                    EXPECT_TRUE (copy.hasIdenticalContentTo (right));
+                }
+                continue;
+            }
+            juce::ZipFile archive (folder.getChildFile ("Song - DAWproject.dawproject"));
+            int audioEntries = 0;
+            for (int i = 0; i < archive.getNumEntries(); ++i)
+                audioEntries += archive.getEntry (i)->filename.startsWith ("audio/") ? 1 : 0;
+            EXPECT_EQ (audioEntries, copySamples ? 3 : 0) << "Take, both split files";
         }
 }

@@ -1,3 +1,4 @@
+#include "Core/Bytes/GzipReader.h"
 #include "Core/MusicDna/CalcList.h"
 #include "Scan/LiveSetFiles.h"
 #include "Scan/Road/ProjectFile.h"
@@ -178,5 +179,33 @@ TEST (AbletonFile, RealSets)
     }
     for (const auto* name : { "dawtool-empty.als", "dawtool-junk.als" })
         EXPECT_TRUE (readPath (folder / name).error.starts_with ("Nicht entpackbar: ")) << name;
+}
+
+TEST (AbletonFile, ARealSetKeptUnpackedReadsAsThePackedOne)
+{
+    // Sets kept in git are often stored as their XML document, which Live opens as well.
+    TONVIK_REQUIRE_FIXTURES (folder, "ableton-als");
+    for (const auto* name : { "dawtool-example-120.als", "dawtool-automation.als", "dawtool-L12-automation.als" })
+    {
+        SCOPED_TRACE (name);
+        const auto packed = tonvik::test::readBytes (folder / name);
+        const auto unpacked = tonvik::unpackGzip (packed.data(), packed.size());
+        ASSERT_TRUE (unpacked.bytes) << unpacked.error;
+        // One path for both, since the sample rows name the set's folder.
+        const auto file = freshFolder ("unpacked") / name;
+        tonvik::test::writeBytes (file, packed);
+        const auto original = readPath (file);
+        tonvik::test::writeBytes (file, *unpacked.bytes);
+        const auto plain = readPath (file);
+        ASSERT_EQ (original.error, "");
+        ASSERT_EQ (plain.error, "");
+        EXPECT_NE (plain.project.sourceChecksum, original.project.sourceChecksum);
+        auto same = plain.project;
+        same.sourceChecksum = original.project.sourceChecksum;
+        same.sourceSize = original.project.sourceSize;
+        same.sourceModified = original.project.sourceModified;
+        EXPECT_EQ (same, original.project);
+        EXPECT_GT (original.project.tracks.size(), 0u);
+    }
 }
 } // namespace

@@ -1,10 +1,12 @@
 #include "Scan/ProTools/ProToolsFile.h"
 
 #include "Core/AudioFixtures.h"
+#include "Core/Model/ProjectCounts.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
 #include "Scan/AudioTreeFixtures.h"
 #include "Core/Formats/ProTools/SessionWriter.h"
+#include "Core/Formats/ProTools/StereoSession.h"
 
 #include <gtest/gtest.h>
 
@@ -111,36 +113,60 @@ TEST (ProToolsFile, RealSessionsAndOlderEndings)
 }
 
 // A stereo clip on disk: of an interleaved file, one clip that plays it; kept in two mono files,
-// one clip of the left file, the right file asked for by no one; the shared stereo session, whose
-// clips find their files in its Audio Files.
-TEST (ProToolsFile, AStereoClipPlaysOneFile)
+// one clip that plays its left file and keeps its right one among the project's samples, found
+// or missing, as the clip's; the shared stereo session, whose clips find their files in its
+// Audio Files.
+TEST (ProToolsFile, AStereoClipPlaysOneFileAndKeepsBothOfTwo)
 {
-    const auto folder = tonvik::test::freshFolder ("ptstereo");
-    tonvik::test::writeBytes (folder / "Audio Files" / "Take.wav", tonvik::test::pcmWav ({ 1, 2, 44100, 16 }, 4410));
-    tonvik::test::writeBytes (folder / "Audio Files" / "Split.L.wav", tonvik::test::pcmWav ({ 1, 1, 44100, 16 }, 4410));
-    const SampleChoiceTable noChoices;
-    const auto bytes = pt::session ({
-        pt::sampleRate (44100),
-        pt::audioFiles ({ { "Take.wav", 4410 }, { "Split.L.wav", 4410 }, { "Split.R.wav", 4410 } }),
-        pt::regions ({ { "Take.L", 0, 0, 4410 }, { "Take.R", 0, 0, 4410 }, { "Split.L", 1, 0, 4410 }, { "Split.R", 2, 0, 4410 } }),
-        pt::playlists ({ { "", { { 0, 0 } } }, { "", { { 1, 0 } } }, { "", { { 2, 0 } } }, { "", { { 3, 0 } } } }),
-        pt::audioTracks ({ { "Take", { 0, 1 } }, { "Split", { 2, 3 } } }),
-    });
-    tonvik::test::writeBytes (folder / "Song.ptx", std::vector<unsigned char> (bytes.begin(), bytes.end()));
-    const auto result = ProjectScan::readAnyProjectFile (fileAt (folder / "Song.ptx"), nullptr, &noChoices, {});
-    ASSERT_EQ (result.error, "");
-    const auto& project = result.project;
-    ASSERT_EQ (project.clips.size(), 2u);
-    std::vector<std::string> played;
-    for (const auto& clip : project.clips)
+    struct Case
     {
-        ASSERT_EQ (clip.contents.size(), 1u);
-        played.push_back (clip.name.value_or ("") + ": " + fs::path (clip.contents[0].audioPath).filename().string() + ", "
-                          + clip.contents[0].audioChannels.value_or ("?"));
+        const char* what;
+        std::vector<const char*> split;
+        /** The split clip's contents: what it plays (or "-"), then what it keeps. */
+        std::vector<std::string> contents;
+        std::vector<std::string> missing;
+    };
+    const Case cases[] {
+        { "both files", { "Split.L.wav", "Split.R.wav" }, { "Split.L.wav", "kept Split.R.wav" }, {} },
+        { "the right file missing", { "Split.L.wav" }, { "Split.L.wav" }, { "Split.R.wav" } },
+        { "the left file missing", { "Split.R.wav" }, { "kept Split.R.wav" }, { "Split.L.wav" } },
+        { "neither", {}, {}, { "Split.L.wav", "Split.R.wav" } },
+    };
+    const SampleChoiceTable noChoices;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto folder = tonvik::test::freshFolder ("ptstereo");
+        tonvik::test::writeBytes (folder / "Audio Files" / "Take.wav", tonvik::test::pcmWav ({ 1, 2, 44100, 16 }, 4410));
+        for (const auto* name : c.split)
+            tonvik::test::writeBytes (folder / "Audio Files" / name, tonvik::test::pcmWav ({ 1, 1, 44100, 16 }, 4410));
+        const auto bytes = pt::stereoSession();
+        tonvik::test::writeBytes (folder / "Song.ptx", std::vector<unsigned char> (bytes.begin(), bytes.end()));
+        const auto result = ProjectScan::readAnyProjectFile (fileAt (folder / "Song.ptx"), nullptr, &noChoices, {});
+        ASSERT_EQ (result.error, "");
+        const auto& project = result.project;
+        ASSERT_EQ (project.clips.size(), 2u);
+        ASSERT_EQ (project.clips[0].contents.size(), 1u);
+        EXPECT_EQ (project.clips[0].name.value_or ("") + ": " + fs::path (project.clips[0].contents[0].audioPath).filename().string() + ", "
+                       + project.clips[0].contents[0].audioChannels.value_or ("?"),
+                   "Take: Take.wav, 2");
+        EXPECT_EQ (project.clips[1].name, "Split");
+        std::vector<std::string> contents;
+        for (const auto& content : project.clips[1].contents)
+            contents.push_back ((tonvik::playsContent (content) ? "" : "kept ") + fs::path (content.audioPath).filename().string());
+        EXPECT_EQ (contents, c.contents);
+        std::vector<std::string> missing;
+        for (const auto& sample : project.missingSamples)
+        {
+            missing.push_back (sample.fileName);
+            EXPECT_EQ (sample.clipIndexes, std::vector<std::uint64_t> { 1 }) << sample.fileName << " is the split clip's";
+        }
+        EXPECT_EQ (missing, c.missing);
+        // Every file a clip uses counts, whether it plays it or keeps it.
+        EXPECT_EQ (tonvik::countProject (project).audioFiles, static_cast<std::int32_t> (1 + c.split.size()));
+        EXPECT_EQ (project.sampleAnalyses.size(), 1 + c.split.size());
+        EXPECT_NE (project.importFindings.find ("protools_stereo_zwei_dateien"), std::string::npos);
     }
-    EXPECT_EQ (played, (std::vector<std::string> { "Take: Take.wav, 2", "Split: Split.L.wav, 1" }));
-    EXPECT_TRUE (project.missingSamples.empty()) << "the right file of the split clip, not there, is not asked for";
-    EXPECT_NE (project.importFindings.find ("protools_stereo_zwei_dateien"), std::string::npos);
 
     TONVIK_REQUIRE_FIXTURES (layouts, "protools-layouts");
     const auto shared = ProjectScan::readAnyProjectFile (fileAt (layouts / "3 stereo 3 different clips.ptx"), nullptr, &noChoices, {});

@@ -1,11 +1,12 @@
 #include "Core/AudioFixtures.h"
-#include "Core/Formats/ProTools/SessionWriter.h"
+#include "Core/Formats/ProTools/StereoSession.h"
 #include "Support/TestSupport.h"
 #include "ViewModel/StoredProjectId.h"
 
 #include "Core/Music/NotePictureView.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "Library/Places/TonvikPaths.h"
+#include "Library/Queries/Arrangement/ArrangementAudioQuery.h"
 #include "Library/Queries/Project/ProjectViewQuery.h"
 #include "ViewModel/Project/ProjectPageModel.h"
 
@@ -131,14 +132,10 @@ TEST (ProToolsPage, AStereoClipKeptInTwoMonoFilesSaysSoInItsTip)
     writeBytes (folder / "Audio Files" / "Take.wav", pcmWav ({ 1, 2, 44100, 16 }, 4410));
     writeBytes (folder / "Audio Files" / "Split.L.wav", pcmWav ({ 1, 1, 44100, 16 }, 4410));
     writeBytes (folder / "Audio Files" / "Split.R.wav", pcmWav ({ 1, 1, 44100, 16 }, 4410));
-    const auto bytes = pt::session ({
-        pt::sampleRate (44100),
-        pt::audioFiles ({ { "Take.wav", 4410 }, { "Split.L.wav", 4410 }, { "Split.R.wav", 4410 } }),
-        pt::regions ({ { "Take.L", 0, 0, 4410 }, { "Take.R", 0, 0, 4410 }, { "Split-01.L", 1, 0, 4410 }, { "Split-01.R", 2, 0, 4410 },
-                       { "Split.L", 1, 0, 4410 } }),
-        pt::playlists ({ { "", { { 0, 0 } } }, { "", { { 1, 0 } } }, { "", { { 2, 0 } } }, { "", { { 3, 0 } } }, { "", { { 4, 0 } } } }),
-        pt::audioTracks ({ { "Take", { 0, 1 } }, { "Split", { 2, 3 } }, { "Left", { 4 } } }),
-    });
+    pt::StereoSession shape;
+    shape.splitClip = "Split-01";
+    shape.monoLeftTrack = true;
+    const auto bytes = pt::stereoSession (shape);
     writeBytes (folder / "Song.ptx", std::vector<unsigned char> (bytes.begin(), bytes.end()));
 
     const auto library = scanned (folder);
@@ -161,4 +158,20 @@ TEST (ProToolsPage, AStereoClipKeptInTwoMonoFilesSaysSoInItsTip)
         told[bar.name] = bar.playTooltip.contains (leftOnly);
     }
     EXPECT_EQ (told, (std::map<juce::String, bool> { { "Take", false }, { "Split-01", true }, { "Split.L", false } }));
+
+    // Its right file is one of the project's samples, used by the clip, and plays nowhere.
+    std::map<std::string, std::pair<std::int64_t, std::size_t>> samples;
+    for (const auto& sample : rows.samples)
+        samples[sample.fileName] = { sample.useCount, sample.trackRefs.size() };
+    EXPECT_EQ (samples, (std::map<std::string, std::pair<std::int64_t, std::size_t>> {
+                            { "Take.wav", { 1, 1 } }, { "Split.L.wav", { 2, 2 } }, { "Split.R.wav", { 1, 1 } } }));
+    std::vector<TonvikQueries::ArrangementAudioClip> played;
+    ASSERT_EQ (TonvikQueries::loadArrangementAudio (library.database, projectIdOf (database, projects.at ("Song.ptx")), played), "");
+    std::map<std::string, juce::String> files;
+    for (const auto& row : played)
+    {
+        EXPECT_EQ (row.clip.contents.size(), 1u) << row.clip.name.value_or ("");
+        files[row.clip.name.value_or ("")] = juce::File (row.samplePath).getFileName();
+    }
+    EXPECT_EQ (files, (std::map<std::string, juce::String> { { "Take", "Take.wav" }, { "Split-01", "Split.L.wav" }, { "Split.L", "Split.L.wav" } }));
 }

@@ -135,9 +135,11 @@ namespace
 
         if (! clip.innerClips.empty())
             raise ("nicht_unterstuetzt: innere Clips");
-        if (clip.contents.size() != 1 || clip.contents.front().kind != ContentKind::audio)
+        const auto played = std::count_if (clip.contents.begin(), clip.contents.end(), playsContent);
+        const auto first = std::find_if (clip.contents.begin(), clip.contents.end(), playsContent);
+        if (played != 1 || first->kind != ContentKind::audio)
             raise ("nicht_unterstuetzt: nicht genau ein Audioinhalt");
-        const Content& content = clip.contents.front();
+        const Content& content = *first;
 
         const double sampleDuration = number (content.audioDuration, "Audio duration");
         if (! (sampleDuration > 0.0))

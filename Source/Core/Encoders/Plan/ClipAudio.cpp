@@ -29,7 +29,7 @@ namespace
     {
         std::vector<const tonvik::Content*> contents;
         for (const auto& content : clip.contents)
-            if (content.kind == tonvik::ContentKind::audio)
+            if (content.kind == tonvik::ContentKind::audio && tonvik::playsContent (content))
                 contents.push_back (&content);
 
         // The common wrapping of one audio clip in a clip of no content of its own.
@@ -40,6 +40,15 @@ namespace
                 contents.push_back (&inner.contents.front());
         }
         return contents;
+    }
+
+    /** Adds the files the clip keeps without playing them to the track's, once each. */
+    void keepFiles (const tonvik::Clip& clip, Track& track)
+    {
+        for (const auto& content : clip.contents)
+            if (! tonvik::playsContent (content) && content.audioExternal == "true" && ! content.audioPath.empty()
+                && std::find (track.keptSamples.begin(), track.keptSamples.end(), content.audioPath) == track.keptSamples.end())
+                track.keptSamples.push_back (content.audioPath);
     }
 
     struct ReasonRow
@@ -99,7 +108,9 @@ void addAudioSections (const PlacedClip& placed, const ClipPassSettings& setting
     std::string where = placed.where;
     const auto omit = [&] (std::string_view reason) { plan.omitted.push_back ({ placed.name, std::string (reason), where }); };
 
+    keepFiles (clip, track);
     const auto contents = audioContentsOf (clip);
+    const auto sectionsBefore = track.audioSections.size();
     if (contents.empty())
     {
         if (std::any_of (clip.innerClips.begin(), clip.innerClips.end(), hasAudioContent))
@@ -250,5 +261,7 @@ void addAudioSections (const PlacedClip& placed, const ClipPassSettings& setting
                 { startBeat, endBeat, section.sourceStart, section.sourceEnd, content->audioPath, {}, placed.muted });
         }
     }
+    if (track.audioSections.size() > sectionsBefore && ! std::all_of (clip.contents.begin(), clip.contents.end(), tonvik::playsContent))
+        plan.notices.push_back (placed.name + ": " + std::string (keptFileNotice));
 }
 } // namespace tonvikExport

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -79,7 +80,12 @@ void addClips (const tonvik::Project& project, const SoundingNoteLists& sounding
     counting once past maxCurveEvents, so an over-budget clip costs its points only. */
 std::int64_t curveEventBudget (const std::vector<tonvik::UsedClipCurve>& curves, std::int64_t length);
 
-/** The audio of one placed clip as sections of its plan track, or what was left out and why. */
+/** The notice, behind the clip's name and ": ", of a clip whose sections play its left file
+    alone while it keeps its right file (a stereo clip kept in two mono files). */
+inline constexpr std::string_view keptFileNotice = "stereo clip kept in two mono files; the exported clip plays its left file alone";
+
+/** The audio of one placed clip as sections of its plan track, or what was left out and why;
+    the files it keeps without playing them go to the track's `keptSamples`. */
 void addAudioSections (const PlacedClip& placed, const ClipPassSettings& settings, Plan& plan, ClipPassTally& tally);
 
 /** A section whose timeline span and sample span differ by more than 1e-9 seconds. */

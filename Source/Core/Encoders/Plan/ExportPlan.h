@@ -153,6 +153,11 @@ struct Track
     /** DAW id of the track or channel the output goes to; empty when none is recorded. */
     std::string destination;
 
+    /** Absolute paths of files the track's clips keep without playing them (the right file of a
+        stereo clip kept in two mono files), once each: an export that carries its samples
+        carries these too, and no section plays them. */
+    std::vector<std::string> keptSamples;
+
     bool operator== (const Track&) const = default;
 };
 

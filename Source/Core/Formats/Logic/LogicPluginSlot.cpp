@@ -18,7 +18,12 @@ constexpr std::size_t insertIndexAt = 6;
 constexpr std::uint32_t instrumentSlot = 2;
 constexpr std::uint32_t instrumentType = 0x61756D75; // 'aumu'
 
-// Logic writes an empty slot in 176 bytes, 184 in some songs.
+// A slot record's kind at payload byte 4: 1 a plug-in, 2 a MIDI effect, 7 the patch and smart
+// controls as an archive, 0 a slot left empty (44 bytes). The same block also keeps the strip's
+// name (kind 5, 176 bytes, 192 from GarageBand 10.4.12 on), its recording settings (3, 184
+// bytes) and sampler references (4), whose bytes at the codes' place are text or zero.
+constexpr std::size_t kindAt = 4;
+constexpr std::uint16_t slotKinds[] { 0, 1, 2, 7 };
 constexpr std::size_t longestEmptySlot = 184;
 constexpr std::size_t codesAt = 132;
 constexpr std::size_t codesEnd = 144;
@@ -77,7 +82,8 @@ std::optional<PluginSlot> readSlot (const Bytes& payload, std::uint32_t slotNumb
 
 bool pluginSlotWiped (const Bytes& slot)
 {
-    return slot.size() > longestEmptySlot
+    const auto kind = read16OrZero (slot, kindAt);
+    return slot.size() > longestEmptySlot && std::find (std::begin (slotKinds), std::end (slotKinds), kind) != std::end (slotKinds)
         && std::all_of (slot.begin() + static_cast<std::ptrdiff_t> (codesAt), slot.begin() + static_cast<std::ptrdiff_t> (codesEnd),
                         [] (std::uint8_t b) { return b == 0; });
 }

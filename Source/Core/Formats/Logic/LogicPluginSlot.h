@@ -17,6 +17,7 @@ namespace tonvik::logic
 void addPluginSlot (std::vector<PluginSlot>& plugins, const Bytes& slot, std::uint32_t slotNumber, bool onInstrumentStrip);
 
 /** Whether the slot's bytes hold settings but zeros where a filled slot keeps its plug-in's
-    codes (or, holding a patch, its data): wiped data, which would read as an empty slot. */
+    codes (or, holding a patch, its data): wiped data, which would read as an empty slot. Only
+    records whose kind is a slot's are judged; a slot whose kind was wiped too is still one. */
 bool pluginSlotWiped (const Bytes& slot);
 } // namespace tonvik::logic

@@ -87,8 +87,11 @@ std::string applyProToolsAudio (const std::vector<ProToolsAudioReference>& refer
     placement.listsDiffer = audioMismatch::plain;
     // Every reference must name its clip before any clip is given audio.
     placement.locate = [&] (std::size_t i) { return i == 0 ? missingAudioClip (project, references) : std::string(); };
+    // A kept right file is no clip's sound: the reader keeps it with the clip after the check.
     placement.place = [&] (std::size_t i, const std::string& path, const AudioHeader& header)
     {
+        if (references[i].keptRightFile)
+            return std::string();
         auto& clip = *arrangementClip (project, references[i].lane, references[i].clip);
         if (const auto misfit = misfitOf (header, fileOf (i), sampleRate, clip))
             ++silent[*misfit];
@@ -98,6 +101,8 @@ std::string applyProToolsAudio (const std::vector<ProToolsAudioReference>& refer
     };
     placement.silent = [&] (std::size_t i, AudioSilence silence)
     {
+        if (references[i].keptRightFile)
+            return;
         const auto* file = fileOf (i);
         if (silence != AudioSilence::notFound)
             ++silent[headerUnreadable];

@@ -39,8 +39,9 @@ std::vector<ProToolsAudioResolution> resolveProToolsAudio (const std::vector<Pro
     one finding protools_audio_ohne_tonquelle: not found (or, for a file the session keeps
     outside its "Audio Files", "ausserhalb von Audio Files"), header unreadable, the clip's range
     past the file's end, a length other than the session recorded, a rate other than the
-    session's. Answers "audio references and resolutions differ", "audio lanes are missing" or
-    "audio clip is missing" for references that do not fit the tree; empty on success. */
+    session's. A kept right file's reference gives no element and counts in no finding. Answers
+    "audio references and resolutions differ", "audio lanes are missing" or "audio clip is
+    missing" for references that do not fit the tree; empty on success. */
 std::string applyProToolsAudio (const std::vector<ProToolsAudioReference>& references,
                                 const std::vector<ProToolsAudioResolution>& resolutions,
                                 const std::vector<ProToolsAudioFile>& audioFiles, std::optional<double> sampleRate,

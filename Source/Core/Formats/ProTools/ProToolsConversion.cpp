@@ -151,6 +151,11 @@ public:
                     ++tally[tonvik::finding ("protools_stereo_zwei_dateien")];
                 if (! track.midi)
                     references.push_back ({ lanes.size(), clips.children.size(), document.regions[placement.region].audioFile });
+                if (group.twoFiles)
+                {
+                    const auto& right = track.placements[group.placements.back()];
+                    references.push_back ({ lanes.size(), clips.children.size(), document.regions[right.region].audioFile, true });
+                }
                 clips.children.push_back (std::move (*clip));
             }
             if (clips.children.empty())

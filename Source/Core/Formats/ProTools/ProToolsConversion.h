@@ -22,6 +22,10 @@ struct ProToolsAudioReference
 
     /** Index into the document's audio files. */
     std::uint32_t audioFile = 0;
+
+    /** The right file of a stereo clip kept in two mono files: looked for like any file and
+        kept with the clip, which plays its left file alone. */
+    bool keptRightFile = false;
 };
 
 struct ProToolsConversion
@@ -42,7 +46,8 @@ struct ProToolsConversion
     placements of its channels that lie at one place with one offset and length, named without
     the channel suffix of their regions: a clip of the interleaved file they share, or, for a
     stereo clip kept in two mono files, a clip of the left file alone (counted in a finding, and
-    told by isLeftFileOfSplitStereoClip); a channel's placement apart from its partner is a
+    told by isLeftFileOfSplitStereoClip) whose right file has a reference of its own behind the
+    left's, marked `keptRightFile`; a channel's placement apart from its partner is a
     clip of its own. All are timed in beats from
     the session's first frame through its tempo map (120 BPM when it states none), so that a
     song start moved past that frame moves bar 1 and not the clips: audio clips play seconds of

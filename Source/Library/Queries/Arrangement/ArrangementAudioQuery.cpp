@@ -1,6 +1,7 @@
 #include "Library/Queries/Arrangement/ArrangementAudioQuery.h"
 
 #include "Core/Bytes/NumberText.h"
+#include "Core/Music/Content.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Database/TonvikDatabase.h"
 
@@ -14,7 +15,8 @@ namespace
     const char* const sharedColumns = R"sql(c.id, c.track_id, c.time, c.duration, c.play_start, c.play_stop, c.loop_start,
        c.loop_end, c.time_unit, c.content_time_unit, c.fade_time_unit, c.fade_in_time, c.fade_out_time, c.enable,
        c.name, c.unsupported,
-       EXISTS (SELECT 1 FROM contents other WHERE other.clip_id = src.id AND other.id <> co.id),
+       EXISTS (SELECT 1 FROM contents other WHERE other.clip_id = src.id AND other.id <> co.id
+               AND other.daw_id IS NOT 'stereo_right_file'),
        EXISTS (SELECT 1 FROM clips child WHERE child.parent_clip_id = src.id),
        p.path, s.path, s.external, co.audio_duration, co.warp_time_unit, co.warp_content_time_unit, co.id, s.id,
        t.daw_id, co.audio_algorithm)sql";
@@ -22,11 +24,14 @@ namespace
     const char* const ownAudioSql = R"sql(
 FROM clips c
 JOIN clips src ON src.id = c.id
-JOIN contents co ON co.clip_id = c.id AND co.kind = 'audio'
+JOIN contents co ON co.clip_id = c.id AND co.kind = 'audio' AND co.daw_id IS NOT 'stereo_right_file'
 LEFT JOIN samples s ON s.id = co.sample_id
 JOIN projects p ON p.id = c.project_id
 JOIN tracks t ON t.id = c.track_id
 WHERE c.project_id = ?1)sql";
+
+    // A file a clip keeps without playing it is neither played nor more of the clip.
+    static_assert (tonvik::keptFileContentId == "stereo_right_file");
 
     const char* const innerAudioColumns = R"sql(,
        (SELECT count (*) FROM clips child WHERE child.parent_clip_id = c.id

@@ -63,7 +63,7 @@ ORDER BY c.id)sql";
 
     const char* const contentsSql = R"sql(SELECT co.id, co.clip_id, co.kind, co.notes_pack, co.audio_duration,
        co.audio_channels, co.audio_sample_rate, co.audio_algorithm, s.path, s.external, p.path,
-       co.warp_time_unit, co.warp_content_time_unit
+       co.warp_time_unit, co.warp_content_time_unit, co.daw_id
 FROM contents co
 LEFT JOIN samples s ON s.id = co.sample_id
 JOIN clips c ON c.id = co.clip_id
@@ -335,6 +335,7 @@ ORDER BY c.id, co.position)sql";
 
             tonvik::Content content;
             content.kind = QueryHelpers::bytes (stmt, 2) == "audio" ? tonvik::ContentKind::audio : tonvik::ContentKind::notes;
+            content.dawId = TonvikRead::text (stmt, 13);
             if (content.kind == tonvik::ContentKind::notes)
             {
                 if (noteTexts != NoteTexts::all && waitsForNotes (address->second, apart))

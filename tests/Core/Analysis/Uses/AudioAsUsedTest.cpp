@@ -116,6 +116,21 @@ TEST (AudioAsUsed, DisabledClipKeepsItsLengthOnly)
     EXPECT_EQ (reasonOf (clip), "nicht_unterstuetzt: nicht genau ein Audioinhalt");
 }
 
+TEST (AudioAsUsed, AFileTheClipKeepsIsNotPlayed)
+{
+    // The right file of a stereo clip kept in two mono files stands behind the left one it plays.
+    auto clip = audioClip ("seconds", "4");
+    auto kept = clip.contents.front();
+    kept.audioDuration = "1";
+    kept.dawId = std::string (keptFileContentId);
+    clip.contents.push_back (kept);
+    EXPECT_EQ (sectionsOf (clip), sectionsOf (audioClip ("seconds", "4")));
+
+    // Kept alone, the clip plays nothing it could name.
+    clip.contents.erase (clip.contents.begin());
+    EXPECT_EQ (reasonOf (clip), "nicht_unterstuetzt: nicht genau ein Audioinhalt");
+}
+
 TEST (AudioAsUsed, BeatsWithoutWarpsNeedTheirContentUnitNamed)
 {
     auto clip = audioClip ("beats", "4");

@@ -213,6 +213,19 @@ TEST (LogicReader, WipedEventsTagsAndPlugInSlotsAreRefused)
     // A slot the strip leaves empty is short and may be zeros only.
     auto emptySlot = song;
     emptySlot.blocks[slotBlock].payload.assign (176, 0);
+    // Wiped from its first byte, the slot's kind reads as an empty slot's.
+    auto slotFromStart = song;
+    zero (slotFromStart.blocks[slotBlock].payload, 0, 144);
+    // GarageBand 10.4.12 keeps a strip's name in 192 bytes beside its slots; a short name leaves
+    // zeros where a slot has its codes.
+    auto stripName = song;
+    Bytes name { 0xC4, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0x35, 0x12, 0, 0, 0, 0 };
+    for (const char c : std::string_view ("0.4s Snare Chamber"))
+        name.push_back (static_cast<std::uint8_t> (c));
+    name.resize (176);
+    name.insert (name.end(), 16, 0x5A);
+    stripName.blocks.insert (stripName.blocks.begin() + static_cast<std::ptrdiff_t> (slotBlock) + 1,
+                             { "UCuA", song.blocks[slotBlock].head, std::move (name) });
 
     const std::pair<Bytes, std::string> cases[] {
         { bytesOf (firstNote), "ProjectData events are zero bytes only: 2 units" },
@@ -220,6 +233,8 @@ TEST (LogicReader, WipedEventsTagsAndPlugInSlotsAreRefused)
         { bytesOf (slot), "ProjectData plug-in slot is zero bytes only where it names its plug-in: " + place + " (AuCU) at byte " + std::to_string (slotAt) },
         { tagBytes, "ProjectData block header is zero bytes only: " + place + " (?\?\?\?) at byte " + std::to_string (slotAt) },
         { bytesOf (emptySlot), "" },
+        { bytesOf (slotFromStart), "ProjectData plug-in slot is zero bytes only where it names its plug-in: " + place + " (AuCU) at byte " + std::to_string (slotAt) },
+        { bytesOf (stripName), "" },
     };
     for (const auto& [bytes, expected] : cases)
     {

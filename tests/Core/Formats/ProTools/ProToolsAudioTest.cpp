@@ -70,5 +70,16 @@ TEST (ProToolsAudio, FoundFilesThatFitTheirClipsSound)
     EXPECT_EQ (applyProToolsAudio ({ { 0, 9, 0 } }, { {} }, document.audioFiles, 44100.0, *conversion.project, findings),
                "audio clip is missing");
     EXPECT_TRUE (findings.empty());
+
+    // A kept right file, found or not, gives its clip no element and counts in no finding.
+    auto kept = convertProTools (document);
+    kept.audio.push_back ({ 0, 0, 0, true });
+    kept.audio.push_back ({ 0, 5, 0, true });
+    auto keptResolutions = resolutions;
+    keptResolutions.push_back ({ "/s/Audio Files/a.wav", a });
+    keptResolutions.push_back ({ "", std::nullopt });
+    ASSERT_EQ (applyProToolsAudio (kept.audio, keptResolutions, document.audioFiles, document.sampleRate, *kept.project, findings), "");
+    EXPECT_EQ (arrangementClip (*kept.project, 0, 0)->children.size(), 1u);
+    EXPECT_EQ (findings, (std::vector<ImportFinding> { conversion.findings.back() }));
 }
 } // namespace

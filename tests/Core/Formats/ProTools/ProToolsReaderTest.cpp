@@ -326,12 +326,12 @@ TEST (ProToolsReader, ChannelRegionsOfOneClipComeInAsOneClip)
     const Case cases[] {
         { "interleaved", { { "Take.L", 0, 0, 44100 }, { "Take.R", 0, 0, 44100 } }, { { { 0, 0 } }, { { 1, 0 } } }, { "Take at 0 of 0" }, 0 },
         { "one region on both channels", { { "Take", 0, 0, 44100 } }, { { { 0, 44100 } }, { { 0, 44100 } } }, { "Take at 2 of 0" }, 0 },
-        { "two mono files", { { "Take.L", 1, 0, 44100 }, { "Take.R", 2, 0, 44100 } }, { { { 0, 0 } }, { { 1, 0 } } }, { "Take at 0 of 1, left file only" }, 1 },
+        { "two mono files", { { "Take.L", 1, 0, 44100 }, { "Take.R", 2, 0, 44100 } }, { { { 0, 0 } }, { { 1, 0 } } }, { "Take at 0 of 1, left file only, keeps 2" }, 1 },
         { "named apart", { { "Left", 0, 0, 44100 }, { "Right", 0, 0, 44100 } }, { { { 0, 0 } }, { { 1, 0 } } }, { "Left at 0 of 0" }, 0 },
         { "each channel's clips in turn",
           { { "A.L", 0, 0, 100 }, { "A.R", 0, 0, 100 }, { "B.L", 1, 0, 100 }, { "B.R", 2, 0, 100 } },
           { { { 0, 0 }, { 2, 88200 } }, { { 1, 0 }, { 3, 88200 } } },
-          { "A at 0 of 0", "B at 4 of 1, left file only" },
+          { "A at 0 of 0", "B at 4 of 1, left file only, keeps 2" },
           1 },
         { "the right channel trimmed", { { "Take.L", 0, 0, 44100 }, { "Take.R-01", 0, 0, 22050 } }, { { { 0, 0 } }, { { 1, 0 } } },
           { "Take.L at 0 of 0", "Take.R-01 at 0 of 0" }, 0 },
@@ -374,16 +374,19 @@ TEST (ProToolsReader, ChannelRegionsOfOneClipComeInAsOneClip)
         for (const auto& clip : lanes[0]->children)
         {
             std::uint32_t file = UINT32_MAX;
+            std::string kept;
             for (const auto& reference : conversion.audio)
-                if (reference.clip == clips.size())
+                if (reference.clip == clips.size() && reference.keptRightFile)
+                    kept = ", keeps " + std::to_string (reference.audioFile);
+                else if (reference.clip == clips.size())
                     file = reference.audioFile;
             const auto name = attribute (clip, "name");
             ASSERT_LT (file, std::size (files));
             clips.push_back (name + " at " + attribute (clip, "time") + " of " + std::to_string (file)
-                             + (isLeftFileOfSplitStereoClip (name, files[file]) ? ", left file only" : ""));
+                             + (isLeftFileOfSplitStereoClip (name, files[file]) ? ", left file only" : "") + kept);
         }
         EXPECT_EQ (clips, c.clips);
-        EXPECT_EQ (conversion.audio.size(), c.clips.size());
+        EXPECT_EQ (static_cast<std::int64_t> (conversion.audio.size()), static_cast<std::int64_t> (c.clips.size()) + c.twoFiles);
         EXPECT_EQ (findingCountOf (conversion.findings, "protools_stereo_zwei_dateien"), c.twoFiles);
         EXPECT_TRUE (readDawProject (*conversion.project).errors.empty());
     }

@@ -160,13 +160,18 @@ TEST (ProToolsSessions, SharedSessionsReadWithTheirTracksPlacementsAndNotes)
             for (const auto& lane : lanes->children)
                 clips += lane.children.size();
         EXPECT_EQ (clips, midiPlacements + session.audioClips);
-        EXPECT_EQ (conversion.audio.size(), session.audioClips);
+        // A clip kept in two mono files has a second reference, to the right file it keeps.
+        const auto kept = std::count_if (conversion.audio.begin(), conversion.audio.end(), [] (const auto& r) { return r.keptRightFile; });
+        EXPECT_EQ (conversion.audio.size() - static_cast<std::size_t> (kept), session.audioClips);
+        EXPECT_EQ (kept, session.twoFileClips);
         EXPECT_EQ (findingCountOf (conversion.findings, "protools_stereo_zwei_dateien"), session.twoFileClips);
 
         // The clips kept in two mono files are told by their names and files, and only they.
         int told = 0;
         for (const auto& reference : conversion.audio)
         {
+            if (reference.keptRightFile)
+                continue;
             const auto& clip = lanes->children.at (reference.lane).children.at (reference.clip);
             const auto* name = clip.findAttribute ("name");
             const auto& file = document.audioFiles.at (reference.audioFile).name;

@@ -368,7 +368,7 @@ TEST_F (ExportLoad, InnerClipsContentsAndAudio)
     EXPECT_EQ (audio.audioAlgorithm, "complex");
     EXPECT_EQ (audio.warpTimeUnit, "beats");
     EXPECT_EQ (audio.warps, (std::vector<ContentWarp> { { "0", "0" }, { "4", "2.5" } }));
-    EXPECT_FALSE (audio.dawId.has_value());
+    EXPECT_EQ (audio.dawId, "a1") << "the plan tells a file a clip keeps without playing it by its id";
 
     // The scene clip was placed into the arrangement with its inner clip under it.
     const auto& sceneOuter = loaded.clips[1];

@@ -4,14 +4,13 @@
 #include "Core/Formats/Ableton/States/LiveAuState.h"
 #include "Core/Formats/Ableton/LiveDevices.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
+#include "Core/Formats/Ableton/LiveSetXml.h"
 #include "Core/Formats/Ableton/States/LiveStateReaders.h"
 #include "Core/Formats/Ableton/LiveTracks.h"
 #include "Core/Formats/Ableton/States/LiveVst2State.h"
-#include "Core/Bytes/GzipReader.h"
 #include "Core/Bytes/HexDigit.h"
 #include "Core/PluginStates/ExportStateFillers.h"
 #include "Core/PluginStates/VstPreset.h"
-#include "Core/Data/XmlReader.h"
 
 #include <charconv>
 #include <optional>
@@ -173,12 +172,8 @@ std::vector<ExportPluginState> readAbletonPluginStates (const std::uint8_t* data
     }
     else
     {
-        const auto unpacked = unpackGzip (data, length);
-
-        if (! unpacked.bytes)
-            return {};
-
-        root = std::move (readXml (unpacked.bytes->data(), unpacked.bytes->size()).root);
+        std::string error;
+        root = readLiveSetXml (data, length, error);
     }
 
     const auto* liveSet = root ? firstChild (&*root, "LiveSet") : nullptr;

@@ -11,8 +11,8 @@
 namespace tonvik
 {
 /** The saved settings of every VST2, VST3 and Audio Unit plugin of a Live set file (1 to
-    maxLiveSetFileBytes bytes of gzip-packed XML or an old binary set), for an export: one state per plugin, tracks
-    in document order and then the main track, each in chain order. Track keys and indexes are
+    maxLiveSetFileBytes bytes of XML, packed with gzip or not, or an old binary set), for an export: one state per
+    plugin, tracks in document order and then the main track, each in chain order. Track keys and indexes are
     those of the set's device records. A state that cannot be carried over has a reason. Any
     bytes that do not read as a set give an empty list. Pure; never
     throws for bad input. */

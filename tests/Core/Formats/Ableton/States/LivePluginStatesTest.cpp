@@ -43,13 +43,18 @@ TEST (LivePluginStates, BytesThatHoldNoTextSetGiveNoStates)
 {
     const auto plugin = deviceTrack ("AudioTrack", "1", vst3Device ({}));
     const auto good = packedSet ("<Tracks>" + plugin + "</Tracks>");
-    ASSERT_EQ (readAbletonPluginStates (good.data(), good.size()).size(), 1u);
+    const auto states = readAbletonPluginStates (good.data(), good.size());
+    ASSERT_EQ (states.size(), 1u);
+    // A set kept unpacked gives what its packed copy gives; without its declaration it is none.
+    const auto unpacked = bytesOf ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + liveSetText ("<Tracks>" + plugin + "</Tracks>"));
+    EXPECT_EQ (readAbletonPluginStates (unpacked.data(), unpacked.size()), states);
 
     auto binary = good;
     binary[0] = 0xAB, binary[1] = 0x1E, binary[2] = 0x56, binary[3] = 0x78;
     const Bytes truncated (good.begin(), good.end() - 4);
     const Bytes cases[] {
         bytesOf ("JUNK\n"),
+        bytesOf (liveSetText ("<Tracks>" + plugin + "</Tracks>")),
         truncated,
         buildGzip ({ .content = bytesOf ("not xml") }),
         buildGzip ({ .content = bytesOf ("<Ableton><Tracks>" + plugin + "</Tracks></Ableton>") }),
