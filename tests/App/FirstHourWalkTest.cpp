@@ -146,6 +146,19 @@ struct Walk
 
     juce::String where() const { return " (screenshots in " + shots.getFullPathName() + ")"; }
 
+    /** A user's whose home is `home`, on the walk's display and writing the texts it shows for
+        the walk to read, in the language of `language` (a LANG value). */
+    SpawnedProgram::Environment environment (const juce::File& home, const char* language = "C.UTF-8") const
+    {
+        return { { "HOME", home.getFullPathName().toStdString() },
+                 { "XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName().toStdString() },
+                 { "XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toStdString() },
+                 { "DISPLAY", display.displayName().toStdString() },
+                 { "TONVIK_VISIBLE_TEXTS", textsFile.getFullPathName().toStdString() },
+                 { "LANG", language },
+                 { "LC_ALL", "" } };
+    }
+
     /** Where the program writes the texts its windows show, every `dumpIntervalMs` at most. */
     static constexpr int dumpIntervalMs = 400;
     juce::File textsFile { juce::File (freshFolder ("walk-texts").string()).getChildFile ("shown.txt") };
@@ -541,14 +554,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     const auto dataHome = home.getChildFile (".local/share");
     const auto data = dataHome.getChildFile ("Tonvik");
     const auto database = data.getChildFile ("tonvik.db");
-    const SpawnedProgram::Environment environment {
-                              { "HOME", home.getFullPathName().toStdString() },
-                              { "XDG_DATA_HOME", dataHome.getFullPathName().toStdString() },
-                              { "XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toStdString() },
-                              { "DISPLAY", walk.display.displayName().toStdString() },
-                              { "TONVIK_VISIBLE_TEXTS", walk.textsFile.getFullPathName().toStdString() },
-                              { "LANG", "C.UTF-8" },
-                              { "LC_ALL", "" } };
+    const auto environment = walk.environment (home);
     SpawnedProgram program ({ tonvikExecutable().getFullPathName().toStdString() }, environment);
     ASSERT_TRUE (program.started());
     ASSERT_TRUE (waitForLog (data, "Start | window | ms ", settleMs)) << logText (data);
@@ -1291,18 +1297,8 @@ TEST (FirstHourWalk, ChineseAndJapaneseNamesDrawInEveryLanguageAndTheLastOpenPro
     const auto dataHome = home.getChildFile (".local/share");
     const auto data = dataHome.getChildFile ("Tonvik");
     const auto database = data.getChildFile ("tonvik.db");
-    const auto environmentIn = [&] (const char* language) -> SpawnedProgram::Environment
     {
-        return { { "HOME", home.getFullPathName().toStdString() },
-                 { "XDG_DATA_HOME", dataHome.getFullPathName().toStdString() },
-                 { "XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toStdString() },
-                 { "DISPLAY", walk.display.displayName().toStdString() },
-                 { "TONVIK_VISIBLE_TEXTS", walk.textsFile.getFullPathName().toStdString() },
-                 { "LANG", language },
-                 { "LC_ALL", "" } };
-    };
-    {
-        SpawnedProgram scan ({ TONVIK_SCAN, projects.getFullPathName().toStdString() }, environmentIn ("C.UTF-8"));
+        SpawnedProgram scan ({ TONVIK_SCAN, projects.getFullPathName().toStdString() }, walk.environment (home));
         ASSERT_TRUE (scan.waitForExit (settleMs));
         ASSERT_EQ (scan.exitCode(), 0) << scan.standardOutput();
     }
@@ -1330,7 +1326,7 @@ TEST (FirstHourWalk, ChineseAndJapaneseNamesDrawInEveryLanguageAndTheLastOpenPro
                                                                           : juce::String(),
                                             false);
         walk.textsFile.deleteFile();
-        SpawnedProgram program ({ tonvikExecutable().getFullPathName().toStdString() }, environmentIn (start.language));
+        SpawnedProgram program ({ tonvikExecutable().getFullPathName().toStdString() }, walk.environment (home, start.language));
         ASSERT_TRUE (program.started());
         ASSERT_TRUE (waitForLog (data, "Start | window | ms ", settleMs, ++started)) << logText (data);
         const auto window = walk.screen.window ("Tonvik", settleMs);
