@@ -1,6 +1,9 @@
 #include "Export/Run/XmlText.h"
 
+#include "Core/Bytes/NumberText.h"
+
 #include <array>
+#include <charconv>
 
 namespace xmlText
 {
@@ -148,6 +151,26 @@ void AttributeLine::addPlain (std::string_view name, std::string_view value)
     out.append (name);
     out += "=\"";
     appendEscaped (out, value);
+    end (start);
+}
+
+void AttributeLine::addNumber (std::string_view name, double value)
+{
+    const auto start = begin();
+    out.append (name);
+    out += "=\"";
+    tonvik::appendPlainNumberText (out, value);
+    end (start);
+}
+
+void AttributeLine::addWhole (std::string_view name, std::int64_t value)
+{
+    const auto start = begin();
+    out.append (name);
+    out += "=\"";
+    std::array<char, 24> digits;
+    const auto last = std::to_chars (digits.data(), digits.data() + digits.size(), value).ptr;
+    out.append (digits.data(), (std::size_t) (last - digits.data()));
     end (start);
 }
 
