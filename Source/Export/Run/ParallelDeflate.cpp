@@ -60,7 +60,7 @@ std::uint32_t crcWith (std::uint32_t crc, const Piece& piece)
     return (std::uint32_t) crc32_combine (crc, piece.crc, (z_off_t) piece.length);
 }
 
-Deflated deflate (const std::uint8_t* input, std::size_t length, int level)
+std::vector<Piece> deflatePieces (const std::uint8_t* input, std::size_t length, int level)
 {
     const auto count = length < 2 * pieceBytes ? std::size_t { 1 } : (length + pieceBytes - 1) / pieceBytes;
     std::vector<Piece> pieces (count);
@@ -97,18 +97,32 @@ Deflated deflate (const std::uint8_t* input, std::size_t length, int level)
     for (auto& helper : helpers)
         helper.join();
 
-    Deflated result;
     if (failed)
+        return {};
+    return pieces;
+}
+
+std::uint32_t crcOf (const std::vector<Piece>& pieces)
+{
+    std::uint32_t crc = 0;
+    for (const auto& piece : pieces)
+        crc = crcWith (crc, piece);
+    return crc;
+}
+
+Deflated deflate (const std::uint8_t* input, std::size_t length, int level)
+{
+    const auto pieces = deflatePieces (input, length, level);
+    Deflated result;
+    if (pieces.empty())
         return result;
     std::size_t total = 0;
     for (const auto& piece : pieces)
         total += piece.bytes.size();
     result.bytes.reserve (total);
     for (const auto& piece : pieces)
-    {
         result.bytes.insert (result.bytes.end(), piece.bytes.begin(), piece.bytes.end());
-        result.crc = crcWith (result.crc, piece);
-    }
+    result.crc = crcOf (pieces);
     result.ok = true;
     return result;
 }

@@ -174,26 +174,6 @@ void AttributeLine::addWhole (std::string_view name, std::int64_t value)
     end (start);
 }
 
-std::size_t AttributeLine::begin()
-{
-    if (length > lineWrapLength)
-    {
-        out += newLine;
-        out.append (indentation, ' ');
-        length = 0;
-    }
-
-    const auto start = out.size();
-    out.push_back (' ');
-    return start;
-}
-
-void AttributeLine::end (std::size_t start)
-{
-    out.push_back ('"');
-    length += (int) (out.size() - start);
-}
-
 AttributeLine openTag (std::string& out, int indentation, std::string_view tag)
 {
     out.append ((std::size_t) indentation, ' ');

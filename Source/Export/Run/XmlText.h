@@ -45,8 +45,26 @@ struct AttributeLine
     void addWhole (std::string_view name, std::int64_t value);
 
 private:
-    std::size_t begin();
-    void end (std::size_t start);
+    // Here, as they run for every attribute of documents of tens of thousands of lines.
+    std::size_t begin()
+    {
+        if (length > lineWrapLength)
+        {
+            out += newLine;
+            out.append (indentation, ' ');
+            length = 0;
+        }
+
+        const auto start = out.size();
+        out.push_back (' ');
+        return start;
+    }
+
+    void end (std::size_t start)
+    {
+        out.push_back ('"');
+        length += (int) (out.size() - start);
+    }
 };
 
 /** Opens the start tag of an element of our own (an ASCII tag) at `indentation`; its
