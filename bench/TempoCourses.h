@@ -35,6 +35,21 @@ inline std::string reaperRampCourse (int points, int tracks = 8, int clips = 32,
     return text + ">\n";
 }
 
+/** A REAPER project of one MIDI item with one note under a tempo of `points` linear points,
+    one every 1.2 seconds, at 100 + (37 i mod 80) BPM: a course whose reading costs little, so
+    that what the export spends on the course itself shows. */
+inline std::string reaperBareCourse (int points)
+{
+    std::string text = "<REAPER_PROJECT 0.1 \"7.0/linux-x86_64\" 1700000000\nTEMPO 120 4 4\n<TEMPOENVEX\nACT 1 -1\n";
+    char line[64];
+    for (int i = 0; i < points; ++i)
+    {
+        std::snprintf (line, sizeof (line), "PT %.1f %d 0\n", i * 1.2, 100 + (37 * i) % 80);
+        text += line;
+    }
+    return text + ">\n<TRACK\nNAME \"Keys\"\n<ITEM\nPOSITION 0\nLENGTH 2\n<SOURCE MIDI\nHASDATA 1 960 QN\nE 0 90 3c 64\nE 960 80 3c 00\n>\n>\n>\n>\n";
+}
+
 /** A Live set's XML under a tempo that moves through `points` automation points, one every
     bar, between 90 and 150 BPM; its clips are four bars long. */
 inline std::string liveTempoSet (int tracks, int clips, int points, int notes = 32)

@@ -8,6 +8,10 @@
 // Goal: each at most three times the reading, in CPU time and in wall time. The projects are
 // scanned into a library of their own by tonvik-scan first; every program runs with a home of
 // its own.
+// The bare course: the DAWproject and Live exports of a REAPER song of one note under 2,000
+// linear tempo points, one every 1.2 s, less the export of a 2-point copy, against reading the
+// song; the CPU time of each whole process, the best of three. Goal: at most three times the
+// reading.
 #include "BenchGoals.h"
 #include "TempoCourses.h"
 #include "WorkFolder.h"
@@ -125,6 +129,8 @@ bool prepared()
         dataFolder().createDirectory();
         sources().getChildFile ("Ramps.rpp").replaceWithText (benchCourses::reaperRampCourse (coursePoints));
         sources().getChildFile ("Tiny.rpp").replaceWithText (benchCourses::reaperRampCourse (0, 1, 1, 1));
+        sources().getChildFile ("Bare.rpp").replaceWithText (benchCourses::reaperBareCourse (coursePoints));
+        sources().getChildFile ("Bare2.rpp").replaceWithText (benchCourses::reaperBareCourse (2));
         benchCourses::writeLiveSet (benchCourses::liveTempoSet (8, 32, coursePoints), sources().getChildFile ("Course.als"));
         benchCourses::writeLiveSet (benchCourses::liveTempoSet (1, 1, 0, 1), sources().getChildFile ("Tiny.als"));
         return runProgram ({ TONVIK_SCAN_TOOL, sources().getFullPathName().toStdString() }).ok;
@@ -208,8 +214,55 @@ void exportAgainstReading (benchmark::State& state, const char* source, const ch
     tonvik::bench::reportAtMost (std::string (name) + ", CPU of the whole process", cpu, 3.0, "x", "reading the source");
     tonvik::bench::reportAtMost (std::string (name) + ", wall time of the whole process", wall, 3.0, "x", "reading the source");
 }
+/** The best of three, each program taken in turn: the figure a user gets from a quiet run. */
+void bareCourseAgainstReading (benchmark::State& state, const char* format, const char* name)
+{
+    constexpr int bestOf = 3;
+    if (! prepared())
+    {
+        state.SkipWithError ("the projects could not be scanned into the library");
+        return;
+    }
+    const auto large = uidOf ("Bare.rpp"), small = uidOf ("Bare2.rpp");
+    if (large.empty() || small.empty())
+    {
+        state.SkipWithError ("the scanned projects are not in the library");
+        return;
+    }
+    const auto sourcePath = sources().getChildFile ("Bare.rpp").getFullPathName().toStdString();
+
+    double exportCpu = 1e9, tinyCpu = 1e9, readCpu = 1e9;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < bestOf; ++i)
+        {
+            const auto read = runProgram ({ TONVIK_INSPECT_TOOL, sourcePath });
+            const auto whole = exportOf (large, format);
+            const auto least = exportOf (small, format);
+            if (! read.ok || ! whole.ok || ! least.ok)
+            {
+                state.SkipWithError ("a program failed");
+                return;
+            }
+            readCpu = std::min (readCpu, read.cpuSeconds);
+            exportCpu = std::min (exportCpu, whole.cpuSeconds);
+            tinyCpu = std::min (tinyCpu, least.cpuSeconds);
+        }
+    }
+    state.counters["export_cpu_ms"] = exportCpu * 1000;
+    state.counters["tiny_cpu_ms"] = tinyCpu * 1000;
+    state.counters["read_cpu_ms"] = readCpu * 1000;
+    tonvik::bench::reportAtMost (std::string (name) + ", CPU of the whole process, best of 3", (exportCpu - tinyCpu) / readCpu, 3.0, "x",
+                                 "reading the source");
+}
 } // namespace
 
+BENCHMARK_CAPTURE (bareCourseAgainstReading, bare_dawproject, "dawproject", "DAWproject export of a bare 2,000-point REAPER course")
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (1);
+BENCHMARK_CAPTURE (bareCourseAgainstReading, bare_live, "ableton", "Live export of a bare 2,000-point REAPER course")
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (1);
 BENCHMARK_CAPTURE (exportAgainstReading, dawproject, "Ramps.rpp", "Tiny.rpp", "dawproject",
                    "DAWproject export of a 2,000-point linear REAPER course")
     ->Unit (benchmark::kMillisecond)

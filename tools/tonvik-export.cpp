@@ -107,16 +107,6 @@ std::vector<tonvik::BulkExportProject> projectsOf (const juce::File& database, c
     return projects;
 }
 
-/** The misses of the run itself (its folder, its library), which name no project. */
-juce::String runFailures (const tonvik::BulkExportRun::Progress& progress)
-{
-    juce::StringArray reasons;
-    for (const auto& miss : progress.tally.misses)
-        if (miss.projectUid.isEmpty())
-            reasons.addIfNotAlreadyThere (tonvik::reportReason (miss.reason));
-    return reasons.joinIntoString ("; ");
-}
-
 /** "error" is empty once a report was published; otherwise it says why none was. */
 std::string progressJson (const tonvik::BulkExportRun::Progress& progress, const juce::String& error)
 {
@@ -133,6 +123,7 @@ std::string progressJson (const tonvik::BulkExportRun::Progress& progress, const
                      + ",\"midiTrackFiles\":" + std::to_string (t.midiTrackFiles)
                      + ",\"audioTrackFiles\":" + std::to_string (t.audioTrackFiles)
                      + ",\"notesSkipped\":" + std::to_string (t.notesSkipped)
+                     + ",\"mutedNotesLeftOut\":" + std::to_string (t.mutedNotesLeftOut)
                      + ",\"notesWithoutVelocity\":" + std::to_string (t.notesWithoutVelocity)
                      + ",\"curveValuesLeftOut\":" + std::to_string (t.curveValuesLeftOut)
                      + ",\"expressionNotesLeftOut\":" + std::to_string (t.expressionNotesLeftOut)
@@ -177,7 +168,7 @@ int runBulk (const Arguments& arguments)
     run.waitForThreadToExit (-1);
     const auto progress = run.progress();
     const bool published = progress.reportFile.existsAsFile();
-    std::cout << progressJson (progress, published ? juce::String() : runFailures (progress)) << '\n';
+    std::cout << progressJson (progress, published ? juce::String() : progress.failure()) << '\n';
     if (! published)
         return exitNotPublished;
     const auto asked = static_cast<std::size_t> (arguments.size() - 3);

@@ -15,6 +15,7 @@
 #include "App/Plugins/PluginsFeature.h"
 #include "Export/Bulk/BulkExportRun.h"
 #include "Export/Bulk/DawBatchRun.h"
+#include "Library/Places/ExportFile.h"
 #include "Export/Run/DawExportRun.h"
 #include "Library/Places/AppConfig.h"
 #include "Core/PluginIds/PluginNameKey.h"
@@ -278,6 +279,25 @@ TEST_F (ExportController, ASingleExportRunsShowsItsStationsAndEndsInItsReport)
     EXPECT_EQ (juce::File (report.folder), juce::File (report.reportFile).getParentDirectory());
     EXPECT_EQ (content->exportForTest().dawRunForTest(), nullptr);
     EXPECT_TRUE (content->exportIdle());
+}
+
+TEST_F (ExportController, ABulkExportThatPublishedNothingEndsFailedAndSaysWhy)
+{
+    threeProjects();
+    content->showExport ({}, {}, { one, two, three });
+    chooseFormat (ExportFormat::midiAndAudio);
+    {
+        // Not even the report fits.
+        const ExportFile::DiskSpaceForTest disk (0);
+        window().exportButton().onClick();
+        ASSERT_TRUE (finished());
+    }
+    const auto& report = window().reportView().getData();
+    EXPECT_EQ (report.title, "Export failed");
+    EXPECT_TRUE (report.failed);
+    EXPECT_EQ (report.error, "Tonvik export report.txt could not be written: the disk is full");
+    EXPECT_EQ (report.reportFile, "");
+    EXPECT_FALSE (target.getChildFile (tonvik::BulkExportRun::exportFolderName).exists());
 }
 
 TEST_F (ExportController, ABatchAsksOnceUntilToldNotToAndReportsEveryProject)

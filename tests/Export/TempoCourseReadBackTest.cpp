@@ -260,7 +260,9 @@ TEST (TempoCourseReadBack, ARampThatEndsInAStepKeepsEveryChangeAtItsBeatInEveryT
     const auto dawProject = folder.getChildFile ("Source.dawproject");
     ASSERT_EQ (writeDawProject (planOfFile (set), dawProject, DawProjectSampleMode::Reference).error, "");
 
-    const std::vector<Beat> rampEnd { { 16, 140 } }, steps { { 0, 100 }, { 16, 60 }, { 64, 60 } };
+    // A target that ramps keeps both ends of the ramp; Logic holds its steps at the tempos that
+    // keep its time, so the ramp's start is a step of its own.
+    const std::vector<Beat> rampEnds { { 0, 100 }, { 16, 140 } }, steps { { 16, 60 }, { 64, 60 } };
     const double lastNoteSeconds = 24.0 * std::log (1.4) + 44.0;
 
     for (const auto& sourceFile : { set, dawProject })
@@ -284,8 +286,8 @@ TEST (TempoCourseReadBack, ARampThatEndsInAStepKeepsEveryChangeAtItsBeatInEveryT
             { "Song.rpp", [&] (const juce::File& f) { return writeReaperProject (source, f).error; }, true, 0.001 },
             { "Song.dawproject", [&] (const juce::File& f) { return writeDawProject (source, f, DawProjectSampleMode::Reference).error; }, true, 1e-6 },
             { "Song.als", [&] (const juce::File& f) { return writeAbletonSet (source, f, abletonSetTemplateText()).error; }, true, 1e-6 },
-            // Logic gets the ramp as 32 steps, each holding the tempo it starts with.
-            { "Song.logicx", [&] (const juce::File& f) { return writeLogicProject (source, "Song", f).error; }, false, 0.05 },
+            // Logic gets the ramp as 32 steps, each holding its tempo to the ten-thousandth.
+            { "Song.logicx", [&] (const juce::File& f) { return writeLogicProject (source, "Song", f).error; }, false, 1e-4 },
         };
         for (const auto& target : targets)
         {
@@ -295,7 +297,7 @@ TEST (TempoCourseReadBack, ARampThatEndsInAStepKeepsEveryChangeAtItsBeatInEveryT
             const auto back = planOfFile (file);
             auto expected = steps;
             if (target.ramps)
-                expected.insert (expected.end(), rampEnd.begin(), rampEnd.end());
+                expected.insert (expected.end(), rampEnds.begin(), rampEnds.end());
             expectChangesAt (tempoChangesOf (back), expected, target.name);
             EXPECT_NEAR (lastNoteBeat (back), 60.0, 0.01) << target.name;
             EXPECT_NEAR (tonvikExport::planTempoMap (back).secondsAtBeat (60), lastNoteSeconds, target.secondsWithin) << target.name;
@@ -306,7 +308,7 @@ TEST (TempoCourseReadBack, ARampThatEndsInAStepKeepsEveryChangeAtItsBeatInEveryT
         const auto flp = folder.getChildFile ("Song.flp");
         ASSERT_EQ (writeFlStudioProject (source, flp, folder).error, "");
         auto expected = steps;
-        expected.insert (expected.end(), rampEnd.begin(), rampEnd.end());
+        expected.insert (expected.end(), rampEnds.begin(), rampEnds.end());
         expectChangesAt (flTempoClipPoints (flp), expected, "Song.flp");
     }
 }
@@ -361,4 +363,27 @@ TEST (TempoCourseReadBack, AReaperStepAtTheEndOfARampReachesEveryTargetWithItsNo
         arrangedNotes += notes->getNumChildElements();
     EXPECT_EQ (arrangedNotes, 61);
     expectChangesAt (flTempoClipPoints (flp), course, "Song.flp");
+}
+
+TEST (TempoCourseReadBack, ALogicExportKeepsTheTimeOfARealSetAfterItsRamp)
+{
+    TONVIK_REQUIRE_FIXTURES (ableton, "ableton-als");
+    // Live 8 ramps from 95.3 to 138.3 BPM over beats 4 to 200, then to 160.
+    const auto set = juce::File ((ableton / "dawtool-live8-patch-markers-auto.als").string());
+    const auto source = planOfFile (set);
+    ASSERT_TRUE (source.tempoAutomated);
+    const auto folder = freshFolder ("logic-real-ramp");
+    const auto logic = folder.getChildFile ("Song.logicx");
+    const auto written = writeLogicProject (source, "Song", logic);
+    ASSERT_EQ (written.error, "");
+    EXPECT_GE (written.notes.size(), 1u);
+    EXPECT_EQ (written.notes.front(), "A tempo ramp was written as 32 steps of even tempo that together last as long as the ramp.");
+
+    const auto back = planOfFile (logic);
+    const auto sourceMap = tonvikExport::planTempoMap (source), backMap = tonvikExport::planTempoMap (back);
+    for (const double beat : { 100.0, 200.0, 300.0 })
+    {
+        ASSERT_TRUE (std::isfinite (sourceMap.secondsAtBeat (beat))) << beat;
+        EXPECT_NEAR (backMap.secondsAtBeat (beat), sourceMap.secondsAtBeat (beat), 0.010) << "beat " << beat;
+    }
 }

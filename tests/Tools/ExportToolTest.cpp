@@ -329,6 +329,19 @@ TEST (ExportTool, AnExportOntoAFullDiskEndsNonZeroAndSaysSo)
     EXPECT_EQ (*tonvik::jsonString (read.value->member ("error")), "The target drive is almost full");
     EXPECT_EQ (tonvik::jsonInteger (read.value->member ("stopReason")), 2);
     EXPECT_EQ (listing.loadFileAsString().trim(), "");
+
+    // A bulk export of the project's MIDI tracks fills the disk before its report: nothing is
+    // published, nothing counts as written, and the error says what did not fit and why.
+    const auto [bulk, bulkCode] = onFullDisk ({ "--bulk", database.getFullPathName(), target.getFullPathName(), "1000100", uid });
+    EXPECT_EQ (bulkCode, 1) << bulk;
+    read = tonvik::readJson (bulk.data(), bulk.size());
+    ASSERT_TRUE (read.value) << read.error << ": " << bulk;
+    EXPECT_EQ (*tonvik::jsonString (read.value->member ("error")), "Tonvik export report.txt could not be written: the disk is full") << bulk;
+    ASSERT_NE (read.value->member ("reportFile"), nullptr) << bulk;
+    EXPECT_EQ (read.value->member ("reportFile")->kind, tonvik::JsonValue::Kind::null) << bulk;
+    for (const auto* count : { "projects", "midiFiles", "samples", "masters", "midiTrackFiles", "audioTrackFiles" })
+        EXPECT_EQ (tonvik::jsonInteger (read.value->member (count)), 0) << count << ": " << bulk;
+    EXPECT_EQ (listing.loadFileAsString().trim(), "");
 }
 
 namespace

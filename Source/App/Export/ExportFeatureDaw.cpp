@@ -87,6 +87,14 @@ void ExportFeature::collectBulkExport()
             data.title = TRANS ("Export stopped");
             data.stopped = true;
         }
+        else if (progress.reportFile == juce::File())
+        {
+            data.title = TRANS ("Export failed");
+            data.failed = true;
+            setExportSubject (data, TRANS ("MIDI and audio files"));
+            data.subtitleLead.clear();
+            data.error = progress.failure();
+        }
         else
         {
             data.title = TRANS ("Export finished");

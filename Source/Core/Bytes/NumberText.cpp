@@ -401,10 +401,15 @@ std::string numberAttributeText (double x)
 
 namespace
 {
+    /** Room for the digits the quick ways below give: a sign, 31 whole digits and a point
+        with ten places at most, or the library's fixed form below 1e15. */
+    using QuickDigits = std::array<char, 40>;
+
     /** The text of a number of at most ten binary places below 2^31 (a grid position, a step
         of a split tempo ramp): its exact decimal, which is its shortest text when it has at
-        most 15 significant digits, as no other text of so few digits reads back to it. */
-    std::optional<std::string> fewPlacesText (double x)
+        most 15 significant digits, as no other text of so few digits reads back to it. Its
+        end in `text`; null for any other number. */
+    char* fewPlacesText (double x, QuickDigits& text)
     {
         constexpr double places = 1024.0;
         constexpr std::uint64_t placeInTenBillionths = 9765625;
@@ -412,13 +417,15 @@ namespace
 
         const double scaled = std::fabs (x) * places;
         if (! (scaled < 2147483648.0 * places) || std::floor (scaled) != scaled)
-            return std::nullopt;
+            return nullptr;
         const auto units = static_cast<std::uint64_t> (scaled);
-        if (units == 0)
-            return std::string ("0");
-
-        std::array<char, 40> text;
         char* at = text.data();
+        if (units == 0)
+        {
+            *at++ = '0';
+            return at;
+        }
+
         if (x < 0)
             *at++ = '-';
         const auto whole = units >> 10;
@@ -446,48 +453,70 @@ namespace
                 *at++ = digits[i];
         }
         if (significant > digitsThatComeBack)
+            return nullptr;
+        return at;
+    }
+
+    /** Where the two quick ways do not serve: the shortest text, its exponent written out. */
+    std::optional<std::string> spelledOutNumberText (double x)
+    {
+        auto s = shortestNumberText (x, true);
+        if (! s)
             return std::nullopt;
-        return std::string (text.data(), at);
+
+        const auto e = s->find ('e');
+        if (e == std::string::npos)
+            return s;
+
+        std::string_view mantissa (s->data(), e);
+        std::string text;
+        if (! mantissa.empty() && mantissa.front() == '-')
+        {
+            text = "-";
+            mantissa.remove_prefix (1);
+        }
+
+        std::string digits;
+        for (auto c : mantissa)
+            if (c != '.')
+                digits.push_back (c);
+
+        const int exponent = std::atoi (s->c_str() + e + 1);
+        return text.append (positional (digits, exponent));
     }
 } // namespace
 
-std::optional<std::string> plainNumberText (double x)
+bool appendPlainNumberText (std::string& out, double x)
 {
-    if (auto few = fewPlacesText (x))
-        return few;
+    QuickDigits text;
+    if (const auto* end = fewPlacesText (x, text))
+    {
+        out.append (text.data(), (std::size_t) (end - text.data()));
+        return true;
+    }
 
     // Here the library's shortest fixed form is the shortest digits laid out without an
     // exponent, as below, and made in one step: writers give hundreds of thousands of numbers.
     if (const auto size = std::fabs (x); size >= 1e-5 && size < 1e15)
     {
-        std::array<char, 40> text;
         const auto end = std::to_chars (text.data(), text.data() + text.size(), x, std::chars_format::fixed).ptr;
-        return std::string (text.data(), end);
+        out.append (text.data(), (std::size_t) (end - text.data()));
+        return true;
     }
 
-    auto s = shortestNumberText (x, true);
-    if (! s)
-        return std::nullopt;
+    const auto spelled = spelledOutNumberText (x);
+    if (! spelled)
+        return false;
+    out += *spelled;
+    return true;
+}
 
-    const auto e = s->find ('e');
-    if (e == std::string::npos)
-        return s;
-
-    std::string_view mantissa (s->data(), e);
+std::optional<std::string> plainNumberText (double x)
+{
     std::string text;
-    if (! mantissa.empty() && mantissa.front() == '-')
-    {
-        text = "-";
-        mantissa.remove_prefix (1);
-    }
-
-    std::string digits;
-    for (auto c : mantissa)
-        if (c != '.')
-            digits.push_back (c);
-
-    const int exponent = std::atoi (s->c_str() + e + 1);
-    return text.append (positional (digits, exponent));
+    if (! appendPlainNumberText (text, x))
+        return std::nullopt;
+    return text;
 }
 
 bool isShortPlainNumberText (std::string_view text) noexcept

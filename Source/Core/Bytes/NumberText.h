@@ -39,6 +39,10 @@ std::string numberAttributeText (double x);
     absent for infinities and NaN. */
 std::optional<std::string> plainNumberText (double x);
 
+/** plainNumberText's text appended to `out`, for writers of many numbers: nearly always made
+    in place, without a string of its own. False, with nothing appended, where it has none. */
+bool appendPlainNumberText (std::string& out, double x);
+
 /** Whether plainNumberText gives this very text for the value it reads as, known from the text
     alone: a plain decimal of at most 15 significant digits, without sign, leading zeros,
     trailing fraction zeros or a bare point, such as "91.90625". A writer that would read a

@@ -74,7 +74,9 @@ TempoMap::TempoMap (double baseBpm, const std::vector<TempoChange>& changes)
     if (! std::isfinite (baseBpm) || baseBpm <= 0.0)
         return;
 
+    // Room for them all at once: a long course grown point by point is moved many times.
     std::vector<Point> points;
+    points.reserve (changes.size() + 1);
     points.push_back ({ 0.0, baseBpm, "jump", {}, baseBpm });
 
     for (const auto& change : changes)
@@ -98,6 +100,7 @@ TempoMap::TempoMap (double baseBpm, const std::vector<TempoChange>& changes)
     std::stable_sort (points.begin(), points.end(),
                       [] (const Point& a, const Point& b) { return a.beat < b.beat; });
 
+    tempoPoints.reserve (points.size());
     for (std::size_t i = 0; i < points.size();)
     {
         auto j = i;

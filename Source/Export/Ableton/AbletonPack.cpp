@@ -20,11 +20,6 @@ using xmlText::appendEscaped;
 using xmlText::appendUtf8;
 using xmlText::newLine;
 
-std::string numberText (double value)
-{
-    return tonvik::plainNumberText (value).value_or (std::string());
-}
-
 /** The text of the last number asked for: the notes of a key track mostly share one length. */
 struct RepeatedNumber
 {
@@ -35,7 +30,8 @@ struct RepeatedNumber
 
         if (! known || bits != lastBits)
         {
-            text = numberText (value);
+            text.clear();
+            tonvik::appendPlainNumberText (text, value);
             lastBits = bits;
             known = true;
         }
@@ -77,21 +73,21 @@ struct TextOut
 void appendNoteEvent (std::string& out, const AbletonNoteEvent& note, int indentation, RepeatedNumber& durations)
 {
     auto line = xmlText::openTag (out, indentation, "MidiNoteEvent");
-    line.addPlain ("Time", numberText (note.time));
+    line.addNumber ("Time", note.time);
     line.addPlain ("Duration", durations.textOf (note.duration));
-    line.addPlain ("Velocity", std::to_string (note.velocity));
+    line.addWhole ("Velocity", note.velocity);
     line.addPlain ("OffVelocity", "64");
     line.addPlain ("IsEnabled", note.enabled ? "true" : "false");
-    line.addPlain ("NoteId", std::to_string (note.id));
+    line.addWhole ("NoteId", note.id);
     out += "/>";
 }
 
 void appendFloatEvent (std::string& out, const AbletonFloatEvent& event, int indentation)
 {
     auto line = xmlText::openTag (out, indentation, "FloatEvent");
-    line.addPlain ("Id", std::to_string (event.id));
-    line.addPlain ("Time", numberText (event.time));
-    line.addPlain ("Value", numberText (event.value));
+    line.addWhole ("Id", event.id);
+    line.addNumber ("Time", event.time);
+    line.addNumber ("Value", event.value);
     out += "/>";
 }
 

@@ -65,8 +65,11 @@ struct BulkExportTally
     std::int32_t midiFiles = 0;
     std::int32_t samples = 0;
     std::int32_t masters = 0;
-    /** Notes no MIDI file holds: of clips, those that do not fit; of tracks, the muted too. */
+    /** Notes left out because a MIDI file cannot hold them (their key, velocity, channel,
+        place or length). */
     std::int32_t notesSkipped = 0;
+    /** Notes of muted clips that the MIDI track files leave out. */
+    std::int32_t mutedNotesLeftOut = 0;
     std::int32_t notesWithoutVelocity = 0;
     std::int32_t midiTrackFiles = 0;
     std::int32_t audioTrackFiles = 0;
@@ -97,9 +100,10 @@ void exportProject (TonvikDatabase& database, const BulkExportProject& project, 
 
 /** Publishes "Tonvik export report.txt" into `folder`: the counts, "Export stopped" when
     stopped, under "Adjusted:" each adjustment and under "Not exported:" each miss, below a
-    line naming its project. Returns the
-    report, or an empty file (and a log line) when it could not be written. */
-juce::File writeBulkExportReport (const juce::File& folder, const BulkExportTally& tally, bool stopped);
+    line naming its project; a list without entries has no heading. Returns the report, or an
+    empty file (and a log line) when it could not be written, and then sets `error`, when
+    given, to why, in the user's language. */
+juce::File writeBulkExportReport (const juce::File& folder, const BulkExportTally& tally, bool stopped, juce::String* error = nullptr);
 
 /** The report text with line feeds, every value kept on one line. */
 juce::String bulkExportReportText (const BulkExportTally& tally, bool stopped);

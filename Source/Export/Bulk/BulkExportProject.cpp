@@ -9,12 +9,14 @@
 #include "Export/Bulk/BulkPublish.h"
 #include "Export/Stems/ClipMidiFile.h"
 #include "Export/Stems/MidiStems.h"
+#include "Export/Run/ExportFolderError.h"
 #include "Export/Run/PlainChild.h"
 #include "Export/Run/SignatureText.h"
 #include "Library/Queries/Arrangement/ArrangementExportQuery.h"
 #include "Library/Queries/ListedProjectId.h"
 #include "Library/Queries/Project/ProjectViewQuery.h"
 #include "Library/Database/QueryHelpers.h"
+#include "Library/Places/ExportFile.h"
 #include "Scan/Road/MasterSearch.h"
 #include "Scan/Samples/SampleExport.h"
 
@@ -118,6 +120,7 @@ void exportTracks (TonvikDatabase& database, const ProjectExport& out, const Bul
             const auto stems = writeMidiStems (plan, out.folder, options.midiInOneFile, stopCheck);
             out.tally.midiTrackFiles += stems.files;
             out.tally.notesSkipped += stems.notesLeftOut;
+            out.tally.mutedNotesLeftOut += stems.mutedNotesLeftOut;
             record ("MIDI tracks", stems.problems, stems.error);
         }
         if (options.audioTracks)
@@ -176,6 +179,8 @@ bool exportClips (const TonvikQueries::ProjectViewRows& rows, const ProjectExpor
         {
             written = exportClipMidi (temporary.getParentDirectory(), clipName, clip.usedNotes.value, clip.usedTicks.value,
                                       tempo, temporary, expressions);
+            if (written.diskFull)
+                return exportWriteError (temporary.getSiblingFile (fileName), out.folder, ExportFile::Failure::diskFull);
             return written.error;
         });
         if (error.isNotEmpty())
@@ -269,9 +274,14 @@ void exportProject (TonvikDatabase& database, const BulkExportProject& project, 
     if (options.folderPerProject)
     {
         out.folder = exportRoot.getNonexistentChildFile (safe + "_export", {}, true);
-        if (! liesInside (exportRoot, out.folder) || ! out.folder.createDirectory().wasOk())
+        if (! liesInside (exportRoot, out.folder))
         {
             out.miss ({}, "The project folder could not be created");
+            return;
+        }
+        if (const auto failure = tonvikExportRun::makeFolder (out.folder); failure != 0)
+        {
+            out.miss ({}, tonvikExportRun::folderError (out.folder, failure));
             return;
         }
     }
@@ -284,6 +294,12 @@ void exportProject (TonvikDatabase& database, const BulkExportProject& project, 
              && (! options.samples || exportSamples (rows, out, dataFolder, stopCheck, onSampleProgress))
              && options.masters && ! stopRequested (stopCheck))
         exportMaster (out);
+
+    // A folder that a failed file or a silent track left empty is no part of the export.
+    for (const auto* name : { "MIDI", "Audio", "MIDI tracks", "Audio tracks", "Samples" })
+        if (const auto folder = out.folder.getChildFile (name);
+            folder.isDirectory() && ! folder.isSymbolicLink() && folder.findChildFiles (juce::File::findFilesAndDirectories, false).isEmpty())
+            folder.deleteFile();
 
     // A project that gave nothing leaves no folder of its own behind.
     if (options.folderPerProject && out.folder.isDirectory()

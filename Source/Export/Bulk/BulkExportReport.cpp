@@ -23,7 +23,9 @@ juce::String bulkExportReportText (const BulkExportTally& tally, bool stopped)
     lines.add (counted (TRANS ("Masters: COUNT"), tally.masters));
     lines.add (counted (TRANS ("MIDI track files: COUNT"), tally.midiTrackFiles));
     lines.add (counted (TRANS ("Audio track files: COUNT"), tally.audioTrackFiles));
-    lines.add (counted (TRANS ("Notes skipped: COUNT"), tally.notesSkipped));
+    lines.add (counted (TRANS ("Notes left out because their clip is muted: COUNT"), tally.mutedNotesLeftOut));
+    lines.add (counted (TRANS ("Notes left out because a MIDI file cannot hold their key, velocity, channel, place or length: COUNT"),
+                        tally.notesSkipped));
     lines.add (counted (TRANS ("Notes without velocity: COUNT"), tally.notesWithoutVelocity));
     lines.add (counted (TRANS ("Curve values left out of the MIDI file: COUNT"), tally.curveValuesLeftOut));
     lines.add (counted (TRANS ("Notes with per-note expressions that do not fit the MIDI file: COUNT"), tally.expressionNotesLeftOut));
@@ -32,6 +34,8 @@ juce::String bulkExportReportText (const BulkExportTally& tally, bool stopped)
         lines.add (TRANS ("Export stopped"));
     const auto section = [&lines] (const juce::String& title, const std::vector<BulkExportMiss>& entries)
     {
+        if (entries.empty())
+            return;
         lines.add ({});
         lines.add (title + ":");
         const BulkExportMiss* previous = nullptr;
@@ -43,24 +47,29 @@ juce::String bulkExportReportText (const BulkExportTally& tally, bool stopped)
             previous = &entry;
         }
     };
-    // A report of a run without adjustments stays as it was.
-    if (! tally.adjustments.empty())
-        section (TRANS ("Adjusted"), tally.adjustments);
+    section (TRANS ("Adjusted"), tally.adjustments);
     section (TRANS ("Not exported"), tally.misses);
     return lines.joinIntoString ("\n") + "\n";
 }
 
-juce::File writeBulkExportReport (const juce::File& folder, const BulkExportTally& tally, bool stopped)
+juce::File writeBulkExportReport (const juce::File& folder, const BulkExportTally& tally, bool stopped, juce::String* error)
 {
     const auto text = bulkExportReportText (tally, stopped);
+    const juce::String name ("Tonvik export report.txt");
     juce::File report;
-    const auto error = publishFile (folder, "Tonvik export report.txt", [&text] (const juce::File& temporary)
+    const auto failed = publishFile (folder, name, [&] (const juce::File& temporary)
     {
-        return writeReportFile (temporary, text) ? juce::String() : juce::String ("The report could not be written");
+        auto failure = ExportFile::Failure::none;
+        if (writeReportFile (temporary, text, &failure))
+            return juce::String();
+        return failure == ExportFile::Failure::diskFull ? exportWriteError (folder.getChildFile (name), folder, failure)
+                                                        : TRANS ("The report could not be written");
     }, &report);
-    if (error.isNotEmpty())
+    if (failed.isNotEmpty())
     {
-        juce::Logger::writeToLog ("Bulk export | " + error);
+        juce::Logger::writeToLog ("Bulk export | " + failed);
+        if (error != nullptr)
+            *error = reportReason (failed);
         return {};
     }
     return report;

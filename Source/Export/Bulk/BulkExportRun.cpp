@@ -11,6 +11,12 @@ namespace tonvik
 {
 namespace
 {
+/** A run that published nothing has no file on disk. */
+void forgetFiles (BulkExportTally& tally)
+{
+    tally.projects = tally.midiFiles = tally.samples = tally.masters = tally.midiTrackFiles = tally.audioTrackFiles = 0;
+}
+
 void logMisses (const std::vector<BulkExportMiss>& misses)
 {
     for (const auto& miss : misses)
@@ -18,6 +24,15 @@ void logMisses (const std::vector<BulkExportMiss>& misses)
                                   + oneLine (miss.item) + " | " + oneLine (miss.reason));
 }
 } // namespace
+
+juce::String BulkExportRun::Progress::failure() const
+{
+    juce::StringArray reasons;
+    for (const auto& miss : tally.misses)
+        if (miss.projectUid.isEmpty())
+            reasons.addIfNotAlreadyThere (reportReason (miss.reason));
+    return reasons.joinIntoString ("; ");
+}
 
 BulkExportRun::BulkExportRun (juce::File database, std::vector<BulkExportProject> chosen, BulkExportOptions chosenOptions,
                               juce::File target, juce::File data)
@@ -152,6 +167,7 @@ void BulkExportRun::run()
         tally.samples += local.samples;
         tally.masters += local.masters;
         tally.notesSkipped += local.notesSkipped;
+        tally.mutedNotesLeftOut += local.mutedNotesLeftOut;
         tally.notesWithoutVelocity += local.notesWithoutVelocity;
         tally.midiTrackFiles += local.midiTrackFiles;
         tally.audioTrackFiles += local.audioTrackFiles;
@@ -167,7 +183,10 @@ void BulkExportRun::run()
     const auto copy = progress();
     auto finalState = copy;
     finalState.stopped = threadShouldExit();
-    finalState.reportFile = writeBulkExportReport (partial, copy.tally, finalState.stopped);
+    juce::String reportError;
+    finalState.reportFile = writeBulkExportReport (partial, copy.tally, finalState.stopped, &reportError);
+    if (reportError.isNotEmpty())
+        finalState.tally.misses.push_back ({ {}, {}, targetFolder.getFullPathName(), {}, reportError });
 
     if (! finalState.stopped && finalState.reportFile.existsAsFile())
     {
@@ -180,6 +199,7 @@ void BulkExportRun::run()
         {
             partial.deleteRecursively (false);
             finalState.reportFile = juce::File();
+            forgetFiles (finalState.tally);
             finalState.tally.misses.push_back ({ {}, {}, targetFolder.getFullPathName(), {},
                                                  TRANS ("The export folder could not be published") });
         }
@@ -188,6 +208,7 @@ void BulkExportRun::run()
     {
         partial.deleteRecursively (false);
         finalState.reportFile = juce::File();
+        forgetFiles (finalState.tally);
     }
 
     logMisses (finalState.tally.misses);

@@ -11,7 +11,8 @@ namespace tonvik
 {
 /** One bulk export on its own thread "BulkExport" with its own reader connection. The message
     thread starts it, polls progress() and may stop it; the files appear in the target only
-    when the whole export is complete, and a stopped run leaves nothing there. */
+    when the whole export is complete, and a stopped or failed run leaves nothing there and
+    counts no file as written. */
 class BulkExportRun : public juce::Thread
 {
 public:
@@ -32,6 +33,10 @@ public:
         bool stopped = false;
         /** The published report; empty when nothing was published. */
         juce::File reportFile;
+
+        /** Why nothing was published, in the user's language: the reasons of the misses of the
+            run itself (its folders, its library, its report). Empty when nothing says why. */
+        juce::String failure() const;
     };
 
     /** `dataFolder` holds the database file; samples are staged in its "samples". Nothing runs yet. */

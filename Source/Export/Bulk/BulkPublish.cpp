@@ -1,6 +1,7 @@
 #include "Export/Bulk/BulkPublish.h"
 
 #include "Export/Bulk/BulkExport.h"
+#include "Export/Run/ExportFolderError.h"
 #include "Export/Run/PlainChild.h"
 
 #include "Core/Bytes/SafeFileName.h"
@@ -15,8 +16,8 @@ juce::String publishFile (const juce::File& folder, const juce::String& fileName
     const auto temporary = folder.getChildFile (plainName + "." + juce::Uuid().toDashedString() + ".teil");
     if (! liesInside (folder, temporary))
         return "The file name leaves the target folder";
-    if (! folder.createDirectory().wasOk())
-        return "The target folder could not be created";
+    if (const auto failure = tonvikExportRun::makeFolder (folder); failure != 0)
+        return tonvikExportRun::folderError (folder, failure);
 
     if (auto error = write (temporary); error.isNotEmpty())
     {

@@ -303,19 +303,21 @@ bool DawProjectArchive::writePlain (juce::OutputStream& out)
         PlainEntry record { entry.path, entry.time };
         record.size = static_cast<std::uint32_t> (bytes.size);
         record.offset = static_cast<std::uint32_t> (out.getPosition() - start);
-        parallelDeflate::Deflated packed;
-        const std::uint8_t* payload = bytes.data;
+        // A deflated entry is written piece by piece as it was packed: a copy of megabytes
+        // joined in one would only be written once.
+        std::vector<parallelDeflate::Piece> packed;
         std::size_t payloadSize = bytes.size;
 
         if (entry.compressionLevel > 0)
         {
-            packed = parallelDeflate::deflate (bytes.data, bytes.size, std::min (entry.compressionLevel, 9));
-            if (! packed.ok)
+            packed = parallelDeflate::deflatePieces (bytes.data, bytes.size, std::min (entry.compressionLevel, 9));
+            if (packed.empty())
                 return false;
             record.method = deflated;
-            record.crc = packed.crc;
-            payload = packed.bytes.data();
-            payloadSize = packed.bytes.size();
+            record.crc = parallelDeflate::crcOf (packed);
+            payloadSize = 0;
+            for (const auto& piece : packed)
+                payloadSize += piece.bytes.size();
         }
         else
         {
@@ -323,8 +325,13 @@ bool DawProjectArchive::writePlain (juce::OutputStream& out)
         }
 
         record.packedSize = static_cast<std::uint32_t> (payloadSize);
-        if (! send (out, plainLocalHeader (record)) || ! out.write (payload, payloadSize))
+        if (! send (out, plainLocalHeader (record)))
             return false;
+        if (record.method != deflated && ! out.write (bytes.data, bytes.size))
+            return false;
+        for (const auto& piece : packed)
+            if (! out.write (piece.bytes.data(), piece.bytes.size()))
+                return false;
 
         written.push_back (std::move (record));
     }

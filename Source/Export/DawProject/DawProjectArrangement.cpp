@@ -416,12 +416,21 @@ DawProjectSampleCheck checkDawProjectSample (int channels, double sampleRate, st
 
 namespace
 {
+void addPointText (xmlText::AttributeLine& line, std::string_view name, const tonvikExport::PointText& text)
+{
+    if (text.own != nullptr)
+        line.addPlain (name, *text.own);
+    else
+        line.addNumber (name, *text.number);
+}
+
 /** One point of the tempo automation, as the element of its attributes would be written. */
-void appendRealPoint (std::string& out, int indentation, std::string_view time, std::string_view value, bool ramp)
+void appendRealPoint (std::string& out, int indentation, const tonvikExport::PointText& time, const tonvikExport::PointText& value,
+                      bool ramp)
 {
     auto line = xmlText::openTag (out, indentation, "RealPoint");
-    line.addPlain ("time", time);
-    line.addPlain ("value", value);
+    addPointText (line, "time", time);
+    addPointText (line, "value", value);
     line.addPlain ("interpolation", ramp ? "linear" : "hold");
     out += "/>";
 }
@@ -484,10 +493,10 @@ juce::XmlElement& writeArrangementHead (juce::XmlElement& project, const tonvikE
                 const auto& point = points->point (i);
                 if (point.kind != "tempo")
                     continue;
-                const auto time = tonvikExport::timeText (*points, i);
-                const auto tempo = tonvikExport::tempoText (*points, i);
-                if (time && tempo)
-                    appendRealPoint (lines.out, lines.next(), *time, *tempo, point.form == "ramp");
+                const auto time = tonvikExport::timeOf (*points, i);
+                const auto tempo = tonvikExport::tempoOf (*points, i);
+                if (time.exists() && tempo.exists())
+                    appendRealPoint (lines.out, lines.next(), time, tempo, point.form == "ramp");
             }
         };
     }

@@ -227,8 +227,8 @@ void extendProjectEnd (tonvik::LogicFile& project, const ex::Plan& plan, const L
 /** False when the timeline could not be written. */
 bool setTimeline (tonvik::LogicFile& project, const ex::Plan& plan, LogicProjectWriteResult& result)
 {
-    int dropped = 0;
-    const auto points = tonvik::logicTempoPointsForPlan (plan.baseTempo, plan.tempoChanges, dropped);
+    int dropped = 0, rampsInSteps = 0;
+    const auto points = tonvik::logicTempoPointsForPlan (plan.baseTempo, plan.tempoChanges, dropped, &rampsInSteps);
     std::vector<tonvik::LogicMarker> markers;
 
     for (const auto& marker : plan.markers)
@@ -241,6 +241,9 @@ bool setTimeline (tonvik::LogicFile& project, const ex::Plan& plan, LogicProject
         juce::Logger::writeToLog ("Logic export: timeline | " + juce::String (timeline.error));
         return false;
     }
+
+    result.notes.append (TRANS ("A tempo ramp was written as 32 steps of even tempo that together last as long as the ramp.").toStdString(),
+                         static_cast<std::size_t> (rampsInSteps));
 
     if (timeline.refusedTempoPoints + dropped > 0)
     {

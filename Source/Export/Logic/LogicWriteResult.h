@@ -27,6 +27,9 @@ struct LogicProjectWriteResult
 
     /** Starts as a copy of the plan's; the writer's entries follow in the order met. */
     std::vector<tonvikExport::Omitted> omitted;
+
+    /** Translated remarks on how something was written, for the report beside the plan's. */
+    tonvikExport::Notices notes;
 };
 
 /** Appends {item, reason translated, where}. */

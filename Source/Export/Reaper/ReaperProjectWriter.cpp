@@ -114,17 +114,25 @@ void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, cons
         }
     }
 
+    const auto hasTempo = [] (const TempoEvent& event) { return event.tempo != nullptr && event.bpm && *event.bpm > 0; };
+    // Per event, the next that sets a tempo: where a ramp running through a signature goes.
+    std::vector<std::size_t> nextTempo (events.size(), events.size());
+    for (auto k = events.size(); k-- > 1;)
+        nextTempo[k - 1] = hasTempo (events[k].second) ? k : nextTempo[k];
+
     auto running = plan.baseTempo;
     // The last point written, when it starts a ramp: a step at the ramp's end needs the end too.
     std::optional<double> rampFrom;
 
-    for (const auto& [beat, event] : events)
+    for (std::size_t k = 0; k < events.size(); ++k)
     {
+        const auto& [beat, event] = events[k];
         auto tempo = running;
         std::string_view tempoText;
+        const bool setsTempo = event.tempo != nullptr && (event.tempo->has_value() || event.bpm);
 
         // A step of a split ramp has its number alone; a change without a tempo text, neither.
-        if (event.tempo != nullptr && (event.tempo->has_value() || event.bpm))
+        if (setsTempo)
         {
             const auto read = event.bpm;
 
@@ -137,7 +145,21 @@ void writeTempoEnvelope (std::string& text, const tonvikExport::Plan& plan, cons
         }
 
         const auto seconds = clock.secondsAtBeat (beat);
-        const bool ramp = event.form != nullptr && *event.form == "ramp";
+        bool ramp = event.form != nullptr && *event.form == "ramp";
+
+        // A signature inside a ramp: its point carries the ramp's tempo there, even over time
+        // as REAPER ramps, and ramps on, so that the ramp goes on through it.
+        if (! setsTempo && rampFrom && nextTempo[k] < events.size())
+        {
+            const auto& [endBeat, end] = events[nextTempo[k]];
+            const auto endSeconds = clock.secondsAtBeat (endBeat);
+            const auto arrival = end.arrivalBpm.value_or (*end.bpm);
+            if (std::isfinite (seconds) && std::isfinite (endSeconds) && *rampFrom < seconds && seconds < endSeconds && arrival > 0)
+            {
+                tempo = running + (arrival - running) * (seconds - *rampFrom) / (endSeconds - *rampFrom);
+                ramp = true;
+            }
+        }
 
         if (std::isfinite (seconds))
         {

@@ -46,7 +46,10 @@ const std::vector<CountLine>& countLines()
         { "Masters: COUNT", true },
         { "MIDI track files: COUNT", false },
         { "Audio track files: COUNT", false },
+        // The one count of left-out notes of earlier reports.
         { "Notes skipped: COUNT", false },
+        { "Notes left out because their clip is muted: COUNT", false },
+        { "Notes left out because a MIDI file cannot hold their key, velocity, channel, place or length: COUNT", false },
         { "Notes without velocity: COUNT", false },
         { "Curve values left out of the MIDI file: COUNT", false },
         { "Notes with per-note expressions that do not fit the MIDI file: COUNT", false },

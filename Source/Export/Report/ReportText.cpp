@@ -97,10 +97,10 @@ juce::MemoryBlock reportFileBytes (const juce::String& text)
     return juce::MemoryBlock (bytes.bytes().data(), bytes.bytes().size());
 }
 
-bool writeReportFile (const juce::File& file, const juce::String& text)
+bool writeReportFile (const juce::File& file, const juce::String& text, ExportFile::Failure* failure)
 {
     // Written from the converted text itself: a report of a line per note is megabytes, and a
     // copy into a block first costs as much again.
-    return bytesOf (text).writeTo (file);
+    return bytesOf (text).writeTo (file, failure);
 }
 } // namespace tonvik

@@ -24,8 +24,9 @@ juce::String reportReason (const juce::String& reason);
     that already follows a carriage return stays as it is). */
 juce::MemoryBlock reportFileBytes (const juce::String& text);
 
-/** Writes the text in that form over whatever the file held; false when it could not. */
-bool writeReportFile (const juce::File& file, const juce::String& text);
+/** Writes the text in that form over whatever the file held; false when it could not, and
+    then why in `failure` when given. */
+bool writeReportFile (const juce::File& file, const juce::String& text, ExportFile::Failure* failure = nullptr);
 
 /** The bytes of a report file made a piece at a time: appending the pieces of a text gives the
     bytes reportFileBytes gives for the whole text, without the whole text ever being made. */

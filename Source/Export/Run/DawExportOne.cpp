@@ -263,6 +263,7 @@ void takeLogicWriter (Road& road, const juce::File& projectFile)
     result.pluginsIncluded = written.pluginCount;
     result.pluginsOmitted = road.plan.omittedPluginDevices + (std::int32_t) road.plan.pluginStates.size() - written.pluginCount;
     road.omitted = std::move (written.omitted);
+    road.plan.notices.append (written.notes);
     // The package holds its own copies of the audio.
     road.temporary.getChildFile ("Samples").deleteRecursively();
 }

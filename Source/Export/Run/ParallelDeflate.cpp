@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -27,19 +28,21 @@ std::vector<std::uint8_t> deflatePiece (const std::uint8_t* dictionary, std::siz
     const auto length = std::min (dictionaryLength, dictionaryBytes);
     bool ok = length == 0 || deflateSetDictionary (&zs, dictionary + dictionaryLength - length, (uInt) length) == Z_OK;
 
-    // Room for what deflate can make of the input, and the empty block that ends the piece.
-    std::vector<std::uint8_t> out (deflateBound (&zs, (uLong) inputLength) + 16);
+    // Room for what deflate can make of the input, and the empty block that ends the piece;
+    // not cleared, as text packs to a fraction of it and pages never written cost nothing.
+    const auto room = (std::size_t) deflateBound (&zs, (uLong) inputLength) + 16;
+    const auto out = std::make_unique_for_overwrite<std::uint8_t[]> (room);
     zs.next_in = const_cast<Bytef*> (input);
     zs.avail_in = (uInt) inputLength;
-    zs.next_out = out.data();
-    zs.avail_out = (uInt) out.size();
+    zs.next_out = out.get();
+    zs.avail_out = (uInt) room;
     const auto status = ok ? deflate (&zs, last ? Z_FINISH : Z_SYNC_FLUSH) : Z_STREAM_ERROR;
     ok = ok && zs.avail_in == 0 && (last ? status == Z_STREAM_END : status == Z_OK);
-    out.resize (out.size() - zs.avail_out);
+    const auto written = room - zs.avail_out;
     deflateEnd (&zs);
     if (! ok)
         return {};
-    return out;
+    return { out.get(), out.get() + written };
 }
 
 Piece packPiece (const std::uint8_t* dictionary, std::size_t dictionaryLength, const std::uint8_t* input, std::size_t inputLength,
@@ -57,7 +60,7 @@ std::uint32_t crcWith (std::uint32_t crc, const Piece& piece)
     return (std::uint32_t) crc32_combine (crc, piece.crc, (z_off_t) piece.length);
 }
 
-Deflated deflate (const std::uint8_t* input, std::size_t length, int level)
+std::vector<Piece> deflatePieces (const std::uint8_t* input, std::size_t length, int level)
 {
     const auto count = length < 2 * pieceBytes ? std::size_t { 1 } : (length + pieceBytes - 1) / pieceBytes;
     std::vector<Piece> pieces (count);
@@ -94,18 +97,32 @@ Deflated deflate (const std::uint8_t* input, std::size_t length, int level)
     for (auto& helper : helpers)
         helper.join();
 
-    Deflated result;
     if (failed)
+        return {};
+    return pieces;
+}
+
+std::uint32_t crcOf (const std::vector<Piece>& pieces)
+{
+    std::uint32_t crc = 0;
+    for (const auto& piece : pieces)
+        crc = crcWith (crc, piece);
+    return crc;
+}
+
+Deflated deflate (const std::uint8_t* input, std::size_t length, int level)
+{
+    const auto pieces = deflatePieces (input, length, level);
+    Deflated result;
+    if (pieces.empty())
         return result;
     std::size_t total = 0;
     for (const auto& piece : pieces)
         total += piece.bytes.size();
     result.bytes.reserve (total);
     for (const auto& piece : pieces)
-    {
         result.bytes.insert (result.bytes.end(), piece.bytes.begin(), piece.bytes.end());
-        result.crc = crcWith (result.crc, piece);
-    }
+    result.crc = crcOf (pieces);
     result.ok = true;
     return result;
 }

@@ -55,4 +55,11 @@ struct Deflated
 
 /** The whole input as one raw deflate stream at `level` (1 to 9), with its CRC-32. */
 Deflated deflate (const std::uint8_t* input, std::size_t length, int level);
+
+/** deflate's stream as the pieces it is joined from, in order, for a writer that sends them
+    one after the other and so never copies them into one; empty when zlib refused a piece. */
+std::vector<Piece> deflatePieces (const std::uint8_t* input, std::size_t length, int level);
+
+/** The CRC-32 of the input of all the pieces, in order. */
+std::uint32_t crcOf (const std::vector<Piece>& pieces);
 } // namespace parallelDeflate

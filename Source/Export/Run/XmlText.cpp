@@ -1,6 +1,9 @@
 #include "Export/Run/XmlText.h"
 
+#include "Core/Bytes/NumberText.h"
+
 #include <array>
+#include <charconv>
 
 namespace xmlText
 {
@@ -151,24 +154,24 @@ void AttributeLine::addPlain (std::string_view name, std::string_view value)
     end (start);
 }
 
-std::size_t AttributeLine::begin()
+void AttributeLine::addNumber (std::string_view name, double value)
 {
-    if (length > lineWrapLength)
-    {
-        out += newLine;
-        out.append (indentation, ' ');
-        length = 0;
-    }
-
-    const auto start = out.size();
-    out.push_back (' ');
-    return start;
+    const auto start = begin();
+    out.append (name);
+    out += "=\"";
+    tonvik::appendPlainNumberText (out, value);
+    end (start);
 }
 
-void AttributeLine::end (std::size_t start)
+void AttributeLine::addWhole (std::string_view name, std::int64_t value)
 {
-    out.push_back ('"');
-    length += (int) (out.size() - start);
+    const auto start = begin();
+    out.append (name);
+    out += "=\"";
+    std::array<char, 24> digits;
+    const auto last = std::to_chars (digits.data(), digits.data() + digits.size(), value).ptr;
+    out.append (digits.data(), (std::size_t) (last - digits.data()));
+    end (start);
 }
 
 AttributeLine openTag (std::string& out, int indentation, std::string_view tag)

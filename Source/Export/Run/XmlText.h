@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,9 +37,34 @@ struct AttributeLine
     void add (const juce::String& name, const juce::String& value);
     void addPlain (std::string_view name, std::string_view value);
 
+    /** The plain digits of a number (tonvik::plainNumberText), nothing between the quotes
+        where it has none: digits need no escapes, so they go straight into the text. */
+    void addNumber (std::string_view name, double value);
+
+    /** A whole number's digits, in the same way. */
+    void addWhole (std::string_view name, std::int64_t value);
+
 private:
-    std::size_t begin();
-    void end (std::size_t start);
+    // Here, as they run for every attribute of documents of tens of thousands of lines.
+    std::size_t begin()
+    {
+        if (length > lineWrapLength)
+        {
+            out += newLine;
+            out.append (indentation, ' ');
+            length = 0;
+        }
+
+        const auto start = out.size();
+        out.push_back (' ');
+        return start;
+    }
+
+    void end (std::size_t start)
+    {
+        out.push_back ('"');
+        length += (int) (out.size() - start);
+    }
 };
 
 /** Opens the start tag of an element of our own (an ASCII tag) at `indentation`; its

@@ -3,6 +3,7 @@
 #include "Audio/Arrangement/ArrangementStretcher.h"
 #include "Core/Music/TempoMap.h"
 #include "Core/Bytes/SafeFileName.h"
+#include "Export/Run/ExportFolderError.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Scan/Samples/SampleStream.h"
 #include "Library/Places/ExportFile.h"
@@ -95,9 +96,9 @@ public:
     {
         if (! plan.complete || ! (plan.baseTempo > 0) || ! std::isfinite (plan.baseTempo))
             return failure (TRANS ("Tempo or time signature is missing, invalid or changes"));
+        // Made for the first file, and gone again when nothing sounded.
         const auto audioFolder = folder.getChildFile ("Audio tracks");
-        if (! audioFolder.createDirectory().wasOk())
-            return failure (TRANS ("The target folder could not be created"));
+        const bool folderStood = audioFolder.isDirectory();
 
         // Every section counts, muted ones too, so that all stems of a project are equally long.
         double latest = 0;
@@ -128,6 +129,8 @@ public:
             if (! renderTrack (track, audioFolder))
                 break;
         }
+        if (! folderStood && audioFolder.isDirectory() && audioFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
+            audioFolder.deleteFile();
         return std::move (result);
     }
 
@@ -148,6 +151,11 @@ private:
             return true;
         }
 
+        if (const auto failure = tonvikExportRun::makeFolder (audioFolder); failure != 0)
+        {
+            result.error = tonvikExportRun::folderError (audioFolder, failure);
+            return false;
+        }
         const auto target = audioFolder.getNonexistentChildFile (QueryHelpers::utf8 (safeFileName (track.name, "Track")), ".wav", false);
         const auto temporary = target.getSiblingFile (target.getFileName() + "." + juce::Uuid().toDashedString() + ".teil");
         auto closedWith = ExportFile::Failure::other;
@@ -225,7 +233,12 @@ private:
                 }
 
             if (! writer->writeFromAudioSampleBuffer (block, 0, n))
-                return abandon (TRANS ("The WAV file could not be written"));
+            {
+                // Closing the stream tells why: a full disk, most often.
+                writer.reset();
+                return abandon (exportWriteError (target, audioFolder.getParentDirectory(),
+                                                  closedWith == ExportFile::Failure::none ? ExportFile::Failure::other : closedWith));
+            }
         }
 
         // Closing the writer writes the header and closes the file, which says how that went.

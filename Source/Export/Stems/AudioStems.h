@@ -46,8 +46,8 @@ inline constexpr double stemLargestBlockRead = 1048576.0;
 /** Receives the share done of the current track, 0 to below 1, in whole percents. */
 using StemProgress = std::function<void (double)>;
 
-/** Writes the stems into folder / "Audio tracks" ("Bass.wav", then "Bass2.wav"). `projectFile`
-    is handed to the sample opener. A stop leaves no partial file and gives no error. Fails with
+/** Writes the stems into folder / "Audio tracks" ("Bass.wav", then "Bass2.wav"), a folder made
+    only for a track that sounds. `projectFile` is handed to the sample opener. A stop leaves no partial file and gives no error. Fails with
     "The audio track is too long to export safely" when the timeline is beyond 2^63 frames or
     the files would not fit the free space of the target volume. */
 StemAudioResult writeAudioStems (const tonvikExport::Plan& plan, const juce::File& folder, const juce::File& projectFile,

@@ -157,6 +157,7 @@ ClipMidiResult exportClipMidi (const juce::File& folder, const juce::String& tit
         stream.close();
         file.deleteFile();
         result.error = "The MIDI file could not be written";
+        result.diskFull = stream.failure() == ExportFile::Failure::diskFull;
         return result;
     }
     result.file = file;

@@ -18,6 +18,8 @@ struct ClipMidiResult
     juce::File file;
     /** Empty on success; plain English, never translated. */
     juce::String error;
+    /** The file could not be written because the disk (or the user's share of it) is full. */
+    bool diskFull = false;
     std::int32_t notesSkipped = 0;
     /** Written with velocity 64. */
     std::int32_t notesWithoutVelocity = 0;

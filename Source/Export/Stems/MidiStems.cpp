@@ -2,6 +2,7 @@
 
 #include "Core/Music/Ticks.h"
 #include "Core/Bytes/SafeFileName.h"
+#include "Export/Run/ExportFolderError.h"
 #include "Export/Stems/MidiMetaEvents.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Places/ExportFile.h"
@@ -47,17 +48,23 @@ std::optional<juce::MidiMessage> curveMessage (const tonvikExport::CurveEvent& e
     }
 }
 
-/** The track's events in file order; adds the notes it wrote to `noteCount` and those it
-    left out to `leftOut`. */
-juce::MidiMessageSequence sequenceFor (const tonvikExport::Track& track, std::int32_t& noteCount, std::int32_t& leftOut)
+/** The track's events in file order; adds the notes it wrote to `noteCount`, those of muted
+    clips it left out to `muted` and those no file can hold to `unfit`. */
+juce::MidiMessageSequence sequenceFor (const tonvikExport::Track& track, std::int32_t& noteCount, std::int32_t& muted,
+                                       std::int32_t& unfit)
 {
     std::vector<Event> events;
     events.reserve (track.notes.size() * 2 + track.curveEvents.size());
     for (const auto& note : track.notes)
     {
-        if (note.muted || ! std::isfinite (note.start) || ! std::isfinite (note.length) || note.start < 0 || ! (note.length > 0))
+        if (note.muted)
         {
-            ++leftOut;
+            ++muted;
+            continue;
+        }
+        if (! std::isfinite (note.start) || ! std::isfinite (note.length) || note.start < 0 || ! (note.length > 0))
+        {
+            ++unfit;
             continue;
         }
         const auto start = ticksOf (note.start);
@@ -65,7 +72,7 @@ juce::MidiMessageSequence sequenceFor (const tonvikExport::Track& track, std::in
         if (! start || ! length || *start < 0 || *length < 1 || note.pitch < 0 || note.pitch > 127 || note.velocity < 1
             || note.velocity > 127 || note.channel < 0 || note.channel > 15)
         {
-            ++leftOut;
+            ++unfit;
             continue;
         }
         events.push_back ({ *start + *length, true, juce::MidiMessage::noteOff (note.channel + 1, note.pitch, (juce::uint8) 0) });
@@ -94,7 +101,8 @@ bool hasTempo (const tonvikExport::Plan& plan)
     return plan.baseTempo > 0 && std::isfinite (plan.baseTempo);
 }
 
-juce::String writeFile (const tonvikExport::Plan& plan, const juce::File& file,
+/** Errors name the file by its path below `shownFrom`. */
+juce::String writeFile (const tonvikExport::Plan& plan, const juce::File& file, const juce::File& shownFrom,
                         const std::vector<const juce::MidiMessageSequence*>& tracks, bool withConductorTrack)
 {
     juce::MidiFile midi;
@@ -127,14 +135,16 @@ juce::String writeFile (const tonvikExport::Plan& plan, const juce::File& file,
     const auto temporary = file.getSiblingFile (file.getFileName() + ".teil");
     temporary.deleteFile();
     bool written = false;
+    auto failure = ExportFile::Failure::other;
     {
         ExportFileStream stream (temporary);
         written = stream.openedOk() && midi.writeTo (stream, 1) && stream.close();
+        failure = stream.failure();
     }
     if (! written)
     {
         temporary.deleteFile();
-        return TRANS ("The MIDI file could not be written");
+        return exportWriteError (file, shownFrom, failure);
     }
     if (! temporary.moveFileTo (file))
     {
@@ -169,12 +179,17 @@ StemMidiResult writeMidiStems (const tonvikExport::Plan& plan, const juce::File&
         result.error = TRANS ("The time signature is missing or invalid");
         return result;
     }
+    // Made before the first file: a project that plays nothing leaves no folder.
     const auto midiFolder = folder.getChildFile ("MIDI tracks");
-    if (! midiFolder.createDirectory().wasOk())
+    const auto folderMade = [&midiFolder, &result]
     {
-        result.error = TRANS ("The target folder could not be created");
-        return result;
-    }
+        if (const auto failure = tonvikExportRun::makeFolder (midiFolder); failure != 0)
+        {
+            result.error = tonvikExportRun::folderError (midiFolder, failure);
+            return false;
+        }
+        return true;
+    };
 
     std::vector<juce::MidiMessageSequence> written;
     for (const auto& track : plan.tracks)
@@ -182,11 +197,13 @@ StemMidiResult writeMidiStems (const tonvikExport::Plan& plan, const juce::File&
         if (stopRequested (stopCheck))
             return result;
         std::int32_t notes = 0;
-        auto sequence = sequenceFor (track, notes, result.notesLeftOut);
+        auto sequence = sequenceFor (track, notes, result.mutedNotesLeftOut, result.notesLeftOut);
         if (notes == 0 && track.curveEvents.empty())
             continue;
+        if (! folderMade())
+            return result;
         const auto file = midiFolder.getNonexistentChildFile (trackFileName (track), ".mid", false);
-        if (auto error = writeFile (plan, file, { &sequence }, false); error.isNotEmpty())
+        if (auto error = writeFile (plan, file, folder, { &sequence }, false); error.isNotEmpty())
         {
             result.error = std::move (error);
             return result;
@@ -204,7 +221,7 @@ StemMidiResult writeMidiStems (const tonvikExport::Plan& plan, const juce::File&
         for (const auto& sequence : written)
             tracks.push_back (&sequence);
         const auto file = midiFolder.getNonexistentChildFile ("All MIDI tracks", ".mid", false);
-        if (auto error = writeFile (plan, file, tracks, true); error.isNotEmpty())
+        if (auto error = writeFile (plan, file, folder, tracks, true); error.isNotEmpty())
             result.error = std::move (error);
         else
             ++result.files;
@@ -230,21 +247,20 @@ StemMidiFileResult writeMidiStemFile (const tonvikExport::Plan& plan, std::size_
     }
 
     const auto& track = plan.tracks[trackIndex];
-    std::int32_t notes = 0;
-    std::int32_t leftOut = 0;
-    const auto sequence = sequenceFor (track, notes, leftOut);
+    std::int32_t notes = 0, muted = 0, unfit = 0;
+    const auto sequence = sequenceFor (track, notes, muted, unfit);
     if (notes == 0 && track.curveEvents.empty())
         return result;
-    if (! folder.createDirectory().wasOk())
+    if (const auto failure = tonvikExportRun::makeFolder (folder); failure != 0)
     {
-        result.error = TRANS ("The target folder could not be created");
+        result.error = tonvikExportRun::folderError (folder, failure);
         return result;
     }
 
     auto target = folder.getChildFile (trackFileName (track) + ".mid");
     if (target.exists() && ! target.deleteFile())
         target = target.getNonexistentSibling (false);
-    if (auto error = writeFile (plan, target, { &sequence }, false); error.isNotEmpty())
+    if (auto error = writeFile (plan, target, folder, { &sequence }, false); error.isNotEmpty())
     {
         result.error = std::move (error);
         return result;

@@ -22,7 +22,12 @@ struct StemMidiResult
     /** Notes written into the per-track files. */
     std::int32_t notes = 0;
 
-    /** Notes of the tracks walked that no file holds: muted, or not writable. */
+    /** Notes of the tracks walked that no file holds because their clip is muted. */
+    std::int32_t mutedNotesLeftOut = 0;
+
+    /** Notes of the tracks walked that no file holds because a MIDI file cannot: not finite,
+        before the start, too short, beyond the tick range, or a pitch, velocity or channel out
+        of range. */
     std::int32_t notesLeftOut = 0;
 
     /** Empty on success; when set, nothing after the failing file was written. */
@@ -47,7 +52,7 @@ inline constexpr int stemMidiTicksPerQuarter = 960;
 
 /** Writes every track of the plan with a note or a curve event into folder / "MIDI tracks",
     named after the track ("Bass.mid", then "Bass2.mid"), and with `allTracksInOneFile` also
-    "All MIDI tracks.mid". A stop between files returns what was written, without an error.
+    "All MIDI tracks.mid"; the folder is made only when there is a file to write. A stop between files returns what was written, without an error.
     Notes that are muted, not finite, before the start, shorter than one tick or beyond the
     exact tick range, or whose pitch, velocity or channel is out of range, are left out. */
 StemMidiResult writeMidiStems (const tonvikExport::Plan& plan, const juce::File& folder, bool allTracksInOneFile,

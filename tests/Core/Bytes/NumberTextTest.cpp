@@ -247,6 +247,23 @@ TEST (NumberText, PlainNumberText)
             }
 }
 
+TEST (NumberText, PlainNumberTextAppended)
+{
+    // After what the text holds, by each of its ways of being made; nothing for no number.
+    for (const auto x : { 0.0, -0.0, 4.125, -1234567890.0009765625, 0.07406249999999999, 1e-7, 1.25e22, -5e-324 })
+    {
+        std::string text = "time=";
+        EXPECT_TRUE (appendPlainNumberText (text, x)) << x;
+        EXPECT_EQ (text, "time=" + *plainNumberText (x)) << x;
+    }
+    for (const auto x : { std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity() })
+    {
+        std::string text = "time=";
+        EXPECT_FALSE (appendPlainNumberText (text, x));
+        EXPECT_EQ (text, "time=");
+    }
+}
+
 TEST (NumberText, AShortPlainTextIsWhatItsValueGivesBack)
 {
     for (const auto* text : { "120", "91.90625", "0.5", "0.000001", "0.0000001", "123456789012345", "1.23456789012345" })

@@ -3,6 +3,7 @@
 #include "Core/Bytes/SafeFileName.h"
 #include "Export/Bulk/BulkExportRun.h"
 #include "Export/Run/VersionLines.h"
+#include "Library/Places/ExportFile.h"
 #include "Library/Writing/ProjectWriter.h"
 #include "Support/LogCapture.h"
 #include "ViewModel/ShippedLanguage.h"
@@ -309,9 +310,9 @@ TEST_F (BulkExport, TracksModeWritesStemsAndTheMasterFirst)
     EXPECT_EQ (progress.tally.notesSkipped, 0);
 }
 
-TEST_F (BulkExport, TheNotesOfAMutedClipCountAsSkipped)
+TEST_F (BulkExport, TheNotesOfAMutedClipAreCountedAsLeftOutBecauseTheClipIsMuted)
 {
-    // The stems leave a muted clip's notes out; the report's count says how many.
+    // The stems leave a muted clip's notes out; the report's count says how many and why.
     auto muted = song (root.getChildFile ("music"), "Song", "");
     muted.project.clips[0].enable = "false";
     BulkExportOptions options;
@@ -319,10 +320,93 @@ TEST_F (BulkExport, TheNotesOfAMutedClipCountAsSkipped)
 
     const auto progress = exportAll ({ store (muted) }, options);
     EXPECT_EQ (progress.tally.midiTrackFiles, 2);
-    EXPECT_EQ (progress.tally.notesSkipped, 2) << "the two notes of the muted riff";
+    EXPECT_EQ (progress.tally.mutedNotesLeftOut, 2) << "the two notes of the muted riff";
+    EXPECT_EQ (progress.tally.notesSkipped, 0);
     const auto bass = storedEvents (target.getChildFile ("Tonvik Export/MIDI tracks/Bass.mid")).at (0);
     EXPECT_EQ (std::count_if (bass.begin(), bass.end(), [] (const std::string& e) { return e.starts_with ("on "); }), 1);
-    EXPECT_TRUE (progress.reportFile.loadFileAsString().contains ("Notes skipped: 2"));
+    const auto lines = reportLines (progress);
+    EXPECT_TRUE (lines.contains ("Notes left out because their clip is muted: 2")) << lines.joinIntoString ("\n");
+    EXPECT_TRUE (lines.contains ("Notes left out because a MIDI file cannot hold their key, velocity, channel, place or length: 0"));
+}
+
+TEST_F (BulkExport, AProjectWithoutNotesLeavesNoEmptyFolderAndNoEmptyHeading)
+{
+    // A bass track and a drum track without clips: nothing to write, nothing left out.
+    auto silent = song (root.getChildFile ("music"), "Song", "");
+    silent.project.clips.clear();
+    silent.project.clipAnalyses.clear();
+    const auto stored = store (silent);
+    BulkExportOptions options;
+    options.midi = options.tracks = options.audioTracks = true;
+
+    for (const bool folderPerProject : { true, false })
+    {
+        SCOPED_TRACE (folderPerProject ? "one folder per project" : "everything in one folder");
+        target.deleteRecursively();
+        options.folderPerProject = folderPerProject;
+        const auto progress = exportAll ({ stored }, options);
+        ASSERT_TRUE (progress.reportFile.existsAsFile());
+        const auto out = target.getChildFile ("Tonvik Export");
+        juce::StringArray all;
+        for (const auto& file : out.findChildFiles (juce::File::findFilesAndDirectories, true))
+            all.add (file.getRelativePathFrom (out));
+        EXPECT_EQ (all, juce::StringArray { "Tonvik export report.txt" });
+        EXPECT_EQ (progress.tally.midiTrackFiles, 0);
+        EXPECT_TRUE (progress.tally.misses.empty());
+        const auto lines = reportLines (progress);
+        EXPECT_FALSE (lines.contains ("Not exported:")) << lines.joinIntoString ("\n");
+        EXPECT_FALSE (lines[lines.size() - 1].endsWith (":")) << "the report ends in no heading";
+    }
+}
+
+TEST_F (BulkExport, AFullDiskPublishesNothingCountsNothingAndSaysWhyInTheUsersLanguage)
+{
+    auto s = song (root.getChildFile ("music"), "Song", "");
+    for (const auto* name : { "Keys", "Lead" })
+    {
+        auto& track = s.project.tracks.emplace_back();
+        track.dawId = name;
+        track.name = name;
+        tonvik::ClipAnalysis analysis;
+        auto clip = notesClip (name, 0, { used (0, 960, 60), used (960, 960, 62) }, analysis);
+        clip.trackDawId = name;
+        s.project.clips.push_back (clip);
+        s.project.clipAnalyses.push_back (analysis);
+    }
+    const auto stored = store (s);
+    BulkExportOptions options;
+    options.midi = options.tracks = true;
+
+    // Room for the first file and not for the second.
+    const auto whole = exportAll ({ stored }, options);
+    ASSERT_EQ (whole.tally.midiTrackFiles, 3);
+    const auto room = target.getChildFile ("Tonvik Export/MIDI tracks/Bass.mid").getSize() + 8;
+    target.deleteRecursively();
+
+    struct Case
+    {
+        const char* language;
+        juce::String midi, report;
+    };
+    for (const auto& c : { Case { "en", "MIDI tracks/Keys.mid could not be written: the disk is full",
+                                  "Tonvik export report.txt could not be written: the disk is full" },
+                           Case { "de", "MIDI tracks/Keys.mid konnte nicht geschrieben werden: Das Laufwerk ist voll",
+                                  "Tonvik export report.txt konnte nicht geschrieben werden: Das Laufwerk ist voll" } })
+    {
+        SCOPED_TRACE (c.language);
+        const ShippedLanguage language (c.language);
+        const ExportFile::DiskSpaceForTest disk (room);
+        const auto progress = exportAll ({ stored }, options);
+        EXPECT_EQ (progress.reportFile, juce::File());
+        EXPECT_TRUE (filesBelow (target).isEmpty()) << filesBelow (target).joinIntoString (", ");
+        EXPECT_EQ (progress.tally.midiTrackFiles, 0) << "no file is left on the disk";
+        EXPECT_EQ (progress.tally.projects, 0);
+        const auto midiMiss = std::find_if (progress.tally.misses.begin(), progress.tally.misses.end(),
+                                            [] (const tonvik::BulkExportMiss& m) { return m.item == "MIDI tracks"; });
+        ASSERT_NE (midiMiss, progress.tally.misses.end());
+        EXPECT_EQ (midiMiss->reason, c.midi);
+        EXPECT_EQ (progress.failure(), c.report);
+    }
 }
 
 TEST_F (BulkExport, NamesBeginningWithATildeOrRunningLongStayInTheTarget)
@@ -501,6 +585,7 @@ TEST (BulkExportReport, CountsThenTheMissesUnderTheirProjects)
     tally.midiTrackFiles = 7;
     tally.audioTrackFiles = 8;
     tally.notesSkipped = 9;
+    tally.mutedNotesLeftOut = 14;
     tally.notesWithoutVelocity = 10;
     tally.curveValuesLeftOut = 11;
     tally.expressionNotesLeftOut = 12;
@@ -512,7 +597,9 @@ TEST (BulkExportReport, CountsThenTheMissesUnderTheirProjects)
     const juce::StringArray expected {
         "Tonvik export report", "Tonvik: " + tonvik::tonvikVersionLine(), "System: " + tonvik::systemLine(),
         "Projects: 3", "MIDI files: 4", "Samples: 5", "Masters: 6", "MIDI track files: 7", "Audio track files: 8",
-        "Notes skipped: 9", "Notes without velocity: 10", "Curve values left out of the MIDI file: 11",
+        "Notes left out because their clip is muted: 14",
+        "Notes left out because a MIDI file cannot hold their key, velocity, channel, place or length: 9",
+        "Notes without velocity: 10", "Curve values left out of the MIDI file: 11",
         "Notes with per-note expressions that do not fit the MIDI file: 12",
         "Channel curves are unknown and were not added to the MIDI file: 13", "Export stopped", "", "Not exported:",
         "One | u1 | /p/one.als", "  a.mid | why", "  b.mid | why not", "Two | u2 | /p/two.als", "  Master | No master audio file found",
@@ -522,7 +609,8 @@ TEST (BulkExportReport, CountsThenTheMissesUnderTheirProjects)
 
     const auto none = juce::StringArray::fromLines (tonvik::bulkExportReportText ({}, false));
     EXPECT_FALSE (none.contains ("Export stopped"));
-    EXPECT_EQ (none[none.size() - 2], "Not exported:") << "the heading stands also without misses";
+    EXPECT_EQ (none[none.size() - 2], "Channel curves are unknown and were not added to the MIDI file: 0")
+        << "no heading without misses";
 
     // A clip's stored reason is a code of the library, shown in the user's words.
     tonvik::BulkExportTally coded;

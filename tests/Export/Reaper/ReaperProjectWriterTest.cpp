@@ -95,6 +95,61 @@ TEST (ReaperProjectWriter, TheTempoEnvelopeHasOnePointPerBeat)
     EXPECT_TRUE (written (plan()).starting ("<TEMPOENVEX").empty()) << "no automation, no envelope";
 }
 
+TEST (ReaperProjectWriter, ASignatureInsideARampLetsTheRampGoOnThroughIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<tonvik::TempoChange> changes;
+        double signatureBeat, rampEnd, within;
+    };
+    const Case cases[] = {
+        { "a ramp over seconds", { withOrigin (tempoPoint ("0", "100", "ramp"), "reaper"), signaturePoint ("4", 3, 4),
+                                   withOrigin (tempoPoint ("8", "140"), "reaper") }, 4, 8, 1e-9 },
+        // Between the steps at beats 4 and 4.5; the steps ramp over seconds where the source ramps
+        // over beats, which moves a beat by far less than a thousandth.
+        { "a ramp over beats, in steps", { withOrigin (tempoPoint ("0", "100", "ramp"), "ableton"), signaturePoint ("4.25", 3, 4),
+                                           withOrigin (tempoPoint ("16", "140"), "ableton") }, 4.25, 16, 1e-3 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto w = written (automated (c.changes));
+        ASSERT_EQ (w.result.error, "");
+        struct Point
+        {
+            double seconds, bpm;
+            int shape;
+            long long signature;
+        };
+        std::vector<Point> points;
+        for (const auto& line : w.starting ("PT "))
+        {
+            const auto words = juce::StringArray::fromTokens (juce::String (line), " ", "");
+            points.push_back ({ words[1].getDoubleValue(), words[2].getDoubleValue(), words[3].getIntValue(), words[4].getLargeIntValue() });
+        }
+        ASSERT_GE (points.size(), 3u);
+
+        // Played as REAPER plays it, each ramp even over seconds: the beats every point is at.
+        double beat = 0, signatureAt = -1;
+        for (std::size_t i = 0; i < points.size(); ++i)
+        {
+            if (i > 0)
+                beat += (points[i - 1].bpm + (points[i - 1].shape == 0 ? points[i].bpm : points[i - 1].bpm)) / 2
+                        * (points[i].seconds - points[i - 1].seconds) / 60;
+            if (points[i].signature == 262147)
+            {
+                EXPECT_EQ (signatureAt, -1) << "one point carries the signature";
+                signatureAt = beat;
+            }
+            EXPECT_EQ (points[i].shape, i + 1 < points.size() ? 0 : 1) << "point " << i << ": the ramp goes on to its end";
+        }
+        EXPECT_NEAR (signatureAt, c.signatureBeat, c.within);
+        EXPECT_NEAR (beat, c.rampEnd, c.within);
+        EXPECT_DOUBLE_EQ (points.back().bpm, 140);
+    }
+}
+
 TEST (ReaperProjectWriter, RampsOverBeatsAreSplitWithOneNoteEach)
 {
     const auto w = written (automated ({ tempoPoint ("0", "100", "ramp"), tempoPoint ("8", "140", "ramp"), tempoPoint ("16", "100") }));

@@ -1,6 +1,10 @@
 #include "Export/Run/XmlText.h"
 
+#include "Core/Bytes/NumberText.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 TEST (XmlText, TheDocumentTextIsWhatXmlElementWrites)
 {
@@ -24,12 +28,17 @@ TEST (XmlText, TheDocumentTextIsWhatXmlElementWrites)
     auto* afterText = root.createNewChildElement ("AfterText");
     afterText->addTextElement ("words");
 
+    // Numbers and whole numbers go in as digits, the empty text for a number that has none.
     struct Point
     {
         const char* time;
         const char* value;
+        double beat;
+        std::int64_t id;
     };
-    const std::vector<Point> points { { "0", "120" }, { "1234.5678901234567", "98.765432109876543" }, { "2", "a&b" } };
+    const std::vector<Point> points { { "0", "120", 0.25, 1 },
+                                      { "1234.5678901234567", "98.765432109876543", 5231.5003125000085, -9000000000 },
+                                      { "2", "a&b", std::nan (""), 0 } };
     const auto write = [&points] (xmlText::ChildLines& lines)
     {
         for (const auto& point : points)
@@ -41,6 +50,8 @@ TEST (XmlText, TheDocumentTextIsWhatXmlElementWrites)
             line.addPlain ("time", point.time);
             line.addPlain ("value", point.value);
             line.addPlain ("interpolation", "linear");
+            line.addNumber ("beat", point.beat);
+            line.addWhole ("id", point.id);
             lines.out += "/>";
         }
     };
@@ -54,6 +65,8 @@ TEST (XmlText, TheDocumentTextIsWhatXmlElementWrites)
             element->setAttribute ("time", point.time);
             element->setAttribute ("value", point.value);
             element->setAttribute ("interpolation", "linear");
+            element->setAttribute ("beat", tonvik::plainNumberText (point.beat).value_or (std::string()));
+            element->setAttribute ("id", juce::String (point.id));
         }
     EXPECT_EQ (text, root.toString().toStdString());
     EXPECT_EQ (xmlText::documentText (root), root.toString().toStdString()) << "the same tree without late children";

@@ -181,7 +181,7 @@ TEST (AudioStems, AStopLeavesNoFileAndNoError)
         const auto result = tonvik::writeAudioStems (plan, folder, {}, [&] { return ++asked >= stopAt; }, {});
         EXPECT_EQ (result.error, "") << stopAt;
         EXPECT_EQ (result.files, 0) << stopAt;
-        EXPECT_EQ (folder.getChildFile ("Audio tracks").getNumberOfChildFiles (juce::File::findFiles), 0) << stopAt;
+        EXPECT_FALSE (folder.getChildFile ("Audio tracks").exists()) << stopAt << ": no folder is left empty";
     }
 }
 
@@ -245,7 +245,7 @@ TEST (AudioStems, TimelinesThatCannotBeWrittenFailBeforeAnyFile)
     const auto blocked = freshDirectory ("blocked");
     blocked.getChildFile ("Audio tracks").replaceWithText ("a file where the folder goes");
     EXPECT_EQ (tonvik::writeAudioStems (planOf ({ audioTrack ("A", { section (0, 1, 0, 0.5, kick) }) }), blocked, {}, {}, {}).error,
-               "The target folder could not be created");
+               "The folder Audio tracks could not be created in " + blocked.getFullPathName() + ": a file stands where the folder belongs");
 
     const auto early = tonvik::writeAudioStems (planOf ({ audioTrack ("A", { section (-2, 0, 0, 1, kick) }) }), freshDirectory ("stems"),
                                                 {}, {}, {});

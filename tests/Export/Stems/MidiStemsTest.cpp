@@ -161,7 +161,15 @@ TEST (MidiStems, NotesThatCannotBeWrittenAreLeftOut)
     ASSERT_EQ (stems.error, "");
     EXPECT_EQ (stems.files, 2) << "one track and the file of all";
     EXPECT_EQ (stems.notes, 1);
-    EXPECT_EQ (stems.notesLeftOut, (std::int32_t) std::size (dropped) + 1);
+    EXPECT_EQ (stems.mutedNotesLeftOut, 2) << "the muted notes of both tracks";
+    EXPECT_EQ (stems.notesLeftOut, (std::int32_t) std::size (dropped) - 1) << "the notes no file can hold";
+
+    // A plan that plays nothing makes no folder.
+    const auto silent = freshDirectory ("silent");
+    const auto none = tonvik::writeMidiStems (planOf ({ noteTrack ("silent", { muted }) }), silent, true, {});
+    EXPECT_EQ (none.error, "");
+    EXPECT_EQ (none.files, 0);
+    EXPECT_FALSE (silent.getChildFile ("MIDI tracks").exists());
 
     const auto shortest = tonvik::writeMidiStemFile (planOf ({ noteTrack ("x", { stemNote (0, 1.0 / 1920, 60) }) }), 0,
                                                      freshDirectory ("one"));
@@ -247,9 +255,9 @@ TEST (MidiStems, TempoChangesStopsAndErrors)
 
     const auto blocked = freshDirectory ("blocked");
     blocked.getChildFile ("MIDI tracks").replaceWithText ("a file where the folder goes");
-    EXPECT_EQ (tonvik::writeMidiStems (plan, blocked, false, {}).error, "The target folder could not be created");
-    EXPECT_EQ (tonvik::writeMidiStemFile (plan, 0, blocked.getChildFile ("MIDI tracks")).error,
-               "The target folder could not be created");
+    const auto why = "The folder MIDI tracks could not be created in " + blocked.getFullPathName() + ": a file stands where the folder belongs";
+    EXPECT_EQ (tonvik::writeMidiStems (plan, blocked, false, {}).error, why);
+    EXPECT_EQ (tonvik::writeMidiStemFile (plan, 0, blocked.getChildFile ("MIDI tracks")).error, why);
 
     const auto taken = freshDirectory ("taken");
     taken.getChildFile ("MIDI tracks/A.mid").createDirectory();

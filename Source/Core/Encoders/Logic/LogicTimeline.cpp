@@ -34,9 +34,23 @@ namespace
     {
         return carriable (number (change.time), number (change.tempo));
     }
+
+    /** The tempo a held step takes to last exactly as long as a ramp from `a` to `b` that runs
+        evenly over beats: the tempo's harmonic mean over the span. */
+    double evenOverBeatsStep (double a, double b)
+    {
+        return a == b ? a : (b - a) / std::log1p ((b - a) / a);
+    }
+
+    /** The same for a ramp that runs evenly over seconds: the mean of its ends. */
+    double evenOverSecondsStep (double a, double b)
+    {
+        return (a + b) / 2;
+    }
 } // namespace
 
-std::vector<LogicTempoPoint> logicTempoPointsForPlan (double baseTempo, const std::vector<TempoChange>& tempoChanges, int& refused)
+std::vector<LogicTempoPoint> logicTempoPointsForPlan (double baseTempo, const std::vector<TempoChange>& tempoChanges, int& refused,
+                                                      int* rampsInSteps)
 {
     refused = 0;
     std::vector<TempoChange> usable;
@@ -51,9 +65,16 @@ std::vector<LogicTempoPoint> logicTempoPointsForPlan (double baseTempo, const st
 
     const auto adapted = tonvikExport::tempoPointsForTarget (usable, baseTempo, tonvikExport::TempoRampTarget::linearInBeats);
     refused += static_cast<int> (adapted.problems.size());
+    // The ramps over seconds arrive split into 32 short ones, each held below as one step.
+    int stepped = static_cast<int> (adapted.splitOrigins.size());
 
+    // Logic holds every tempo until the next point: a ramp is written as steps, and each step
+    // takes the tempo that makes it last as long as the ramp over its span, so that everything
+    // after the ramp stays at its time. `from` is the tempo the last point ramps from.
+    enum class Ramp { none, overBeats, overSeconds };
     std::vector<LogicTempoPoint> points { { 0, baseTempo } };
-    bool ramp = false;
+    auto ramp = Ramp::none;
+    double from = baseTempo;
     for (std::size_t i = 0; i < adapted.size(); ++i)
     {
         const auto& change = adapted.point (i);
@@ -66,20 +87,35 @@ std::vector<LogicTempoPoint> logicTempoPointsForPlan (double baseTempo, const st
         }
         const auto ticks = static_cast<std::uint32_t> (std::round (*adapted.beats[i] * logicTicksPerBeat));
         const auto tempo = *adapted.tempos[i];
-        const auto last = points.back();
-        if (ramp && ticks > last.position)
+        const auto start = points.back().position;
+        if (ramp == Ramp::overBeats && ticks > start)
+        {
+            const auto at = [&] (std::uint32_t position)
+            { return from + static_cast<double> (position - start) / static_cast<double> (ticks - start) * (tempo - from); };
+            const auto first = points.size() - 1;
             for (int g = 1; g < rampSteps; ++g)
             {
                 const double share = static_cast<double> (g) / rampSteps;
-                points.push_back ({ static_cast<std::uint32_t> (std::round (last.position + share * (ticks - last.position))),
-                                    last.bpm + share * (tempo - last.bpm) });
+                points.push_back ({ static_cast<std::uint32_t> (std::round (start + share * (ticks - start))), 0 });
             }
+            for (auto p = first; p < points.size(); ++p)
+                points[p].bpm = evenOverBeatsStep (at (points[p].position),
+                                                   at (p + 1 < points.size() ? points[p + 1].position : ticks));
+            ++stepped;
+        }
+        else if (ramp == Ramp::overSeconds && ticks > start)
+        {
+            points.back().bpm = evenOverSecondsStep (from, tempo);
+        }
         if (ticks == points.back().position)
             points.back().bpm = tempo;
         else
             points.push_back ({ ticks, tempo });
-        ramp = change.form == "ramp" && change.origin != "reaper";
+        ramp = change.form != "ramp" ? Ramp::none : change.origin == "reaper" ? Ramp::overSeconds : Ramp::overBeats;
+        from = tempo;
     }
+    if (rampsInSteps != nullptr)
+        *rampsInSteps = stepped;
     return points;
 }
 

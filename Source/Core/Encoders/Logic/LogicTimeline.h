@@ -33,10 +33,13 @@ struct LogicTimelineResult
     bool operator== (const LogicTimelineResult&) const = default;
 };
 
-/** The plan's tempo as Logic tempo points, starting with the base tempo at tick 0; ramps that
-    run evenly over beats become 32 steps. `refused` counts the tempo changes that could not be
-    carried. */
-std::vector<LogicTempoPoint> logicTempoPointsForPlan (double baseTempo, const std::vector<TempoChange>& tempoChanges, int& refused);
+/** The plan's tempo as Logic tempo points, starting with the base tempo at tick 0. Logic holds
+    each tempo until the next point, so a ramp becomes 32 held steps, each at the tempo that
+    makes it last as long as the ramp over its span. `refused` counts the tempo changes that
+    could not be carried; `rampsInSteps`, when given, receives the number of ramps written as
+    steps. */
+std::vector<LogicTempoPoint> logicTempoPointsForPlan (double baseTempo, const std::vector<TempoChange>& tempoChanges, int& refused,
+                                                      int* rampsInSteps = nullptr);
 
 /** Writes the tempo points, the time signatures, the markers and the song's tempo copies. */
 LogicTimelineResult setLogicTimeline (LogicFile& file, const std::vector<LogicTempoPoint>& points, std::int32_t numerator,

@@ -168,13 +168,20 @@ namespace
         origins.insert (origins.end(), named.begin(), named.end());
     }
 
-    std::optional<std::string> textOf (const std::optional<std::string>& own, const std::optional<double>& number)
+    PointText textOf (const std::optional<std::string>& own, const std::optional<double>& number)
     {
         if (own)
-            return own;
+            return { &*own, std::nullopt };
         // A step has its number alone; a change without a text has neither.
-        if (number)
-            return tonvik::plainNumberText (*number).value_or (std::string());
+        return { nullptr, number };
+    }
+
+    std::optional<std::string> spelled (const PointText& text)
+    {
+        if (text.own != nullptr)
+            return *text.own;
+        if (text.number)
+            return tonvik::plainNumberText (*text.number).value_or (std::string());
         return std::nullopt;
     }
 } // namespace
@@ -277,14 +284,24 @@ TempoRampSplitResult tempoPointsForTarget (const std::vector<tonvik::TempoChange
     return result;
 }
 
-std::optional<std::string> timeText (const TempoRampSplitResult& result, std::size_t i)
+PointText timeOf (const TempoRampSplitResult& result, std::size_t i)
 {
     return textOf (result.point (i).time, result.beats[i]);
 }
 
-std::optional<std::string> tempoText (const TempoRampSplitResult& result, std::size_t i)
+PointText tempoOf (const TempoRampSplitResult& result, std::size_t i)
 {
     return textOf (result.point (i).tempo, result.tempos[i]);
+}
+
+std::optional<std::string> timeText (const TempoRampSplitResult& result, std::size_t i)
+{
+    return spelled (timeOf (result, i));
+}
+
+std::optional<std::string> tempoText (const TempoRampSplitResult& result, std::size_t i)
+{
+    return spelled (tempoOf (result, i));
 }
 
 double tempoSecondsAtBeat (const Plan& plan, double beat)

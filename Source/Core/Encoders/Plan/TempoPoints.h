@@ -77,6 +77,21 @@ std::optional<std::string> timeText (const TempoRampSplitResult& result, std::si
 /** The tempo text of point `i`, in the same way. */
 std::optional<std::string> tempoText (const TempoRampSplitResult& result, std::size_t i);
 
+/** What timeText or tempoText of a point is made of, for a writer of tens of thousands of
+    points that puts the digits straight into its document: the change's own text, or else
+    the number whose plain digits it is; neither where there is no text. Valid while the
+    result is. */
+struct PointText
+{
+    const std::string* own = nullptr;
+    std::optional<double> number;
+
+    bool exists() const noexcept { return own != nullptr || number.has_value(); }
+};
+
+PointText timeOf (const TempoRampSplitResult& result, std::size_t i);
+PointText tempoOf (const TempoRampSplitResult& result, std::size_t i);
+
 /** Seconds at a beat through the tempo map of the plan's base tempo and tempo changes; not a
     number when the map cannot be built. */
 double tempoSecondsAtBeat (const Plan& plan, double beat);

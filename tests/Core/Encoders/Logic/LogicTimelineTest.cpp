@@ -125,6 +125,15 @@ TEST (LogicSignatures, AnUnwritableBaseOrAMissingSequenceLeavesTheFileAsItWas)
     EXPECT_TRUE (bytesOf (file) == cut);
 }
 
+/** Seconds the held points take from their first tick to `endTick`. */
+double heldSeconds (const std::vector<tonvik::LogicTempoPoint>& points, std::size_t from, std::size_t to, std::uint32_t endTick)
+{
+    double seconds = 0;
+    for (auto p = from; p < to; ++p)
+        seconds += (double ((p + 1 < to ? points[p + 1].position : endTick)) - points[p].position) / 960.0 * 60.0 / points[p].bpm;
+    return seconds;
+}
+
 TEST (LogicTimeline, TempoPointsOfAPlan)
 {
     int refused = -1;
@@ -132,32 +141,76 @@ TEST (LogicTimeline, TempoPointsOfAPlan)
     EXPECT_EQ (refused, 0);
     EXPECT_EQ (tonvik::logicTempoPointsForPlan (120, { tempoChangeAt ("0", "90") }, refused), (std::vector<tonvik::LogicTempoPoint> { { 0, 90 } }));
 
-    // A ramp over beats becomes 31 steps between its ends.
-    const auto ramp = tonvik::logicTempoPointsForPlan (120, { tempoChangeAt ("0", "100", "ramp", "ableton"), tempoChangeAt ("4", "140", "jump", "ableton") }, refused);
-    ASSERT_EQ (ramp.size(), 33u);
-    EXPECT_EQ (refused, 0);
-    EXPECT_EQ (ramp.front(), (tonvik::LogicTempoPoint { 0, 100 }));
-    for (std::uint32_t g = 1; g < 32; ++g)
-    {
-        EXPECT_EQ (ramp[g].position, 120 * g);
-        EXPECT_DOUBLE_EQ (ramp[g].bpm, 100 + 1.25 * g);
-    }
-    EXPECT_EQ (ramp.back(), (tonvik::LogicTempoPoint { 3840, 140 }));
-
-    // Ramps that run over seconds arrive already split; no steps are added before a point after
-    // a "reaper" ramp. A refused change does not end a pending ramp.
-    const auto split = tonvik::logicTempoPointsForPlan (120, { tempoChangeAt ("0", "100", "ramp", "reaper"), tempoChangeAt ("4", "140", "jump", "reaper") }, refused);
-    EXPECT_EQ (split.size(), 33u) << "the split ramp's own 32 points and its end";
+    // A refused change does not end a pending ramp.
     const auto pending = tonvik::logicTempoPointsForPlan (
         120, { tempoChangeAt ("0", "100", "ramp", "ableton"), tempoChangeAt ("-1", "90"), tempoChangeAt ("2", "0"), tempoChangeAt ("4", "140", "jump", "ableton") }, refused);
     EXPECT_EQ (refused, 2);
     EXPECT_EQ (pending.size(), 33u);
-    EXPECT_EQ (tonvik::logicTempoPointsForPlan (120, { tempoChangeAt ("0", "100", "ramp", "ableton") }, refused),
+    int inSteps = -1;
+    EXPECT_EQ (tonvik::logicTempoPointsForPlan (120, { tempoChangeAt ("0", "100", "ramp", "ableton") }, refused, &inSteps),
                (std::vector<tonvik::LogicTempoPoint> { { 0, 100 } }));
     EXPECT_EQ (refused, 0) << "the last point of a course holds its tempo";
+    EXPECT_EQ (inSteps, 0);
     EXPECT_EQ (tonvik::logicTempoPointsForPlan (120, { tempoChangeAt ("4", "100", "ramp", "reaper") }, refused),
                (std::vector<tonvik::LogicTempoPoint> { { 0, 120 }, { 3840, 100 } }));
     EXPECT_EQ (refused, 0);
+}
+
+TEST (LogicTimeline, EachStepOfARampLastsAsLongAsTheRampOverItsSpan)
+{
+    // Logic holds each tempo to the next point: a ramp becomes 32 steps at ticks 0, 120, ...,
+    // 3720, then its end. Every step must take the seconds the ramp takes over its span, from
+    // the ramp's closed form: over beats the tempo at beat x is a + (b - a) x / 4 and the span
+    // x0..x1 lasts 60 * 4 / (b - a) * ln (tempo (x1) / tempo (x0)) seconds; over seconds the
+    // tempo at beat x is sqrt (a^2 + (b^2 - a^2) x / 4) and the span lasts 120 (x1 - x0) /
+    // (tempo (x0) + tempo (x1)).
+    struct Case
+    {
+        const char* origin;
+        const char* fromText;
+        const char* toText;
+        double from, to;
+    };
+    for (const auto& c : { Case { "ableton", "100", "140", 100, 140 }, Case { "ableton", "138.3", "95.3", 138.3, 95.3 },
+                           Case { "reaper", "100", "140", 100, 140 }, Case { "reaper", "146", "103", 146, 103 },
+                           Case { "dawproject", "60", "61", 60, 61 } })
+    {
+        SCOPED_TRACE (std::string (c.origin) + " " + c.fromText + " to " + c.toText);
+        const bool overSeconds = std::string (c.origin) == "reaper";
+        const auto tempoAt = [&] (double x)
+        { return overSeconds ? std::sqrt (c.from * c.from + (c.to * c.to - c.from * c.from) * x / 4) : c.from + (c.to - c.from) * x / 4; };
+        const auto secondsOver = [&] (double x0, double x1)
+        {
+            return overSeconds ? 120 * (x1 - x0) / (tempoAt (x0) + tempoAt (x1))
+                               : 60.0 * 4 / (c.to - c.from) * std::log (tempoAt (x1) / tempoAt (x0));
+        };
+
+        int refused = -1, inSteps = -1;
+        const auto points = tonvik::logicTempoPointsForPlan (
+            120, { tempoChangeAt ("0", c.fromText, "ramp", c.origin), tempoChangeAt ("4", c.toText, "jump", c.origin), tempoChangeAt ("8", "90") },
+            refused, &inSteps);
+        EXPECT_EQ (refused, 0);
+        EXPECT_EQ (inSteps, 1) << "the report says the ramp is written in steps";
+        ASSERT_EQ (points.size(), 34u) << "32 steps, the ramp's end and the change after it";
+        for (std::uint32_t g = 0; g < 32; ++g)
+        {
+            EXPECT_EQ (points[g].position, 120 * g);
+            const double x0 = g / 8.0, x1 = (g + 1) / 8.0;
+            EXPECT_NEAR (60 * (x1 - x0) / points[g].bpm, secondsOver (x0, x1), 1e-12) << "step " << g;
+            EXPECT_TRUE (std::min (tempoAt (x0), tempoAt (x1)) < points[g].bpm && points[g].bpm < std::max (tempoAt (x0), tempoAt (x1)))
+                << "step " << g;
+        }
+        EXPECT_NEAR (heldSeconds (points, 0, 32, 3840), secondsOver (0, 4), 1e-9);
+        EXPECT_EQ (points[32], (tonvik::LogicTempoPoint { 3840, c.to }));
+        EXPECT_EQ (points[33], (tonvik::LogicTempoPoint { 7680, 90 }));
+    }
+
+    // A ramp of one tempo is no ramp at all.
+    int refused = 0;
+    const auto flat = tonvik::logicTempoPointsForPlan (120, { tempoChangeAt ("0", "100", "ramp", "ableton"), tempoChangeAt ("4", "100", "jump", "ableton") }, refused);
+    ASSERT_EQ (flat.size(), 33u);
+    for (const auto& point : flat)
+        EXPECT_EQ (point.bpm, 100);
 }
 
 TEST (LogicTimeline, TheTimelineWritesTempoSignaturesMarkersAndTheSongsCopies)
