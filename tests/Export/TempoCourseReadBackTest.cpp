@@ -329,13 +329,15 @@ TEST (TempoCourseReadBack, AReaperStepAtTheEndOfARampReachesEveryTargetWithItsNo
     {
         const char* name;
         std::function<std::string (const juce::File&)> write;
+        bool ramps;
         double secondsWithin;
     } targets[] = {
-        { "Song.rpp", [&] (const juce::File& f) { return writeReaperProject (source, f).error; }, 0.001 },
+        { "Song.rpp", [&] (const juce::File& f) { return writeReaperProject (source, f).error; }, true, 0.001 },
         // The targets that ramp over beats get the ramp over seconds in steps.
-        { "Song.dawproject", [&] (const juce::File& f) { return writeDawProject (source, f, DawProjectSampleMode::Reference).error; }, 0.01 },
-        { "Song.als", [&] (const juce::File& f) { return writeAbletonSet (source, f, abletonSetTemplateText()).error; }, 0.01 },
-        { "Song.logicx", [&] (const juce::File& f) { return writeLogicProject (source, "Song", f).error; }, 0.05 },
+        { "Song.dawproject", [&] (const juce::File& f) { return writeDawProject (source, f, DawProjectSampleMode::Reference).error; }, true, 0.01 },
+        { "Song.als", [&] (const juce::File& f) { return writeAbletonSet (source, f, abletonSetTemplateText()).error; }, true, 0.01 },
+        // Logic holds each step at the tempo that keeps its time, so the ramp starts above 100.
+        { "Song.logicx", [&] (const juce::File& f) { return writeLogicProject (source, "Song", f).error; }, false, 0.01 },
     };
     for (const auto& target : targets)
     {
@@ -344,7 +346,8 @@ TEST (TempoCourseReadBack, AReaperStepAtTheEndOfARampReachesEveryTargetWithItsNo
         const auto back = planOfFile (file);
         EXPECT_EQ (noteCount (back), 61u) << target.name;
         EXPECT_NEAR (lastNoteBeat (back), 60.0, 0.01) << target.name;
-        expectChangesAt (tempoChangesOf (back), { { 0, 100 }, { 16, 60 } }, target.name);
+        expectChangesAt (tempoChangesOf (back), target.ramps ? std::vector<Beat> { { 0, 100 }, { 16, 60 } } : std::vector<Beat> { { 16, 60 } },
+                         target.name);
         EXPECT_NEAR (tonvikExport::planTempoMap (back).secondsAtBeat (60), 52, target.secondsWithin) << target.name;
     }
 
