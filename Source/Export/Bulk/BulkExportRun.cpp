@@ -2,6 +2,7 @@
 
 #include "Export/Report/ReportText.h"
 #include "Export/Run/ExportFolderError.h"
+#include "Export/Run/PartialFolder.h"
 
 #include <cerrno>
 
@@ -101,12 +102,14 @@ void BulkExportRun::run()
     if (! targetFolder.exists())
         targetFolder.createDirectory();
 
+    // What exports killed before they published lies here still; that of running ones stays.
+    tonvikExportRun::removeLeftoverPartialFolders (targetFolder);
     // mkdir fails on a name that exists, so an old partial folder is never taken over.
     juce::File partial;
     int failure = tonvikExportRun::notAFolderError (targetFolder);
     for (int attempt = 0; attempt < bulkExportNameAttempts && failure == 0; ++attempt)
     {
-        const auto candidate = targetFolder.getNonexistentChildFile (partialFolderName, {}, true);
+        const auto candidate = targetFolder.getNonexistentChildFile (tonvikExportRun::partialFolderName(), {}, true);
         if (::mkdir (candidate.getFullPathName().toRawUTF8(), 0777) == 0)
         {
             partial = candidate;

@@ -58,9 +58,9 @@ public:
     /** Run before every stop check of the work (tests hold the export at a chosen file with it). */
     void setBeforeFileHook (std::function<void()> hook);
 
-    /** "Tonvik Export" is the published folder, "Tonvik Export.partial" the one written first. */
+    /** "Tonvik Export" is the published folder; it is written first into the unpublished folder
+        a single export also uses, named after this process. */
     static constexpr const char* exportFolderName = "Tonvik Export";
-    static constexpr const char* partialFolderName = "Tonvik Export.partial";
 
 private:
     void run() override;

@@ -2,9 +2,11 @@
 
 #include "Core/Bytes/SafeFileName.h"
 #include "Export/Bulk/BulkExportRun.h"
+#include "Export/Run/PartialFolder.h"
 #include "Export/Run/VersionLines.h"
 #include "Library/Places/ExportFile.h"
 #include "Library/Writing/ProjectWriter.h"
+#include "Support/EndedProcess.h"
 #include "Support/LogCapture.h"
 #include "ViewModel/ShippedLanguage.h"
 
@@ -189,7 +191,10 @@ TEST_F (BulkExport, ClipsOfTwoProjectsOfOneNameInOneFolder)
     const auto first = song (music.getChildFile ("a"), "Song", "");
     const auto second = song (music.getChildFile ("b"), "Song", "");
     const auto projects = std::vector { store (first), store (second) };
+    // One left by an earlier version, which no process names, and one of a killed export.
     target.getChildFile ("Tonvik Export.partial/old.txt").create();
+    const auto killed = target.getChildFile ("Tonvik Export.partial." + juce::String (tonvik::test::endedProcess()));
+    killed.getChildFile ("Song/MIDI/Riff.mid").create();
 
     juce::StringArray seenInTarget;
     LogCapture log;
@@ -206,9 +211,10 @@ TEST_F (BulkExport, ClipsOfTwoProjectsOfOneNameInOneFolder)
     EXPECT_EQ (progress.currentProject, "");
     EXPECT_EQ (progress.reportFile, target.getChildFile ("Tonvik Export/Tonvik export report.txt"));
     seenInTarget.sort (false);
-    EXPECT_EQ (seenInTarget, (juce::StringArray { "Tonvik Export.partial", "Tonvik Export.partial(2)" }))
-        << "an earlier partial folder is left alone";
+    EXPECT_EQ (seenInTarget, (juce::StringArray { "Tonvik Export.partial", tonvikExportRun::partialFolderName() }))
+        << "a partial folder no process names is left alone, that of a killed export goes";
     EXPECT_TRUE (target.getChildFile ("Tonvik Export.partial/old.txt").existsAsFile());
+    EXPECT_FALSE (killed.exists());
 
     const auto out = target.getChildFile ("Tonvik Export");
     EXPECT_EQ (filesBelow (out), (juce::StringArray { "Audio/Song - kick(2).wav", "Audio/Song - kick.wav", "Audio/Song - Song(2).wav",

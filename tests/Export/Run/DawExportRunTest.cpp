@@ -18,6 +18,7 @@
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Core/Formats/ProTools/StereoSession.h"
+#include "Support/EndedProcess.h"
 #include "Support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -837,10 +837,7 @@ TEST_F (DawExport, TheRunStopsDuringSampleCopyingAndReportsAProjectItCannotRead)
 TEST_F (DawExport, TheFolderAKilledExportLeftGoesWithTheNextExport)
 {
     const auto id = store (smallProject (root.getChildFile ("music")));
-    const pid_t killed = fork();
-    if (killed == 0)
-        _exit (0);
-    ASSERT_EQ (waitpid (killed, nullptr, 0), killed);
+    const int killed = tonvik::test::endedProcess();
     const auto leftover = target.getChildFile ("Tonvik Export.partial." + juce::String (killed));
     ASSERT_TRUE (leftover.createDirectory());
 

@@ -1,25 +1,13 @@
 #include "Export/Run/PartialFolder.h"
+#include "Support/EndedProcess.h"
 #include "Support/LogCapture.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-namespace
-{
-/** The id of a process that has ended, which no running one has. */
-int endedProcess()
-{
-    const pid_t ended = fork();
-    if (ended == 0)
-        _exit (0);
-    EXPECT_GT (ended, 0);
-    EXPECT_EQ (waitpid (ended, nullptr, 0), ended);
-    return ended;
-}
-} // namespace
+using tonvik::test::endedProcess;
 
 TEST (PartialFolder, OnlyTheFoldersOfExportsWhoseProcessEndedAreRemoved)
 {

@@ -4,12 +4,12 @@
 #include "Library/Database/TonvikBackup.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "Library/Database/TonvikSchema.h"
+#include "Support/EndedProcess.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <regex>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -159,12 +159,7 @@ TEST (SchemaClimb, OnlyTheUnfinishedCopiesOfEndedProcessesAreRemovedAndNoneCount
     const auto folder = TonvikBackup::directoryFor (file);
     ASSERT_TRUE (folder.createDirectory());
 
-    // A process that has ended, by a number that no running one has.
-    const pid_t ended = fork();
-    if (ended == 0)
-        _exit (0);
-    ASSERT_GT (ended, 0);
-    ASSERT_EQ (waitpid (ended, nullptr, 0), ended);
+    const int ended = tonvik::test::endedProcess();
 
     const auto copy = [&] (int i) { return folder.getChildFile ("tonvik-vor-fassung-25-2020-01-0" + juce::String (i) + "-000000.db"); };
     const auto killed = copy (6).getSiblingFile (copy (6).getFileName() + "." + juce::String (ended) + ".part");
