@@ -7,7 +7,7 @@ namespace tonvikExportRun
 /** The folder an export makes first, inside the target folder the user chose. */
 enum class ExportFolderKind
 {
-    /** "Tonvik Export.partial", where one export is written before it is published. */
+    /** "Tonvik Export.partial.<process>", where one export is written before it is published. */
     temporary,
     /** The dated folder of a batch. */
     batch
