@@ -11,17 +11,20 @@ namespace tonvik::ableton
 {
 namespace
 {
-/** The "Devices" of the first "DeviceChain" of a track or rack branch; Live nests a second
-    chain inside the first in some versions. */
-const XmlNode* devicesOf (const XmlNode* owner)
+/** The "Devices" of a track's or rack branch's outer chain; Live nests a second chain inside
+    the first in some versions. */
+const XmlNode* devicesIn (const XmlNode* outerChain)
 {
-    const auto* outerChain = firstChild (owner, "DeviceChain");
-
     if (outerChain == nullptr)
         return nullptr;
 
     const auto* chain = firstChild (outerChain, "DeviceChain");
     return chainDevices (chain != nullptr ? chain : outerChain);
+}
+
+const XmlNode* devicesOf (const XmlNode* owner)
+{
+    return devicesIn (firstChild (owner, "DeviceChain"));
 }
 
 bool isRack (std::string_view name)
@@ -73,7 +76,11 @@ const XmlNode* chainDevices (const XmlNode* chain)
 
 const XmlNode* trackDevices (const XmlNode& track)
 {
-    return devicesOf (&track);
+    if (const auto* chain = firstChild (&track, "DeviceChain"))
+        return devicesIn (chain);
+
+    // Live 8 names the main track's chain "MasterChain".
+    return devicesIn (firstChild (&track, "MasterChain"));
 }
 
 std::optional<bool> deviceSwitch (const XmlNode& device)

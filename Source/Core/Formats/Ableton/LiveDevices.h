@@ -29,7 +29,7 @@ struct ChainDevice
     (a drum pad's chain wraps its devices once more); null when neither has one. */
 const XmlNode* chainDevices (const XmlNode* chain);
 
-/** The "Devices" element of a track's device chain, or null. */
+/** The "Devices" element of a track's device chain ("MasterChain" on Live 8's main track), or null. */
 const XmlNode* trackDevices (const XmlNode& track);
 
 /** A device's own switch: the Value of "Manual" in its "On" child, exactly "true" or "false";

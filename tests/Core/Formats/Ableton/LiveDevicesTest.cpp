@@ -103,6 +103,23 @@ TEST (LiveDevices, TracksInOrderThenTheMainTrack)
     EXPECT_TRUE (none.devices.empty());
 }
 
+TEST (LiveDevices, LiveEightKeepsTheMainTrackChainInTheMasterChain)
+{
+    const auto ozone = std::string (R"(<PluginDevice><PluginDesc><VstPluginInfo><PlugName Value="iZotope Ozone 5"/>)"
+                                    R"(<UniqueId Value="1517703733"/><Category Value="1"/></VstPluginInfo></PluginDesc></PluginDevice>)");
+    const auto mainTrack = R"(<MasterTrack><MasterChain><Mixer/><DeviceChain><Devices>)" + ozone
+                           + R"(<Compressor2><On><Manual Value="false"/></On></Compressor2></Devices></DeviceChain></MasterChain></MasterTrack>)";
+    const auto devices = devicesOf (mainTrack);
+    ASSERT_EQ (devices.size(), 2u);
+    EXPECT_EQ (devices[0], device ("als_main_track", 0, "vst2", "audioFX", std::nullopt, "iZotope Ozone 5", "vst2:1517703733"));
+    EXPECT_EQ (devices[1], device ("als_main_track", 1, "builtin", "audioFX", false, "Compressor", "builtin:ableton:Compressor"));
+    // The plugin states of an export find the same chain.
+    const auto set = liveSet (mainTrack);
+    const auto* chain = trackDevices (*firstChild (*firstChild (set, "LiveSet"), "MasterTrack"));
+    ASSERT_NE (chain, nullptr);
+    EXPECT_EQ (chain->children.size(), 2u);
+}
+
 TEST (LiveDevices, BuiltInNamesAndRoles)
 {
     const std::tuple<std::string, std::string, std::optional<std::string>> cases[] {
