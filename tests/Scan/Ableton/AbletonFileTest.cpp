@@ -1,5 +1,6 @@
 #include "Core/Bytes/GzipReader.h"
 #include "Core/MusicDna/CalcList.h"
+#include "Core/Music/TempoMap.h"
 #include "Scan/LiveSetFiles.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Samples/SampleChoiceTable.h"
@@ -165,6 +166,39 @@ TEST (AbletonFile, TempoHistoryFollowsTheCheck)
     EXPECT_TRUE (broken.project.tempoChanges.empty());
     EXPECT_TRUE (std::none_of (broken.project.calcs.begin(), broken.project.calcs.end(),
                                [] (const auto& calc) { return calc.name == tonvik::tempoCourseCalcName; }));
+}
+
+/** A set whose main track has tempo (id 8) and time signature (id 10) curves, each event a
+    (time, value) pair. */
+std::string setWithCurves (const std::vector<std::pair<const char*, const char*>>& tempo,
+                           const std::vector<std::pair<const char*, const char*>>& signature)
+{
+    const auto envelope = [] (const char* target, const char* kind, const std::vector<std::pair<const char*, const char*>>& events)
+    {
+        std::string out = std::string ("<AutomationEnvelope><EnvelopeTarget><PointeeId Value=\"") + target
+                          + "\"/></EnvelopeTarget><Automation><Events>";
+        for (const auto& [time, value] : events)
+            out += std::string ("<") + kind + " Time=\"" + time + "\" Value=\"" + value + "\"/>";
+        return out + "</Events></Automation></AutomationEnvelope>";
+    };
+    return R"(<?xml version="1.0" encoding="UTF-8"?><Ableton MajorVersion="5" MinorVersion="9.7_178" Creator="Ableton Live 9.7.7">)"
+           "<LiveSet><MasterTrack><AutomationEnvelopes><Envelopes>" + envelope ("8", "FloatEvent", tempo)
+           + envelope ("10", "EnumEvent", signature) + "</Envelopes></AutomationEnvelopes><DeviceChain><Mixer>"
+           "<Tempo><Manual Value=\"120\"/><AutomationTarget Id=\"8\"/></Tempo>"
+           "<TimeSignature><Manual Value=\"201\"/><AutomationTarget Id=\"10\"/></TimeSignature></Mixer></DeviceChain></MasterTrack></LiveSet></Ableton>";
+}
+
+TEST (AbletonFile, AStepAtBeatZeroIsTheSetsTempo)
+{
+    const auto folder = freshFolder ("start-step");
+    writeGzip (folder / "Start.als", setWithCurves ({ { "-63072000", "139.18" }, { "0", "139.18" }, { "0", "180" }, { "64", "180" }, { "64", "90" } },
+                                                    { { "-63072000", "201" } }));
+    const auto read = readPath (folder / "Start.als");
+    ASSERT_EQ (read.error, "");
+    // The list, the search and the exports take this tempo; 139.18 never plays.
+    EXPECT_EQ (read.project.tempo, "180");
+    const tonvik::TempoMap map (std::stod (*read.project.tempo), read.project.tempoChanges);
+    EXPECT_DOUBLE_EQ (map.secondsAtBeat (64), 64 * 60 / 180.0);
 }
 
 TEST (AbletonFile, RealSets)

@@ -173,15 +173,22 @@ LiveTempoMap tempoMap (const XmlNode& mainTrack)
 
         std::stable_sort (points.begin(), points.end(), [] (const TempoPoint& a, const TempoPoint& b) { return a.time < b.time; });
 
-        if (points.front().time == abletonStartTime)
-            map.baseTempo = numberText (points.front().bpm);
-
-        if (invalid)
-            return map;
+        const bool startEvent = points.front().time == abletonStartTime;
 
         for (auto& point : points)
             if (point.time == abletonStartTime)
                 point.time = 0;
+
+        // The tempo that plays from the start: a step at beat 0 leaves the start event at once,
+        // and the last point there holds. Without the start event, a curve with a bad event
+        // leaves the start unknown.
+        const auto atStart = std::find_if (points.rbegin(), points.rend(), [] (const TempoPoint& p) { return p.time == 0; });
+
+        if (atStart != points.rend() && (startEvent || ! invalid))
+            map.baseTempo = numberText (atStart->bpm);
+
+        if (invalid)
+            return map;
 
         if (map.baseTempo.empty())
             map.baseTempo = numberText (points.front().bpm);

@@ -24,7 +24,7 @@ struct LiveTempoMap
     /** "TimeSignaturePoint" elements, in time order. */
     std::vector<XmlNode> signaturePoints;
 
-    /** The tempo in force at the start; may be empty. */
+    /** The tempo that plays from beat 0, after every point at beat 0; may be empty. */
     std::string baseTempo;
 
     /** False when the tempo or time signature could not be read; the points then do not count. */

@@ -88,10 +88,21 @@ TEST (LiveTempo, TimesTooSmallForShortDigitsAreWrittenInFull)
         << read.arrangement;
 }
 
-TEST (LiveTempo, WithoutAStartEventTheEarliestPointGivesTheBaseTempo)
+TEST (LiveTempo, TheBaseTempoIsTheOneThatPlaysFromBeatZero)
 {
-    const auto read = readWith (mainTrack ("99", "201", tempoEnvelope ({ { "8", "100" }, { "4", "130.25" } })));
-    EXPECT_TRUE (read.transport.starts_with (R"(<Transport><Tempo unit="bpm" value="130.25"/>)")) << read.transport;
+    const std::pair<std::vector<std::pair<std::string, std::string>>, std::string> cases[] {
+        { { { "8", "100" }, { "4", "130.25" } }, "130.25" },
+        { { { "-63072000", "139.18" }, { "0", "139.18" }, { "0", "180" } }, "180" },
+        { { { "0", "139.18" }, { "0", "180" }, { "-63072000", "139.18" } }, "180" },
+        { { { "-63072000", "139.18" }, { "0", "180" }, { "8", "90" } }, "180" },
+        // A bad event drops the curve, but the start event still tells what plays first.
+        { { { "-63072000", "139.18" }, { "0", "180" }, { "8", "0" } }, "180" },
+    };
+    for (const auto& [events, tempo] : cases)
+    {
+        const auto read = readWith (mainTrack ("99", "201", tempoEnvelope (events)));
+        EXPECT_TRUE (read.transport.starts_with (R"(<Transport><Tempo unit="bpm" value=")" + tempo + "\"/>")) << read.transport;
+    }
 }
 
 TEST (LiveTempo, AnInvalidTempoEventDropsTheWholeCurve)

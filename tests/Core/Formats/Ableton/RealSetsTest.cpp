@@ -54,7 +54,8 @@ TEST_P (RealLiveSets, ConvertPassTheCheckAndBecomeProjects)
     ASSERT_TRUE (set.checked.project) << joinedErrors (set.checked.errors);
     const auto project = modelOf (set);
     EXPECT_EQ (project.applicationName, "Ableton Live");
-    // The tempo in force at the start is the curve's, not the fixed value beside it.
+    // The tempo that plays from the start is the curve's, not the fixed value beside it; the
+    // pathological set steps away from its start event at beat 0.
     EXPECT_EQ (project.tempo, tempo);
     EXPECT_EQ (project.timeSigNum, "4");
     EXPECT_EQ (project.tracks.size(), 2u);
@@ -63,7 +64,7 @@ TEST_P (RealLiveSets, ConvertPassTheCheckAndBecomeProjects)
 
 INSTANTIATE_TEST_SUITE_P (Fixtures, RealLiveSets,
                           ::testing::Values (std::pair { "dawtool-example-120.als", "120" }, std::pair { "dawtool-automation.als", "60" },
-                                             std::pair { "dawtool-automation-pathological.als", "120.760574" },
+                                             std::pair { "dawtool-automation-pathological.als", "120.699997" },
                                              std::pair { "dawtool-L12-automation.als", "60" }));
 
 TEST (RealLiveSets, LiveEightNotesAndWhatTheSetCannotSay)
