@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace tonvik::dawcheck
 {
@@ -34,24 +35,21 @@ bool isSignatureNumber (const std::string* text) noexcept
     return value && *value >= 1;
 }
 
-/** The number of points of a beat-timed tempo or signature curve that cannot be kept. */
-int badCurvePoints (const XmlNode& points, std::size_t first, bool tempoLike, bool jumpsAllowed)
+/** Whether each point of a beat-timed tempo or signature curve can be kept. A point's time
+    must not fall behind the last point kept, so that what is kept stays in order; where jumps
+    are allowed, points at one time are a step: the first ends what came before, the last holds. */
+std::vector<bool> keptCurvePoints (const XmlNode& points, std::size_t first, bool tempoLike, bool jumpsAllowed)
 {
-    int bad = 0;
+    std::vector<bool> kept;
+    kept.reserve (points.children.size() - first);
     std::optional<double> previous;
 
     for (auto i = first; i < points.children.size(); ++i)
     {
         const auto& point = points.children[i];
-        bool timeGood = false;
-
-        if (const auto time = numberAttribute (point, "time"))
-        {
-            timeGood = *time >= 0.0
-                       && (! previous || *time > *previous || (jumpsAllowed && *time == *previous));
-            previous = time;
-        }
-
+        const auto time = numberAttribute (point, "time");
+        const bool timeGood = time && *time >= 0.0
+                              && (! previous || *time > *previous || (jumpsAllowed && *time == *previous));
         bool good = false;
 
         if (tempoLike)
@@ -65,11 +63,29 @@ int badCurvePoints (const XmlNode& points, std::size_t first, bool tempoLike, bo
                    && isSignatureNumber (point.findAttribute ("denominator"));
         }
 
-        if (! good)
-            ++bad;
+        if (good)
+            previous = time;
+
+        kept.push_back (good);
     }
 
-    return bad;
+    return kept;
+}
+
+/** The container with only the points that can be kept, its Target first when it has one. */
+XmlNode withKeptPoints (const XmlNode& points, std::size_t first, const std::vector<bool>& kept)
+{
+    XmlNode out (points.name, points.attributes);
+    out.children.reserve (static_cast<std::size_t> (std::count (kept.begin(), kept.end(), true)) + first);
+
+    for (std::size_t i = 0; i < first; ++i)
+        out.children.push_back (points.children[i]);
+
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (kept[i])
+            out.children.push_back (points.children[first + i]);
+
+    return out;
 }
 } // namespace
 
@@ -173,12 +189,19 @@ std::optional<DawNode> readPoints (const XmlNode& points, DawNode& parent, Check
                 return std::nullopt;
             }
 
-            const auto bad = badCurvePoints (points, firstPoint, tempoLike, isTempo);
+            const auto kept = keptCurvePoints (points, firstPoint, tempoLike, isTempo || isSignature);
+            const auto keptCount = std::count (kept.begin(), kept.end(), true);
+            const auto bad = static_cast<int> (static_cast<std::ptrdiff_t> (kept.size()) - keptCount);
 
             if (bad == 0)
                 return readElement (points, state);
 
             state.droppedParts += bad;
+
+            // A bad point leaves only itself out; the rest of the course still holds.
+            if (keptCount > 0)
+                return readElement (withKeptPoints (points, firstPoint, kept), state);
+
             mark (tempoLike, signatureLike);
             return std::nullopt;
         }

@@ -1,6 +1,7 @@
 #include "Core/Model/ProjectHead.h"
 
 #include "Core/DawTree/DawNodeLookup.h"
+#include "Core/Bytes/NumberText.h"
 
 #include <charconv>
 
@@ -24,6 +25,13 @@ std::int32_t integerText (const std::optional<std::string>& value)
     return error == std::errc() && rest == digits.data() + digits.size() ? number : 0;
 }
 
+bool sameTime (const TempoChange& a, const TempoChange& b)
+{
+    const auto first = readFiniteDouble (a.time.value_or (std::string()));
+    const auto second = readFiniteDouble (b.time.value_or (std::string()));
+    return first && second && *first == *second;
+}
+
 void addTempoChanges (Project& project, const DawNode& arrangement, const std::string& origin)
 {
     for (const auto& automation : arrangement.children)
@@ -35,6 +43,7 @@ void addTempoChanges (Project& project, const DawNode& arrangement, const std::s
 
         const auto* pointsElement = firstChild (automation, "Points");
         const auto& points = pointsElement != nullptr ? *pointsElement : automation;
+        const auto firstOfCurve = project.tempoChanges.size();
 
         for (const auto& point : points.children)
         {
@@ -56,6 +65,13 @@ void addTempoChanges (Project& project, const DawNode& arrangement, const std::s
             }
             else
             {
+                continue;
+            }
+
+            // Signatures at one time are a step whose last one holds; the others hold for no beat.
+            if (! tempo && project.tempoChanges.size() > firstOfCurve && sameTime (project.tempoChanges.back(), change))
+            {
+                project.tempoChanges.back() = std::move (change);
                 continue;
             }
 

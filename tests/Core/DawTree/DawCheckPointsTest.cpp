@@ -96,13 +96,13 @@ TEST (DawCheckPoints, TempoAndSignatureCurves)
           "TempoAutomation", 1, { "Tempo-Automation" }, {}, true },
         { "the same points targeting the tempo may not jump",
           arrangement (R"(<Lanes><Points timeUnit="beats">)" + std::string (tempoTarget) + jumpPoints + "</Points></Lanes>"),
-          "Points", 0, { "Tempo-Automation" }, { "DAWproject-Teil: 1" }, false },
+          "Points", 1, { "Tempo-Automation" }, { "DAWproject-Teil: 1" }, true },
         { "a tempo of 0", arrangement (R"(<TempoAutomation timeUnit="beats">)" + realPoints ({ { "0", "0" } }) + "</TempoAutomation>"),
           "TempoAutomation", 0, { "Tempo-Automation" }, { "DAWproject-Teil: 1" }, false },
-        { "a negative time and a step back count as two bad points",
+        { "a negative time and a step back leave out only themselves",
           arrangement (R"(<TempoAutomation timeUnit="beats">)"
                        + realPoints ({ { "-1", "120" }, { "4", "100" }, { "2", "90" } }) + "</TempoAutomation>"),
-          "TempoAutomation", 0, { "Tempo-Automation" }, { "DAWproject-Teil: 2" }, false },
+          "TempoAutomation", 1, { "Tempo-Automation" }, { "DAWproject-Teil: 2" }, true },
         { "the fixed tempo repeated, no time unit", arrangement ("<TempoAutomation>" + realPoints ({ { "0", "120" }, { "8", "120.0" } }) + "</TempoAutomation>"),
           "TempoAutomation", 0, {}, {}, true },
         { "a changing tempo, no time unit", arrangement ("<TempoAutomation>" + realPoints ({ { "0", "120" }, { "8", "90" } }) + "</TempoAutomation>"),
@@ -135,10 +135,14 @@ TEST (DawCheckPoints, TempoAndSignatureCurves)
         { "numerator 0",
           arrangement (R"(<TimeSignatureAutomation timeUnit="beats">)" + signaturePoint ("0", "0", "4") + "</TimeSignatureAutomation>"),
           "TimeSignatureAutomation", 0, { "Taktart-Automation" }, { "DAWproject-Teil: 1" }, false },
-        { "signature changes may not share a time",
+        { "signature changes at one time are a step",
           arrangement (R"(<TimeSignatureAutomation timeUnit="beats">)" + signaturePoint ("0", "4", "4")
-                       + signaturePoint ("0", "3", "4") + "</TimeSignatureAutomation>"),
-          "TimeSignatureAutomation", 0, { "Taktart-Automation" }, { "DAWproject-Teil: 1" }, false },
+                       + signaturePoint ("8", "8", "8") + signaturePoint ("8", "4", "4") + "</TimeSignatureAutomation>"),
+          "TimeSignatureAutomation", 1, { "Taktart-Automation" }, {}, true },
+        { "Points targeting the signature may not share a time",
+          arrangement (R"(<Lanes><Points timeUnit="beats"><Target parameter="sig"/>)" + signaturePoint ("0", "4", "4")
+                       + signaturePoint ("0", "3", "4") + "</Points></Lanes>"),
+          "Points", 1, { "Taktart-Automation" }, { "DAWproject-Teil: 1" }, true },
         { "a signature curve not in beats",
           arrangement ("<TimeSignatureAutomation>" + signaturePoint ("0", "3", "4") + "</TimeSignatureAutomation>"),
           "TimeSignatureAutomation", 0, { "Taktart-Automation" }, { "DAWproject-Teil: 1" }, false },
@@ -157,6 +161,51 @@ TEST (DawCheckPoints, TempoAndSignatureCurves)
         EXPECT_EQ (root.unsupported, c.rootUnsupported) << c.what;
         EXPECT_EQ (root.findings, c.rootFindings) << c.what;
         EXPECT_EQ (result.tempoMapComplete, c.tempoMapComplete) << c.what;
+    }
+}
+
+TEST (DawCheckPoints, ABadPointLeavesOutOnlyItself)
+{
+    struct
+    {
+        const char* what;
+        std::string curve;
+        Texts keptTimes;
+        const char* omitted;
+    } cases[] = {
+        { "a tempo of 0 amid a course",
+          R"(<TempoAutomation timeUnit="beats">)" + realPoints ({ { "0", "120" }, { "8", "0" }, { "16", "90" } }) + "</TempoAutomation>",
+          { "0", "16" }, "DAWproject-Teil: 1" },
+        // What is kept stays in time order: a point that falls behind the last one kept goes,
+        // also when it follows another bad point.
+        { "points behind the last one kept",
+          R"(<TempoAutomation timeUnit="beats">)" + realPoints ({ { "0", "120" }, { "100", "130" }, { "5", "90" }, { "6", "95" }, { "200", "100" } })
+              + "</TempoAutomation>",
+          { "0", "100", "200" }, "DAWproject-Teil: 2" },
+        { "a time that is no number, and a point of another kind",
+          R"(<TempoAutomation timeUnit="beats">)" + realPoints ({ { "0", "120" }, { "x", "100" } })
+              + R"(<BoolPoint time="4" value="true"/>)" + realPoints ({ { "8", "90" } }) + "</TempoAutomation>",
+          { "0", "8" }, "DAWproject-Teil: 2" },
+        { "a signature of 0 beats",
+          R"(<TimeSignatureAutomation timeUnit="beats">)" + signaturePoint ("0", "4", "4") + signaturePoint ("4", "0", "4")
+              + signaturePoint ("8", "3", "4") + "</TimeSignatureAutomation>",
+          { "0", "8" }, "DAWproject-Teil: 1" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto result = check (arrangement (c.curve));
+        ASSERT_TRUE (result.project) << c.what << "\n" << joined (result.errors);
+        const auto* arrangementNode = findFirst (*result.project, "Arrangement");
+        ASSERT_NE (arrangementNode, nullptr) << c.what;
+        ASSERT_EQ (arrangementNode->children.size(), 1u) << c.what;
+        Texts times;
+        for (const auto& point : arrangementNode->children.front().children)
+            times.push_back (test::attributeText (&point, "time"));
+        EXPECT_EQ (times, c.keptTimes) << c.what;
+        EXPECT_EQ (result.project->findings, Texts { c.omitted }) << c.what;
+        // The course that is left is the project's course.
+        EXPECT_TRUE (result.tempoMapComplete) << c.what;
     }
 }
 

@@ -188,6 +188,34 @@ std::string setWithCurves (const std::vector<std::pair<const char*, const char*>
            "<TimeSignature><Manual Value=\"201\"/><AutomationTarget Id=\"10\"/></TimeSignature></Mixer></DeviceChain></MasterTrack></LiveSet></Ableton>";
 }
 
+std::vector<std::string> changesOf (const tonvik::Project& project)
+{
+    std::vector<std::string> changes;
+    for (const auto& change : project.tempoChanges)
+        changes.push_back (change.time.value_or ("-") + " " + (change.kind == "tempo" ? change.tempo.value_or ("-") + " " + change.form.value_or ("-")
+                                                                                      : std::to_string (change.numerator) + "/" + std::to_string (change.denominator)));
+    return changes;
+}
+
+TEST (AbletonFile, ASignatureStepKeepsTheTempoCourse)
+{
+    // Live writes a signature step as two events at one beat, as it does a tempo step.
+    const auto folder = freshFolder ("signature-step");
+    writeGzip (folder / "Step.als", setWithCurves ({ { "-63072000", "130.68" }, { "541", "130.68" }, { "541", "186" } },
+                                                   { { "-63072000", "201" }, { "8", "304" }, { "8", "201" }, { "244", "200" } }));
+    const auto read = readPath (folder / "Step.als");
+    ASSERT_EQ (read.error, "");
+    const auto& project = read.project;
+    EXPECT_TRUE (project.tempoCourseRead);
+    EXPECT_EQ (project.tempo, "130.68");
+    // Of the signatures at one beat the last holds; the first holds for no beat at all.
+    EXPECT_EQ (changesOf (project), (std::vector<std::string> { "0 130.68 jump", "541 130.68 jump", "541 186 jump", "0 4/4", "8 4/4", "244 3/4" }));
+    const tonvik::TempoMap map (130.68, project.tempoChanges);
+    EXPECT_DOUBLE_EQ (map.secondsAtBeat (541), 541 * 60 / 130.68);
+    EXPECT_DOUBLE_EQ (map.secondsAtBeat (545), 541 * 60 / 130.68 + 4 * 60 / 186.0);
+    EXPECT_EQ (project.importFindings.find ("dawproject_teil_ausgelassen"), std::string::npos) << project.importFindings;
+}
+
 TEST (AbletonFile, AStepAtBeatZeroIsTheSetsTempo)
 {
     const auto folder = freshFolder ("start-step");
