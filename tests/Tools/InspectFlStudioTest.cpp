@@ -100,11 +100,11 @@ TEST (InspectFlStudio, RealProjects)
         EXPECT_EQ (dateInFile (line), e.date) << e.name;
     }
 
+    // The tempo automation is named once, by its own finding, not again as a part left out.
     EXPECT_EQ (findings (projectLine (folder / "dawtool-auto-basic.flp", 0)),
                (std::vector<std::string> { "fl_audio_ohne_tonquelle: Datei nicht gefunden: 1 (1)",
                                            "playlist_eintrag_nicht_uebernommen: Kanal ohne Sample, meist ein Automationsclip: 3 Eintraege (3)",
-                                           "fl_tempoautomation_nicht_uebernommen: 2 Automationsclips (2)",
-                                           "dawproject_teil_ausgelassen: 1 (1)" }));
+                                           "fl_tempoautomation_nicht_uebernommen: 2 Automationsclips (2)" }));
 
     std::vector<std::string> markerKinds;
     for (const int kind : { 5, 8, 4, 1, 2, 3, 9, 10 })

@@ -54,13 +54,11 @@ TEST (InspectMixcraft, AProjectWithAVocalTakeKeysMarkersAndEffects)
     EXPECT_EQ (tonvik::jsonInteger (line.member ("devices")), 2);
     const auto* findings = line.member ("findings");
     ASSERT_NE (findings, nullptr);
-    // The tempo change mark stands for a course the library does not take; the check counts it
-    // as a part left out.
-    ASSERT_EQ (findings->items.size(), 2u) << inspect ({ file }).first;
+    // The tempo change mark only says that the tempo changes; nothing of the project was left out for it.
+    ASSERT_EQ (findings->items.size(), 1u) << inspect ({ file }).first;
     EXPECT_EQ (text (findings->items[0].member ("code")), "mixcraft_note_ohne_ende");
     EXPECT_EQ (text (findings->items[0].member ("detail")), "");
     EXPECT_EQ (tonvik::jsonInteger (findings->items[0].member ("count")), 1);
-    EXPECT_EQ (text (findings->items[1].member ("code")), "dawproject_teil_ausgelassen");
 
     const auto [tree, treeExit] = inspect ({ "--tree", file });
     ASSERT_EQ (treeExit, 0);

@@ -120,10 +120,11 @@ std::optional<DawNode> readPoints (const XmlNode& points, DawNode& parent, Check
         state.automationDropped = true;
     };
 
+    // Converters write an empty curve to say only that the tempo or signature changes: the
+    // changes are carried elsewhere or named by a finding of their own, so nothing counts here.
     if (kids.empty() && (isTempo || isSignature))
     {
         mark (isTempo, isSignature);
-        ++state.droppedParts;
         return std::nullopt;
     }
 

@@ -554,6 +554,7 @@ inline constexpr FindingCode findingCodeRows[] = {
     { "luna_midi_invalid_note", "Invalid LUNA notes were left out", true },
     { "protools_datei_beschaedigt", "The Pro Tools session file is damaged. What it still holds was imported", true },
     { "tracker_datei_abgeschnitten", "The tracker module is cut off. What it still holds was imported", true },
+    { "tempoverlauf_nicht_lesbar", "Tempo or time signature changes could not be read. Only the start values were imported", true },
 };
 
 /** The code of its row, looked up while compiling, so that a code without its text does not

@@ -99,6 +99,7 @@ const std::vector<CalcRun>& calcsInCode()
         { "acid-oneshot", 1 },
         { "digitalperformer-audio-plugins", 2 },
         { "tempo-stufen", 1 },
+        { "tempo-kurvenpunkte", 1 },
     };
     return list;
 }

@@ -122,12 +122,14 @@ TEST (DawCheckPoints, TempoAndSignatureCurves)
           arrangement (R"(<TempoAutomation timeUnit="beats">)" + std::string (tempoTarget) + tempoTarget
                        + realPoints ({ { "0", "100" } }) + "</TempoAutomation>"),
           "TempoAutomation", 0, { "Tempo-Automation" }, {}, false },
-        { "empty tempo automation", arrangement ("<TempoAutomation/>"),
-          "TempoAutomation", 0, { "Tempo-Automation" }, { "DAWproject-Teil: 1" }, false },
+        { "empty tempo automation only says that the tempo changes", arrangement ("<TempoAutomation/>"),
+          "TempoAutomation", 0, { "Tempo-Automation" }, {}, false },
         { "a tempo Target with no points", arrangement (R"(<TempoAutomation timeUnit="beats"><Target/></TempoAutomation>)"),
           "TempoAutomation", 0, { "Tempo-Automation" }, { "DAWproject-Teil: 1" }, false },
-        { "empty signature automation", arrangement ("<TimeSignatureAutomation/>"),
-          "TimeSignatureAutomation", 0, { "Taktart-Automation" }, { "DAWproject-Teil: 1" }, false },
+        { "empty signature automation only says that the signature changes", arrangement ("<TimeSignatureAutomation/>"),
+          "TimeSignatureAutomation", 0, { "Taktart-Automation" }, {}, false },
+        { "both empty", arrangement ("<TempoAutomation/><TimeSignatureAutomation/>"),
+          "TimeSignatureAutomation", 0, { "Tempo-Automation", "Taktart-Automation" }, {}, false },
         { "signature curve in beats is kept",
           arrangement (R"(<TimeSignatureAutomation timeUnit="beats">)" + signaturePoint ("0", "4", "4")
                        + signaturePoint ("8", "+3", "4") + "</TimeSignatureAutomation>"),

@@ -131,7 +131,7 @@ TEST (AnalysisSlots, CalculationsOfTheSourceFormat)
     ASSERT_EQ (expected.back().name, tempoCourseCalcName);
     expected.pop_back();
     EXPECT_EQ (project.calcs, expected);
-    EXPECT_EQ (project.calcs.size(), 56u) << "every calculation for all formats, spur-pegel and spur-ausgang";
+    EXPECT_EQ (project.calcs.size(), 57u) << "every calculation for all formats, spur-pegel and spur-ausgang";
 
     const auto hasCalc = [&] (std::string_view name)
     {

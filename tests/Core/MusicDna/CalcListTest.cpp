@@ -45,14 +45,14 @@ std::vector<CalcRun> everyFormatCalcs()
 TEST (CalcList, TheListInCode)
 {
     const auto& calcs = calcsInCode();
-    ASSERT_EQ (calcs.size(), 77u);
+    ASSERT_EQ (calcs.size(), 78u);
     EXPECT_EQ (calcs.front(), (CalcRun { "notenzahl", 1 }));
     EXPECT_EQ (calcs[2], (CalcRun { "tonart-c", 2 }));
     EXPECT_EQ (calcs[14], (CalcRun { "audio-header", 4 }));
     EXPECT_EQ (calcs[41], (CalcRun { "project-devices", 14 }));
     EXPECT_EQ (calcs[59], (CalcRun { "spur-pegel", 1 }));
     EXPECT_EQ (calcs[63], (CalcRun { "spur-ausgang", 2 }));
-    EXPECT_EQ (calcs.back(), (CalcRun { "tempo-stufen", 1 }));
+    EXPECT_EQ (calcs.back(), (CalcRun { "tempo-kurvenpunkte", 1 }));
     EXPECT_EQ (&calcsInCode(), &calcs);
 
     std::set<std::string> distinct;
@@ -107,8 +107,10 @@ TEST (CalcList, CalcsForFormat)
     EXPECT_TRUE (holds (maschine, "spur-pegel"));
     EXPECT_FALSE (holds (maschine, "spur-ausgang"));
 
-    auto trackerCalcs = everyFormatCalcs();
-    trackerCalcs.push_back ({ "tempo-stufen", 1 });
+    std::vector<CalcRun> trackerCalcs;
+    for (const auto& calc : calcsInCode())
+        if (restricted.count (calc.name) == 0 || calc.name == "tempo-stufen")
+            trackerCalcs.push_back (calc);
     EXPECT_EQ (calcsForFormat ("tracker"), trackerCalcs) << "the tempo steps of modules are read again";
     EXPECT_EQ (calcsForFormat (""), everyFormatCalcs());
     EXPECT_EQ (calcsForFormat ("Ableton"), everyFormatCalcs());

@@ -153,6 +153,27 @@ TEST (BitwigFile, ATempoStepAtTheEndOfARampIsPartOfTheCourse)
     EXPECT_NEAR (map.secondsAtBeat (20), 24 * std::log (1.4) + 4, 1e-9);
 }
 
+TEST (BitwigFile, ATempoCurveWithABadPointSaysSoOnce)
+{
+    const auto folder = freshFolder ("tempo-bad");
+    const W w;
+    const auto point = [] (double beat, double bpm)
+    { return W::obj (cls::tempoPoint, { { key::position, W::float64 (beat) }, { key::tempoPointValue, W::float64 (bpm) } }); };
+    const auto automation = W::obj (cls::tempoAutomation, { { key::items, W::objects ({ point (0, 100), point (-4, 140) }) } });
+    const auto root = W::obj (cls::documentRoot, { { 1, W::object (transport (100)) },
+                                                   { 2, W::object (trackGroup ({ track (w, "Keys", 0) })) },
+                                                   { 9, W::object (automation) } });
+
+    const auto result = readFile (writeProject (folder, root));
+    ASSERT_EQ (result.error, "");
+    const auto& project = result.project;
+    EXPECT_TRUE (project.tempoAutomated);
+    EXPECT_FALSE (project.tempoCourseRead);
+    const auto& findings = project.importFindings;
+    EXPECT_NE (findings.find (R"({"code":"tempoverlauf_nicht_lesbar","detail":""})"), std::string::npos) << findings;
+    EXPECT_EQ (findings.find ("dawproject_teil_ausgelassen"), std::string::npos) << findings;
+}
+
 TEST (BitwigFile, MissingSamplesAreFoundInTheSamplesFolder)
 {
     struct Case

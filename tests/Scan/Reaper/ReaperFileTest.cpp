@@ -182,6 +182,34 @@ TEST (ReaperFile, TheTempoCourseComesFromTheDocumentInBeats)
     EXPECT_EQ (meters, (std::vector<std::pair<std::string, std::int32_t>> { { "0", 4 }, { "3.666666666666667", 3 }, { "6.666666666666667", 3 } }));
 }
 
+TEST (ReaperFile, AChangingTempoOrMeterLeavesNothingOut)
+{
+    // The tree only says that they change; the course comes from the document.
+    const auto folder = freshFolder ("changing");
+    const struct
+    {
+        const char* what;
+        const char* tempo;
+        bool tempoChanges;
+        bool meterChanges;
+    } cases[] {
+        { "tempo", "TEMPO 120 4 4\n<TEMPOENVEX\nPT 0 120 1\nPT 8 90 1\n>\n", true, false },
+        { "meter", "TEMPO 120 4 4\n<TEMPOENVEX\nPT 0 120 1\nPT 8 120 1 262147\n>\n", false, true },
+        { "both", "TEMPO 120 4 4\n<TEMPOENVEX\nPT 0 120 0\nPT 8 90 1 262147\n>\n", true, true },
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = readPath (writeProject (folder / "Song.rpp", c.tempo));
+        ASSERT_EQ (result.error, "") << c.what;
+        const auto& project = result.project;
+        EXPECT_EQ (project.tempoAutomated, c.tempoChanges) << c.what;
+        EXPECT_EQ (project.timeSigAutomated, c.meterChanges) << c.what;
+        EXPECT_TRUE (project.tempoCourseRead) << c.what;
+        EXPECT_GE (project.tempoChanges.size(), 3u) << c.what;
+        EXPECT_EQ (project.importFindings.find ("dawproject_teil_ausgelassen"), std::string::npos) << c.what << ": " << project.importFindings;
+    }
+}
+
 TEST (ReaperFile, TheSaveDateMayLieUpToADayAfterTheFileWasChanged)
 {
     const auto folder = freshFolder ("date");

@@ -123,6 +123,39 @@ TEST (StudioOneFile, TheStoredFileOnlyWhileItFitsAndTheUsersChoiceFirst)
     EXPECT_EQ (readSong (folder / "Rate.song", SampleChoiceTable(), &folders).file, (library / "Other rate.wav").string());
 }
 
+TEST (StudioOneFile, AChangingTempoOrSignatureLeavesNothingOut)
+{
+    // The song's tree only says that they change, and the project says so too.
+    const auto folder = freshFolder ("changing");
+    const auto tempoSteps = songs::tempoMap ("<TempoMapSegment tempo=\"0.5\" curveType=\"0\"/><TempoMapSegment start=\"8\" tempo=\"0.4\"/>");
+    const auto signatureSteps = songs::signatureMap ("<TimeSignatureMapSegment numerator=\"4\" denominator=\"4\"/>"
+                                                     "<TimeSignatureMapSegment start=\"8\" numerator=\"3\" denominator=\"4\"/>");
+    const struct
+    {
+        const char* what;
+        std::string timeContext;
+        bool tempoChanges;
+        bool signatureChanges;
+    } cases[] {
+        { "tempo", tempoSteps + songs::signatureMap() + songs::keyMap(), true, false },
+        { "signature", songs::tempoMap() + signatureSteps + songs::keyMap(), false, true },
+        { "both", tempoSteps + signatureSteps + songs::keyMap(), true, true },
+    };
+    for (const auto& c : cases)
+    {
+        songs::Song song;
+        song.timeContext = c.timeContext;
+        const auto path = folder / "Changing.song";
+        tonvik::test::writeBytes (path, songs::songBytes (song));
+        const auto read = readSong (path);
+        ASSERT_EQ (read.result.error, "") << c.what;
+        const auto& project = read.result.project;
+        EXPECT_EQ (project.tempoAutomated, c.tempoChanges) << c.what;
+        EXPECT_EQ (project.timeSigAutomated, c.signatureChanges) << c.what;
+        EXPECT_EQ (project.importFindings.find ("dawproject_teil_ausgelassen"), std::string::npos) << c.what << ": " << project.importFindings;
+    }
+}
+
 TEST (StudioOneFile, AMissingSongFile)
 {
     const auto folder = freshFolder ("song");

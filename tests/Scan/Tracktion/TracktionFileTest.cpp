@@ -99,6 +99,29 @@ TEST (TracktionFile, FailuresSayWhichStepFailed)
     }
 }
 
+TEST (TracktionFile, AChangingTempoOrSignatureLeavesNothingOut)
+{
+    const auto folder = freshFolder ("changing");
+    const auto sequence = std::string ("<TEMPOSEQUENCE><TEMPO startBeat=\"0\" bpm=\"120\" curve=\"1\"/><TEMPO startBeat=\"16\" bpm=\"90\" curve=\"1\"/>"
+                                       "<TIMESIG startBeat=\"0\" numerator=\"4\" denominator=\"4\"/>"
+                                       "<TIMESIG startBeat=\"8\" numerator=\"7\" denominator=\"8\"/></TEMPOSEQUENCE>");
+    // Edits before version 11 may hold other denominators than they show: there the tree only
+    // says that tempo and signature change, and a finding of its own says why.
+    const std::pair<const char*, const char*> cases[] { { "11.2.4", "" }, { "10.0.0", "tracktion_nenner_ungeprueft" } };
+    for (const auto& [version, finding] : cases)
+    {
+        const auto path = folder / "Changing.tracktionedit";
+        tonvik::test::writeText (path, edits::editText (sequence + edits::track(), version));
+        const auto result = readPath (path);
+        ASSERT_EQ (result.error, "") << version;
+        const auto& project = result.project;
+        EXPECT_TRUE (project.tempoAutomated) << version;
+        EXPECT_TRUE (project.timeSigAutomated) << version;
+        EXPECT_EQ (project.importFindings.find ("dawproject_teil_ausgelassen"), std::string::npos) << version << ": " << project.importFindings;
+        EXPECT_TRUE (*finding == '\0' || project.importFindings.find (finding) != std::string::npos) << version << ": " << project.importFindings;
+    }
+}
+
 TEST (TracktionFile, TheChecksumIsOfTheWholeFileSmallOrLarge)
 {
     // Large edits have their checksum taken beside the reading; both sides of that size, and a

@@ -279,6 +279,10 @@ XmlNode readTransport (const XmlNode& liveSet, const XmlNode& mainTrack, const L
                               "Die Taktart wechselt im Verlauf; nicht uebernommen: " + std::to_string (changes), changes });
     }
 
+    // The empty curves the arrangement gets in their place only say that the tempo changes.
+    if (! tempo.ok && (curve.present || parameterCurve (mainTrack, "Tempo", "FloatEvent").present))
+        findings.push_back ({ tonvik::finding ("tempoverlauf_nicht_lesbar"), "", std::nullopt });
+
     return transport;
 }
 

@@ -39,7 +39,8 @@ std::optional<std::pair<int, int>> timeSignatureOfCode (std::string_view code);
 LiveTempoMap tempoMap (const XmlNode& mainTrack);
 
 /** The "Transport" element (possibly without children) for the set's start tempo and time
-    signature. Appends tonvik::finding ("tempo_nicht_lesbar"), "taktart_..." findings for what cannot be read. */
+    signature. Appends tonvik::finding ("tempo_nicht_lesbar"), "taktart_..." findings for what cannot be read,
+    and tonvik::finding ("tempoverlauf_nicht_lesbar") when the curves are not carried over. */
 XmlNode readTransport (const XmlNode& liveSet, const XmlNode& mainTrack, const LiveTempoMap& tempo,
                        std::vector<ImportFinding>& findings);
 

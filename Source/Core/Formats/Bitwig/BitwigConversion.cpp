@@ -11,6 +11,7 @@
 #include "Core/Formats/Bitwig/ValueTexts.h"
 #include "Core/Music/ProjectTree.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace tonvik
@@ -155,6 +156,11 @@ BitwigConversion convertBitwig (const BwDocument& document, const std::string& p
     bool tempoAutomated = false;
     bool signatureAutomated = false;
     auto arrangement = transportAutomation (document, tempoAutomated, signatureAutomated);
+
+    // A bare curve only says that the tempo or signature changes; the points it lost are named here, once.
+    const auto bare = [] (const XmlNode& curve) { return curve.attributes.empty() && curve.children.empty(); };
+    if (std::any_of (arrangement.begin(), arrangement.end(), bare))
+        conversion.findings.push_back ({ tonvik::finding ("tempoverlauf_nicht_lesbar"), "", std::nullopt });
 
     if (auto lanes = buildArrangementClips (document, entries, context, conversion.findings); ! lanes.empty())
         arrangement.push_back (holding ("Lanes", std::move (lanes), { { "timeUnit", "beats" } }));

@@ -59,6 +59,8 @@ Read readWith (const std::string& main, const std::string& more = {})
 
 const ImportFinding unreadableCurve { "tempo_nicht_lesbar", "An automation event is invalid; project tempo is left unknown", std::nullopt };
 const std::string emptyAutomation = "<Arrangement><TempoAutomation/><TimeSignatureAutomation/></Arrangement>";
+// The empty curves only say that the tempo changes; this says that the changes were lost.
+const ImportFinding courseDropped { "tempoverlauf_nicht_lesbar", "", std::nullopt };
 
 TEST (LiveTempo, FixedTempoIsCopiedAsWritten)
 {
@@ -121,6 +123,7 @@ TEST (LiveTempo, AnInvalidTempoEventDropsTheWholeCurve)
         EXPECT_EQ (read.transport.empty() ? "<Transport/>" : read.transport, transport);
         ASSERT_FALSE (read.findings.empty());
         EXPECT_EQ (read.findings[0] == unreadableCurve, transport == "<Transport/>") << transport;
+        EXPECT_EQ (read.findings.back(), courseDropped) << transport;
     }
 }
 
@@ -213,14 +216,13 @@ TEST (LiveTempo, ATimeSignatureCurveWithoutTimesOverridesTheFixedValue)
                                                              + signatureEnvelope ({ { "", "201" }, { "", "200" } })));
     EXPECT_EQ (read.transport, R"(<Transport><Tempo unit="bpm" value="120"/></Transport>)");
     EXPECT_EQ (read.arrangement, emptyAutomation);
-    ASSERT_EQ (read.findings.size(), 1u);
-    EXPECT_EQ (read.findings[0].code, "taktart_nicht_lesbar");
+    EXPECT_EQ (codes (read.findings), (std::vector<std::string> { "taktart_nicht_lesbar", courseDropped.code }));
 }
 
 TEST (LiveTempo, TheEarliestSignatureEventDecidesEvenWhenItIsNoCode)
 {
     const auto read = readWith (mainTrack ("120", "201", signatureEnvelope ({ { "4", "201" }, { "0", "999" } })));
-    EXPECT_EQ (codes (read.findings), (std::vector<std::string> { "taktart_kodierung_unbekannt" }));
+    EXPECT_EQ (codes (read.findings), (std::vector<std::string> { "taktart_kodierung_unbekannt", courseDropped.code }));
     EXPECT_EQ (read.arrangement, emptyAutomation);
 }
 } // namespace
