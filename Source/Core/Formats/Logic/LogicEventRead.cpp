@@ -58,7 +58,11 @@ void walkEvents (const EventBytes& bytes, std::int64_t& notRead, const std::func
     {
         if (const auto taken = event (at); taken > 0)
         {
+            // Some events run longer than their reader takes (notes of 48 to 80 bytes); their
+            // further units may begin like a lead of another kind.
             at += taken;
+            while (isContinuation (bytes, at))
+                at += unit;
             continue;
         }
         if (zeroed != nullptr && isZeroUnit (bytes, at))

@@ -20,7 +20,8 @@ using EventBytes = std::vector<std::uint8_t>;
 
 /** Calls `event` at every lead unit until the end record; it answers the bytes it took, or 0
     for a kind it does not read, which is then skipped with its continuation units and counted
-    in `notRead`. With `zeroed`, a unit of zero bytes only is counted there instead: Logic
+    in `notRead`. Continuation units behind the bytes taken belong to the same event and are
+    stepped over. With `zeroed`, a unit of zero bytes only is counted there instead: Logic
     writes none (a lead unit names its kind, a continuation sets its bit), so it is wiped data. */
 void walkEvents (const EventBytes& bytes, std::int64_t& notRead, const std::function<std::size_t (std::size_t)>& event,
                  std::int64_t* zeroed = nullptr);
