@@ -1,11 +1,12 @@
-// Note events as Logic writes them beyond the 32 bytes of the export's: long events whose further
-// units begin like notes.
+// Note events as Logic writes them beyond the 32 bytes of the export's: notes kept ahead of their
+// region, and long events whose further units begin like notes.
 #include "Core/Formats/Logic/LogicBytes.h"
 #include "Core/Formats/Logic/LogicEventLayout.h"
 #include "Core/Formats/Logic/LogicEventRead.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 namespace tonvik::logic
@@ -60,6 +61,20 @@ Walked walk (const Bytes& bytes)
 }
 } // namespace
 
+TEST (LogicEventRead, NotesBeforeTheRegionStartKeepTheirTimeAndOnlyNotesWithoutAValueAreLeftOut)
+{
+    const auto walked = walk (sequenceOf ({
+        noteEvent (38400 - 6, 36, 121, 240),   // Drummer's kick, 6 ticks ahead of the bar
+        noteEvent (0, 49, 100, 240),           // as far back as the stored position reaches
+        noteEvent (38400, 38, 100, 240),
+        noteEvent (38400 - 3, 42, 0, 240),     // no velocity
+        noteEvent (38400 + 480, 60, 90, 0),    // no length
+    }));
+    EXPECT_EQ (walked.notes, (std::vector<logic::Note> { { -6, 36, 121, 240 }, { -38400, 49, 100, 240 }, { 0, 38, 100, 240 } }));
+    EXPECT_EQ (walked.unreadable, 2);
+    EXPECT_EQ (walked.notRead, 0);
+}
+
 TEST (LogicEventRead, TheUnitsOfALongNoteEventAreNoNotesOfTheirOwn)
 {
     // Logic writes some notes in 48 to 80 bytes. Their further units may begin with 0x9X; read
@@ -94,4 +109,21 @@ TEST (LogicEventRead, TheUnitsOfALongNoteEventAreNoNotesOfTheirOwn)
         EXPECT_EQ (walked.unreadable, 0);
         EXPECT_EQ (walked.notRead, 0);
     }
+}
+
+TEST (LogicEventRead, ARegionEventSaysItsLoopLengthOrNone)
+{
+    Bytes event (tonvik::logicRegionEventSize, 0);
+    event[0] = tonvik::logicMidiRegionEvent;
+    const struct
+    {
+        std::uint32_t stored;
+        std::optional<std::uint32_t> loop;
+    } cases[] = { { 11520, 11520 }, { 1, 1 }, { tonvik::logicRegionUnlooped, std::nullopt }, { 0, std::nullopt } };
+    for (const auto& c : cases)
+    {
+        logic::write32 (event, tonvik::logicRegionLoopAt, c.stored);
+        EXPECT_EQ (logic::regionLoop (event, 0), c.loop) << c.stored;
+    }
+    EXPECT_EQ (logic::regionLoop (Bytes (event.begin(), event.begin() + 31), 0), std::nullopt) << "cut before the loop length";
 }
