@@ -125,6 +125,9 @@ void expectAsLogicStates (const fs::path& folder, const RealBundle& expected)
     }
     EXPECT_EQ (project.importFindings.find ("clip_ohne_spur"), std::string::npos);
     EXPECT_EQ (project.importFindings.find ("spurart_unbekannt"), std::string::npos);
+    // Every note has its time, length, channel and pitch, and every loop ends by the next region.
+    EXPECT_EQ (project.importFindings.find ("note_ohne_pflichtangabe"), std::string::npos);
+    EXPECT_EQ (project.importFindings.find ("logic_schleife_nicht_uebernommen"), std::string::npos);
 
     ASSERT_TRUE (project.tempo.has_value());
     EXPECT_DOUBLE_EQ (std::stod (*project.tempo), expected.tempo);

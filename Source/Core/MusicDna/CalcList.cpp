@@ -100,6 +100,7 @@ const std::vector<CalcRun>& calcsInCode()
         { "digitalperformer-audio-plugins", 2 },
         { "tempo-stufen", 1 },
         { "tempo-kurvenpunkte", 1 },
+        { "logic-schleifen", 1 },
     };
     return list;
 }
@@ -144,7 +145,8 @@ bool calcConcernsFormat (const CalcRun& calc, std::string_view format)
         return format == "mixcraft";
     if (isOneOf (name, { "reason-plugins", "reason-audio" }))
         return format == "reason";
-    if (name == "logic-panorama")
+    // Region loops and the notes ahead of a region came in with this reading.
+    if (isOneOf (name, { "logic-panorama", "logic-schleifen" }))
         return isOneOf (format, { "logic", "garageband" });
     if (name == tempoCourseCalcName)
         return tempoCourseFormat (format);

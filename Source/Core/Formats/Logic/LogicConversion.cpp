@@ -6,6 +6,7 @@
 #include "Core/Bytes/NumberText.h"
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Logic/LogicEventLayout.h"
+#include "Core/Formats/Logic/LogicRegionLoops.h"
 #include "Core/Music/MidiValues.h"
 #include "Core/Music/ProjectTree.h"
 #include "Core/Music/TempoMap.h"
@@ -107,18 +108,37 @@ std::int64_t clipEnd (std::int64_t position, std::int64_t length, const std::opt
     return folderEnd ? std::min (position + length, *folderEnd) : position + length;
 }
 
-XmlNode midiClip (const MidiRegion& region)
+/** Where a MIDI region's clip begins: at its earliest note when Logic keeps notes before the
+    region's start (Drummer writes a region's first hits ahead of its bar), never before the
+    project's start. */
+std::int64_t midiClipStart (const MidiRegion& region)
 {
+    std::int64_t earliest = 0;
+    for (const auto& note : region.notes)
+        earliest = std::min (earliest, note.position);
+    return std::max (std::int64_t { 0 }, region.position + earliest);
+}
+
+XmlNode midiClip (const MidiRegion& region, std::optional<std::uint32_t> loop)
+{
+    const auto start = midiClipStart (region);
+    const auto lead = region.position - start;
     std::vector<XmlNode> notes;
     notes.reserve (region.notes.size());
     for (const auto& note : region.notes)
-        notes.push_back (xmlElement ("Note", { { "time", beats (note.position) },
+        notes.push_back (xmlElement ("Note", { { "time", beats (static_cast<double> (std::max (std::int64_t { 0 }, note.position + lead))) },
                                                { "duration", beats (note.length) },
                                                { "key", std::to_string (note.pitch) },
                                                { "vel", midi7NormalizedText (note.velocity) },
                                                { "channel", std::to_string (note.channel) } }));
-    const auto length = clipEnd (region.position, region.length, region.folderEnd) - region.position;
-    AttributeList attributes { { "time", beats (static_cast<double> (region.position)) }, { "duration", beats (static_cast<double> (length)) } };
+    const auto end = clipEnd (region.position, loop ? *loop : region.length, region.folderEnd);
+    AttributeList attributes { { "time", beats (static_cast<double> (start)) }, { "duration", beats (static_cast<double> (end - start)) } };
+    // The loop repeats the region, not the notes before it.
+    if (loop)
+    {
+        attributes.emplace_back ("loopStart", beats (static_cast<double> (lead)));
+        attributes.emplace_back ("loopEnd", beats (static_cast<double> (lead + region.length)));
+    }
     if (! region.name.empty())
         attributes.emplace_back ("name", region.name);
     // Moved in, as a braced list would copy every note.
@@ -127,20 +147,30 @@ XmlNode midiClip (const MidiRegion& region)
     return xmlElement ("Clip", std::move (attributes), std::move (children));
 }
 
-std::optional<XmlNode> audioClip (const AudioRegion& region, const TempoMap& tempo)
+std::optional<XmlNode> audioClip (const AudioRegion& region, const TempoMap& tempo, std::optional<std::int64_t> next, std::int64_t& loopsRefused)
 {
     const double rate = region.file && region.file->sampleRate > 0 ? region.file->sampleRate : 44100.0;
     const double start = static_cast<double> (region.position) / ticksPerBeat;
     const double seconds = region.sourceLength / rate;
     auto end = tempo.beatAtSeconds (tempo.secondsAtBeat (start) + seconds);
+    if (! std::isfinite (end) || end <= start)
+        return std::nullopt;
+    const auto loop = keptLoop (region.loop, (end - start) * ticksPerBeat, region.position, next, loopsRefused);
+    if (loop)
+        end = start + *loop / ticksPerBeat;
     if (region.folderEnd)
         end = std::min (end, static_cast<double> (*region.folderEnd) / ticksPerBeat);
-    if (! std::isfinite (end) || end <= start)
+    if (end <= start)
         return std::nullopt;
     AttributeList attributes { { "time", numberAttributeText (start) }, { "duration", numberAttributeText (end - start) },
                                { "contentTimeUnit", "seconds" } };
     if (region.sourceStart > 0)
         attributes.emplace_back ("playStart", numberAttributeText (region.sourceStart / rate));
+    if (loop)
+    {
+        attributes.emplace_back ("loopStart", numberAttributeText (region.sourceStart / rate));
+        attributes.emplace_back ("loopEnd", numberAttributeText ((static_cast<double> (region.sourceStart) + region.sourceLength) / rate));
+    }
     if (! region.name.empty())
         attributes.emplace_back ("name", region.name);
     if (region.muted)
@@ -238,7 +268,7 @@ void addUnknownKinds (const Document& document, std::vector<ImportFinding>& find
 }
 
 void addFindings (const Document& document, std::int64_t stacks, std::int64_t clipsWithoutTrack, std::int64_t clipsWithoutTime,
-                  std::vector<ImportFinding>& findings)
+                  std::int64_t loopsRefused, std::vector<ImportFinding>& findings)
 {
     if (! document.unknownTags.empty())
     {
@@ -258,6 +288,7 @@ void addFindings (const Document& document, std::int64_t stacks, std::int64_t cl
     countedFinding (findings, tonvik::finding ("audio_take_clips_ausgeschlossen"), "Takes", document.audioTakesSilent);
     countedFinding (findings, tonvik::finding ("logic_midi_quelle_fehlt"), "Regionen", document.regionsWithoutData);
     countedFinding (findings, tonvik::finding ("logic_region_ohne_laenge"), "Regionen", document.regionsWithoutLength);
+    countedFinding (findings, tonvik::finding ("logic_schleife_nicht_uebernommen"), "Regionen", loopsRefused + document.folderLoopsNotRead);
     countedFinding (findings, tonvik::finding ("note_ohne_pflichtangabe"), "Noten", document.notesUnreadable);
     countedFinding (findings, tonvik::finding ("logic_ereignisse_nicht_uebernommen"), "Ereignisse", document.eventsNotRead);
     countedFinding (findings, tonvik::finding ("clip_ohne_spur"), "Regionen", clipsWithoutTrack);
@@ -288,7 +319,7 @@ Conversion convert (const Document& document, const std::string& applicationName
     std::vector<TrackClips> tracks;
     std::map<std::uint32_t, std::size_t> trackOfObject;
     std::set<std::uint32_t> audioTracks;
-    std::int64_t stacks = 0, clipsWithoutTrack = 0, clipsWithoutTime = 0;
+    std::int64_t stacks = 0, clipsWithoutTrack = 0, clipsWithoutTime = 0, loopsRefused = 0;
     for (const auto& track : document.tracks)
     {
         if (track.kind == TrackKind::stack)
@@ -320,6 +351,7 @@ Conversion convert (const Document& document, const std::string& applicationName
         const auto found = trackOfObject.find (object);
         return found == trackOfObject.end() ? nullptr : &tracks[found->second];
     };
+    const RegionStarts starts (document);
     for (const auto& region : document.midiRegions)
     {
         auto* track = trackFor (region.trackObject);
@@ -331,12 +363,17 @@ Conversion convert (const Document& document, const std::string& applicationName
         else if (region.position < 0)
             ++clipsWithoutTime;
         else
-            track->clips.emplace_back (region.position, midiClip (region));
+        {
+            const auto loop = keptLoop (region.loop, region.length, region.position, starts.next (region.trackObject, region.position), loopsRefused);
+            track->clips.emplace_back (midiClipStart (region), midiClip (region, loop));
+        }
     }
     for (const auto& region : document.audioRegions)
     {
         auto* track = trackFor (region.trackObject);
-        auto clip = track != nullptr && region.position >= 0 ? audioClip (region, tempo) : std::nullopt;
+        auto clip = track != nullptr && region.position >= 0
+                      ? audioClip (region, tempo, starts.next (region.trackObject, region.position), loopsRefused)
+                      : std::nullopt;
         if (track == nullptr)
             ++clipsWithoutTrack;
         else if (! clip)
@@ -377,7 +414,7 @@ Conversion convert (const Document& document, const std::string& applicationName
     if (! lanes.empty())
         arrangement.push_back (xmlElement ("Lanes", { { "timeUnit", "beats" } }, std::move (lanes)));
     addTimeline (document, arrangement);
-    addFindings (document, stacks, clipsWithoutTrack, clipsWithoutTime, conversion.findings);
+    addFindings (document, stacks, clipsWithoutTrack, clipsWithoutTime, loopsRefused, conversion.findings);
 
     conversion.project = projectTree (applicationName, applicationVersion, transportOf (document), std::move (structure),
                                       std::move (arrangement), {});

@@ -44,9 +44,10 @@ struct Conversion
 };
 
 /** The document as a DAWproject-shaped tree: the instrument, MIDI and audio tracks in track list
-    order with their levels, a clip per region (notes in beats; audio clips timed in seconds
-    inside, with one audio reference each; a take cut where its folder ends; no MIDI region
-    without notes on an audio track), markers, tempo and time signatures with their
+    order with their levels, a clip per region (notes in beats, a MIDI clip beginning at the
+    notes Logic keeps before its region; audio clips timed in seconds inside, with one audio
+    reference each; a looped region as long as its loop, repeating the region; a take cut where
+    its folder ends; no MIDI region without notes on an audio track), markers, tempo and time signatures with their
     changes, the plug-ins as devices, and findings for what was left out. Track stacks are not
     carried; their members stay at the top level. The declared key is not in the project data.
     `bundleFolder` (slash path) is where the package's own audio files are looked for. Pure. */

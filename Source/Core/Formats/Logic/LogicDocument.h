@@ -74,8 +74,9 @@ struct Track
 
 struct Note
 {
-    /** From the start of its region. */
-    std::uint32_t position = 0;
+    /** From the start of its region; negative for one Logic keeps before it, as Drummer writes
+        a region's first hits a few ticks ahead of its bar. */
+    std::int64_t position = 0;
     std::uint8_t pitch = 0;
     std::uint8_t velocity = 0;
     std::uint32_t length = 0;
@@ -96,6 +97,9 @@ struct MidiRegion
     std::int64_t position = 0;
     std::uint32_t length = 0;
     std::vector<Note> notes;
+
+    /** Of a looped region: how long it plays from its start, repeating its length. */
+    std::optional<std::uint32_t> loop;
 
     /** Of a take: where its folder ends, from the project start. */
     std::optional<std::int64_t> folderEnd;
@@ -131,6 +135,10 @@ struct AudioRegion
 
     /** Absent when the region's file block is missing. */
     std::optional<AudioFile> file;
+
+    /** Of a looped region: how long it plays from its start, in ticks, repeating its span of
+        the file. */
+    std::optional<std::uint32_t> loop;
 
     /** Of a take or comp section: where its folder ends, from the project start, in ticks. */
     std::optional<std::int64_t> folderEnd;
@@ -202,6 +210,9 @@ struct Document
     std::int64_t regionsWithoutLength = 0;
     std::int64_t notesUnreadable = 0;
     std::int64_t markersUnnamed = 0;
+
+    /** Looped folders of takes: their takes play once. */
+    std::int64_t folderLoopsNotRead = 0;
 
     /** Units of zero bytes only where the event lists read hold events: wiped data. */
     std::int64_t unitsZeroed = 0;

@@ -27,8 +27,10 @@
     Region event of the arrangement, 80 bytes: 0 the kind, 32 (MIDI) or 36 (audio); 1 = 0; 4 u32
     position plus 34560, 3840 ticks fewer than the other events add; 12 flags: 0x01 muted, 0x10 a
     take of a folder that does not play; 16 u16 the upper half of the track's object number;
-    20 the track's row number; 32 u16 the upper half of the region's sequence object number; on
-    audio, 40 u32 the region among its file's and 44 u32 the upper half of the file's object number. */
+    20 the track's row number; 28 u32 how long a looped region plays from its start, in ticks,
+    0x3FFFFFFF on a region that is not looped (0 on the sections of a comp); 32 u16 the upper half
+    of the region's sequence object number; on audio, 40 u32 the region among its file's and 44
+    u32 the upper half of the file's object number. */
 namespace tonvik
 {
 /** The timeline's event sequences ("qSvE") and the marker names' text blocks ("qSxT") by
@@ -111,6 +113,8 @@ inline constexpr std::size_t logicRegionPositionAt = 4;
 inline constexpr std::size_t logicRegionFlagsAt = 12;
 inline constexpr std::size_t logicRegionTrackAt = 16;
 inline constexpr std::size_t logicRegionRowAt = 20;
+inline constexpr std::size_t logicRegionLoopAt = 28;
+inline constexpr std::uint32_t logicRegionUnlooped = 0x3FFFFFFF;
 inline constexpr std::size_t logicRegionSequenceAt = 32;
 inline constexpr std::size_t logicRegionPartAt = 40;
 inline constexpr std::size_t logicRegionFileAt = 44;

@@ -58,7 +58,11 @@ void walkEvents (const EventBytes& bytes, std::int64_t& notRead, const std::func
     {
         if (const auto taken = event (at); taken > 0)
         {
+            // Some events run longer than their reader takes (notes of 48 to 80 bytes); their
+            // further units may begin like a lead of another kind.
             at += taken;
+            while (isContinuation (bytes, at))
+                at += unit;
             continue;
         }
         if (zeroed != nullptr && isZeroUnit (bytes, at))
@@ -91,13 +95,14 @@ std::vector<Note> readNoteEvents (const EventBytes& payload, std::int64_t& unrea
         if ((payload[at] & 0xF0) != logicNoteEvent || ! fits (payload, at, logicNoteEventSize)
             || (payload[at + logicNoteContinuedAt] & 0x80) == 0)
             return 0;
-        const auto stored = read32OrZero (payload, at + logicNotePositionAt);
+        // A stored position below the origin is a note Logic keeps before its region's start.
+        const auto position = std::int64_t { read32OrZero (payload, at + logicNotePositionAt) } - std::int64_t { logicEventOrigin };
         const auto pitch = payload[at + logicNotePitchAt], velocity = payload[at + logicNoteVelocityAt];
         const auto length = read32OrZero (payload, at + logicNoteLengthAt);
-        if (stored < logicEventOrigin || pitch > 127 || velocity == 0 || velocity > 127 || length == 0)
+        if (pitch > 127 || velocity == 0 || velocity > 127 || length == 0)
             ++unreadable;
         else
-            notes.push_back ({ stored - logicEventOrigin, pitch, velocity, length, static_cast<std::uint8_t> (payload[at] & 0x0F) });
+            notes.push_back ({ position, pitch, velocity, length, static_cast<std::uint8_t> (payload[at] & 0x0F) });
         return logicNoteEventSize;
     }, zeroed);
     return notes;
@@ -153,6 +158,15 @@ std::vector<Signature> readSignatureEvents (const EventBytes& payload, std::opti
     // One meter per position, the sequence's later event holding: a change at the start takes
     // the base signature's place, and the model keeps no course with two meters at one time.
     return lastAtEachTime (std::move (signatures), [] (const Signature& s) { return s.position; });
+}
+
+std::optional<std::uint32_t> regionLoop (const EventBytes& events, std::size_t at)
+{
+    const auto loop = read32 (events, at + logicRegionLoopAt);
+    // A loop of no length is none: the sections of a comp hold 0 there.
+    if (! loop || *loop == logicRegionUnlooped || *loop == 0)
+        return std::nullopt;
+    return loop;
 }
 
 std::vector<MarkerEvent> readMarkerEvents (const EventBytes& payload, std::int64_t& notRead, std::int64_t* zeroed)

@@ -20,7 +20,8 @@ using EventBytes = std::vector<std::uint8_t>;
 
 /** Calls `event` at every lead unit until the end record; it answers the bytes it took, or 0
     for a kind it does not read, which is then skipped with its continuation units and counted
-    in `notRead`. With `zeroed`, a unit of zero bytes only is counted there instead: Logic
+    in `notRead`. Continuation units behind the bytes taken belong to the same event and are
+    stepped over. With `zeroed`, a unit of zero bytes only is counted there instead: Logic
     writes none (a lead unit names its kind, a continuation sets its bit), so it is wiped data. */
 void walkEvents (const EventBytes& bytes, std::int64_t& notRead, const std::function<std::size_t (std::size_t)>& event,
                  std::int64_t* zeroed = nullptr);
@@ -28,8 +29,9 @@ void walkEvents (const EventBytes& bytes, std::int64_t& notRead, const std::func
 /** Where the first event's lead unit lies; nothing for a sequence that holds none. */
 std::optional<std::size_t> firstEvent (const EventBytes& bytes);
 
-/** The notes of a region's note sequence; `unreadable` counts notes whose pitch, velocity,
-    length or position cannot be, `notRead` events of other kinds. The readers of this header
+/** The notes of a region's note sequence, those before the region's start at negative
+    positions; `unreadable` counts notes whose pitch, velocity or length cannot be, `notRead`
+    events of other kinds. The readers of this header
     pass `zeroed` on to walkEvents. */
 std::vector<Note> readNoteEvents (const EventBytes& payload, std::int64_t& unreadable, std::int64_t& notRead, std::int64_t* zeroed = nullptr);
 
@@ -41,6 +43,10 @@ std::vector<TempoPoint> readTempoEvents (const EventBytes& payload, std::int64_t
     it is still empty. */
 std::vector<Signature> readSignatureEvents (const EventBytes& payload, std::optional<Key>& key, std::int64_t& notRead,
                                             std::int64_t* zeroed = nullptr);
+
+/** How long the region of the arrangement's region event at `at` plays when it is looped;
+    absent for a region that is not, or an event too short to say. */
+std::optional<std::uint32_t> regionLoop (const EventBytes& events, std::size_t at);
 
 /** A marker event: its position and the number of the text block that names it. */
 struct MarkerEvent

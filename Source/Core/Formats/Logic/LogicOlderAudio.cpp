@@ -66,6 +66,7 @@ void readOlderAudioRegions (const OlderSong& song, const OlderRecord& arrangemen
         region.trackObject = *read16 (events, at + logicRegionTrackAt);
         region.position = std::int64_t { *read32 (events, at + logicRegionPositionAt) } - std::int64_t { logicRegionOrigin };
         region.muted = (events[at + logicRegionFlagsAt] & logicRegionMuted) != 0;
+        region.loop = regionLoop (events, at);
         const auto file = files.find (static_cast<std::uint16_t> (*read32 (events, at + logicRegionFileAt)));
         const auto part = file == files.end() ? std::nullopt : regionOf (*file->second, *read32 (events, at + logicRegionPartAt));
         // Without its file's record the region's span is unknown.

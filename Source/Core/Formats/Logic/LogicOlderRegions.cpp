@@ -5,6 +5,7 @@
 #include "Core/Bytes/Utf8Sequence.h"
 
 #include <map>
+#include <optional>
 
 namespace tonvik::logic
 {
@@ -21,6 +22,7 @@ struct RegionEvent
     std::int64_t position = 0;
     std::uint32_t trackObject = 0, sequence = 0;
     std::uint8_t flags = 0;
+    std::optional<std::uint32_t> loop;
 };
 
 std::vector<RegionEvent> regionEvents (const EventBytes& events, std::int64_t& notRead)
@@ -36,7 +38,8 @@ std::vector<RegionEvent> regionEvents (const EventBytes& events, std::int64_t& n
             return 0;
         // Older songs already keep their region events in the current layout.
         regions.push_back ({ std::int64_t { *read32 (events, at + logicRegionPositionAt) } - std::int64_t { logicRegionOrigin },
-                             *read16 (events, at + logicRegionTrackAt), *read16 (events, at + logicRegionSequenceAt), events[at + logicRegionFlagsAt] });
+                             *read16 (events, at + logicRegionTrackAt), *read16 (events, at + logicRegionSequenceAt), events[at + logicRegionFlagsAt],
+                             regionLoop (events, at) });
         return logicRegionEventSize;
     });
     return regions;
@@ -72,11 +75,13 @@ Sequences sequencesOf (const OlderSong& song, const OlderRecord& arrangement)
     return found;
 }
 
-void addRegion (const OlderSong& song, const OlderRecord& sequence, std::int64_t position, std::uint32_t trackObject, Document& document)
+void addRegion (const OlderSong& song, const OlderRecord& sequence, std::int64_t position, std::uint32_t trackObject,
+                std::optional<std::uint32_t> loop, Document& document)
 {
     MidiRegion region;
     region.trackObject = trackObject;
     region.position = position;
+    region.loop = loop;
     const auto name = song.text (sequence, nameAt, nameRoom);
     region.name = isValidUtf8 (name) ? name : escapeInvalidUtf8 (name);
     region.length = song.field32 (sequence, lengthAt);
@@ -97,7 +102,7 @@ void readOlderRegions (const OlderSong& song, const OlderRecord& arrangement, Do
     {
         if (const auto notes = sequences.notes.find (region.sequence); notes != sequences.notes.end())
         {
-            addRegion (song, *notes->second, region.position, region.trackObject, document);
+            addRegion (song, *notes->second, region.position, region.trackObject, region.loop, document);
             continue;
         }
         const auto folder = sequences.folders.find (region.sequence);
@@ -106,11 +111,13 @@ void readOlderRegions (const OlderSong& song, const OlderRecord& arrangement, Do
             ++document.regionsWithoutData;
             continue;
         }
+        if (region.loop)
+            ++document.folderLoopsNotRead;
         for (const auto& take : folder->second)
             if ((take.flags & logicRegionSilentTake) == 0)
             {
                 if (const auto notes = sequences.notes.find (take.sequence); notes != sequences.notes.end())
-                    addRegion (song, *notes->second, region.position + take.position, region.trackObject, document);
+                    addRegion (song, *notes->second, region.position + take.position, region.trackObject, take.loop, document);
                 else
                     ++document.regionsWithoutData;
             }

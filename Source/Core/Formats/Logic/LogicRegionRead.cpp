@@ -174,12 +174,15 @@ private:
                 ++document.regionsWithoutData;
                 return;
             }
+            if (regionLoop (event, at))
+                ++document.folderLoopsNotRead;
             const auto end = region.position + std::int64_t { region.length };
             readEvents (events, { region.position, region.trackObject, place.end ? std::min (*place.end, end) : end,
                                   place.muted || (event[at + logicRegionFlagsAt] & logicRegionMuted) != 0, place.depth + 1 });
             return;
         }
         region.notes = readNoteEvents (events, document.notesUnreadable, document.eventsNotRead, &document.unitsZeroed);
+        region.loop = regionLoop (event, at);
         document.midiRegions.push_back (std::move (region));
     }
 
@@ -200,6 +203,7 @@ private:
         region.position = positionOf (event, at, place);
         region.muted = place.muted || (event[at + logicRegionFlagsAt] & logicRegionMuted) != 0;
         region.folderEnd = place.end;
+        region.loop = regionLoop (event, at);
         region.sourceStart = read32OrZero (payload, regionStartAt);
         region.sourceLength = read32OrZero (payload, regionLengthAt);
         std::size_t nameEnd = 0;

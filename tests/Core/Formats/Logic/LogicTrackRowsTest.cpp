@@ -126,7 +126,7 @@ TEST (LogicTrackRows, RegionsSettleTheKindsTheStripsLeaveOpenAndNameTracksLogicN
     document.tracks.push_back ({});
     document.tracks.back().object = 6;
     document.tracks.back().name = "@ (=Context Name)";
-    document.midiRegions = { { 1, "Late", 960, 3840, {}, {} }, { 1, "Lead", 0, 3840, {}, {} }, { 3, "Chords", 0, 3840, {}, {} }, { 6, "Own", 0, 3840, {}, {} } };
+    document.midiRegions = { { 1, "Late", 960, 3840, {}, {}, {} }, { 1, "Lead", 0, 3840, {}, {}, {} }, { 3, "Chords", 0, 3840, {}, {}, {} }, { 6, "Own", 0, 3840, {}, {}, {} } };
     document.audioRegions.push_back ({});
     document.audioRegions.back().trackObject = 2;
     logic::settleTracks (document);
