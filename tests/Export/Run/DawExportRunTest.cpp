@@ -1446,3 +1446,70 @@ TEST_F (DawExport, BothFilesOfAStereoClipKeptInTwoMonoFilesTravelWithTheSamples)
             EXPECT_EQ (audioEntries, copySamples ? 3 : 0) << "Take, both split files";
         }
 }
+
+// A stereo clip kept in two mono files whose left file is missing, or shorter than the region,
+// holds only its right file: it is left out with the reason a clip without a sample gets, in
+// every target, and its right file is carried nowhere.
+TEST_F (DawExport, AStereoClipWhoseLeftFileCannotPlayIsCountedAsLeftOutAndItsRightFileStaysBehind)
+{
+    tonvik::test::protools::StereoSession shape;
+    shape.bpm = 120.0;
+    const auto bytes = tonvik::test::protools::stereoSession (shape);
+    const auto right = [] (const juce::File& file) { return file.getFileName() == "Split.R.wav"; };
+
+    struct Left
+    {
+        const char* name;
+        /** Frames of the left file; 0 for none. */
+        int frames;
+    };
+    const Left lefts[] = { { "left file missing", 0 }, { "left file shorter than the region", 2205 } };
+    const std::pair<Format, const char*> formats[] = { { Format::reaper, "REAPER project" },
+                                                       { Format::abletonLiveSet, "Ableton Live Set" },
+                                                       { Format::flStudio, "FL Studio project" },
+                                                       { Format::dawProject, "DAWproject" },
+                                                       { Format::logicPro, "Logic Pro project" } };
+    for (const auto& left : lefts)
+    {
+        const auto session = root.getChildFile (juce::String ("session ") + juce::String (left.frames));
+        const auto audio = session.getChildFile ("Audio Files");
+        for (const auto* name : { "Take.wav", "Split.L.wav", "Split.R.wav" })
+        {
+            const bool isLeft = juce::String (name) == "Split.L.wav";
+            if (! isLeft || left.frames > 0)
+                wavFile (audio.getChildFile (name), 44100, name[0] == 'T' ? 2 : 1, isLeft ? left.frames : 4410,
+                         [] (int i) { return (i % 40) / 80.0; });
+        }
+        ASSERT_TRUE (session.getChildFile ("Song.ptx").replaceWithData (bytes.data(), bytes.size()));
+        const SampleChoiceTable noChoices;
+        const auto read = ProjectScan::readAnyProjectFile (session.getChildFile ("Song.ptx"), nullptr, &noChoices, {});
+        ASSERT_EQ (read.error, "");
+        const auto id = store (read.project);
+
+        for (const auto& [format, display] : formats)
+        {
+            SCOPED_TRACE (juce::String (left.name) + ", " + display);
+            target.deleteRecursively();
+            target.createDirectory();
+            const auto result = exportOne (request (id, format));
+            ASSERT_EQ (result.error, "");
+            EXPECT_EQ (result.audioClipsWritten, 1) << "Take alone";
+            const auto folder = target.getChildFile (juce::String ("Song - ") + display);
+            const auto report = linesOf (folder.getChildFile ("Export report.txt"));
+            EXPECT_TRUE (report.contains ("Split | Audio clip has no readable sample @ track Split, beat 0")) << report.joinIntoString ("\n");
+            EXPECT_GE (result.omittedItems, 1);
+            EXPECT_FALSE (report.joinIntoString ("\n").contains ("stereo clip kept in two mono files"));
+
+            const auto files = folder.findChildFiles (juce::File::findFiles, true);
+            EXPECT_TRUE (std::none_of (files.begin(), files.end(), right)) << "the right file is copied where no clip plays it";
+            if (format == Format::dawProject)
+            {
+                juce::ZipFile archive (folder.getChildFile ("Song - DAWproject.dawproject"));
+                int audioEntries = 0;
+                for (int i = 0; i < archive.getNumEntries(); ++i)
+                    audioEntries += archive.getEntry (i)->filename.startsWith ("audio/") ? 1 : 0;
+                EXPECT_EQ (audioEntries, 1) << "Take alone";
+            }
+        }
+    }
+}
