@@ -1513,3 +1513,35 @@ TEST_F (DawExport, AStereoClipWhoseLeftFileCannotPlayIsCountedAsLeftOutAndItsRig
         }
     }
 }
+
+// A Logic package plays only the audio it holds: an export that copies no samples puts no audio
+// file into it and lists every audio clip among what it left out, as its options line says.
+TEST_F (DawExport, ALogicExportFollowsTheSampleChoice)
+{
+    const auto id = store (smallProject (root.getChildFile ("music")));
+    const auto kick = root.getChildFile ("outside/kick.wav").getFullPathName();
+    for (const auto copySamples : { true, false })
+    {
+        SCOPED_TRACE (copySamples ? "samples copied" : "samples not copied");
+        target.deleteRecursively();
+        target.createDirectory();
+        auto r = request (id, Format::logicPro);
+        r.copySamples = copySamples;
+        const auto result = exportOne (r);
+        ASSERT_EQ (result.error, "");
+        EXPECT_EQ (result.notesWritten, 8);
+        EXPECT_EQ (result.audioClipsWritten, copySamples ? 1 : 0);
+        EXPECT_EQ (result.withGaps, ! copySamples);
+
+        const auto folder = target.getChildFile ("Song - Logic Pro project");
+        const auto audio = folder.getChildFile ("Song - Logic Pro project.logicx/Media/Audio Files");
+        EXPECT_EQ (audio.findChildFiles (juce::File::findFiles, true).size(), copySamples ? 1 : 0);
+        const auto report = linesOf (folder.getChildFile ("Export report.txt"));
+        EXPECT_TRUE (report.contains (juce::String ("Options: samples copied: ") + (copySamples ? "yes" : "no")
+                                      + "; tempo: from project (120 BPM); signature: 4/4; instrument choice: none"))
+            << report.joinIntoString ("\n");
+        EXPECT_EQ (report.contains (kick + " | Logic export: no samples were copied, and a Logic package plays only the audio inside it"),
+                   ! copySamples)
+            << report.joinIntoString ("\n");
+    }
+}
