@@ -480,3 +480,60 @@ TEST (ExportTool, AReadOnlyTargetIsNamedWithTheReasonInEveryMode)
         EXPECT_EQ (errorOf (output), expected[i].toStdString()) << output;
     }
 }
+
+namespace
+{
+/** Makes the first page of `table` in the library unreadable, as a damaged disk leaves it; the
+    library still opens. */
+void damageTable (const juce::File& library, const char* table)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ (sqlite3_open (library.getFullPathName().toRawUTF8(), &db), SQLITE_OK);
+    sqlite3_exec (db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ (sqlite3_prepare_v2 (db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema WHERE name = ?1",
+                                   -1, &statement, nullptr),
+               SQLITE_OK);
+    sqlite3_bind_text (statement, 1, table, -1, SQLITE_STATIC);
+    ASSERT_EQ (sqlite3_step (statement), SQLITE_ROW);
+    const auto page = sqlite3_column_int64 (statement, 0);
+    const auto pageSize = sqlite3_column_int64 (statement, 1);
+    sqlite3_finalize (statement);
+    sqlite3_close (db);
+    ASSERT_GT (page, 1);
+    juce::FileOutputStream out (library);
+    ASSERT_TRUE (out.openedOk() && out.setPosition ((page - 1) * pageSize));
+    const std::vector<char> junk (16, '\xff');
+    out.write (junk.data(), junk.size());
+}
+} // namespace
+
+// A library whose pages are damaged fails every mode as one export does: the sentence of a
+// damaged library in the user's language, exit 1, and nothing published. The project the
+// library's own list cannot read is not said to be gone.
+TEST (ExportTool, ADamagedLibraryFailsEveryModeWithItsSentence)
+{
+    for (const auto* table : { "projects", "clips" })
+        for (const auto* lang : { "en_US.UTF-8", "de_DE.UTF-8" })
+        {
+            SCOPED_TRACE (juce::String (table) + ", " + lang);
+            const auto folder = juce::File (freshFolder ("export-tool-damaged").string());
+            const auto [database, uid] = oneProjectLibrary (folder);
+            damageTable (database, table);
+            const auto target = folder.getChildFile ("out");
+            target.createDirectory();
+
+            const OwnSystemLanguage language (lang);
+            const InstalledLanguage installed (juce::String (lang).substring (0, 2).toRawUTF8());
+            const auto sentence = libraryOpenText (TonvikDatabase::OpenFailure::damaged, database).toStdString();
+            for (const auto& arguments : everyMode (database, uid, target))
+            {
+                SCOPED_TRACE (arguments.joinIntoString (" "));
+                const auto [output, code] = runTool (TONVIK_EXPORT, arguments);
+                EXPECT_EQ (code, 1) << output;
+                EXPECT_EQ (errorOf (output), sentence);
+                EXPECT_EQ (output.find ("malformed"), std::string::npos) << output;
+                EXPECT_EQ (target.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing was published";
+            }
+        }
+}

@@ -180,18 +180,24 @@ void BulkExportRun::run()
         tally.projectsFailed += local.projectsFailed;
         tally.misses.insert (tally.misses.end(), local.misses.begin(), local.misses.end());
         tally.adjustments.insert (tally.adjustments.end(), local.adjustments.begin(), local.adjustments.end());
+        tally.libraryDamaged = local.libraryDamaged;
+        if (tally.libraryDamaged)
+            break;
     }
     database.close();
 
     const auto copy = progress();
     auto finalState = copy;
     finalState.stopped = threadShouldExit();
+    // A damaged library fails the whole export, as it fails a single one: nothing is published.
+    const bool failed = copy.tally.libraryDamaged;
     juce::String reportError;
-    finalState.reportFile = writeBulkExportReport (partial, copy.tally, finalState.stopped, &reportError);
+    if (! failed)
+        finalState.reportFile = writeBulkExportReport (partial, copy.tally, finalState.stopped, &reportError);
     if (reportError.isNotEmpty())
         finalState.tally.misses.push_back ({ {}, {}, targetFolder.getFullPathName(), {}, reportError });
 
-    if (! finalState.stopped && finalState.reportFile.existsAsFile())
+    if (! finalState.stopped && ! failed && finalState.reportFile.existsAsFile())
     {
         const auto published = targetFolder.getNonexistentChildFile (exportFolderName, {}, true);
         if (partial.moveFileTo (published))
