@@ -952,6 +952,37 @@ TEST_F (DawExport, ABatchGoesIntoOneDatedFolderWithAReportFailuresFirst)
     EXPECT_EQ (again.folder, target.getChildFile (dated + "(2)").getFullPathName()) << "a second batch of the day";
 }
 
+// Until its report is written a batch lies under the unpublished name of its process, which a
+// kill leaves behind for the next export to remove; nothing stands under the dated name before.
+TEST_F (DawExport, ABatchIsUnpublishedUntilItsReportIsWritten)
+{
+    const auto id = store (smallProject (root.getChildFile ("music")));
+    const auto killed = target.getChildFile ("Tonvik Export.partial." + juce::String (tonvik::test::endedProcess()));
+    ASSERT_TRUE (killed.getChildFile ("Song - REAPER project/Song - REAPER project.rpp").create());
+    juce::StringArray seen;
+    juce::String folderWhileRunning;
+    const auto progress = runBatch (database, { batchProject (reader, id, "One"), batchProject (reader, id, "Two") }, target, {},
+                                    [&] (BatchRun& batch)
+                                    {
+                                        seen.addArray (childNames (target));
+                                        folderWhileRunning = batch.progress().folder;
+                                    });
+
+    const auto unpublished = target.getChildFile (tonvikExportRun::partialFolderName());
+    seen.removeDuplicates (false);
+    EXPECT_EQ (seen, juce::StringArray (unpublished.getFileName())) << "the killed batch's folder went before this one began";
+    EXPECT_EQ (folderWhileRunning, unpublished.getFullPathName());
+
+    const auto dated = target.getChildFile ("Tonvik Export " + juce::Time::getCurrentTime().formatted ("%Y-%m-%d"));
+    EXPECT_EQ (childNames (target), juce::StringArray (dated.getFileName()));
+    EXPECT_EQ (progress.folder, dated.getFullPathName());
+    EXPECT_EQ (progress.reportFile, dated.getChildFile ("Export report.txt").getFullPathName());
+    EXPECT_EQ (progress.rows[1].reportPath, "Two - REAPER project/Export report.txt");
+    EXPECT_TRUE (dated.getChildFile (progress.rows[1].reportPath).existsAsFile());
+    EXPECT_TRUE (linesOf (juce::File (progress.reportFile)).contains ("Target folder: " + dated.getFullPathName()))
+        << "the report names the folder it was published in";
+}
+
 TEST_F (DawExport, ABatchFindsEachProjectByItsUidWhenItsTurnComes)
 {
     const auto project = smallProject (root.getChildFile ("music"));
