@@ -94,9 +94,10 @@ struct BulkExportTally
 inline constexpr int bulkExportNameAttempts = 10000;
 
 /** Exports one project into `exportRoot` as the options say, adding to `tally`; every failure
-    becomes a miss, nothing throws, and a damaged library sets `tally.libraryDamaged`. `onName` receives the project's display name once its rows
-    are read; `onSampleProgress` the running sample count and the total (0 and the total first).
-    Reads through `database` on the calling thread; asks `stopCheck` before each file. */
+    becomes a miss, nothing throws, and a damaged library sets `tally.libraryDamaged`. `onName`
+    receives the project's display name once its rows are read; `onSampleProgress` the running
+    sample count and the total (0 and the total first). Reads through `database` on the calling
+    thread; asks `stopCheck` before each file. */
 void exportProject (TonvikDatabase& database, const BulkExportProject& project, const BulkExportOptions& options,
                     const juce::File& exportRoot, const juce::File& dataFolder, const StopCheck& stopCheck,
                     BulkExportTally& tally, const std::function<void (const juce::String&)>& onName,

@@ -32,8 +32,9 @@ juce::String safeName (const juce::String& name, const char* fallback)
     return QueryHelpers::utf8 (safeFileName (name.toStdString(), fallback));
 }
 
-/** True when the read failed because the library is damaged: no project can be trusted to read
-    from it, so the run ends, and its own miss names the library and what to do. */
+/** True when the read failed because the library is damaged, which fails the whole export as
+    it fails a single one: the run's own miss names the library and what to do, and the log
+    keeps SQLite's words. */
 bool libraryDamaged (TonvikDatabase& database, const juce::String& error, BulkExportTally& tally)
 {
     if (! TonvikDatabase::isDamageError (error))

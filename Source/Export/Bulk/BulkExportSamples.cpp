@@ -137,6 +137,7 @@ bool stageList (std::vector<Entry>& list, Staging& staging, tonvikExport::Plan& 
     list = std::move (kept);
     return true;
 }
+
 constexpr const char* sectionFileMissing = "The sample file is missing or its path is not absolute";
 
 /** Stages the sections of a track, and behind each one kept the file its clip keeps beside the

@@ -18,10 +18,11 @@ void removeSampleStamps (const juce::File& folder);
     points the plan at the copies. Each source file is copied once, under its Windows-safe name,
     bracket-numbered when taken; files already in that folder stay where they are. A missing or
     uncopyable file loses its section (or its kept place) with an omitted entry, and a section
-    left out has its kept file left uncopied; a folder that cannot be made loses every section. Returns
-    true when `shouldStop` (required) said yes: the current track and all later ones keep their
-    sections as they were. A full disk ends the staging as a stop does, without the stop: false,
-    and `diskFullAt` (when given) names the copy the disk could not take, which is removed. */
+    left out leaves its kept file uncopied; a folder that cannot be made loses every section.
+    Returns true when `shouldStop` (required) said yes: the current track and all later ones
+    keep their sections as they were. A full disk ends the staging as a stop does, without the
+    stop: false, and `diskFullAt` (when given) names the copy the disk could not take, which is
+    removed. */
 bool stageBulkExportSamples (tonvikExport::Plan& plan, const juce::File& exportFolder, bool forFlStudio,
                              const std::function<bool()>& shouldStop, const std::function<void()>& afterSampleCopy,
                              const std::function<void (std::int32_t done, std::int32_t total)>& progress,
