@@ -52,7 +52,7 @@ tonvikExport::Plan smallPlan()
     Track loop;
     loop.id = loop.name = "Loop";
     loop.destination = "bus";
-    loop.audioSections = { { 0, 4, 0, 2, "/loop.wav", {}, false } };
+    loop.audioSections = { { 0, 4, 0, 2, "/loop.wav", {}, false, {} } };
     plan.tracks = { group, drums, loop };
     tonvik::Channel bus;
     bus.dawId = "bus";

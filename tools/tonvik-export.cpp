@@ -189,18 +189,24 @@ std::optional<tonvikExportRun::Format> formatOf (const std::string& word)
 }
 
 /** Id, name (title, else the file's name without extension) and path of a stored project; id 0
-    when the library does not hold it, so the export names the failure. */
-tonvikExportRun::BatchProject storedProject (TonvikDatabase& reader, bool open, const std::string& uid)
+    when the library does not hold it, so the export names the failure. `error` takes SQLite's
+    text when the look-up itself failed (a damaged library, say). */
+tonvikExportRun::BatchProject storedProject (TonvikDatabase& reader, const std::string& uid, juce::String& error)
 {
     tonvikExportRun::BatchProject project { 0, juce::String::fromUTF8 (uid.c_str()), {}, {} };
-    if (! open)
-        return project;
     TonvikDatabase::Statement lookup (reader, "SELECT id, title, path FROM projects WHERE uid = ?1");
     if (lookup.stmt == nullptr)
+    {
+        error = juce::String::fromUTF8 (sqlite3_errmsg (reader.getHandle()));
         return project;
+    }
     StatementBind::text (lookup.stmt, 1, project.uid);
-    if (sqlite3_step (lookup.stmt) != SQLITE_ROW)
+    if (const auto step = sqlite3_step (lookup.stmt); step != SQLITE_ROW)
+    {
+        if (step != SQLITE_DONE)
+            error = juce::String::fromUTF8 (sqlite3_errmsg (reader.getHandle()));
         return project;
+    }
     const auto column = [&lookup] (int i)
     {
         const auto* text = reinterpret_cast<const char*> (sqlite3_column_text (lookup.stmt, i));
@@ -290,10 +296,18 @@ int runDaw (const Arguments& arguments)
         TonvikDatabase reader;
         if (! reader.open (database, TonvikDatabase::Role::Reader))
             return failed (tonvikExportRun::libraryReadError (reader, database));
-        projects.push_back (storedProject (reader, true, arguments[1]));
+        juce::String lookupError;
+        projects.push_back (storedProject (reader, arguments[1], lookupError));
         if (batch)
             for (const auto& uid : *batch)
-                projects.push_back (storedProject (reader, true, uid));
+                projects.push_back (storedProject (reader, uid, lookupError));
+        // A project the look-up could not read is not one the library lacks.
+        if (lookupError.isNotEmpty())
+        {
+            const LibraryLog log (database);
+            juce::Logger::writeToLog ("Export | project data could not be read | " + lookupError);
+            return failed (tonvikExportRun::projectLoadError (lookupError, database));
+        }
     }
     // A batch names a project that is gone in its row; one export alone has nothing to show.
     if (! batch && projects.front().projectId == 0)

@@ -16,6 +16,11 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 namespace
 {
 using namespace tonvik::test;
@@ -479,4 +484,145 @@ TEST (ExportTool, AReadOnlyTargetIsNamedWithTheReasonInEveryMode)
         EXPECT_EQ (code, 1) << output;
         EXPECT_EQ (errorOf (output), expected[i].toStdString()) << output;
     }
+}
+
+namespace
+{
+/** Makes the first page of `table` in the library unreadable, as a damaged disk leaves it; the
+    library still opens. */
+void damageTable (const juce::File& library, const char* table)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ (sqlite3_open (library.getFullPathName().toRawUTF8(), &db), SQLITE_OK);
+    sqlite3_exec (db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ (sqlite3_prepare_v2 (db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema WHERE name = ?1",
+                                   -1, &statement, nullptr),
+               SQLITE_OK);
+    sqlite3_bind_text (statement, 1, table, -1, SQLITE_STATIC);
+    ASSERT_EQ (sqlite3_step (statement), SQLITE_ROW);
+    const auto page = sqlite3_column_int64 (statement, 0);
+    const auto pageSize = sqlite3_column_int64 (statement, 1);
+    sqlite3_finalize (statement);
+    sqlite3_close (db);
+    ASSERT_GT (page, 1);
+    juce::FileOutputStream out (library);
+    ASSERT_TRUE (out.openedOk() && out.setPosition ((page - 1) * pageSize));
+    const std::vector<char> junk (16, '\xff');
+    out.write (junk.data(), junk.size());
+}
+} // namespace
+
+// A library whose pages are damaged fails every mode as one export does: the sentence of a
+// damaged library in the user's language, exit 1, and nothing published. The project the
+// library's own list cannot read is not said to be gone.
+TEST (ExportTool, ADamagedLibraryFailsEveryModeWithItsSentence)
+{
+    for (const auto* table : { "projects", "clips" })
+        for (const auto* lang : { "en_US.UTF-8", "de_DE.UTF-8" })
+        {
+            SCOPED_TRACE (juce::String (table) + ", " + lang);
+            const auto folder = juce::File (freshFolder ("export-tool-damaged").string());
+            const auto [database, uid] = oneProjectLibrary (folder);
+            damageTable (database, table);
+            const auto target = folder.getChildFile ("out");
+            target.createDirectory();
+
+            const OwnSystemLanguage language (lang);
+            const InstalledLanguage installed (juce::String (lang).substring (0, 2).toRawUTF8());
+            const auto sentence = libraryOpenText (TonvikDatabase::OpenFailure::damaged, database).toStdString();
+            for (const auto& arguments : everyMode (database, uid, target))
+            {
+                SCOPED_TRACE (arguments.joinIntoString (" "));
+                const auto [output, code] = runTool (TONVIK_EXPORT, arguments);
+                EXPECT_EQ (code, 1) << output;
+                EXPECT_EQ (errorOf (output), sentence);
+                EXPECT_EQ (output.find ("malformed"), std::string::npos) << output;
+                EXPECT_EQ (target.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing was published";
+            }
+        }
+}
+
+namespace
+{
+/** Adds an audio clip whose sample is `sample`, on a track of its own. */
+void addAudioClip (tonvik::Project& project, const juce::File& sample)
+{
+    auto& track = project.tracks.emplace_back();
+    track.dawId = "t2";
+    track.contentType = "audio";
+    tonvik::Clip clip;
+    clip.trackDawId = "t2";
+    clip.name = "Loop";
+    clip.time = "0";
+    clip.duration = "2";
+    clip.timeUnit = "beats";
+    clip.contentTimeUnit = "seconds";
+    tonvik::Content audio;
+    audio.kind = tonvik::ContentKind::audio;
+    audio.audioPath = sample.getFullPathName().toStdString();
+    audio.audioExternal = "true";
+    audio.audioDuration = "1";
+    clip.contents.push_back (audio);
+    project.clips.push_back (clip);
+    tonvik::ClipAnalysis none;
+    none.usedNotes = tonvik::Value<std::vector<tonvik::UsedNote>>::of ({}, tonvik::Origin::computed);
+    project.clipAnalyses.push_back (none);
+}
+
+juce::StringArray namesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& child : folder.findChildFiles (juce::File::findFilesAndDirectories, false))
+        names.add (child.getFileName());
+    names.sort (false);
+    return names;
+}
+} // namespace
+
+// A batch killed while it copies a sample leaves only the folder named after its process, no
+// dated one; the next batch into that target removes it and is published under the first dated
+// name. The sample is a pipe no one writes to, which holds the copy until the kill.
+TEST (ExportTool, AKilledBatchLeavesNothingUnderADatedNameAndTheNextOneRemovesWhatItLeft)
+{
+    const auto folder = juce::File (freshFolder ("export-tool-killed").string());
+    const auto pipe = folder.getChildFile ("music/held.wav");
+    ASSERT_TRUE (pipe.getParentDirectory().createDirectory());
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto [database, uid] = oneProjectLibrary (folder, false, [&pipe] (tonvik::Project& p) { addAudioClip (p, pipe); });
+    const auto target = folder.getChildFile ("out");
+    target.createDirectory();
+
+    std::vector<std::string> words { TONVIK_EXPORT, database.getFullPathName().toStdString(), uid.toStdString(), "reaper",
+                                     target.getFullPathName().toStdString(), "--batch" };
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back (word.data());
+    argv.push_back (nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    ASSERT_EQ (::posix_spawn (&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy (&actions);
+
+    // The project's own unpublished folder inside the batch's, with its samples begun.
+    const auto batchFolder = target.getChildFile ("Tonvik Export.partial." + juce::String (child));
+    const auto samples = batchFolder.getChildFile ("Tonvik Export.partial." + juce::String (child)).getChildFile ("Samples");
+    for (int i = 0; i < 1200 && ! samples.isDirectory(); ++i)
+        juce::Thread::sleep (50);
+    const bool copying = samples.isDirectory();
+    ::kill (child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ (::waitpid (child, &status, 0), child);
+    ASSERT_TRUE (copying) << "the batch never reached its sample";
+    EXPECT_TRUE (WIFSIGNALED (status));
+    EXPECT_EQ (namesIn (target), juce::StringArray (batchFolder.getFileName())) << "no dated folder before the report";
+
+    ASSERT_TRUE (pipe.deleteFile());
+    const auto [output, code] = runTool (TONVIK_EXPORT, { database.getFullPathName(), uid, "reaper", target.getFullPathName(), "--batch" });
+    EXPECT_EQ (code, 0) << output;
+    const auto dated = "Tonvik Export " + juce::Time::getCurrentTime().formatted ("%Y-%m-%d");
+    EXPECT_EQ (namesIn (target), juce::StringArray (dated)) << "what the killed batch left is gone";
+    EXPECT_TRUE (target.getChildFile (dated).getChildFile ("Export report.txt").existsAsFile());
 }

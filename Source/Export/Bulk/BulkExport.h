@@ -84,15 +84,20 @@ struct BulkExportTally
     /** Projects asked for of which the tracks mode wrote nothing: their rows or their plan
         could not be used, or a MIDI or audio file failed. */
     std::int32_t projectsFailed = 0;
+
+    /** A read found the library damaged: the export ends there and publishes nothing, and a
+        miss of the run itself (no uid) says so in the words a single export uses. */
+    bool libraryDamaged = false;
 };
 
 /** Tries to find a free name this many times before giving up. */
 inline constexpr int bulkExportNameAttempts = 10000;
 
 /** Exports one project into `exportRoot` as the options say, adding to `tally`; every failure
-    becomes a miss, nothing throws. `onName` receives the project's display name once its rows
-    are read; `onSampleProgress` the running sample count and the total (0 and the total first).
-    Reads through `database` on the calling thread; asks `stopCheck` before each file. */
+    becomes a miss, nothing throws, and a damaged library sets `tally.libraryDamaged`. `onName`
+    receives the project's display name once its rows are read; `onSampleProgress` the running
+    sample count and the total (0 and the total first). Reads through `database` on the calling
+    thread; asks `stopCheck` before each file. */
 void exportProject (TonvikDatabase& database, const BulkExportProject& project, const BulkExportOptions& options,
                     const juce::File& exportRoot, const juce::File& dataFolder, const StopCheck& stopCheck,
                     BulkExportTally& tally, const std::function<void (const juce::String&)>& onName,

@@ -10,6 +10,7 @@
 #include "Export/Stems/ClipMidiFile.h"
 #include "Export/Stems/MidiStems.h"
 #include "Export/Run/ExportFolderError.h"
+#include "Export/Run/ProjectLoadError.h"
 #include "Export/Run/PlainChild.h"
 #include "Export/Run/SignatureText.h"
 #include "Library/Queries/Arrangement/ArrangementExportQuery.h"
@@ -29,6 +30,20 @@ namespace
 juce::String safeName (const juce::String& name, const char* fallback)
 {
     return QueryHelpers::utf8 (safeFileName (name.toStdString(), fallback));
+}
+
+/** True when the read failed because the library is damaged, which fails the whole export as
+    it fails a single one: the run's own miss names the library and what to do, and the log
+    keeps SQLite's words. */
+bool libraryDamaged (TonvikDatabase& database, const juce::String& error, BulkExportTally& tally)
+{
+    if (! TonvikDatabase::isDamageError (error))
+        return false;
+    juce::Logger::writeToLog ("Bulk export | library damaged | " + error);
+    tally.misses.push_back ({ {}, {}, database.getFile().getFullPathName(), {},
+                              tonvikExportRun::projectLoadError (error, database.getFile()) });
+    tally.libraryDamaged = true;
+    return true;
 }
 
 /** One project on its way out: where it goes and where its misses are counted. */
@@ -78,8 +93,11 @@ void exportTracks (TonvikDatabase& database, const ProjectExport& out, const Bul
                                          : TonvikQueries::loadArrangementExportProject (database, out.projectId, model);
     if (error.isNotEmpty())
     {
-        out.miss ({}, error);
-        ++out.tally.projectsFailed;
+        if (! libraryDamaged (database, error, out.tally))
+        {
+            out.miss ({}, error);
+            ++out.tally.projectsFailed;
+        }
         return;
     }
 
@@ -253,14 +271,16 @@ void exportProject (TonvikDatabase& database, const BulkExportProject& project, 
     TonvikQueries::ProjectViewRows rows;
     if (const auto error = TonvikQueries::loadProjectExport (database, project.uid, rows); error.isNotEmpty())
     {
-        tally.misses.push_back ({ project.uid, project.uid, {}, {}, error });
+        if (! libraryDamaged (database, error, tally))
+            tally.misses.push_back ({ project.uid, project.uid, {}, {}, error });
         return;
     }
 
     long long projectId = 0;
     if (const auto error = TonvikQueries::findListedProjectId (database, project.uid, projectId); error.isNotEmpty())
     {
-        tally.misses.push_back ({ project.uid, project.uid, {}, {}, error });
+        if (! libraryDamaged (database, error, tally))
+            tally.misses.push_back ({ project.uid, project.uid, {}, {}, error });
         return;
     }
 

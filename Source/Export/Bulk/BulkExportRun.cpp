@@ -4,10 +4,6 @@
 #include "Export/Run/ExportFolderError.h"
 #include "Export/Run/PartialFolder.h"
 
-#include <cerrno>
-
-#include <sys/stat.h>
-
 namespace tonvik
 {
 namespace
@@ -104,26 +100,14 @@ void BulkExportRun::run()
 
     // What exports killed before they published lies here still; that of running ones stays.
     tonvikExportRun::removeLeftoverPartialFolders (targetFolder);
-    // mkdir fails on a name that exists, so an old partial folder is never taken over.
     juce::File partial;
     int failure = tonvikExportRun::notAFolderError (targetFolder);
-    for (int attempt = 0; attempt < bulkExportNameAttempts && failure == 0; ++attempt)
-    {
-        const auto candidate = targetFolder.getNonexistentChildFile (tonvikExportRun::partialFolderName(), {}, true);
-        if (::mkdir (candidate.getFullPathName().toRawUTF8(), 0777) == 0)
-        {
-            partial = candidate;
-            break;
-        }
-        // Another name is tried only when this one was taken meanwhile.
-        if (errno != EEXIST)
-            failure = errno;
-    }
+    if (failure == 0)
+        partial = tonvikExportRun::makePartialFolder (targetFolder, failure);
     if (partial == juce::File())
     {
         recordRunMiss (targetFolder.getFullPathName(),
-                       tonvikExportRun::exportFolderError (tonvikExportRun::ExportFolderKind::temporary, targetFolder,
-                                                           failure != 0 ? failure : EEXIST));
+                       tonvikExportRun::exportFolderError (tonvikExportRun::ExportFolderKind::temporary, targetFolder, failure));
         const juce::ScopedLock held (lock);
         logMisses (state.tally.misses);
         state.finished = true;
@@ -180,18 +164,24 @@ void BulkExportRun::run()
         tally.projectsFailed += local.projectsFailed;
         tally.misses.insert (tally.misses.end(), local.misses.begin(), local.misses.end());
         tally.adjustments.insert (tally.adjustments.end(), local.adjustments.begin(), local.adjustments.end());
+        tally.libraryDamaged = local.libraryDamaged;
+        if (tally.libraryDamaged)
+            break;
     }
     database.close();
 
     const auto copy = progress();
     auto finalState = copy;
     finalState.stopped = threadShouldExit();
+    // A damaged library fails the whole export, as it fails a single one: nothing is published.
+    const bool failed = copy.tally.libraryDamaged;
     juce::String reportError;
-    finalState.reportFile = writeBulkExportReport (partial, copy.tally, finalState.stopped, &reportError);
+    if (! failed)
+        finalState.reportFile = writeBulkExportReport (partial, copy.tally, finalState.stopped, &reportError);
     if (reportError.isNotEmpty())
         finalState.tally.misses.push_back ({ {}, {}, targetFolder.getFullPathName(), {}, reportError });
 
-    if (! finalState.stopped && finalState.reportFile.existsAsFile())
+    if (! finalState.stopped && ! failed && finalState.reportFile.existsAsFile())
     {
         const auto published = targetFolder.getNonexistentChildFile (exportFolderName, {}, true);
         if (partial.moveFileTo (published))

@@ -3,7 +3,9 @@
 #include "Core/Bytes/SafeFileName.h"
 #include "Library/Places/ExportFile.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <optional>
 
 namespace tonvik
@@ -24,6 +26,9 @@ struct Staging
 
     /** Source path to the full path of its copy, for the files copied in this call. */
     std::map<juce::String, std::string> copies;
+
+    /** Kept files found missing or not copied: each is listed among the omitted once. */
+    std::set<std::string> keptFilesLost;
 
     void countOne()
     {
@@ -132,6 +137,58 @@ bool stageList (std::vector<Entry>& list, Staging& staging, tonvikExport::Plan& 
     list = std::move (kept);
     return true;
 }
+
+constexpr const char* sectionFileMissing = "The sample file is missing or its path is not absolute";
+
+/** Stages the sections of a track, and behind each one kept the file its clip keeps beside the
+    one it plays; a section left out takes that file along, uncopied. False on a stop, with the
+    list left as it was. */
+bool stageSections (std::vector<tonvikExport::AudioSection>& list, Staging& staging, tonvikExport::Plan& plan)
+{
+    std::vector<tonvikExport::AudioSection> kept;
+    kept.reserve (list.size());
+
+    for (const auto& entry : list)
+    {
+        if (staging.shouldStop())
+            return false;
+
+        auto copy = entry;
+        const auto outcome = stageOne (copy.samplePath, staging, plan, sectionFileMissing, true);
+
+        if (outcome == Outcome::stopped)
+            return false;
+
+        if (! copy.keptPath.empty())
+        {
+            if (outcome == Outcome::dropped || staging.keptFilesLost.count (copy.keptPath) != 0)
+            {
+                staging.countOne();
+                copy.keptPath.clear();
+            }
+            else
+            {
+                const auto original = copy.keptPath;
+                const auto keptOutcome = stageOne (copy.keptPath, staging, plan, sectionFileMissing, false);
+
+                if (keptOutcome == Outcome::stopped)
+                    return false;
+
+                if (keptOutcome == Outcome::dropped)
+                {
+                    staging.keptFilesLost.insert (original);
+                    copy.keptPath.clear();
+                }
+            }
+        }
+
+        if (outcome == Outcome::kept)
+            kept.push_back (std::move (copy));
+    }
+
+    list = std::move (kept);
+    return true;
+}
 } // namespace
 
 void removeSampleStamps (const juce::File& folder)
@@ -147,7 +204,7 @@ bool stageBulkExportSamples (tonvikExport::Plan& plan, const juce::File& exportF
                              const std::function<void (std::int32_t done, std::int32_t total)>& progress,
                              juce::File* diskFullAt)
 {
-    Staging staging { exportFolder.getChildFile ("Samples"), shouldStop, afterSampleCopy, progress, 0, 0, {}, {} };
+    Staging staging { exportFolder.getChildFile ("Samples"), shouldStop, afterSampleCopy, progress, 0, 0, {}, {}, {} };
     const auto ended = [&]
     {
         if (staging.diskFullAt == juce::File())
@@ -158,8 +215,12 @@ bool stageBulkExportSamples (tonvikExport::Plan& plan, const juce::File& exportF
     };
 
     for (const auto& track : plan.tracks)
-        staging.total += static_cast<std::int32_t> (track.audioSections.size() + track.keptSamples.size()
+    {
+        const auto keptFiles = std::count_if (track.audioSections.begin(), track.audioSections.end(),
+                                              [] (const tonvikExport::AudioSection& s) { return ! s.keptPath.empty(); });
+        staging.total += static_cast<std::int32_t> (track.audioSections.size() + static_cast<std::size_t> (keptFiles)
                                                     + (forFlStudio ? track.instrumentSamples.size() : 0));
+    }
 
     if (progress)
         progress (0, staging.total);
@@ -171,7 +232,6 @@ bool stageBulkExportSamples (tonvikExport::Plan& plan, const juce::File& exportF
         for (auto& track : plan.tracks)
         {
             track.audioSections.clear();
-            track.keptSamples.clear();
 
             if (forFlStudio)
                 track.instrumentSamples.clear();
@@ -182,12 +242,7 @@ bool stageBulkExportSamples (tonvikExport::Plan& plan, const juce::File& exportF
 
     for (auto& track : plan.tracks)
     {
-        if (! stageList (track.audioSections, staging, plan, "The sample file is missing or its path is not absolute", true,
-                         [] (tonvikExport::AudioSection& s) -> std::string& { return s.samplePath; }))
-            return ended();
-
-        if (! stageList (track.keptSamples, staging, plan, "The sample file is missing or its path is not absolute", false,
-                         [] (std::string& path) -> std::string& { return path; }))
+        if (! stageSections (track.audioSections, staging, plan))
             return ended();
 
         if (forFlStudio

@@ -3,13 +3,11 @@
 #include "Export/Run/DawExportOne.h"
 #include "Export/Run/ProjectLoadError.h"
 #include "Export/Run/ExportFolderError.h"
+#include "Export/Run/PartialFolder.h"
 #include "Library/Queries/ListedProjectId.h"
 #include "Library/Database/TonvikDatabase.h"
 
 #include <algorithm>
-#include <cerrno>
-
-#include <sys/stat.h>
 
 namespace tonvikExportRun
 {
@@ -90,22 +88,62 @@ void BatchRun::setAfterSampleCopyForTest (std::function<void()> hook)
     afterSampleCopy = std::move (hook);
 }
 
+namespace
+{
+/** Tries to find a free dated name this many times before giving up. */
+constexpr int maxPublishAttempts = 10000;
+} // namespace
+
+juce::String BatchRun::publish (const juce::File& partial, const juce::String& folderName, const BatchProgress& snapshot,
+                                juce::File& published) const
+{
+    const auto report = partial.getChildFile ("Export report.txt");
+    for (int attempt = 0; attempt < maxPublishAttempts; ++attempt)
+    {
+        const auto dated = targetFolder.getNonexistentChildFile (folderName, {}, true);
+        // The report names the folder it is published in.
+        if (! writeDawBatchReport (report, format, snapshot, dated.getFullPathName()))
+            return TRANS ("The export report could not be written");
+        if (dated.exists())
+            continue;
+        if (partial.moveFileTo (dated))
+        {
+            published = dated;
+            return {};
+        }
+        if (! dated.exists())
+            break;
+    }
+    return TRANS ("The export folder could not be published");
+}
+
 void BatchRun::run()
 {
     {
         const juce::ScopedLock held (lock);
         state.startMilliseconds = juce::Time::getMillisecondCounter();
     }
-    const auto folder = targetFolder.getNonexistentChildFile ("Tonvik Export " + juce::Time::getCurrentTime().formatted ("%Y-%m-%d"),
-                                                              {}, true);
+    const auto folderName = "Tonvik Export " + juce::Time::getCurrentTime().formatted ("%Y-%m-%d");
     juce::String batchError;
+    juce::File folder;
     TonvikDatabase reader;
     if (const auto notFolder = notAFolderError (targetFolder); notFolder != 0)
+    {
         batchError = exportFolderError (ExportFolderKind::batch, targetFolder, notFolder);
-    else if (::mkdir (folder.getFullPathName().toRawUTF8(), 0777) != 0)
-        batchError = exportFolderError (ExportFolderKind::batch, targetFolder, errno);
-    else if (! reader.open (databaseFile, TonvikDatabase::Role::Reader))
-        batchError = libraryReadError (reader, databaseFile);
+    }
+    else
+    {
+        // What batches and exports killed before they published left here would stay for good.
+        removeLeftoverPartialFolders (targetFolder);
+        // Written under the name of this process until its report is: a kill leaves nothing
+        // under the dated name, and the next export knows what to remove.
+        int failure = 0;
+        folder = makePartialFolder (targetFolder, failure);
+        if (folder == juce::File())
+            batchError = exportFolderError (ExportFolderKind::batch, targetFolder, failure);
+        else if (! reader.open (databaseFile, TonvikDatabase::Role::Reader))
+            batchError = libraryReadError (reader, databaseFile);
+    }
 
     std::function<std::int64_t()> freeBytesQuery;
     std::function<void()> afterCopy;
@@ -199,11 +237,25 @@ void BatchRun::run()
     }
 
     juce::String reportFile;
+    juce::File published;
     if (snapshot.count (BatchStatus::Complete) + snapshot.count (BatchStatus::WithGaps) > 0)
     {
-        const auto file = folder.getChildFile ("Export report.txt");
-        if (writeDawBatchReport (file, format, snapshot, folder.getFullPathName()))
-            reportFile = file.getFullPathName();
+        batchError = publish (folder, folderName, snapshot, published);
+        if (batchError.isEmpty())
+        {
+            reportFile = published.getChildFile ("Export report.txt").getFullPathName();
+        }
+        else
+        {
+            // Their exports were in the folder that is not published.
+            for (auto& row : snapshot.rows)
+                if (row.status == BatchStatus::Complete || row.status == BatchStatus::WithGaps)
+                {
+                    row.status = BatchStatus::Failed;
+                    row.reason = batchError;
+                    row.reportPath.clear();
+                }
+        }
     }
     else
     {
@@ -219,15 +271,15 @@ void BatchRun::run()
         // A stop of the user's needs no reason; one for want of space does.
         if (batchError.isEmpty() && stopReason == 2)
             batchError = TRANS ("The target drive is almost full");
-        if (folder.exists())
-            folder.deleteRecursively();
     }
+    if (folder != juce::File() && folder.exists())
+        folder.deleteRecursively();
 
     const juce::ScopedLock held (lock);
+    state.rows = std::move (snapshot.rows);
     state.reportFile = reportFile;
     state.error = batchError;
-    if (reportFile.isEmpty() && ! folder.exists())
-        state.folder = {};
+    state.folder = published == juce::File() ? juce::String() : published.getFullPathName();
     state.finished = true;
 }
 } // namespace tonvikExportRun

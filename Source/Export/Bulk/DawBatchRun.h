@@ -54,7 +54,8 @@ struct BatchProgress
     ExportProgress current;
     /** Why the batch produced nothing; empty when the user stopped it first. */
     juce::String error;
-    /** Empty once the folder was removed. */
+    /** The unpublished folder while the batch runs, the published one at its end; empty when
+        nothing was published. */
     juce::String folder;
     /** Empty when no report was written. */
     juce::String reportFile;
@@ -68,7 +69,10 @@ struct BatchProgress
 inline constexpr std::int64_t minimumBatchFreeBytes = 2147483648;
 
 /** Several projects exported one after the other into one dated folder, on the thread "DAW
-    batch export" with its own reader connection, ended by a batch report. */
+    batch export" with its own reader connection, ended by a batch report. The folder is
+    written under the unpublished name of this process and gets its dated name "Tonvik Export
+    <date>" (bracket-numbered when taken) only once its report is written; a batch that
+    publishes nothing leaves nothing behind. */
 class BatchRun : public juce::Thread
 {
 public:
@@ -94,6 +98,11 @@ public:
 
 private:
     void run() override;
+
+    /** Writes the report into `partial` and moves it to the first free dated name; the error
+        when either failed, and then nothing is published. */
+    juce::String publish (const juce::File& partial, const juce::String& folderName, const BatchProgress& snapshot,
+                          juce::File& published) const;
 
     const juce::File databaseFile;
     const std::vector<BatchProject> projects;

@@ -8,6 +8,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -294,6 +295,9 @@ void writeAudioClips (juce::XmlElement& clips, const tonvikExport::Track& track,
                       const juce::File& projectFolder, juce::AudioFormatManager& formats, DawProjectArchive& archive, DawProjectWriterIds& ids,
                       DawProjectWriteResult& result)
 {
+    // The files the written clips keep beside the ones they play, once each.
+    std::vector<std::string> keptFiles;
+
     for (const auto& section : track.audioSections)
     {
         const auto& path = section.samplePath;
@@ -383,12 +387,14 @@ void writeAudioClips (juce::XmlElement& clips, const tonvikExport::Track& track,
         last->setAttribute ("time", dawProjectNumber (span));
         last->setAttribute ("contentTime", dawProjectNumber (section.sampleEnd));
         ++result.audioClipsWritten;
+        if (! section.keptPath.empty() && std::find (keptFiles.begin(), keptFiles.end(), section.keptPath) == keptFiles.end())
+            keptFiles.push_back (section.keptPath);
     }
 
-    // A file a clip keeps beside the one it plays travels in the archive, played by no clip.
+    // A file a written clip keeps beside the one it plays travels in the archive, played by no clip.
     if (sampleMode != DawProjectSampleMode::Embed)
         return;
-    for (const auto& kept : track.keptSamples)
+    for (const auto& kept : keptFiles)
     {
         const auto pathText = QueryHelpers::utf8 (kept);
         juce::XmlElement unplaced ("File");

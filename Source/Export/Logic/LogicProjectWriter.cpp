@@ -43,15 +43,18 @@ LogicProjectWriteResult& stop (LogicProjectWriteResult& result, const char* erro
     return stopWith (result, TRANS (error));
 }
 
-/** Places every region's source file once at the project rate; regions whose file cannot be
-    placed are dropped. A full disk ends the placing with the error naming the file. */
+/** Places every region's source file once at the project rate, and the file its clip keeps
+    beside it; regions whose file cannot be placed are dropped with that file. A full disk ends
+    the placing with the error naming the file. */
 juce::String placeAudio (LogicExportData& data, double rate, const juce::File& package, juce::AudioFormatManager& formats,
                          LogicProjectWriteResult& result)
 {
     std::vector<LogicAudioFileInfo> placed;
     std::vector<tonvik::LogicAudioRegionInput> regions;
     std::vector<LogicAudioFileInfo> files;
+    std::vector<std::string> keptFiles;
     const auto audioFolder = logicPackage::audioFolder (package);
+    const auto keptFileOf = [&data] (std::size_t i) { return i < data.keptFiles.size() ? data.keptFiles[i] : std::string(); };
 
     for (std::size_t i = 0; i < data.audioRegions.size(); ++i)
     {
@@ -77,28 +80,34 @@ juce::String placeAudio (LogicExportData& data, double rate, const juce::File& p
         region.bytes = static_cast<std::uint64_t> (file.size);
         regions.push_back (std::move (region));
         files.push_back (file);
+        keptFiles.push_back (keptFileOf (i));
     }
 
     data.audioRegions = std::move (regions);
     data.audioFiles = std::move (files);
+    data.keptFiles = std::move (keptFiles);
 
-    // A file a clip keeps beside the one it plays travels in the package, played by no region.
-    for (const auto* track : data.audioTracks)
-        for (const auto& kept : track->keptSamples)
+    // A file a placed region's clip keeps beside the one it plays travels in the package,
+    // played by no region.
+    std::vector<std::string> keptPlaced;
+    for (const auto& kept : data.keptFiles)
+    {
+        if (kept.empty() || std::find (keptPlaced.begin(), keptPlaced.end(), kept) != keptPlaced.end())
+            continue;
+        keptPlaced.push_back (kept);
+        LogicAudioFileInfo info;
+        if (! readLogicAudioFileInfo (juce::File (kept), formats, info))
         {
-            LogicAudioFileInfo info;
-            if (! readLogicAudioFileInfo (juce::File (kept), formats, info))
-            {
-                omitForLogic (result.omitted, kept, "this audio format cannot be read");
-                continue;
-            }
-            LogicAudioWriteFailure failure;
-            const auto file = placeLogicAudioFile (info, audioFolder, rate, formats, placed, &failure);
-            if (failure.failure == ExportFile::Failure::diskFull)
-                return exportWriteError (failure.file, package.getParentDirectory(), failure.failure);
-            if (file.fileName.isEmpty())
-                omitForLogic (result.omitted, kept, "this audio format cannot be read");
+            omitForLogic (result.omitted, kept, "this audio format cannot be read");
+            continue;
         }
+        LogicAudioWriteFailure failure;
+        const auto file = placeLogicAudioFile (info, audioFolder, rate, formats, placed, &failure);
+        if (failure.failure == ExportFile::Failure::diskFull)
+            return exportWriteError (failure.file, package.getParentDirectory(), failure.failure);
+        if (file.fileName.isEmpty())
+            omitForLogic (result.omitted, kept, "this audio format cannot be read");
+    }
     return {};
 }
 

@@ -236,6 +236,7 @@ void audioStep (const ex::Track& track, std::int32_t depth, juce::AudioFormatMan
         input.muted = track.muted || section->muted;
         data.audioRegions.push_back (std::move (input));
         data.audioFiles.push_back (std::move (info));
+        data.keptFiles.push_back (section->keptPath);
     }
 
     data.stackItems.push_back ({ tonvik::LogicStackItem::audioTrack, ordinal, depth, {} });

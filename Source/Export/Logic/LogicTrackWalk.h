@@ -29,9 +29,11 @@ struct LogicExportData
     std::int32_t audioTrackLimit = 0;
     std::int32_t instrumentTrackLimit = 0;
 
-    /** One per readable audio section of an audio track, with its source file at the same index. */
+    /** One per readable audio section of an audio track, with its source file and the file its
+        clip keeps beside that one (empty when none) at the same index. */
     std::vector<tonvik::LogicAudioRegionInput> audioRegions;
     std::vector<LogicAudioFileInfo> audioFiles;
+    std::vector<std::string> keptFiles;
 
     std::vector<tonvik::LogicStackItem> stackItems;
 };

@@ -184,8 +184,12 @@ void dressPlan (Road& road)
     for (auto& state : plan.pluginStates)
         tonvikExport::replaceControlCharacters (state.deviceName);
     addExportNotes (plan, road.project, road.request, road.signatureAssumed, road.tempo);
+    // Audio placed at the project's real tempo would play at the wrong place at the assumed one.
     if (road.tempo.changesDropped)
-        dropTempoDependentAudio (plan);
+        dropAudio (plan, "Audio that depends on the assumed tempo was left out");
+    // A Logic package plays only the audio it holds, and the user chose to copy none.
+    if (road.request.format == Format::logicPro && ! road.request.copySamples)
+        dropAudio (plan, "Logic export: no samples were copied, and a Logic package plays only the audio inside it");
 
     road.omitted = plan.omitted;
     if (road.result.error.isEmpty() && ! plan.complete)

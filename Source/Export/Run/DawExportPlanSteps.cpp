@@ -151,12 +151,12 @@ void addExportNotes (tonvikExport::Plan& plan, const tonvik::Project& project, c
                                             : TRANS ("120 BPM was used because the project has no tempo"));
 }
 
-void dropTempoDependentAudio (tonvikExport::Plan& plan)
+void dropAudio (tonvikExport::Plan& plan, const char* reason)
 {
     for (auto& track : plan.tracks)
     {
         for (const auto& section : track.audioSections)
-            plan.omitted.push_back ({ section.samplePath, "Audio that depends on the assumed tempo was left out", {} });
+            plan.omitted.push_back ({ section.samplePath, reason, {} });
         track.audioSections.clear();
     }
 }

@@ -38,9 +38,9 @@ void addInstrument (tonvikExport::Plan& plan, const DawProjectRequest& request);
 void addExportNotes (tonvikExport::Plan& plan, const tonvik::Project& project, const DawProjectRequest& request,
                      bool signatureAssumed, const TempoOutcome& tempo);
 
-/** Audio placed at the project's real tempo would play at the wrong place at the assumed one:
-    every audio section goes to the omitted list. */
-void dropTempoDependentAudio (tonvikExport::Plan& plan);
+/** Every audio section goes to the omitted list with its file as the item and `reason`, an
+    English text the report translates. */
+void dropAudio (tonvikExport::Plan& plan, const char* reason);
 
 /** Live shows no denominator above 16: the plan takes the signature Live can show. */
 void fitLiveSignature (tonvikExport::Plan& plan);

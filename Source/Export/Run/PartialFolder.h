@@ -10,8 +10,16 @@ namespace tonvikExportRun
     in brackets after it. */
 juce::String partialFolderName();
 
+/** Makes a new folder of that name in `target`, a folder that exists; never one that was there
+    already. No file when none could be made, and then `failure` is the system's error number
+    (errno). */
+juce::File makePartialFolder (const juce::File& target, int& failure);
+
 /** Deletes, with what they hold, the unpublished folders in `target` that exports of processes
     no longer running left there; those of running processes, and every other folder, stay.
-    Each is logged; returns how many were deleted. */
+    An earlier version wrote a batch into its dated folder "Tonvik Export <date>" at once: in
+    such a folder without a batch report, the unpublished folders of ended processes go too, and
+    the folder itself when nothing else is in it. Each is logged; returns how many unpublished
+    folders were deleted. */
 int removeLeftoverPartialFolders (const juce::File& target);
 } // namespace tonvikExportRun

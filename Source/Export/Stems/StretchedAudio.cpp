@@ -44,7 +44,8 @@ bool stillUsed (const tonvikExport::Plan& plan, const juce::File& file)
     for (const auto& track : plan.tracks)
     {
         for (const auto& section : track.audioSections)
-            if (juce::File (QueryHelpers::utf8 (section.samplePath)) == file)
+            if (juce::File (QueryHelpers::utf8 (section.samplePath)) == file
+                || (! section.keptPath.empty() && juce::File (QueryHelpers::utf8 (section.keptPath)) == file))
                 return true;
         for (const auto& sample : track.instrumentSamples)
             if (juce::File (QueryHelpers::utf8 (sample.path)) == file)

@@ -30,7 +30,7 @@ inline void PrintTo (const MidiSection& s, std::ostream* os)
 inline void PrintTo (const AudioSection& s, std::ostream* os)
 {
     *os << "{" << s.start << " to " << s.end << ", sample " << s.sampleStart << " to " << s.sampleEnd << ", " << s.samplePath
-        << ", skip " << s.skipReason << ", muted " << s.muted << "}";
+        << ", skip " << s.skipReason << ", muted " << s.muted << ", kept " << s.keptPath << "}";
 }
 
 inline void PrintTo (const Marker& m, std::ostream* os)

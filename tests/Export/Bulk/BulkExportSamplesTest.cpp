@@ -95,6 +95,46 @@ TEST (BulkExportSamples, MissingFilesLoseTheirSectionsAndInstrumentSamplesComeFo
     EXPECT_EQ (flPlan.omitted.back().reason, "Instrument sample file is missing");
 }
 
+// The file a stereo clip keeps beside the one it plays is copied with the section that plays,
+// once however many sections carry it; a section that is left out leaves it behind.
+TEST (BulkExportSamples, AKeptFileTravelsWithTheSectionThatPlaysBesideIt)
+{
+    const auto source = freshFolder ("staging-kept");
+    const auto left = wavFile (source.getChildFile ("Take.L.wav"), 0.1);
+    const auto right = wavFile (source.getChildFile ("Take.R.wav"), 0.1);
+    const auto lostRight = wavFile (source.getChildFile ("Lost.R.wav"), 0.1);
+    const auto kept = [] (tonvikExport::AudioSection s, const juce::File& file)
+    {
+        s.keptPath = file.getFullPathName().toStdString();
+        return s;
+    };
+    auto p = plan();
+    auto takes = track ("Takes", "t", "audio");
+    takes.audioSections = { kept (section (left, 0, 1, 0, 0.1), right), kept (section (left, 2, 3, 0, 0.1), right),
+                            kept (section (source.getChildFile ("Lost.L.wav"), 4, 5, 0, 0.1), lostRight),
+                            kept (section (left, 6, 7, 0, 0.1), source.getChildFile ("Gone.R.wav")),
+                            kept (section (left, 8, 9, 0, 0.1), source.getChildFile ("Gone.R.wav")) };
+    p.tracks = { takes };
+
+    const auto exportFolder = freshFolder ("staging-kept-export");
+    const auto samples = exportFolder.getChildFile ("Samples");
+    const auto staged = stage (p, exportFolder);
+    EXPECT_EQ (staged.progress.front(), (std::pair<std::int32_t, std::int32_t> { 0, 10 }));
+    EXPECT_EQ (staged.progress.back(), (std::pair<std::int32_t, std::int32_t> { 10, 10 }));
+    ASSERT_EQ (p.tracks[0].audioSections.size(), 4u);
+    for (int i : { 0, 1 })
+        EXPECT_EQ (p.tracks[0].audioSections[(std::size_t) i].keptPath, pathIn (samples, "Take.R.wav"));
+    for (int i : { 2, 3 })
+        EXPECT_EQ (p.tracks[0].audioSections[(std::size_t) i].keptPath, "") << "its kept file is missing";
+    EXPECT_TRUE (samples.getChildFile ("Take.R.wav").hasIdenticalContentTo (right));
+    EXPECT_FALSE (samples.getChildFile ("Lost.R.wav").exists()) << "no section plays beside it";
+    EXPECT_EQ (texts (p.omitted), (std::vector<std::string> { source.getChildFile ("Lost.L.wav").getFullPathName().toStdString()
+                                                                  + " | The sample file is missing or its path is not absolute",
+                                                              source.getChildFile ("Gone.R.wav").getFullPathName().toStdString()
+                                                                  + " | The sample file is missing or its path is not absolute" }))
+        << "a kept file that is missing is listed once";
+}
+
 TEST (BulkExportSamples, AFolderThatCannotBeMadeDropsAllAudio)
 {
     const auto kick = wavFile (freshFolder ("staging-blocked-source").getChildFile ("kick.wav"), 0.1);

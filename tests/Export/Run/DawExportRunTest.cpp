@@ -952,6 +952,37 @@ TEST_F (DawExport, ABatchGoesIntoOneDatedFolderWithAReportFailuresFirst)
     EXPECT_EQ (again.folder, target.getChildFile (dated + "(2)").getFullPathName()) << "a second batch of the day";
 }
 
+// Until its report is written a batch lies under the unpublished name of its process, which a
+// kill leaves behind for the next export to remove; nothing stands under the dated name before.
+TEST_F (DawExport, ABatchIsUnpublishedUntilItsReportIsWritten)
+{
+    const auto id = store (smallProject (root.getChildFile ("music")));
+    const auto killed = target.getChildFile ("Tonvik Export.partial." + juce::String (tonvik::test::endedProcess()));
+    ASSERT_TRUE (killed.getChildFile ("Song - REAPER project/Song - REAPER project.rpp").create());
+    juce::StringArray seen;
+    juce::String folderWhileRunning;
+    const auto progress = runBatch (database, { batchProject (reader, id, "One"), batchProject (reader, id, "Two") }, target, {},
+                                    [&] (BatchRun& batch)
+                                    {
+                                        seen.addArray (childNames (target));
+                                        folderWhileRunning = batch.progress().folder;
+                                    });
+
+    const auto unpublished = target.getChildFile (tonvikExportRun::partialFolderName());
+    seen.removeDuplicates (false);
+    EXPECT_EQ (seen, juce::StringArray (unpublished.getFileName())) << "the killed batch's folder went before this one began";
+    EXPECT_EQ (folderWhileRunning, unpublished.getFullPathName());
+
+    const auto dated = target.getChildFile ("Tonvik Export " + juce::Time::getCurrentTime().formatted ("%Y-%m-%d"));
+    EXPECT_EQ (childNames (target), juce::StringArray (dated.getFileName()));
+    EXPECT_EQ (progress.folder, dated.getFullPathName());
+    EXPECT_EQ (progress.reportFile, dated.getChildFile ("Export report.txt").getFullPathName());
+    EXPECT_EQ (progress.rows[1].reportPath, "Two - REAPER project/Export report.txt");
+    EXPECT_TRUE (dated.getChildFile (progress.rows[1].reportPath).existsAsFile());
+    EXPECT_TRUE (linesOf (juce::File (progress.reportFile)).contains ("Target folder: " + dated.getFullPathName()))
+        << "the report names the folder it was published in";
+}
+
 TEST_F (DawExport, ABatchFindsEachProjectByItsUidWhenItsTurnComes)
 {
     const auto project = smallProject (root.getChildFile ("music"));
@@ -1445,4 +1476,103 @@ TEST_F (DawExport, BothFilesOfAStereoClipKeptInTwoMonoFilesTravelWithTheSamples)
                 audioEntries += archive.getEntry (i)->filename.startsWith ("audio/") ? 1 : 0;
             EXPECT_EQ (audioEntries, copySamples ? 3 : 0) << "Take, both split files";
         }
+}
+
+// A stereo clip kept in two mono files whose left file is missing, or shorter than the region,
+// holds only its right file: it is left out with the reason a clip without a sample gets, in
+// every target, and its right file is carried nowhere.
+TEST_F (DawExport, AStereoClipWhoseLeftFileCannotPlayIsCountedAsLeftOutAndItsRightFileStaysBehind)
+{
+    tonvik::test::protools::StereoSession shape;
+    shape.bpm = 120.0;
+    const auto bytes = tonvik::test::protools::stereoSession (shape);
+    const auto right = [] (const juce::File& file) { return file.getFileName() == "Split.R.wav"; };
+
+    struct Left
+    {
+        const char* name;
+        /** Frames of the left file; 0 for none. */
+        int frames;
+    };
+    const Left lefts[] = { { "left file missing", 0 }, { "left file shorter than the region", 2205 } };
+    const std::pair<Format, const char*> formats[] = { { Format::reaper, "REAPER project" },
+                                                       { Format::abletonLiveSet, "Ableton Live Set" },
+                                                       { Format::flStudio, "FL Studio project" },
+                                                       { Format::dawProject, "DAWproject" },
+                                                       { Format::logicPro, "Logic Pro project" } };
+    for (const auto& left : lefts)
+    {
+        const auto session = root.getChildFile (juce::String ("session ") + juce::String (left.frames));
+        const auto audio = session.getChildFile ("Audio Files");
+        for (const auto* name : { "Take.wav", "Split.L.wav", "Split.R.wav" })
+        {
+            const bool isLeft = juce::String (name) == "Split.L.wav";
+            if (! isLeft || left.frames > 0)
+                wavFile (audio.getChildFile (name), 44100, name[0] == 'T' ? 2 : 1, isLeft ? left.frames : 4410,
+                         [] (int i) { return (i % 40) / 80.0; });
+        }
+        ASSERT_TRUE (session.getChildFile ("Song.ptx").replaceWithData (bytes.data(), bytes.size()));
+        const SampleChoiceTable noChoices;
+        const auto read = ProjectScan::readAnyProjectFile (session.getChildFile ("Song.ptx"), nullptr, &noChoices, {});
+        ASSERT_EQ (read.error, "");
+        const auto id = store (read.project);
+
+        for (const auto& [format, display] : formats)
+        {
+            SCOPED_TRACE (juce::String (left.name) + ", " + display);
+            target.deleteRecursively();
+            target.createDirectory();
+            const auto result = exportOne (request (id, format));
+            ASSERT_EQ (result.error, "");
+            EXPECT_EQ (result.audioClipsWritten, 1) << "Take alone";
+            const auto folder = target.getChildFile (juce::String ("Song - ") + display);
+            const auto report = linesOf (folder.getChildFile ("Export report.txt"));
+            EXPECT_TRUE (report.contains ("Split | Audio clip has no readable sample @ track Split, beat 0")) << report.joinIntoString ("\n");
+            EXPECT_GE (result.omittedItems, 1);
+            EXPECT_FALSE (report.joinIntoString ("\n").contains ("stereo clip kept in two mono files"));
+
+            const auto files = folder.findChildFiles (juce::File::findFiles, true);
+            EXPECT_TRUE (std::none_of (files.begin(), files.end(), right)) << "the right file is copied where no clip plays it";
+            if (format == Format::dawProject)
+            {
+                juce::ZipFile archive (folder.getChildFile ("Song - DAWproject.dawproject"));
+                int audioEntries = 0;
+                for (int i = 0; i < archive.getNumEntries(); ++i)
+                    audioEntries += archive.getEntry (i)->filename.startsWith ("audio/") ? 1 : 0;
+                EXPECT_EQ (audioEntries, 1) << "Take alone";
+            }
+        }
+    }
+}
+
+// A Logic package plays only the audio it holds: an export that copies no samples puts no audio
+// file into it and lists every audio clip among what it left out, as its options line says.
+TEST_F (DawExport, ALogicExportFollowsTheSampleChoice)
+{
+    const auto id = store (smallProject (root.getChildFile ("music")));
+    const auto kick = root.getChildFile ("outside/kick.wav").getFullPathName();
+    for (const auto copySamples : { true, false })
+    {
+        SCOPED_TRACE (copySamples ? "samples copied" : "samples not copied");
+        target.deleteRecursively();
+        target.createDirectory();
+        auto r = request (id, Format::logicPro);
+        r.copySamples = copySamples;
+        const auto result = exportOne (r);
+        ASSERT_EQ (result.error, "");
+        EXPECT_EQ (result.notesWritten, 8);
+        EXPECT_EQ (result.audioClipsWritten, copySamples ? 1 : 0);
+        EXPECT_EQ (result.withGaps, ! copySamples);
+
+        const auto folder = target.getChildFile ("Song - Logic Pro project");
+        const auto audio = folder.getChildFile ("Song - Logic Pro project.logicx/Media/Audio Files");
+        EXPECT_EQ (audio.findChildFiles (juce::File::findFiles, true).size(), copySamples ? 1 : 0);
+        const auto report = linesOf (folder.getChildFile ("Export report.txt"));
+        EXPECT_TRUE (report.contains (juce::String ("Options: samples copied: ") + (copySamples ? "yes" : "no")
+                                      + "; tempo: from project (120 BPM); signature: 4/4; instrument choice: none"))
+            << report.joinIntoString ("\n");
+        EXPECT_EQ (report.contains (kick + " | Logic export: no samples were copied, and a Logic package plays only the audio inside it"),
+                   ! copySamples)
+            << report.joinIntoString ("\n");
+    }
 }

@@ -51,3 +51,56 @@ TEST (PartialFolder, OnlyTheFoldersOfExportsWhoseProcessEndedAreRemoved)
 
     EXPECT_EQ (tonvikExportRun::removeLeftoverPartialFolders (target.getChildFile ("none")), 0);
 }
+
+// An earlier version wrote a batch into its dated folder at once; what a killed one left there
+// goes, and the dated folder with it when nothing else is in it. A published batch, a folder of
+// the user's and the work of a running process stay.
+TEST (PartialFolder, WhatAKilledBatchLeftInItsDatedFolderGoes)
+{
+    const auto target = juce::File (tonvik::test::freshFolder ("partial-dated").string());
+    const juce::String ended ("Tonvik Export.partial." + juce::String (endedProcess()));
+    const juce::String running ("Tonvik Export.partial." + juce::String (::getpid()));
+
+    struct Case
+    {
+        const char* folder;
+        juce::StringArray holds;
+        /** What is left of the folder; none when it is gone. */
+        juce::StringArray left;
+    };
+    const std::vector<Case> cases = {
+        { "Tonvik Export 2026-03-01", { ended }, {} },
+        { "Tonvik Export 2026-03-01(2)", { ended, "Song - REAPER project" }, { "Song - REAPER project" } },
+        { "Tonvik Export 2026-03-02", { ended, "Export report.txt" }, { ended, "Export report.txt" } },
+        { "Tonvik Export 2026-03-03", { running }, { running } },
+        { "Tonvik Export 2026-03-04", {}, {} },
+        { "Tonvik Export of mine", { ended }, { ended } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto folder = target.getChildFile (c.folder);
+        ASSERT_TRUE (folder.createDirectory());
+        for (const auto& name : c.holds)
+        {
+            const auto file = name.endsWith (".txt") ? folder.getChildFile (name) : folder.getChildFile (name).getChildFile ("Song.rpp");
+            ASSERT_TRUE (file.create() && file.replaceWithText ("written")) << file.getFullPathName();
+        }
+    }
+
+    tonvik::test::LogCapture log;
+    EXPECT_EQ (tonvikExportRun::removeLeftoverPartialFolders (target), 2);
+    for (const auto& c : cases)
+    {
+        const auto folder = target.getChildFile (c.folder);
+        juce::StringArray left;
+        for (const auto& child : folder.findChildFiles (juce::File::findFilesAndDirectories, false))
+            left.add (child.getFileName());
+        left.sort (false);
+        auto expected = c.left;
+        expected.sort (false);
+        const bool stays = ! c.left.isEmpty() || c.holds.isEmpty();
+        EXPECT_EQ (folder.isDirectory(), stays) << c.folder;
+        EXPECT_EQ (left.joinIntoString (", "), expected.joinIntoString (", ")) << c.folder;
+    }
+    EXPECT_TRUE (log.contains ("Export | unfinished batch folder removed | " + target.getChildFile ("Tonvik Export 2026-03-01").getFullPathName()));
+}

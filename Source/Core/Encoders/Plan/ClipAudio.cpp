@@ -42,13 +42,13 @@ namespace
         return contents;
     }
 
-    /** Adds the files the clip keeps without playing them to the track's, once each. */
-    void keepFiles (const tonvik::Clip& clip, Track& track)
+    /** The file the clip keeps without playing it, or empty. */
+    std::string keptFileOf (const tonvik::Clip& clip)
     {
         for (const auto& content : clip.contents)
-            if (! tonvik::playsContent (content) && content.audioExternal == "true" && ! content.audioPath.empty()
-                && std::find (track.keptSamples.begin(), track.keptSamples.end(), content.audioPath) == track.keptSamples.end())
-                track.keptSamples.push_back (content.audioPath);
+            if (! tonvik::playsContent (content) && content.audioExternal == "true" && ! content.audioPath.empty())
+                return content.audioPath;
+        return {};
     }
 
     struct ReasonRow
@@ -108,7 +108,7 @@ void addAudioSections (const PlacedClip& placed, const ClipPassSettings& setting
     std::string where = placed.where;
     const auto omit = [&] (std::string_view reason) { plan.omitted.push_back ({ placed.name, std::string (reason), where }); };
 
-    keepFiles (clip, track);
+    const auto keptFile = keptFileOf (clip);
     const auto contents = audioContentsOf (clip);
     const auto sectionsBefore = track.audioSections.size();
     if (contents.empty())
@@ -258,7 +258,7 @@ void addAudioSections (const PlacedClip& placed, const ClipPassSettings& setting
                 continue;
             }
             track.audioSections.push_back (
-                { startBeat, endBeat, section.sourceStart, section.sourceEnd, content->audioPath, {}, placed.muted });
+                { startBeat, endBeat, section.sourceStart, section.sourceEnd, content->audioPath, {}, placed.muted, keptFile });
         }
     }
     if (track.audioSections.size() > sectionsBefore && ! std::all_of (clip.contents.begin(), clip.contents.end(), tonvik::playsContent))

@@ -257,7 +257,10 @@ namespace
         if (length.beats.has_value())
             end = placed.start + *length.beats;
 
-        if (audioTrack && clip.contents.empty() && std::none_of (clip.innerClips.begin(), clip.innerClips.end(), hasAudioContent))
+        // A clip left with only a file it keeps beside its own (a stereo clip whose left file is
+        // gone) plays nothing, as one left with no file at all.
+        if (audioTrack && std::none_of (clip.contents.begin(), clip.contents.end(), tonvik::playsContent)
+            && std::none_of (clip.innerClips.begin(), clip.innerClips.end(), hasAudioContent))
             return omit ("Audio clip has no readable sample", placed.where);
 
         placed.muted = ! textBool (clip.enable, true);

@@ -85,7 +85,7 @@ std::int64_t curveEventBudget (const std::vector<tonvik::UsedClipCurve>& curves,
 inline constexpr std::string_view keptFileNotice = "stereo clip kept in two mono files; the exported clip plays its left file alone";
 
 /** The audio of one placed clip as sections of its plan track, or what was left out and why;
-    the files it keeps without playing them go to the track's `keptSamples`. */
+    each section carries the file the clip keeps without playing it as its `keptPath`. */
 void addAudioSections (const PlacedClip& placed, const ClipPassSettings& settings, Plan& plan, ClipPassTally& tally);
 
 /** A section whose timeline span and sample span differ by more than 1e-9 seconds. */

@@ -79,6 +79,12 @@ struct AudioSection
     /** The clip is disabled. */
     bool muted = false;
 
+    /** Absolute path of a file the section's clip keeps without playing it (the right file of a
+        stereo clip kept in two mono files); empty when none. It goes where the section goes:
+        an export that carries its samples carries it, once, and a section left out takes it
+        along. */
+    std::string keptPath;
+
     bool operator== (const AudioSection&) const = default;
 };
 
@@ -152,11 +158,6 @@ struct Track
 
     /** DAW id of the track or channel the output goes to; empty when none is recorded. */
     std::string destination;
-
-    /** Absolute paths of files the track's clips keep without playing them (the right file of a
-        stereo clip kept in two mono files), once each: an export that carries its samples
-        carries these too, and no section plays them. */
-    std::vector<std::string> keptSamples;
 
     bool operator== (const Track&) const = default;
 };

@@ -269,7 +269,7 @@ TEST (ArrangementPlan, ACopiedPlanEqualsItsSource)
     addClip (project, clipOn ("t1", "0", "4"), soundingNotes ({ usedNote (0, 0) }));
     auto plan = planOf (project);
     plan.omittedPluginDevices = 3;
-    plan.tracks[0].audioSections.push_back ({ 0, 1, 0, 0.5, "/a.wav", "Sample not staged", false });
+    plan.tracks[0].audioSections.push_back ({ 0, 1, 0, 0.5, "/a.wav", "Sample not staged", false, "" });
     plan.pluginStates.push_back ({});
     plan.pluginStates[0].stateBytes = { 1, 2, 3 };
 

@@ -62,8 +62,8 @@ TEST (ClipAudio, ASampleSoundsAtItsBeatsOnTheTimeline)
     const auto plan = planOfAudio (project);
     EXPECT_TRUE (plan.omitted.empty());
     EXPECT_EQ (plan.tracks[0].audioSections, (std::vector<ex::AudioSection> {
-                                                 { 8, 12, 0, 2, "/samples/loop.wav", "", false },
-                                                 { 16, 20, 0, 2, "/samples/loop.wav", "", true },
+                                                 { 8, 12, 0, 2, "/samples/loop.wav", "", false, "" },
+                                                 { 16, 20, 0, 2, "/samples/loop.wav", "", true, "" },
                                              }))
         << "a disabled clip keeps its sections, muted";
 }
@@ -74,7 +74,7 @@ TEST (ClipAudio, StretchedSectionsStayOnlyWhenAllowed)
     addClip (project, warpedAudioClip ("4", "1"));
 
     EXPECT_EQ (planOfAudio (project, true).tracks[0].audioSections,
-               (std::vector<ex::AudioSection> { { 8, 12, 0, 1, "/samples/loop.wav", "", false } }));
+               (std::vector<ex::AudioSection> { { 8, 12, 0, 1, "/samples/loop.wav", "", false, "" } }));
     const auto refused = planOfAudio (project, false);
     EXPECT_TRUE (refused.tracks[0].audioSections.empty());
     EXPECT_EQ (refused.omitted, (std::vector<ex::Omitted> {
@@ -90,6 +90,31 @@ TEST (ClipAudio, StretchedSectionsStayOnlyWhenAllowed)
     EXPECT_FALSE (ex::isStretched (section (2e-9, 1e-9))) << "a difference of exactly 1e-9 s is no stretch";
     EXPECT_TRUE (ex::isStretched (section (2.1e-9, 1e-9)));
     EXPECT_TRUE (ex::isStretched (section (1e-9, 2.1e-9)));
+}
+
+// The right file of a stereo clip kept in two mono files goes with every section of its left
+// file, and nowhere when no section is made.
+TEST (ClipAudio, TheSectionsOfAStereoClipKeptInTwoFilesCarryItsRightFile)
+{
+    const auto stereo = [] (Clip clip)
+    {
+        clip.contents[0].audioPath = "/samples/loop.L.wav";
+        auto right = audioFile ("/samples/loop.R.wav");
+        right.dawId = std::string (keptFileContentId);
+        clip.contents.push_back (right);
+        return clip;
+    };
+    auto project = audioProject();
+    addClip (project, stereo (plainAudioClip()));
+    addClip (project, stereo (warpedAudioClip ("4", "1")));
+
+    const auto plan = planOfAudio (project, false);
+    EXPECT_EQ (plan.tracks[0].audioSections,
+               (std::vector<ex::AudioSection> { { 8, 12, 0, 2, "/samples/loop.L.wav", "", false, "/samples/loop.R.wav" } }));
+    EXPECT_EQ (plan.omitted, (std::vector<ex::Omitted> {
+                                 { "Riff", "Stretched audio section is omitted in this version", "track Loop, beat 8" } }));
+    EXPECT_EQ (plan.notices, std::vector<std::string> { "Riff: " + std::string (ex::keptFileNotice) })
+        << "only the clip that was placed says it plays its left file alone";
 }
 
 TEST (ClipAudio, AssumedSamplePositionsAreCountedOncePerClip)
@@ -209,7 +234,7 @@ TEST (ClipAudio, AnInnerClipAtAnOffsetMovesTheSection)
     addClip (project, outer);
 
     EXPECT_EQ (planOfAudio (project).tracks[0].audioSections,
-               (std::vector<ex::AudioSection> { { 9, 11, 0, 1, "/samples/loop.wav", "", false } }));
+               (std::vector<ex::AudioSection> { { 9, 11, 0, 1, "/samples/loop.wav", "", false, "" } }));
 
     project.clips[0].innerClips[0].contents[0].audioExternal.reset();
     EXPECT_EQ (planOfAudio (project).omitted,

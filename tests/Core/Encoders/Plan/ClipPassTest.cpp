@@ -182,12 +182,26 @@ TEST (ClipPass, AClipOfLengthZeroOnAMidiTrackEndsAfterItsNotes)
     EXPECT_EQ (plan.omitted, (std::vector<ex::Omitted> { { "Riff", "Clip length is missing or invalid", "track Loop, beat 16.3" } }));
 }
 
+// A clip that holds only the file it keeps beside the one it would play (a stereo clip whose
+// left file is gone) plays nothing either.
 TEST (ClipPass, AudioTrackClipsWithoutSampleAreLeftOut)
 {
-    auto project = planProject ({ planTrack ("a1", "", "audio") });
-    addClip (project, clipOn ("a1", "1", "4"));
-    const auto plan = planOf (project);
-    EXPECT_EQ (plan.omitted, (std::vector<ex::Omitted> { { "Riff", "Audio clip has no readable sample", "track 1, beat 1" } }));
+    Content kept;
+    kept.kind = ContentKind::audio;
+    kept.dawId = std::string (keptFileContentId);
+    kept.audioPath = "/audio/Take.R.wav";
+    kept.audioExternal = "true";
+    for (const auto& contents : { std::vector<Content> {}, std::vector<Content> { kept } })
+    {
+        SCOPED_TRACE (contents.empty() ? "no content" : "only a kept file");
+        auto project = planProject ({ planTrack ("a1", "", "audio") });
+        auto clip = clipOn ("a1", "1", "4");
+        clip.contents = contents;
+        addClip (project, clip);
+        const auto plan = planOf (project);
+        EXPECT_EQ (plan.omitted, (std::vector<ex::Omitted> { { "Riff", "Audio clip has no readable sample", "track 1, beat 1" } }));
+        EXPECT_TRUE (plan.tracks[0].audioSections.empty());
+    }
 }
 
 TEST (ClipPass, AnalysisReasonsAreHandedUp)
