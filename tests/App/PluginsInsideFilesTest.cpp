@@ -34,6 +34,12 @@ struct PluginsInsideFiles : ControllerFixture
         ControllerFixture::SetUp();
         if (IsSkipped())
             return;
+        // Installed where a user installs them; the test's home stands in for the user's.
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+        ASSERT_TRUE (home.getChildFile (".clap").createDirectory());
+        ASSERT_TRUE (juce::File (TONVIK_TEST_CLAP).copyFileTo (home.getChildFile (".clap/tonvik_test.clap")));
+        ASSERT_TRUE (juce::File (TONVIK_TEST_PAIR_VST3).copyDirectoryTo (home.getChildFile (".vst3/TonvikTestPair.vst3")));
+        pluginChildProgram = tonvikExecutable();
         const juce::File folder (freshFolder ("projects").string());
         // As REAPER names them: the synth and the effect by id, the mono synth by name alone.
         auto song = liveSetOf (folder.getChildFile ("Clap Song.rpp"),
@@ -48,23 +54,13 @@ struct PluginsInsideFiles : ControllerFixture
                                                  plugin ("t2", "vst3", "Pair Echo", pairEchoId, "audioFX") }));
     }
 
-    /** The controller once the test plugins are installed and its scan of them, and the count
-        after it, have landed. */
+    /** The controller once its first plugin scan, and the count after it, have landed. */
     MainContent& scanned()
     {
         auto& made = make();
         made.setSize (1400, 900);
-        // The start-up scan asks the test program, which has no child modes: the plugins come
-        // after it, where a user installs them (the test's home stands in for the user's).
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return ! made.pluginsForTest().pluginScanRunningForTest(); }, 20000));
-        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-        EXPECT_TRUE (home.getChildFile (".clap").createDirectory());
-        EXPECT_TRUE (juce::File (TONVIK_TEST_CLAP).copyFileTo (home.getChildFile (".clap/tonvik_test.clap")));
-        EXPECT_TRUE (juce::File (TONVIK_TEST_PAIR_VST3).copyDirectoryTo (home.getChildFile (".vst3/TonvikTestPair.vst3")));
-        made.pluginsForTest().scanChildProgram = tonvikExecutable();
-        made.exportForTest().instrumentChildProgram = tonvikExecutable();
         EXPECT_TRUE (made.loadProjects());
-        made.requestPluginScan (true);
+        made.requestPluginScan (false);
         EXPECT_TRUE (pumpMessagesUntil ([&]
         {
             const auto& counts = made.pluginsForTest().pluginCountsForTest().counts;
