@@ -38,7 +38,7 @@ void addLoadedPluginFacts (InstalledPluginScan& scan, const LoadedPluginFactFile
 
 /** Puts the plugins that `descriptors` knows inside a CLAP file of the scan in the file's place,
     one each: "clap:" and its id, its own name (the file's when it names none) and name key, its
-    vendor, the file's path and name key (fileKey), and kind instrument or effect. Other plugins, and CLAP files it
-    knows nothing of, stay as they are. */
+    vendor, the file's path and name key (fileKey), and kind instrument or effect. Other
+    plugins, and CLAP files it knows nothing of, stay as they are. */
 void addCachedClapPlugins (InstalledPluginScan& scan, const ClapDescriptorReader& descriptors);
 } // namespace tonvik

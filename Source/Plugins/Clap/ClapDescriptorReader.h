@@ -34,7 +34,9 @@ struct ClapDescriptor
     A child that fails or runs too long stores nothing, so that file is asked again at the next
     start. Each file, described or not, causes one save and one completion call. Completions are
     posted copies of `onDone` and may run after cancel() or after the reader is gone: the owner
-    gives one that is safe then. start, cancel and the destructor run on the message thread. */
+    gives one that is safe then. start, cancel and the destructor of a reader that starts jobs
+    run on the message thread; a reader that only describes with describeNow lives on the thread
+    that calls it. */
 class ClapDescriptorReader
 {
 public:
