@@ -9,6 +9,7 @@
 #include "Plugins/Vst3/Vst3FactoryClassId.h"
 #include "Plugins/Vst3/Vst3PluginKind.h"
 #include "Plugins/Vst3/Vst3Render.h"
+#include "Plugins/Vst3/Vst3VendorCache.h"
 
 ChildJobs ChildJobs::builtIn()
 {
@@ -23,5 +24,7 @@ ChildJobs ChildJobs::builtIn()
     jobs.readVst3FactoryClassId = tonvik::readVst3FactoryClassId;
     jobs.readVst3PluginKind = tonvik::readVst3PluginKind;
     jobs.readVst3FactoryVendor = tonvik::readVst3FactoryVendor;
+    jobs.readVst3FactoryClasses = [] (const juce::File& bundle)
+    { return tonvik::vst3ClassListText (tonvik::readVst3FactoryClasses (bundle)); };
     return jobs;
 }

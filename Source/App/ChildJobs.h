@@ -39,6 +39,8 @@ struct ChildJobs
     Reader readVst3FactoryClassId;
     Reader readVst3PluginKind;
     Reader readVst3FactoryVendor;
+    /** Every audio class of the factory as vst3ClassListText writes them; may be left empty. */
+    Reader readVst3FactoryClasses;
 
     /** The jobs of this build, with the real crash guard. */
     static ChildJobs builtIn();

@@ -159,6 +159,10 @@ std::optional<Outcome> run (int argc, const char* const* argv, const ChildJobs& 
                 printLine (out, "VENDOR", vendor);
             if (validId)
                 printLine (out, "CLASSID", classId.toUpperCase());
+            // The plugin scan lists every audio class of a bundle that tells none itself.
+            if (const auto classes = jobs.readVst3FactoryClasses ? jobs.readVst3FactoryClasses (plugin) : juce::String();
+                classes.isNotEmpty())
+                printLine (out, "CLASSES", classes);
             std::fflush (out);
             return endNow (0);
         }

@@ -61,12 +61,14 @@ MainContent::MainContent (TonvikLibrary& libraryToUse, bool lastRunUnclean, Opti
     // plugins' scan.
     libraryList = makeLibrary();
     plugins = makePlugins();
+    plugins->scanChildProgram = options.pluginChildProgram;
     clipPreview = makeClipPluginPreview();
     projectMenus = makeProjectMenus();
     projectPage = makeProjectPage();
     settingsFeature = makeSettings();
     tour = makeTour();
     exporting = makeExport();
+    exporting->instrumentChildProgram = options.pluginChildProgram;
     musicDna = makeDna();
     filterStudio = makeStudio();
     sampleChoices = makeSampleChoices();

@@ -96,6 +96,9 @@ public:
         std::function<bool (const juce::StringArray&)> launch;
         /** The usage session's clock, language and service; the real ones when empty. */
         UsageSession::Options usage;
+        /** The program whose child modes load plugins for the plugin scan and the export
+            window's instrument list; this one when empty. */
+        juce::File pluginChildProgram;
     };
 
     /** lastRunUnclean: the run marker found the last run unfinished; it forces the library

@@ -45,6 +45,7 @@ struct ControllerFixture : ::testing::Test
         };
         options.clock = ports.clock();
         options.midiPorts = &ports;
+        options.pluginChildProgram = pluginChildProgram;
         content = std::make_unique<MainContent> (lib.library, false, options);
         return *content;
     }
@@ -72,6 +73,8 @@ struct ControllerFixture : ::testing::Test
 
     /** The offline output devices make() offers; none is a machine without a sound card. */
     juce::StringArray audioDevices { OfflineAudioDeviceType::defaultDeviceName };
+    /** The program whose child modes load plugins; the test program, which has none, unless set. */
+    juce::File pluginChildProgram;
     OpenLibrary lib;
     FakeMidiPorts ports;
     LogCapture log;

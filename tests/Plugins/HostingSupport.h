@@ -17,6 +17,10 @@ inline juce::File tonvikProgram() { return juce::File (TONVIK_EXECUTABLE); }
 inline juce::File testSynth() { return juce::File (TONVIK_TEST_SYNTH_VST3); }
 inline juce::File testEffect() { return juce::File (TONVIK_TEST_EFFECT_VST3); }
 inline juce::File testClap() { return juce::File (TONVIK_TEST_CLAP); }
+/** The bundle of two audio classes and no module information, and the ids of its classes. */
+inline juce::File testPair() { return juce::File (TONVIK_TEST_PAIR_VST3); }
+inline constexpr const char* pairSynthId = "54564B5053796E746800000000000001";
+inline constexpr const char* pairEchoId = "54564B504563686F0000000000000003";
 
 inline juce::File freshJuceFolder (const std::string& hint)
 {

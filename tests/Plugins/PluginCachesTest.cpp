@@ -117,6 +117,70 @@ TEST (Vst3VendorCache, StoresOnlyWhatBelongsToTheCurrentBinary)
     EXPECT_EQ (logLines (folder.getChildFile ("vst3_vendors.tsv")).size(), 1) << "no entry without a fingerprint or with a TAB";
 }
 
+TEST (Vst3VendorCache, KeepsTheAudioClassesOfAFactoryOnceAsked)
+{
+    const std::vector<Vst3ModuleClass> pair { { "vst3:00112233445566778899AABBCCDDEEFF", PluginKind::instrument },
+                                              { "vst3:FFEEDDCCBBAA99887766554433221100", PluginKind::effect } };
+    const juce::String pairText = "00112233445566778899AABBCCDDEEFF:1,FFEEDDCCBBAA99887766554433221100:2";
+    EXPECT_EQ (vst3ClassListText (pair), pairText);
+    EXPECT_EQ (vst3ClassListOf (pairText), pair);
+    EXPECT_EQ (vst3ClassListOf (pairText + ",short:1,00112233445566778899aabbccddeeff:1,00112233445566778899AABBCCDDEEFF:3"), pair)
+        << "items of another form are left out";
+    EXPECT_TRUE (vst3ClassListOf ("?").empty());
+
+    const auto folder = freshJuceFolder ("vendors");
+    const auto a = plainPlugin (folder, "A.vst3").getFullPathName();
+    const auto b = plainPlugin (folder, "B.vst3").getFullPathName();
+    const auto file = folder.getChildFile ("vst3_vendors.tsv");
+    const auto line = [] (const juce::String& path, const juce::String& classes)
+    { return path + "\t" + fileFingerprint (juce::File (path)) + "\tMaker\tinstrument\t00112233445566778899AABBCCDDEEFF\t" + classes + "\r\n"; };
+    writeExactly (file, line (a, pairText) + line (b, "damaged"));
+
+    Vst3VendorReader cache (file);
+    juce::String classes;
+    EXPECT_TRUE (cache.findClasses (a, classes));
+    EXPECT_EQ (classes, pairText);
+    EXPECT_FALSE (cache.findClasses (b, classes)) << "a damaged list counts as not asked";
+    EXPECT_TRUE (cache.isKnown (b));
+
+    cache.set (a, "Maker", "00112233445566778899AABBCCDDEEFF");
+    EXPECT_TRUE (cache.findClasses (a, classes) && classes == pairText) << "a vendor stored alone keeps the classes";
+    cache.set (b, "Maker", "?", "?");
+    EXPECT_TRUE (cache.findClasses (b, classes) && classes == "?") << "a factory that told none";
+    rebuild (juce::File (a), 1600000000);
+    cache.set (a, "Maker", "00112233445566778899AABBCCDDEEFF");
+    EXPECT_FALSE (cache.findClasses (a, classes)) << "the classes of the old binary are gone";
+
+    cache.save();
+    EXPECT_EQ (file.loadFileAsString(), a + "\t" + fileFingerprint (juce::File (a)) + "\tMaker\t\t00112233445566778899AABBCCDDEEFF\r\n" + b
+                                            + "\t" + fileFingerprint (juce::File (b)) + "\tMaker\tinstrument\t?\t?\r\n")
+        << "the sixth field only once asked";
+}
+
+TEST (Vst3VendorCache, ASaveKeepsWhatAnotherCacheOfTheFileSaved)
+{
+    const auto folder = freshJuceFolder ("vendors");
+    const auto a = plainPlugin (folder, "A.vst3").getFullPathName();
+    const auto b = plainPlugin (folder, "B.vst3").getFullPathName();
+    const auto file = folder.getChildFile ("vst3_vendors.tsv");
+    // The export window's reader and a plugin scan, both opened before either saved.
+    Vst3VendorReader window (file);
+    Vst3VendorCache scan (file);
+    window.set (a, "Window", "00112233445566778899AABBCCDDEEFF");
+    window.setKind (a, "instrument");
+    scan.set (a, "Scan", "00112233445566778899AABBCCDDEEFF", "00112233445566778899AABBCCDDEEFF:1");
+    scan.set (b, "Scan", "?", "?");
+    scan.save();
+    window.save();
+
+    Vst3VendorReader after (file);
+    juce::String classes;
+    EXPECT_EQ (after.known (a), "Window") << "what a cache holds itself wins";
+    EXPECT_EQ (after.kind (a), "instrument");
+    EXPECT_TRUE (after.findClasses (a, classes) && classes == "00112233445566778899AABBCCDDEEFF:1") << "and it takes in what it lacks";
+    EXPECT_EQ (after.known (b), "Scan") << "an entry it never had stays";
+}
+
 TEST (Vst3VendorReader, LearnsUnknownPluginsAndReportsEveryEighth)
 {
     const auto folder = freshJuceFolder ("vendors");
@@ -141,7 +205,7 @@ TEST (Vst3VendorReader, LearnsUnknownPluginsAndReportsEveryEighth)
         EXPECT_TRUE (reader.classId (path).isEmpty());
     }
     EXPECT_TRUE (file.existsAsFile());
-    EXPECT_TRUE (file.loadFileAsString().contains (paths[8] + "\t" + fileFingerprint (juce::File (paths[8])) + "\t\t?\t?\r\n"));
+    EXPECT_TRUE (file.loadFileAsString().contains (paths[8] + "\t" + fileFingerprint (juce::File (paths[8])) + "\t\t?\t?\t?\r\n"));
 
     reader.start (paths, [&completions] { ++completions; });
     pumpMessagesFor (300);
@@ -249,6 +313,73 @@ TEST (ClapDescriptorReader, KeepsTheCurrentLinesOfEachFile)
 
     writeExactly (file, a.replace ("/A.clap", "/a.CLAP") + "\t" + fa + "\tcom.x.one\tOne\tMaker\t1\n");
     EXPECT_EQ (ClapDescriptorReader (file).descriptors (a).size(), 1u) << "the path's letter case does not matter";
+}
+
+TEST (ClapDescriptorReader, ASaveKeepsTheLinesAnotherReaderSaved)
+{
+    const auto folder = freshJuceFolder ("descriptors");
+    const auto a = plainPlugin (folder, "A.clap").getFullPathName();
+    const auto b = plainPlugin (folder, "B.clap", "other code").getFullPathName();
+    const auto lineOf = [] (const juce::String& path, const char* id)
+    { return path + "\t" + fileFingerprint (juce::File (path)) + "\t" + id + "\tOne\tMaker\t1"; };
+    const auto file = folder.getChildFile ("clap_descriptors.tsv");
+    ClapDescriptorReader window (file), scan (file);
+    scan.addLine (lineOf (a, "com.x.scan"));
+    scan.addLine (lineOf (b, "com.y.scan"));
+    scan.save();
+    window.addLine (lineOf (a, "com.x.window"));
+    window.save();
+
+    ClapDescriptorReader after (file);
+    ASSERT_EQ (after.descriptors (a).size(), 1u);
+    EXPECT_EQ (after.descriptors (a)[0].id, "com.x.window") << "a file this reader described keeps its own lines";
+    ASSERT_EQ (after.descriptors (b).size(), 1u) << "a file only the other described stays";
+    EXPECT_EQ (after.descriptors (b)[0].id, "com.y.scan");
+}
+
+TEST (ClapDescriptorReader, DescribesOnTheCallingThreadUntilCancelled)
+{
+    const auto folder = freshJuceFolder ("descriptors");
+    const auto a = folder.getChildFile ("a.clap"), b = folder.getChildFile ("b.clap");
+    ASSERT_TRUE (testClap().copyFileTo (a) && testClap().copyFileTo (b));
+    const auto log = folder.getChildFile ("asked");
+    const auto file = folder.getChildFile ("clap_descriptors.tsv");
+    ClapDescriptorReader reader (file, loggingProgram (folder, log));
+
+    reader.describeNow ({ a.getFullPathName() }, [] { return true; });
+    EXPECT_FALSE (log.exists()) << "cancelled before the first child";
+
+    reader.describeNow ({ a.getFullPathName() }, {});
+    EXPECT_EQ (reader.descriptors (a.getFullPathName()).size(), 4u);
+    EXPECT_EQ (ClapDescriptorReader (file).descriptors (a.getFullPathName()).size(), 4u) << "saved";
+    const auto missing = folder.getChildFile ("missing.clap").getFullPathName();
+    EXPECT_EQ (reader.describeNow ({ a.getFullPathName(), b.getFullPathName(), missing }, {}), juce::StringArray (missing))
+        << "the files that could not be described";
+    EXPECT_EQ (logLines (log).size(), 3) << "a described file is not asked again";
+    EXPECT_EQ (reader.descriptors (b.getFullPathName()).size(), 4u);
+
+    // A child that hangs is killed once the caller cancels.
+    const auto pidFile = folder.getChildFile ("hanging");
+    const auto hanging = folder.getChildFile ("hanging-tonvik");
+    writeExactly (hanging, "#!/bin/sh\necho $$ > '" + pidFile.getFullPathName() + "'\nexec sleep 300\n");
+    ::chmod (hanging.getFullPathName().toRawUTF8(), 0755);
+    ClapDescriptorReader stuck (file, hanging);
+    const auto c = folder.getChildFile ("c.clap");
+    ASSERT_TRUE (testClap().copyFileTo (c));
+    std::atomic<bool> cancel { false };
+    std::thread canceller ([&]
+    {
+        for (int i = 0; i < 1000 && pidFile.loadFileAsString().trim().isEmpty(); ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        cancel = true;
+    });
+    EXPECT_TRUE (stuck.describeNow ({ c.getFullPathName() }, [&cancel] { return cancel.load(); }).isEmpty())
+        << "a cancelled file is no failed one";
+    canceller.join();
+    const auto child = pidFile.loadFileAsString().trim().getIntValue();
+    ASSERT_GT (child, 0);
+    EXPECT_TRUE (::kill (child, 0) != 0 && errno == ESRCH) << "killed and reaped";
+    EXPECT_TRUE (stuck.descriptors (c.getFullPathName()).empty());
 }
 
 TEST (ClapDescriptorReader, DescribesFilesWithoutCurrentLinesInAPrivateFolder)

@@ -143,7 +143,11 @@ TEST (PluginChildModes, TheVst3ProbesAnswerFromTheFactory)
     EXPECT_EQ (runProgram ({ "--vst3-kind", path (testSynth()) }).output, "\nKIND:instrument\n");
     EXPECT_EQ (runProgram ({ "--vst3-kind", path (testEffect()) }).output, "\nKIND:effect\n");
     EXPECT_EQ (runProgram ({ "--vst3-vendor", path (testSynth()) }).output,
-               "\nVENDOR:Tonvik Tests\n\nCLASSID:" + id.toStdString() + "\n");
+               "\nVENDOR:Tonvik Tests\n\nCLASSID:" + id.toStdString() + "\n\nCLASSES:" + id.toStdString() + ":1\n");
+    // Every audio class of a factory, in its order, the controller between them left out.
+    EXPECT_EQ (runProgram ({ "--vst3-vendor", path (testPair()) }).output,
+               "\nVENDOR:Tonvik Tests\n\nCLASSID:" + std::string (pairSynthId) + "\n\nCLASSES:" + pairSynthId + ":1,"
+                   + pairEchoId + ":2\n");
     const auto effectId = runProgram ({ "--vst3-class-id", path (testEffect()) }).output;
     EXPECT_EQ (effectId.size(), 33u) << "an effect's class counts too";
     EXPECT_NE (effectId.substr (0, 32), id.toStdString());

@@ -112,6 +112,39 @@ TEST (Vst3Factory, TheFirstAudioModuleNamingInstrumentWinsElseTheFirstAudioModul
     EXPECT_EQ (classIdText (counting), "000102030405060708090A0B0C0D0E0F");
 }
 
+TEST (Vst3Factory, EveryAudioModuleIsListedWithTheKindItsSubCategoriesGive)
+{
+    constexpr auto audio = "Audio Module Class";
+    constexpr auto controller = "Component Controller Class";
+    const auto listed = [] (const std::vector<Vst3ModuleClass>& classes)
+    {
+        std::string text;
+        for (const auto& one : classes)
+            text += one.id.substr (5, 2) + ":" + std::to_string (one.kind) + " ";
+        return text;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<FakeClass> classes;
+        bool second;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "an instrument and an effect around a controller",
+          { { audio, 0x11, "Instrument|Synth" }, { controller, 0x22, "" }, { audio, 0x33, "Fx|Delay" } }, true, "11:1 33:2 " },
+        { "no sub-categories", { { audio, 0x11, "" } }, true, "11:0 " },
+        { "without the second interface", { { audio, 0x11, "Instrument" }, { audio, 0x22, "Fx" } }, false, "11:0 22:0 " },
+        { "only a controller", { { controller, 0x22, "Instrument" } }, true, "" },
+    };
+    for (const auto& c : cases)
+    {
+        FakeFactory factory (c.classes, c.second);
+        EXPECT_EQ (listed (classesOfFactory (factory)), c.expected) << c.what;
+        EXPECT_EQ (factory.references, 1) << c.what << ": the second interface is released";
+    }
+}
+
 TEST (Vst3Factory, TheTestPluginsAnswerFromTheirBundles)
 {
     const auto synthId = readVst3FactoryClassId (testSynth());

@@ -153,6 +153,9 @@ public:
     juce::String pluginReportOpener = "xdg-open";
     /** The installed-plugin scan in place of walking the plugin folders. */
     std::function<tonvik::InstalledPluginScan()> pluginScanForJob;
+    /** The program whose child modes the scan asks about plugins it cannot read; this one when
+        empty. */
+    juce::File scanChildProgram;
     /** The program whole-track renders start; empty for this one. */
     std::string wholeTrackProgram;
 

@@ -1,6 +1,7 @@
 #include "App/Plugins/PluginsFeature.h"
 
 #include "App/ReportOpening.h"
+#include "Plugins/Catalogue/LoadedPluginFacts.h"
 #include "Plugins/Hosting/PluginArchitecture.h"
 #include "UI/Library/LibraryView.h"
 #include "UI/Plugins/PluginListReport.h"
@@ -38,14 +39,21 @@ void PluginsFeature::requestPluginScan (bool force)
 
     pluginScanRunning = true;
     tab.setScanning (true, 0);
-    pluginPool.addJob ([self = juce::WeakReference<PluginsFeature> (this),
-                        vendors = library.dataFolder().getChildFile ("vst3_vendors.tsv"), scanner = pluginScanForJob]
+    const auto data = library.dataFolder();
+    const tonvik::LoadedPluginFactFiles facts { data.getChildFile ("vst3_vendors.tsv"), data.getChildFile ("clap_descriptors.tsv"),
+                                                scanChildProgram };
+    pluginPool.addJob ([self = juce::WeakReference<PluginsFeature> (this), facts, scanner = pluginScanForJob]
     {
         auto scan = scanner ? scanner() : tonvik::scanInstalledPlugins();
         // Asked so that the answers are cached before a render needs them.
         for (const auto& plugin : scan.plugins)
             tonvik::pluginRunsOnThisMac (juce::File (juce::String::fromUTF8 (plugin.path.c_str())));
-        tonvik::addCachedVst3ClassIds (scan, vendors);
+        // Closing the program stops the pool's jobs; a plugin being asked then is not waited for.
+        tonvik::addLoadedPluginFacts (scan, facts, []
+        {
+            const auto* job = juce::ThreadPoolJob::getCurrentThreadPoolJob();
+            return job != nullptr && job->shouldExit();
+        });
         juce::MessageManager::callAsync ([self, scan = std::move (scan)]() mutable
         {
             if (self != nullptr)

@@ -124,6 +124,8 @@ OtherFormats otherFormatsOf (const InstalledPluginIndex& index, const DevicesByK
                         groups.insert (group);
         };
         collect (byKey, plugin->nameKey);
+        if (! plugin->fileKey.empty() && plugin->fileKey != plugin->nameKey)
+            collect (byKey, plugin->fileKey);
         for (const auto& form : plugin->fileForms)
             collect (byForm, form);
         // Two plugins of other formats under one name: which one this bundle is cannot be told.
@@ -247,6 +249,10 @@ std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<Proj
         const PluginList* vst3Hit = nullptr;
         if ((device.format == "vst3" || device.format == "unknown") && device.pluginId.starts_with ("vst3:"))
             vst3Hit = listedUnder (index.byVst3Id, device.pluginId);
+        // A CLAP file holds plugins of other names than its own; their ids tell them.
+        const PluginList* clapHit = nullptr;
+        if (device.format == "clap" && device.pluginId.starts_with ("clap:"))
+            clapHit = listedUnder (index.byClapId, device.pluginId);
 
         if (! scan.pluginsChecked)
         {
@@ -278,7 +284,8 @@ std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<Proj
         }
         else if (device.format == "vst3" || device.format == "clap")
         {
-            found = vst3Hit != nullptr || (! key.empty() && index.byFormatAndKey.count ({ device.format, key }) != 0);
+            found = vst3Hit != nullptr || clapHit != nullptr
+                 || (! key.empty() && index.byFormatAndKey.count ({ device.format, key }) != 0);
         }
         else
         {
@@ -314,6 +321,8 @@ std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<Proj
                     take (hit, any);
             else if (vst3Hit != nullptr)
                 take (vst3Hit, any);
+            else if (clapHit != nullptr)
+                take (clapHit, any);
             else if (const auto at = index.byFormatAndKey.find ({ device.format, key }); at != index.byFormatAndKey.end())
                 take (&at->second, any);
             continue;

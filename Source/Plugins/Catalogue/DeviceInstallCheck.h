@@ -38,11 +38,13 @@ enum class DeviceInstallReason : std::int32_t
 using InstalledFiles = std::vector<std::string>;
 
 /** Decides for every device, in device order, whether it is installed against `scan`: by its
-    VST3 class id or Audio Unit id, else by its format and the name key of its file name (of
-    its name when that gives nothing). A VST2 device is also found by the compact key of its
-    file name or its name among the forms of the Linux VST2 files (InstalledPlugin::fileForms),
-    and by its "vst2:" id when the installed file's id is known: from the scan, or from another
-    of the devices that found the file and carries that id. Devices of one plugin (as
+    VST3 class id, Audio Unit id or the "clap:" id of a plugin inside a CLAP file, else by its
+    format and the name key of its file name (of its name when that gives nothing), which a
+    plugin inside a CLAP file meets with its own name and its file's. A VST2 device is also
+    found by the compact key of its file name or its name among the forms of the Linux VST2
+    files (InstalledPlugin::fileForms), and by its "vst2:" id when the installed file's id is
+    known: from the scan, or from another of the devices that found the file and carries that
+    id. Devices of one plugin (as
     groupDevices sees them) that are installed only in another format are `otherFormat`. Before
     a scan every device but the built-in ones is `unknown` with `notScanned`.
 

@@ -15,8 +15,11 @@ InstalledPluginIndex indexInstalledPlugins (const InstalledPluginScan& scan)
     for (std::size_t p = 0; p < scan.plugins.size(); ++p)
     {
         const auto& plugin = scan.plugins[p];
+        const bool ownFileKey = ! plugin.fileKey.empty() && plugin.fileKey != plugin.nameKey;
         if (! plugin.nameKey.empty())
             index.positionsByKey[plugin.nameKey].push_back (p);
+        if (ownFileKey)
+            index.positionsByKey[plugin.fileKey].push_back (p);
         // "vst2:0" is what hosts store for a VST2 plugin without an id of its own.
         if (! plugin.id.empty() && plugin.id != "vst2:0")
             index.positionsById[plugin.id].push_back (p);
@@ -27,6 +30,8 @@ InstalledPluginIndex indexInstalledPlugins (const InstalledPluginScan& scan)
             index.byAudioUnitId[plugin.id].push_back (&plugin);
         if (plugin.format == "vst2" && plugin.id.starts_with ("vst2:") && plugin.id != "vst2:0")
             index.byVst2Id[plugin.id].push_back (&plugin);
+        if (plugin.format == "clap" && plugin.id.starts_with ("clap:"))
+            index.byClapId[plugin.id].push_back (&plugin);
 
         // A shell hides the plugins inside it behind its own name; its name says nothing.
         if (plugin.nameKey.starts_with ("waveshell"))
@@ -35,16 +40,22 @@ InstalledPluginIndex indexInstalledPlugins (const InstalledPluginScan& scan)
             continue;
         }
 
-        index.byFormatAndKey[{ plugin.format, plugin.nameKey }].push_back (&plugin);
-        index.byKey[plugin.nameKey].push_back (&plugin);
+        const auto listUnder = [&] (std::string_view key)
+        {
+            index.byFormatAndKey[{ plugin.format, key }].push_back (&plugin);
+            index.byKey[key].push_back (&plugin);
+            if (key.empty())
+                return;
+            auto& vendors = index.vendorsByKey[key];
+            if (! plugin.vendor.empty())
+                vendors.insert (plugin.vendor);
+        };
+        listUnder (plugin.nameKey);
+        if (ownFileKey)
+            listUnder (plugin.fileKey);
         if (plugin.format == "vst2")
             for (const auto& form : plugin.fileForms)
                 index.vst2ByForm[form].push_back (&plugin);
-        if (plugin.nameKey.empty())
-            continue;
-        auto& vendors = index.vendorsByKey[plugin.nameKey];
-        if (! plugin.vendor.empty())
-            vendors.insert (plugin.vendor);
     }
     return index;
 }

@@ -31,10 +31,13 @@ struct InstalledPluginIndex
     std::unordered_map<std::string_view, Plugins> byVst3Id, byAudioUnitId;
     /** VST2 plugins whose "vst2:" id is known. */
     std::unordered_map<std::string_view, Plugins> byVst2Id;
+    /** The plugins inside CLAP files by their "clap:" id. */
+    std::unordered_map<std::string_view, Plugins> byClapId;
     /** The formats of the Waves shells, which are indexed by nothing else. */
     std::set<std::string> wavesShellFormats;
+    /** Under the name key, and a plugin inside a CLAP file also under its file's (fileKey). */
     std::unordered_map<FormatAndKey, Plugins, FormatAndKeyHash> byFormatAndKey;
-    /** Under the name key alone, all formats together. */
+    /** Under the same keys alone, all formats together. */
     std::unordered_map<std::string_view, Plugins> byKey;
     /** The makers named under each non-empty name key; an entry for every such key. */
     std::unordered_map<std::string_view, std::set<std::string_view>> vendorsByKey;

@@ -334,13 +334,39 @@ Vst3ModuleInfo readVst3ModuleInfo (const juce::File& bundle)
 void addCachedVst3ClassIds (InstalledPluginScan& scan, const juce::File& cacheFile)
 {
     const Vst3VendorCache cache (cacheFile);
+    addCachedVst3ClassIds (scan, cache);
+}
+
+void addCachedVst3ClassIds (InstalledPluginScan& scan, const Vst3VendorCache& cache)
+{
+    std::vector<InstalledPlugin> plugins;
+    plugins.reserve (scan.plugins.size());
     for (auto& plugin : scan.plugins)
     {
         if (plugin.format != "vst3" || ! plugin.id.empty())
+        {
+            plugins.push_back (std::move (plugin));
             continue;
-        juce::String classId;
-        if (cache.findClassId (juce::String::fromUTF8 (plugin.path.c_str()), classId) && classId != "?")
-            plugin.id = "vst3:" + classId.toStdString();
+        }
+        const auto path = juce::String::fromUTF8 (plugin.path.c_str());
+        juce::String known;
+        // A bundle of several classes is each of them, as its module information would list them.
+        if (cache.findClasses (path, known))
+            if (const auto classes = vst3ClassListOf (known); ! classes.empty())
+            {
+                for (const auto& one : classes)
+                {
+                    auto each = plugin;
+                    each.id = one.id;
+                    each.kind = one.kind;
+                    plugins.push_back (std::move (each));
+                }
+                continue;
+            }
+        if (cache.findClassId (path, known) && known != "?")
+            plugin.id = "vst3:" + known.toStdString();
+        plugins.push_back (std::move (plugin));
     }
+    scan.plugins = std::move (plugins);
 }
 } // namespace tonvik

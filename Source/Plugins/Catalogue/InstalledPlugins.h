@@ -15,17 +15,20 @@ class File;
 
 namespace tonvik
 {
+class Vst3VendorCache;
+
 /** One plugin installed on this computer. */
 struct InstalledPlugin
 {
     /** "vst2" (a ".vst" bundle, or a ".so" file in a Linux VST2 folder), "vst3", "clap" or "au". */
     std::string format;
-    /** In the form stored for project devices ("vst3:…", "au:type:subtype:maker"); empty when
-        not known, always for VST2 and CLAP. */
+    /** In the form stored for project devices ("vst3:…", "au:type:subtype:maker", "clap:…");
+        empty when not known, always for VST2 and for a CLAP file whose plugins are not known. */
     std::string id;
     /** pluginNameKey of the name (of an Audio Unit, of the part after its maker). */
     std::string nameKey;
-    /** The bundle's file name with its ending; an Audio Unit's full component name. */
+    /** The bundle's file name with its ending; an Audio Unit's full component name; the own name
+        of a plugin inside a CLAP file. */
     std::string name;
     std::string vendor;
     /** VST3 only. */
@@ -36,6 +39,9 @@ struct InstalledPlugin
     /** A ".so" file of a Linux VST2 folder: the compact keys its plugin is also found by
         (linuxVst2Forms); empty for every other plugin. */
     std::vector<std::string> fileForms;
+    /** A plugin inside a CLAP file: the name key of the file's name, under which it is found as
+        well (devices that name the file); empty for every other plugin. */
+    std::string fileKey;
 
     bool operator== (const InstalledPlugin&) const = default;
 };
@@ -129,8 +135,12 @@ InstalledPluginScan scanInstalledPlugins();
     that is no file or larger than maxVst3ModuleInfoBytes. */
 Vst3ModuleInfo readVst3ModuleInfo (const juce::File& bundle);
 
-/** Gives every VST3 plugin of the scan without id the class id that the VST3 vendor cache in
-    `cacheFile` ("vst3_vendors.tsv" of the data folder) holds for its path, unless that is "?".
-    Nothing else changes. Takes the cache's lock per look-up. */
+/** Gives every VST3 plugin of the scan without id what the VST3 vendor cache in `cacheFile`
+    ("vst3_vendors.tsv" of the data folder) holds for its path: one plugin per audio class of
+    its factory, each with the class's id and kind, in the plugin's place; else the class id,
+    unless that is "?". Nothing else changes. Takes the cache's lock per look-up. */
 void addCachedVst3ClassIds (InstalledPluginScan& scan, const juce::File& cacheFile);
+
+/** The same from a cache that is open. */
+void addCachedVst3ClassIds (InstalledPluginScan& scan, const Vst3VendorCache& cache);
 } // namespace tonvik

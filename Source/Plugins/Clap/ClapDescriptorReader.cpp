@@ -9,6 +9,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+#include <set>
 
 namespace tonvik
 {
@@ -42,6 +43,39 @@ juce::File privateFolder()
     if (::mkdtemp (pattern.data()) == nullptr)
         return {};
     return juce::File (juce::String::fromUTF8 (pattern.c_str()));
+}
+
+constexpr int pollMs = 30;
+
+/** The lines a "--clap-describe" child of `program` writes for the CLAP file at `path`; none
+    when it fails, writes nothing, runs past the limit or `cancelled` answers true meanwhile (a
+    child still running then is killed). */
+juce::StringArray describedLines (const juce::File& program, const juce::String& path, const std::function<bool()>& cancelled)
+{
+    const auto folder = privateFolder();
+    if (folder == juce::File())
+        return {};
+    const auto description = folder.getChildFile (juce::String ("description") + ClapDescriptorReader::descriptionExtension);
+    juce::StringArray lines;
+    {
+        PluginChildProcess child ({ program.getFullPathName().toStdString(), "--clap-describe", path.toStdString(),
+                                    description.getFullPathName().toStdString() },
+                                  PluginChildProcess::Output::discarded);
+        const auto start = juce::Time::getMillisecondCounter();
+        bool stopped = false;
+        while (child.started() && ! child.waitForEnd (pollMs))
+        {
+            stopped = (cancelled && cancelled())
+                   || juce::Time::getMillisecondCounter() - start > (juce::uint32) ClapDescriptorReader::describeTimeLimitMs;
+            if (stopped)
+                break;
+        }
+        // A child still running is killed as the object goes.
+        if (! stopped && child.ended() && child.exited() && child.exitCode() == 0)
+            lines = nonEmptyLines (description.loadFileAsString());
+    }
+    folder.deleteRecursively();
+    return lines;
 }
 } // namespace
 
@@ -89,23 +123,9 @@ public:
 private:
     void describe (const juce::String& path)
     {
-        const auto folder = privateFolder();
-        if (folder == juce::File())
-            return;
-        const auto description = folder.getChildFile (juce::String ("description") + descriptionExtension);
-        {
-            PluginChildProcess child ({ executable.getFullPathName().toStdString(), "--clap-describe", path.toStdString(),
-                                        description.getFullPathName().toStdString() },
-                                      PluginChildProcess::Output::discarded);
-            // A child still running at the limit is killed as the object goes.
-            if (child.waitForEnd (describeTimeLimitMs) && child.exited() && child.exitCode() == 0 && ! left.load())
-            {
-                const auto fingerprint = fingerprintOf (path);
-                for (const auto& line : nonEmptyLines (description.loadFileAsString()))
-                    addLineTo (*shared, path + "\t" + fingerprint + "\t" + line);
-            }
-        }
-        folder.deleteRecursively();
+        const auto lines = describedLines (executable, path, {});
+        if (! left.load())
+            addDescriptionTo (*shared, path, lines);
     }
 
     const std::shared_ptr<Lines> shared;
@@ -169,21 +189,38 @@ void ClapDescriptorReader::addLineTo (Lines& lines, const juce::String& line)
     lines.lines.add (line);
 }
 
+void ClapDescriptorReader::addDescriptionTo (Lines& lines, const juce::String& path, const juce::StringArray& description)
+{
+    if (description.isEmpty())
+        return;
+    const auto fingerprint = fingerprintOf (path);
+    for (const auto& line : description)
+        addLineTo (lines, path + "\t" + fingerprint + "\t" + line);
+}
+
 void ClapDescriptorReader::addLine (const juce::String& line)
 {
     addLineTo (*shared, line);
 }
 
-void ClapDescriptorReader::saveLines (const Lines& lines)
+void ClapDescriptorReader::saveLines (Lines& lines)
 {
+    if (lines.file == juce::File() || ! lines.file.getParentDirectory().createDirectory())
+        return;
+    // The export window's reader and the plugin scan each keep the lines of the same file.
+    const auto saved = lines.file.existsAsFile() ? nonEmptyLines (lines.file.loadFileAsString()) : juce::StringArray();
     juce::String text;
     {
         const std::lock_guard held (lines.lock);
+        std::set<juce::String> described;
+        for (const auto& line : lines.lines)
+            described.insert (line.upToFirstOccurrenceOf ("\t", false, false));
+        for (const auto& line : saved)
+            if (fieldsOf (line).size() == 6 && described.count (line.upToFirstOccurrenceOf ("\t", false, false)) == 0)
+                lines.lines.add (line);
         for (const auto& line : lines.lines)
             text << line << "\n";
     }
-    if (lines.file == juce::File() || ! lines.file.getParentDirectory().createDirectory())
-        return;
     const auto bytes = withCrLf (text.toStdString());
     replaceFileBeside (lines.file, bytes.data(), bytes.size());
 }
@@ -191,6 +228,26 @@ void ClapDescriptorReader::saveLines (const Lines& lines)
 void ClapDescriptorReader::save()
 {
     saveLines (*shared);
+}
+
+juce::StringArray ClapDescriptorReader::describeNow (const juce::StringArray& paths, const std::function<bool()>& cancelled)
+{
+    juce::StringArray failed;
+    for (const auto& path : paths)
+    {
+        if (cancelled && cancelled())
+            break;
+        if (! descriptors (path).empty())
+            continue;
+        const auto lines = describedLines (executable, path, cancelled);
+        if (cancelled && cancelled())
+            break;
+        if (lines.isEmpty())
+            failed.add (path);
+        addDescriptionTo (*shared, path, lines);
+        saveLines (*shared);
+    }
+    return failed;
 }
 
 void ClapDescriptorReader::start (const juce::StringArray& paths, std::function<void()> onDone)

@@ -34,7 +34,9 @@ struct ClapDescriptor
     A child that fails or runs too long stores nothing, so that file is asked again at the next
     start. Each file, described or not, causes one save and one completion call. Completions are
     posted copies of `onDone` and may run after cancel() or after the reader is gone: the owner
-    gives one that is safe then. start, cancel and the destructor run on the message thread. */
+    gives one that is safe then. start, cancel and the destructor of a reader that starts jobs
+    run on the message thread; a reader that only describes with describeNow lives on the thread
+    that calls it. */
 class ClapDescriptorReader
 {
 public:
@@ -56,12 +58,19 @@ public:
     void addLine (const juce::String& line);
 
     /** Writes all lines to the file (its folder is made when missing) through a file beside it.
-        A failure is not reported. */
+        The file's lines of CLAP files that have no line here are kept, so that what another
+        reader of the same file saved meanwhile stays. A failure is not reported. */
     void save();
 
     /** Cancels a running job and starts one for the given files that have no current lines, in
         their order. Without such files nothing runs and `onDone` is never called. */
     void start (const juce::StringArray& paths, std::function<void()> onDone);
+
+    /** Describes the given files that have no current lines on the calling thread, one child at
+        a time, and saves the file after each, as a job does. Ends as soon as `cancelled` answers
+        true (it is asked every 30 ms), killing the running child. Returns the files whose child
+        gave no lines. Blocks for as long as the children take; never on the message thread. */
+    juce::StringArray describeNow (const juce::StringArray& paths, const std::function<bool()>& cancelled);
 
     /** Whether the running job has yet to describe the file, or describes it now; false from the
         file's completion on (its lines are in by then), whether or not it could be described.
@@ -89,8 +98,10 @@ private:
     class Job;
 
     static std::vector<ClapDescriptor> descriptorsIn (const Lines& lines, const juce::String& path);
+    /** Stores the lines a child wrote for the file at `path`. */
+    static void addDescriptionTo (Lines& lines, const juce::String& path, const juce::StringArray& description);
     static void addLineTo (Lines& lines, const juce::String& line);
-    static void saveLines (const Lines& lines);
+    static void saveLines (Lines& lines);
 
     std::shared_ptr<Lines> shared;
     const juce::File executable;

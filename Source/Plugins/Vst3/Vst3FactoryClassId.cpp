@@ -141,6 +141,38 @@ juce::String classIdOfFactory (IPluginFactory& factory)
     return firstAudioModule;
 }
 
+std::vector<Vst3ModuleClass> readVst3FactoryClasses (const juce::File& bundle)
+{
+    auto* factory = loadFactory (bundle);
+    return factory == nullptr ? std::vector<Vst3ModuleClass>() : classesOfFactory (*factory);
+}
+
+std::vector<Vst3ModuleClass> classesOfFactory (IPluginFactory& factory)
+{
+    IPluginFactory2* second = nullptr;
+    if (factory.queryInterface (Steinberg::IPluginFactory2_iid, reinterpret_cast<void**> (&second)) != Steinberg::kResultOk)
+        second = nullptr;
+
+    std::vector<Vst3ModuleClass> classes;
+    const auto count = factory.countClasses();
+    for (Steinberg::int32 index = 0; index < count; ++index)
+    {
+        PClassInfo info {};
+        if (factory.getClassInfo (index, &info) != Steinberg::kResultOk || fieldText (info.category) != audioModuleClass)
+            continue;
+        Vst3ModuleClass one;
+        one.id = "vst3:" + classIdText (identifierBytes (info.cid)).toStdString();
+        PClassInfo2 extended {};
+        if (second != nullptr && second->getClassInfo2 (index, &extended) == Steinberg::kResultOk)
+            if (const auto subCategories = fieldText (extended.subCategories); subCategories.isNotEmpty())
+                one.kind = namesInstrument (subCategories) ? PluginKind::instrument : PluginKind::effect;
+        classes.push_back (std::move (one));
+    }
+    if (second != nullptr)
+        second->release();
+    return classes;
+}
+
 juce::String readVst3FactoryVendor (const juce::File& bundle)
 {
     auto* factory = loadFactory (bundle);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Core/PluginStates/Vst3ModuleInfo.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace Steinberg
 {
@@ -27,6 +30,16 @@ juce::String readVst3FactoryClassId (const juce::File& bundle);
 
 /** The same choice among the classes of a factory that is already loaded. */
 juce::String classIdOfFactory (Steinberg::IPluginFactory& factory);
+
+/** Every audio-module class of a bundle's factory, in factory order: "vst3:" and its class
+    identifier, and its kind by its sub-categories as the module information gives it (an
+    instrument when they name "Instrument", else an effect; not known without them or without
+    the second factory interface). Empty when the bundle cannot be loaded. Loads the bundle's
+    code (child processes only). */
+std::vector<Vst3ModuleClass> readVst3FactoryClasses (const juce::File& bundle);
+
+/** The same of a factory that is already loaded. */
+std::vector<Vst3ModuleClass> classesOfFactory (Steinberg::IPluginFactory& factory);
 
 /** The 16 identifier bytes as 32 upper-case hexadecimal digits, in stored order. */
 juce::String classIdText (const std::array<std::uint8_t, 16>& identifier);

@@ -12,21 +12,35 @@ juce::String cleaned (const juce::String& text)
 {
     return text.replaceCharacters ("\t\r\n", "   ").trim();
 }
+
+/** "?" or a list every item of which reads; anything else counts as not asked yet. */
+juce::String classListField (const juce::String& text)
+{
+    const auto items = juce::StringArray::fromTokens (text, ",", "").size();
+    return text == "?" || (items > 0 && (int) vst3ClassListOf (text).size() == items) ? text : juce::String();
+}
 } // namespace
 
 Vst3VendorCache::Vst3VendorCache (const juce::File& file) : table (std::make_shared<Table>())
 {
     table->file = file;
+    table->entries = readTable (file);
+}
+
+std::map<juce::String, Vst3VendorCache::Entry> Vst3VendorCache::readTable (const juce::File& file)
+{
+    std::map<juce::String, Entry> entries;
     if (! file.existsAsFile())
-        return;
+        return entries;
     for (const auto& line : nonEmptyLines (file.loadFileAsString()))
     {
         juce::StringArray pieces;
         pieces.addTokens (line, "\t", "");
         if (pieces.size() < 2)
             continue;
-        table->entries[pieces[0]] = { pieces[1], pieces[2], pieces[3], pieces[4] };
+        entries[pieces[0]] = { pieces[1], pieces[2], pieces[3], pieces[4], classListField (pieces[5]) };
     }
+    return entries;
 }
 
 juce::String Vst3VendorCache::fingerprintOf (const juce::String& path)
@@ -82,7 +96,19 @@ bool Vst3VendorCache::findClassId (const juce::String& path, juce::String& class
     return true;
 }
 
-void Vst3VendorCache::set (const juce::String& path, const juce::String& vendor, const juce::String& classId)
+bool Vst3VendorCache::findClasses (const juce::String& path, juce::String& classes) const
+{
+    const auto fingerprint = fingerprintOf (path);
+    const std::lock_guard held (table->lock);
+    const auto* entry = validEntry (path, fingerprint);
+    if (entry == nullptr || entry->classes.isEmpty())
+        return false;
+    classes = entry->classes;
+    return true;
+}
+
+void Vst3VendorCache::set (const juce::String& path, const juce::String& vendor, const juce::String& classId,
+                           const juce::String& classes)
 {
     if (path.containsAnyOf ("\t\r\n"))
         return;
@@ -92,7 +118,9 @@ void Vst3VendorCache::set (const juce::String& path, const juce::String& vendor,
     const std::lock_guard held (table->lock);
     const auto* entry = validEntry (path, fingerprint);
     const auto kind = entry != nullptr ? entry->kind : juce::String();
-    table->entries[path] = { fingerprint, cleaned (vendor), kind, cleaned (classId) };
+    const auto told = cleaned (classes);
+    const auto kept = told.isEmpty() && entry != nullptr ? entry->classes : told;
+    table->entries[path] = { fingerprint, cleaned (vendor), kind, cleaned (classId), kept };
 }
 
 void Vst3VendorCache::setKind (const juce::String& path, const juce::String& kind)
@@ -107,17 +135,59 @@ void Vst3VendorCache::setKind (const juce::String& path, const juce::String& kin
 
 void Vst3VendorCache::save()
 {
-    juce::String text;
     juce::File file;
     {
         const std::lock_guard held (table->lock);
         file = table->file;
+    }
+    // The export window's reader and the plugin scan each keep a table of the same file.
+    const auto saved = readTable (file);
+    juce::String text;
+    {
+        const std::lock_guard held (table->lock);
+        for (const auto& [path, theirs] : saved)
+        {
+            auto [entry, added] = table->entries.try_emplace (path, theirs);
+            if (added || entry->second.fingerprint != theirs.fingerprint)
+                continue;
+            for (auto field : { &Entry::kind, &Entry::classId, &Entry::classes })
+                if ((entry->second.*field).isEmpty())
+                    entry->second.*field = theirs.*field;
+        }
         for (const auto& [path, entry] : table->entries)
-            text << path << "\t" << entry.fingerprint << "\t" << entry.vendor << "\t" << entry.kind << "\t" << entry.classId << "\n";
+        {
+            text << path << "\t" << entry.fingerprint << "\t" << entry.vendor << "\t" << entry.kind << "\t" << entry.classId;
+            if (entry.classes.isNotEmpty())
+                text << "\t" << entry.classes;
+            text << "\n";
+        }
     }
     if (file == juce::File() || ! file.getParentDirectory().createDirectory())
         return;
     const auto bytes = withCrLf (text.toStdString());
     replaceFileBeside (file, bytes.data(), bytes.size());
+}
+
+juce::String vst3ClassListText (const std::vector<Vst3ModuleClass>& classes)
+{
+    juce::StringArray items;
+    for (const auto& one : classes)
+        items.add (juce::String (one.id).fromFirstOccurrenceOf ("vst3:", false, false) + ":" + juce::String (one.kind));
+    return items.joinIntoString (",");
+}
+
+std::vector<Vst3ModuleClass> vst3ClassListOf (const juce::String& text)
+{
+    std::vector<Vst3ModuleClass> classes;
+    for (const auto& item : juce::StringArray::fromTokens (text, ",", ""))
+    {
+        const auto digits = item.upToFirstOccurrenceOf (":", false, false);
+        const auto kind = item.fromFirstOccurrenceOf (":", false, false);
+        if (digits.length() != 32 || ! digits.containsOnly ("0123456789ABCDEF") || kind.length() != 1
+            || ! kind.containsOnly ("012"))
+            continue;
+        classes.push_back ({ "vst3:" + digits.toStdString(), kind.getIntValue() });
+    }
+    return classes;
 }
 } // namespace tonvik

@@ -11,6 +11,11 @@ constexpr int pollMs = 30;
 
 juce::String probeVst3Output (const std::vector<std::string>& arguments, int timeLimitMs, const std::atomic<bool>* cancel)
 {
+    return probeVst3Output (arguments, timeLimitMs, [cancel] { return cancel != nullptr && cancel->load(); });
+}
+
+juce::String probeVst3Output (const std::vector<std::string>& arguments, int timeLimitMs, const std::function<bool()>& cancelled)
+{
     if (timeLimitMs <= 0 || arguments.empty())
         return {};
 
@@ -22,8 +27,7 @@ juce::String probeVst3Output (const std::vector<std::string>& arguments, int tim
     const auto start = juce::Time::getMillisecondCounter();
     while (! child.waitForEnd (0))
     {
-        const bool cancelled = cancel != nullptr && cancel->load();
-        if (cancelled || juce::Time::getMillisecondCounter() - start > (juce::uint32) timeLimitMs)
+        if ((cancelled && cancelled()) || juce::Time::getMillisecondCounter() - start > (juce::uint32) timeLimitMs)
         {
             child.killGroup();
             return {};

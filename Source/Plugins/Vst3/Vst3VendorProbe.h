@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace tonvik
     cancel flag every 30 ms. */
 juce::String probeVst3Output (const std::vector<std::string>& arguments, int timeLimitMs,
                               const std::atomic<bool>* cancel = nullptr);
+
+/** The same, cancelled when `cancelled` answers true (asked every 30 ms). */
+juce::String probeVst3Output (const std::vector<std::string>& arguments, int timeLimitMs,
+                              const std::function<bool()>& cancelled);
 
 /** The value of the last line that starts with `tag` (case-sensitive): what follows the tag's
     first occurrence, trimmed; empty without such a line. */

@@ -8,6 +8,30 @@
 
 namespace tonvik
 {
+namespace
+{
+std::vector<std::string> childArguments (const juce::File& program, const juce::String& path, const char* option)
+{
+    auto list = rosettaPrefixFor (juce::File (path));
+    list.push_back (program.getFullPathName().toStdString());
+    list.push_back (option);
+    list.push_back (path.toStdString());
+    return list;
+}
+} // namespace
+
+bool askVst3Factory (Vst3VendorCache& cache, const juce::File& program, const juce::String& path,
+                     const std::function<bool()>& cancelled)
+{
+    const auto output = probeVst3Output (childArguments (program, path, "--vst3-vendor"), Vst3VendorReader::probeTimeLimitMs, cancelled);
+    if (cancelled && cancelled())
+        return false;
+    const auto orNone = [] (const juce::String& text) { return text.isEmpty() ? juce::String ("?") : text; };
+    cache.set (path, valueFromProbeOutput (output, "VENDOR:"), orNone (valueFromProbeOutput (output, "CLASSID:")),
+               orNone (valueFromProbeOutput (output, "CLASSES:")));
+    return true;
+}
+
 class Vst3VendorReader::Job final : public juce::Thread
 {
 public:
@@ -54,30 +78,16 @@ private:
         explicit Cache (std::shared_ptr<Table> shared) : Vst3VendorCache (std::move (shared)) {}
     };
 
-    std::vector<std::string> arguments (const juce::String& path, const char* option) const
-    {
-        auto list = rosettaPrefixFor (juce::File (path));
-        list.push_back (executable.getFullPathName().toStdString());
-        list.push_back (option);
-        list.push_back (path.toStdString());
-        return list;
-    }
-
     /** False when the job was cancelled meanwhile. */
     bool ask (const juce::String& path)
     {
         juce::String value;
-        if (! (cache.find (path, value) && cache.findClassId (path, value)))
-        {
-            const auto output = probeVst3Output (arguments (path, "--vst3-vendor"), probeTimeLimitMs, &cancelled);
-            if (cancelled.load())
-                return false;
-            const auto classId = valueFromProbeOutput (output, "CLASSID:");
-            cache.set (path, valueFromProbeOutput (output, "VENDOR:"), classId.isEmpty() ? juce::String ("?") : classId);
-        }
+        if (! (cache.find (path, value) && cache.findClassId (path, value))
+            && ! askVst3Factory (cache, executable, path, [this] { return cancelled.load(); }))
+            return false;
         if (! cache.findKind (path, value))
         {
-            const auto answer = probeVst3Value (arguments (path, "--vst3-kind"), "KIND:", probeTimeLimitMs, &cancelled);
+            const auto answer = probeVst3Value (childArguments (executable, path, "--vst3-kind"), "KIND:", probeTimeLimitMs, &cancelled);
             if (cancelled.load())
                 return false;
             cache.setKind (path, answer);

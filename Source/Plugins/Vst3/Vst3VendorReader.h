@@ -53,4 +53,12 @@ private:
     const juce::File executable;
     std::unique_ptr<Job> job;
 };
+
+/** Asks a "--vst3-vendor" child of `program` about the plugin at `path`, within
+    Vst3VendorReader::probeTimeLimitMs, and stores its vendor, class id and audio classes in
+    `cache`; a child that fails or tells none of them leaves an empty vendor and "?" for the
+    others. Stores nothing and answers false once `cancelled` answers true; the running child is
+    killed then. Blocks; never on the message thread. */
+bool askVst3Factory (Vst3VendorCache& cache, const juce::File& program, const juce::String& path,
+                     const std::function<bool()>& cancelled);
 } // namespace tonvik

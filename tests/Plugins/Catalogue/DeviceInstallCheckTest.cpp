@@ -153,6 +153,33 @@ TEST (DeviceInstallCheck, PluginsInstalledInAnotherFormat)
     });
 }
 
+TEST (DeviceInstallCheck, PluginsInsideACLAPFileAreFoundByTheirIdsTheirNamesAndTheFilesName)
+{
+    const auto inside = [] (const char* id, const char* name)
+    {
+        auto plugin = installed ("clap", "tonvik_test.clap", "Tonvik Tests", std::string ("clap:") + id);
+        plugin.fileKey = plugin.nameKey;
+        plugin.name = name;
+        plugin.nameKey = pluginNameKey (name);
+        return plugin;
+    };
+    const auto scan = scanOf ({ inside ("org.tonvik.test.synth", "Tonvik Test Synth"), inside ("org.tonvik.test.mono", "Tonvik Test Mono"),
+                                inside ("org.tonvik.test.effect", "Tonvik Test Effect"), installed ("clap", "Solo.clap") });
+    const InstalledFiles file { dir + "clap/tonvik_test.clap" };
+    expectChecked (scan, {
+        { "by id under another name", device ("clap", "Old Synth", "clap:org.tonvik.test.synth", "Tonvik Tests"), State::installed,
+          Reason::none, file },
+        { "by a name inside", device ("clap", "Tonvik Test Mono"), State::installed, Reason::none, file },
+        { "by id and name", device ("clap", "Tonvik Test Effect", "clap:org.tonvik.test.effect"), State::installed, Reason::none, file },
+        { "by the file's name", device ("clap", "Whatever", "", "", "C:\\Program Files\\Common Files\\CLAP\\tonvik_test.clap"),
+          State::installed, Reason::none, file },
+        { "a file of unknown plugins by its name", device ("clap", "Solo"), State::installed, Reason::none, { dir + "clap/Solo.clap" } },
+        { "an id and a name it holds not", device ("clap", "Other", "clap:org.tonvik.test.other"), State::missing },
+        { "a VST3 of a name inside", device ("vst3", "Tonvik Test Synth", "vst3:00000000000000000000000000000009", "Tonvik Tests"),
+          State::otherFormat, Reason::none, file },
+    });
+}
+
 TEST (DeviceInstallCheck, WavesShellsHideTheirPlugins)
 {
     const auto shell = installed ("vst3", "WaveShell1-VST3 14.0.vst3", "Waves");

@@ -146,6 +146,29 @@ TEST (InstalledPlugins, Vst3IdsComeFromTheVendorCacheWhenTheBundleTellsNone)
     }
 }
 
+TEST (InstalledPlugins, AVst3BundleIsEveryAudioClassTheCacheKnowsOfItsFactory)
+{
+    const auto root = freshFolder ("classes");
+    for (const char* name : { "Pair", "Damaged", "None" })
+        writeFile (root / (std::string (name) + ".vst3") / "Contents" / "x86_64-linux" / (std::string (name) + ".so"), name);
+    const auto line = [&] (const char* name, const char* classId, const char* classes) {
+        const auto bundle = (root / (std::string (name) + ".vst3")).string();
+        return bundle + "\t" + Vst3VendorCache::fingerprintOf (bundle).toStdString() + "\tMaker\t\t" + classId + "\t" + classes + "\r\n";
+    };
+    const auto cacheFile = root / "vst3_vendors.tsv";
+    writeText (cacheFile, line ("Pair", "11111111111111111111111111111111",
+                                "11111111111111111111111111111111:1,22222222222222222222222222222222:2")
+                              + line ("Damaged", "33333333333333333333333333333333", "3333:1") + line ("None", "?", "?"));
+
+    auto scan = scanPluginFolders ({ { root.string() } });
+    addCachedVst3ClassIds (scan, juce::File (cacheFile.string()));
+    EXPECT_EQ (described (scan, root), "vst3|vst3:33333333333333333333333333333333|damaged|Damaged.vst3||Damaged.vst3|0\n"
+                                       "vst3||none|None.vst3||None.vst3|0\n"
+                                       "vst3|vst3:11111111111111111111111111111111|pair|Pair.vst3||Pair.vst3|1\n"
+                                       "vst3|vst3:22222222222222222222222222222222|pair|Pair.vst3||Pair.vst3|2\n")
+        << "in the bundle's place, each with its kind; a list that does not read leaves the class id";
+}
+
 TEST (InstalledPlugins, EachRealFolderIsWalkedOnce)
 {
     const auto root = freshFolder ("once");
