@@ -44,6 +44,11 @@ void makeForeignFile (const juce::File& file, int version);
     "-wal": a valid log SQLite would read into any file it stands beside. */
 void putForeignLogBeside (const juce::File& library);
 
+/** The hot rollback journal of another database, in rollback journal mode and larger than
+    `library`, put beside it as "-journal": what a process killed inside a transaction leaves,
+    which SQLite would play back into whatever file it stands beside. */
+void putForeignJournalBeside (const juce::File& library);
+
 /** The log of a process that wrote into `library` and ended without closing it, left beside
     a copy of the library from before those writes, put back in its place: what a user who
     restores a copy after a killed scan has. */
