@@ -129,6 +129,17 @@ void putForeignJournalBeside (const juce::File& library)
 
 void restoreCopyBesideItsLaterLog (const juce::File& library)
 {
+    std::string first, later;
+    for (int i = 0; i < 3000; ++i)
+        first += "INSERT INTO import_log (project_path, attempted_at, outcome, message) VALUES ('/p/" + std::to_string (i) + "', 1, 'ok', 'm');";
+    for (int i = 0; i < 3000; ++i)
+        later += "INSERT INTO import_log (project_path, attempted_at, outcome, message) VALUES ('/q/" + std::to_string (i) + "', 1, 'ok', 'm');";
+    later += "DELETE FROM import_log WHERE project_path LIKE '/p/1%';";
+    restoreCopyBesideItsLaterWrites (library, first, later);
+}
+
+void restoreCopyBesideItsLaterWrites (const juce::File& library, const std::string& checkpointed, const std::string& logged)
+{
     const auto copy = library.getSiblingFile ("copy-before.db");
     ASSERT_TRUE (library.copyFileTo (copy));
 
@@ -138,13 +149,8 @@ void restoreCopyBesideItsLaterLog (const juce::File& library)
     {
         sqlite3* db = nullptr;
         sqlite3_open (library.getFullPathName().toRawUTF8(), &db);
-        std::string sql = "PRAGMA wal_autocheckpoint=0; BEGIN;";
-        for (int i = 0; i < 3000; ++i)
-            sql += "INSERT INTO import_log (project_path, attempted_at, outcome, message) VALUES ('/p/" + std::to_string (i) + "', 1, 'ok', 'm');";
-        sql += "COMMIT; PRAGMA wal_checkpoint(PASSIVE); BEGIN;";
-        for (int i = 0; i < 3000; ++i)
-            sql += "INSERT INTO import_log (project_path, attempted_at, outcome, message) VALUES ('/q/" + std::to_string (i) + "', 1, 'ok', 'm');";
-        sql += "DELETE FROM import_log WHERE project_path LIKE '/p/1%'; COMMIT;";
+        const auto sql = "PRAGMA wal_autocheckpoint=0; BEGIN;" + checkpointed + "COMMIT; PRAGMA wal_checkpoint(PASSIVE); BEGIN;" + logged
+                       + "COMMIT;";
         const int rc = sqlite3_exec (db, sql.c_str(), nullptr, nullptr, nullptr);
         _exit (rc == SQLITE_OK ? 0 : 1);
     }

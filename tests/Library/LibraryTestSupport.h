@@ -54,6 +54,10 @@ void putForeignJournalBeside (const juce::File& library);
     restores a copy after a killed scan has. */
 void restoreCopyBesideItsLaterLog (const juce::File& library);
 
+/** The same with the writes given: `checkpointed` reach the file before the process is killed,
+    `logged` stay in its log. */
+void restoreCopyBesideItsLaterWrites (const juce::File& library, const std::string& checkpointed, const std::string& logged);
+
 /** The SHA-256 of a file, to see that it was left untouched. */
 juce::String fileDigest (const juce::File& file);
 } // namespace tonvik::test
