@@ -26,7 +26,6 @@
 #include "Export/Run/ProjectLoadError.h"
 #include "Library/Database/StatementBind.h"
 #include "Library/Database/TonvikDatabase.h"
-#include "Library/Places/TonvikRead.h"
 #include "Library/Places/TonvikLog.h"
 #include "Library/Places/TonvikPaths.h"
 #include "tonvik-export-library.h"
@@ -84,9 +83,8 @@ std::optional<tonvik::BulkExportOptions> bulkOptionsOf (const std::string& digit
     return tonvik::BulkExportOptions { on (0), on (1), on (2), on (3), on (4), on (5), on (6) };
 }
 
-/** The row id of each uid; 0 for a uid the library does not hold, so the export names it. A
-    lookup that failed leaves its text in `readError`. */
-std::vector<tonvik::BulkExportProject> projectsOf (const juce::File& database, const Arguments& uids, juce::String& readError)
+/** The row id of each uid; 0 for a uid the library does not hold, so the export names it. */
+std::vector<tonvik::BulkExportProject> projectsOf (const juce::File& database, const Arguments& uids)
 {
     std::vector<tonvik::BulkExportProject> projects;
     TonvikDatabase reader;
@@ -94,18 +92,14 @@ std::vector<tonvik::BulkExportProject> projectsOf (const juce::File& database, c
     for (const auto& uid : uids)
     {
         tonvik::BulkExportProject project { juce::String::fromUTF8 (uid.c_str()), {}, 0 };
-        if (open && readError.isEmpty())
+        if (open)
         {
             TonvikDatabase::Statement lookup (reader, "SELECT id FROM projects WHERE uid = ?1");
-            if (lookup.stmt == nullptr)
-                readError = reader.lastError;
-            else
+            if (lookup.stmt != nullptr)
             {
                 StatementBind::text (lookup.stmt, 1, project.uid);
-                if (const int stepped = sqlite3_step (lookup.stmt); stepped == SQLITE_ROW)
+                if (sqlite3_step (lookup.stmt) == SQLITE_ROW)
                     project.projectId = sqlite3_column_int64 (lookup.stmt, 0);
-                else if (stepped != SQLITE_DONE)
-                    readError = TonvikRead::stepError (lookup.stmt);
             }
         }
         projects.push_back (project);
@@ -164,15 +158,8 @@ int runBulk (const Arguments& arguments)
         return exitNotPublished;
     }
     const LibraryLog log (database);
-    juce::String readError;
-    auto projects = projectsOf (database, { arguments.begin() + 3, arguments.end() }, readError);
-    if (readError.isNotEmpty())
-    {
-        juce::Logger::writeToLog ("Export | library not read | " + database.getFullPathName() + " | " + readError);
-        std::cout << progressJson ({}, tonvikExportRun::projectLoadError (readError, database)) << '\n';
-        return exitNotPublished;
-    }
-    tonvik::BulkExportRun run (database, std::move (projects), *options, fileOfArgument (arguments[1]), database.getParentDirectory());
+    tonvik::BulkExportRun run (database, projectsOf (database, { arguments.begin() + 3, arguments.end() }), *options,
+                               fileOfArgument (arguments[1]), database.getParentDirectory());
     if (! run.start())
     {
         std::cout << progressJson (run.progress(), TRANS ("The export could not be started")) << '\n';
@@ -202,24 +189,22 @@ std::optional<tonvikExportRun::Format> formatOf (const std::string& word)
 }
 
 /** Id, name (title, else the file's name without extension) and path of a stored project; id 0
-    when the library does not hold it, so the export names the failure. A lookup that failed
-    leaves its text in `readError`: the project may well be there. */
-tonvikExportRun::BatchProject storedProject (TonvikDatabase& reader, bool open, const std::string& uid, juce::String& readError)
+    when the library does not hold it, so the export names the failure. `error` takes SQLite's
+    text when the look-up itself failed (a damaged library, say). */
+tonvikExportRun::BatchProject storedProject (TonvikDatabase& reader, const std::string& uid, juce::String& error)
 {
     tonvikExportRun::BatchProject project { 0, juce::String::fromUTF8 (uid.c_str()), {}, {} };
-    if (! open)
-        return project;
     TonvikDatabase::Statement lookup (reader, "SELECT id, title, path FROM projects WHERE uid = ?1");
     if (lookup.stmt == nullptr)
     {
-        readError = reader.lastError;
+        error = juce::String::fromUTF8 (sqlite3_errmsg (reader.getHandle()));
         return project;
     }
     StatementBind::text (lookup.stmt, 1, project.uid);
-    if (const int stepped = sqlite3_step (lookup.stmt); stepped != SQLITE_ROW)
+    if (const auto step = sqlite3_step (lookup.stmt); step != SQLITE_ROW)
     {
-        if (stepped != SQLITE_DONE)
-            readError = TonvikRead::stepError (lookup.stmt);
+        if (step != SQLITE_DONE)
+            error = juce::String::fromUTF8 (sqlite3_errmsg (reader.getHandle()));
         return project;
     }
     const auto column = [&lookup] (int i)
@@ -311,17 +296,17 @@ int runDaw (const Arguments& arguments)
         TonvikDatabase reader;
         if (! reader.open (database, TonvikDatabase::Role::Reader))
             return failed (tonvikExportRun::libraryReadError (reader, database));
-        juce::String readError;
-        projects.push_back (storedProject (reader, true, arguments[1], readError));
+        juce::String lookupError;
+        projects.push_back (storedProject (reader, arguments[1], lookupError));
         if (batch)
             for (const auto& uid : *batch)
-                if (readError.isEmpty())
-                    projects.push_back (storedProject (reader, true, uid, readError));
-        if (readError.isNotEmpty())
+                projects.push_back (storedProject (reader, uid, lookupError));
+        // A project the look-up could not read is not one the library lacks.
+        if (lookupError.isNotEmpty())
         {
             const LibraryLog log (database);
-            juce::Logger::writeToLog ("Export | library not read | " + database.getFullPathName() + " | " + readError);
-            return failed (tonvikExportRun::projectLoadError (readError, database));
+            juce::Logger::writeToLog ("Export | project data could not be read | " + lookupError);
+            return failed (tonvikExportRun::projectLoadError (lookupError, database));
         }
     }
     // A batch names a project that is gone in its row; one export alone has nothing to show.

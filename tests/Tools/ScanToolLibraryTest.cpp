@@ -96,7 +96,7 @@ const DamagedKind damagedKinds[] = {
           makeLibraryAt (library, 25);
           ASSERT_TRUE (library.getSiblingFile ("tonvik.db-wal").createDirectory());
       },
-      "A folder named tonvik.db-wal stands beside the library FILE, where Tonvik keeps a file of the library's own: move the "
+      "The library FILE has a folder named tonvik.db-wal beside it, where Tonvik keeps a file of the library's own: move the "
       "folder elsewhere, then try again.",
       Failure::folderInTheWay },
     { "a newer version", [] (const juce::File& library) { setVersion (library, 26); },

@@ -510,6 +510,11 @@ inline constexpr FindingCode findingCodeRows[] = {
     { "instrument_slicing_tasten_unbekannt", "Sliced samples were imported, but which key plays which slice is not shown", false },
     { "fl_taktart_unbekannt", "The FL Studio time signature is unknown, so 4/4 was assumed", false },
     { "fl_plugin_daten_beschaedigt", "The saved data of FL Studio plugins is damaged: their settings were lost, and plugins that can no longer be recognised were left out", true },
+    { "fl_datenlaenge_zu_kurz", "The FL Studio file states a shorter length for its data than it holds. Everything up to the file's end was read", false },
+    { "fl_daten_nach_dem_ende", "Data after the end the FL Studio file states for its events was not read", true },
+    { "cubase_plugin_daten_beschaedigt", "The saved data of Cubase plugins is damaged: they were kept without their settings", true },
+    { "mixcraft_geraeteliste_beschaedigt", "Mixcraft plugin lists are damaged in places. The plugins that could still be read were kept", true },
+    { "mixcraft_plugin_daten_beschaedigt", "The saved data of Mixcraft plugins is damaged: they were kept by their name", true },
     { "fl_alte_playlist_nicht_platziert", "FL Studio 3 playlist entries that could not be placed in time were left out", true },
     { "protools_kanalkurven_ausserhalb", "Pro Tools automation points outside the project were left out", true },
     { "protools_kanalkurven_nicht_uebernommen", "Pro Tools automation was not imported", true },
@@ -554,11 +559,6 @@ inline constexpr FindingCode findingCodeRows[] = {
     { "luna_midi_invalid_note", "Invalid LUNA notes were left out", true },
     { "protools_datei_beschaedigt", "The Pro Tools session file is damaged. What it still holds was imported", true },
     { "tracker_datei_abgeschnitten", "The tracker module is cut off. What it still holds was imported", true },
-    { "fl_datenlaenge_zu_kurz", "The FL Studio file states a shorter length for its data than it holds. Everything up to the file's end was read", false },
-    { "fl_daten_nach_dem_ende", "Data after the end the FL Studio file states for its events was not read", true },
-    { "cubase_plugin_daten_beschaedigt", "The saved data of Cubase plugins is damaged: they were kept without their settings", true },
-    { "mixcraft_geraeteliste_beschaedigt", "Mixcraft plugin lists are damaged in places. The plugins that could still be read were kept", true },
-    { "mixcraft_plugin_daten_beschaedigt", "The saved data of Mixcraft plugins is damaged: they were kept by their name", true },
 };
 
 /** The code of its row, looked up while compiling, so that a code without its text does not

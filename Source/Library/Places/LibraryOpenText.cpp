@@ -84,7 +84,7 @@ juce::String libraryOpenText (TonvikDatabase::OpenFailure failure, const juce::F
             text = TRANS ("Tonvik cannot open the library FILE: check that the file exists and that you may read and write it.");
             break;
         case Failure::folderInTheWay:
-            return filledIn (TRANS ("A folder named FOLDER stands beside the library FILE, where Tonvik keeps a file of the library's "
+            return filledIn (TRANS ("The library FILE has a folder named FOLDER beside it, where Tonvik keeps a file of the library's "
                                     "own: move the folder elsewhere, then try again."),
                              { { "FOLDER", besideTheLibrary::folderInTheWay (library).getFileName() },
                                { "FILE", library.getFullPathName() } });

@@ -125,8 +125,8 @@ TEST (BesideTheLibrary, AFolderWhereTheLogIndexOrJournalGoesIsNamed)
                 EXPECT_EQ (tonvik::test::fileDigest (library), before);
             }
             EXPECT_EQ (libraryOpenText (Failure::folderInTheWay, library),
-                       "A folder named " + folder.getFileName() + " stands beside the library " + library.getFullPathName()
-                           + ", where Tonvik keeps a file of the library's own: move the folder elsewhere, then try again.");
+                       "The library " + library.getFullPathName() + " has a folder named " + folder.getFileName()
+                           + " beside it, where Tonvik keeps a file of the library's own: move the folder elsewhere, then try again.");
         }
     }
 }
