@@ -98,6 +98,21 @@ TEST (ToolLanguage, TheToolsTellTheUserInTheSystemsLanguage)
               + juce::String::fromUTF8 (" stammt aus einer \xc3\xa4lteren Version von Tonvik und liegt auf einem schreibgesch\xc3\xbctzten "
                                         "Laufwerk, wo sie nicht aktualisiert werden kann: Mache das Laufwerk beschreibbar und starte "
                                         "Tonvik dann einmal mit ihr, um sie zu aktualisieren.\n") },
+        // The export says it in its JSON line.
+        { "an older library on a read-only disk, exported",
+          [&]
+          {
+              const auto said = run (TONVIK_EXPORT, { older.getFullPathName(), "some-uid", "reaper", folder.getFullPathName() });
+              const auto line = tonvik::readJson (said.output.data(), said.output.size());
+              const auto* error = line.value ? tonvik::jsonString (line.value->member ("error")) : nullptr;
+              return Said { said.output, (error != nullptr ? *error : "(no JSON line: " + said.output + ")") + "\n" };
+          },
+          "The library " + older.getFullPathName() + " is from an older version of Tonvik and lies on a read-only disk, where it cannot "
+              "be updated: make the disk writable, then start Tonvik with it once to update it.\n",
+          "Die Bibliothek " + older.getFullPathName()
+              + juce::String::fromUTF8 (" stammt aus einer \xc3\xa4lteren Version von Tonvik und liegt auf einem schreibgesch\xc3\xbctzten "
+                                        "Laufwerk, wo sie nicht aktualisiert werden kann: Mache das Laufwerk beschreibbar und starte "
+                                        "Tonvik dann einmal mit ihr, um sie zu aktualisieren.\n") },
     };
     for (const auto& c : cases)
     {
