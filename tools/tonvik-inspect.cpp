@@ -47,9 +47,12 @@
 #include "Library/Queries/Project/ProjectViewQueryPresence.h"
 #include "Library/Database/QueryHelpers.h"
 #include "Library/Database/StatementBind.h"
+#include "Export/Run/ProjectLoadError.h"
 #include "Library/Places/LibraryOpenText.h"
 #include "Library/Places/TonvikLibrary.h"
+#include "Library/Places/TonvikLog.h"
 #include "Library/Places/TonvikPaths.h"
+#include "Library/Places/TonvikRead.h"
 #include "Scan/Luna/LunaDatabase.h"
 #include "Scan/Road/FormatTable.h"
 #include "Scan/Road/ProjectBundle.h"
@@ -306,6 +309,13 @@ std::string projectViewJson (const std::string& uid, const TonvikQueries::Projec
     return json + "}";
 }
 
+/** What the user is told when reading the stored project failed with `error`, which goes to the log. */
+std::string storedReadFailure (const juce::String& error, const juce::File& library)
+{
+    juce::Logger::writeToLog ("Inspect | library not read | " + library.getFullPathName() + " | " + error);
+    return tonvikExportRun::projectLoadError (error, library).toStdString();
+}
+
 /** Opens the library for reading and finds the project of the uid; says why not on the error stream. */
 bool openStoredProject (const std::string& libraryFile, const std::string& uid, TonvikDatabase& database, long long& projectId)
 {
@@ -318,14 +328,18 @@ bool openStoredProject (const std::string& libraryFile, const std::string& uid, 
     TonvikDatabase::Statement lookup (database, "SELECT id FROM projects WHERE uid = ?1");
     if (lookup.stmt == nullptr)
     {
-        std::cerr << database.lastError << '\n';
+        std::cerr << storedReadFailure (database.lastError, file) << '\n';
         return false;
     }
     StatementBind::text (lookup.stmt, 1, uid);
-    if (sqlite3_step (lookup.stmt) != SQLITE_ROW)
+    if (const int stepped = sqlite3_step (lookup.stmt); stepped != SQLITE_ROW)
     {
-        std::cerr << TRANS ("The library holds no project with the uid VALUE").replace ("VALUE", juce::String::fromUTF8 (uid.c_str())).toStdString()
-                  << '\n';
+        // A lookup that fails is no answer that the project is not there.
+        if (stepped != SQLITE_DONE)
+            std::cerr << storedReadFailure (TonvikRead::stepError (lookup.stmt), file) << '\n';
+        else
+            std::cerr << TRANS ("The library holds no project with the uid VALUE").replace ("VALUE", juce::String::fromUTF8 (uid.c_str())).toStdString()
+                      << '\n';
         return false;
     }
     projectId = sqlite3_column_int64 (lookup.stmt, 0);
@@ -344,7 +358,7 @@ int printStoredProject (const std::string& libraryFile, const std::string& uid)
     TonvikQueries::ProjectViewRows rows;
     if (const auto error = TonvikQueries::loadProjectView (database, projectId, rows, pageNoteLimit); error.isNotEmpty())
     {
-        std::cerr << error << '\n';
+        std::cerr << storedReadFailure (error, database.getFile()) << '\n';
         return exitSomeFailed;
     }
     TonvikQueries::markVanishedSamples (rows);
@@ -730,9 +744,24 @@ juce::File libraryOf (const std::vector<std::string>& arguments)
     return TonvikLibrary::databaseFileOf (TonvikPaths());
 }
 
+/** The user's log as the framework's logger while the tool runs: what the readers and the
+    library log goes there, never among what the tool prints. */
+class UsersLog
+{
+public:
+    UsersLog() { juce::Logger::setCurrentLogger (&log); }
+    ~UsersLog() { juce::Logger::setCurrentLogger (nullptr); }
+    UsersLog (const UsersLog&) = delete;
+    UsersLog& operator= (const UsersLog&) = delete;
+
+private:
+    TonvikLog log { TonvikPaths() };
+};
+
 int main (int argc, char** argv)
 {
     keepFreedMemory();
+    const UsersLog log;
     const std::vector<std::string> arguments (argv + 1, argv + argc);
     TonvikLocalisation::applyStoredLanguage (libraryOf (arguments));
     if (arguments.size() >= 2 && arguments[0] == "--audio")

@@ -6,6 +6,7 @@
 #include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
 #include "App/Plugins/PluginsFeature.h"
+#include "Library/LibraryTestSupport.h"
 
 #include <regex>
 
@@ -33,6 +34,13 @@ TEST (MainContentStart, ALibraryThatDidNotOpenShowsWhyAndLoadsNothing)
     corrupt.dataFolder.createDirectory();
     corrupt.dataFolder.getChildFile ("tonvik.db").replaceWithText (juce::String::repeatedString ("no database ", 400));
 
+    // A good library beside another database's journal, which the start must not play into it.
+    TonvikPaths journal (base.getChildFile ("journal"));
+    const auto journalled = journal.dataFolder.getChildFile ("tonvik.db");
+    tonvik::test::makeLibraryAt (journalled, 25);
+    tonvik::test::putForeignJournalBeside (journalled);
+    const auto journalledBefore = tonvik::test::fileDigest (journalled);
+
     struct Case
     {
         TonvikPaths& paths;
@@ -43,6 +51,9 @@ TEST (MainContentStart, ALibraryThatDidNotOpenShowsWhyAndLoadsNothing)
         { unusable, "Tonvik cannot use its data folder: " + unusable.dataFolder.getFullPathName().toStdString() + " (", true },
         { corrupt, "The library " + corrupt.dataFolder.getChildFile ("tonvik.db").getFullPathName().toStdString()
                        + " is damaged: replace it with a backup, or move it elsewhere to start a new library.",
+          false },
+        { journal, "The file tonvik.db-journal beside the library " + journalled.getFullPathName().toStdString()
+                       + " belongs to another database: move it elsewhere, then try again.",
           false },
     };
     for (const auto& c : cases)
@@ -74,6 +85,7 @@ TEST (MainContentStart, ALibraryThatDidNotOpenShowsWhyAndLoadsNothing)
         EXPECT_EQ (dialog.getState(), ImportDialog::State::Result);
         EXPECT_EQ (dialog.helpHeadline(), library.problemText());
     }
+    EXPECT_EQ (tonvik::test::fileDigest (journalled), journalledBefore);
 }
 
 TEST_F (ControllerFixture, AnOpenLibraryLogsTheListAndTheLastProject)

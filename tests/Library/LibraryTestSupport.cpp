@@ -100,7 +100,45 @@ void putForeignLogBeside (const juce::File& library)
     ASSERT_TRUE (other.getSiblingFile ("other-program.db-wal").copyFileTo (library.getSiblingFile (library.getFileName() + "-wal")));
 }
 
+void putForeignJournalBeside (const juce::File& library)
+{
+    const auto other = library.getSiblingFile ("other-program.db");
+    {
+        RawDb raw (other);
+        ASSERT_EQ (raw.exec ("PRAGMA journal_mode=DELETE; CREATE TABLE t (x); WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL "
+                             "SELECT i + 1 FROM n WHERE i < 1200) INSERT INTO t SELECT randomblob (1000) FROM n"),
+                   "");
+    }
+    // A child changes every page with too small a cache to hold them, so that the journal is
+    // written and synced, and ends inside the transaction, as a killed process does.
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open (other.getFullPathName().toRawUTF8(), &db);
+        const int rc = sqlite3_exec (db, "PRAGMA cache_size=1; BEGIN; UPDATE t SET x = randomblob (1000);", nullptr, nullptr, nullptr);
+        _exit (rc == SQLITE_OK ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ (waitpid (child, &status, 0), child);
+    ASSERT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0);
+    const auto journal = other.getSiblingFile ("other-program.db-journal");
+    ASSERT_GT (journal.getSize(), library.getSize());
+    ASSERT_TRUE (journal.moveFileTo (library.getSiblingFile (library.getFileName() + "-journal")));
+}
+
 void restoreCopyBesideItsLaterLog (const juce::File& library)
+{
+    std::string first, later;
+    for (int i = 0; i < 3000; ++i)
+        first += "INSERT INTO import_log (project_path, attempted_at, outcome, message) VALUES ('/p/" + std::to_string (i) + "', 1, 'ok', 'm');";
+    for (int i = 0; i < 3000; ++i)
+        later += "INSERT INTO import_log (project_path, attempted_at, outcome, message) VALUES ('/q/" + std::to_string (i) + "', 1, 'ok', 'm');";
+    later += "DELETE FROM import_log WHERE project_path LIKE '/p/1%';";
+    restoreCopyBesideItsLaterWrites (library, first, later);
+}
+
+void restoreCopyBesideItsLaterWrites (const juce::File& library, const std::string& checkpointed, const std::string& logged)
 {
     const auto copy = library.getSiblingFile ("copy-before.db");
     ASSERT_TRUE (library.copyFileTo (copy));
@@ -111,13 +149,8 @@ void restoreCopyBesideItsLaterLog (const juce::File& library)
     {
         sqlite3* db = nullptr;
         sqlite3_open (library.getFullPathName().toRawUTF8(), &db);
-        std::string sql = "PRAGMA wal_autocheckpoint=0; BEGIN;";
-        for (int i = 0; i < 3000; ++i)
-            sql += "INSERT INTO import_log (project_path, attempted_at, outcome, message) VALUES ('/p/" + std::to_string (i) + "', 1, 'ok', 'm');";
-        sql += "COMMIT; PRAGMA wal_checkpoint(PASSIVE); BEGIN;";
-        for (int i = 0; i < 3000; ++i)
-            sql += "INSERT INTO import_log (project_path, attempted_at, outcome, message) VALUES ('/q/" + std::to_string (i) + "', 1, 'ok', 'm');";
-        sql += "DELETE FROM import_log WHERE project_path LIKE '/p/1%'; COMMIT;";
+        const auto sql = "PRAGMA wal_autocheckpoint=0; BEGIN;" + checkpointed + "COMMIT; PRAGMA wal_checkpoint(PASSIVE); BEGIN;" + logged
+                       + "COMMIT;";
         const int rc = sqlite3_exec (db, sql.c_str(), nullptr, nullptr, nullptr);
         _exit (rc == SQLITE_OK ? 0 : 1);
     }

@@ -44,10 +44,19 @@ void makeForeignFile (const juce::File& file, int version);
     "-wal": a valid log SQLite would read into any file it stands beside. */
 void putForeignLogBeside (const juce::File& library);
 
+/** The hot rollback journal of another database, in rollback journal mode and larger than
+    `library`, put beside it as "-journal": what a process killed inside a transaction leaves,
+    which SQLite would play back into whatever file it stands beside. */
+void putForeignJournalBeside (const juce::File& library);
+
 /** The log of a process that wrote into `library` and ended without closing it, left beside
     a copy of the library from before those writes, put back in its place: what a user who
     restores a copy after a killed scan has. */
 void restoreCopyBesideItsLaterLog (const juce::File& library);
+
+/** The same with the writes given: `checkpointed` reach the file before the process is killed,
+    `logged` stay in its log. */
+void restoreCopyBesideItsLaterWrites (const juce::File& library, const std::string& checkpointed, const std::string& logged);
 
 /** The SHA-256 of a file, to see that it was left untouched. */
 juce::String fileDigest (const juce::File& file);

@@ -82,6 +82,23 @@ const DamagedKind damagedKinds[] = {
           restoreCopyBesideItsLaterLog (library);
       },
       damagedBesideSentence, Failure::damaged },
+    { "another database's journal beside a good library",
+      [] (const juce::File& library)
+      {
+          makeLibraryAt (library, 25);
+          putForeignJournalBeside (library);
+      },
+      "The file tonvik.db-journal beside the library FILE belongs to another database: move it elsewhere, then try again.",
+      Failure::damaged },
+    { "a folder where the log goes",
+      [] (const juce::File& library)
+      {
+          makeLibraryAt (library, 25);
+          ASSERT_TRUE (library.getSiblingFile ("tonvik.db-wal").createDirectory());
+      },
+      "The library FILE has a folder named tonvik.db-wal beside it, where Tonvik keeps a file of the library's own: move the "
+      "folder elsewhere, then try again.",
+      Failure::folderInTheWay },
     { "a newer version", [] (const juce::File& library) { setVersion (library, 26); },
       "The library FILE is from a newer version of Tonvik: update Tonvik to open it.", Failure::newerVersion },
     { "version 0 with its tables", [] (const juce::File& library) { setVersion (library, 0); }, damagedSentence, Failure::damaged },
@@ -138,8 +155,12 @@ TEST (ScanToolLibrary, EveryDamagedLibraryIsNamedInOneSentenceOfTheUsersLanguage
             kind.make (library);
             // A reader leaves an empty log where there was none, which holds nothing to lose.
             const auto log = library.getSiblingFile ("tonvik.db-wal");
+            const auto journal = library.getSiblingFile ("tonvik.db-journal");
             const auto digests = [&]
-            { return fileDigest (library) + (TonvikDatabase::logHoldsFrames (library) ? " " + fileDigest (log) : juce::String()); };
+            {
+                return fileDigest (library) + (TonvikDatabase::logHoldsFrames (library) ? " " + fileDigest (log) : juce::String())
+                     + (journal.existsAsFile() ? " " + fileDigest (journal) : juce::String());
+            };
             const auto before = digests();
 
             const auto run = scanInto (data, lang);

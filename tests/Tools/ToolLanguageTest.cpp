@@ -6,6 +6,7 @@
 #include "Core/Data/JsonReader.h"
 #include "Core/Data/JsonValue.h"
 #include "Library/Database/TonvikDatabase.h"
+#include "Library/LibraryTestSupport.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
 #include "Tools/ScanToolFixtures.h"
@@ -49,9 +50,13 @@ TEST (ToolLanguage, TheToolsTellTheUserInTheSystemsLanguage)
     readOnly.createDirectory();
     // The data folder is there, as a user's is, on a disk that takes nothing more.
     const auto mountPoint = readOnly.getFullPathName().toStdString();
-    const bool mounted = ::mount ("tonvik-read-only", mountPoint.c_str(), "tmpfs", 0, "size=1m") == 0;
+    const bool mounted = ::mount ("tonvik-read-only", mountPoint.c_str(), "tmpfs", 0, "size=4m") == 0;
+    // An older library there, which no program can update in place.
+    const auto older = readOnly.getChildFile ("old/tonvik.db");
+    if (mounted)
+        makeLibraryAt (older, 24);
     const bool readOnlyNow = mounted && readOnly.getChildFile ("Tonvik").createDirectory()
-                             && ::mount ("tonvik-read-only", mountPoint.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m") == 0;
+                             && ::mount ("tonvik-read-only", mountPoint.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=4m") == 0;
     struct Unmount
     {
         const juce::File& folder;
@@ -85,10 +90,33 @@ TEST (ToolLanguage, TheToolsTellTheUserInTheSystemsLanguage)
           "tonvik-scan: The disk that holds Tonvik's data folder " + dataFolder + " is read-only: make it writable and try again.\n",
           juce::String::fromUTF8 ("tonvik-scan: Das Laufwerk mit dem Datenordner ") + dataFolder
               + juce::String::fromUTF8 (" von Tonvik ist schreibgesch\xc3\xbctzt: Mache es beschreibbar und versuche es erneut.\n") },
+        { "an older library on a read-only disk",
+          [&] { return run (TONVIK_INSPECT, { "--library", older.getFullPathName(), "some-uid" }); },
+          "The library " + older.getFullPathName() + " is from an older version of Tonvik and lies on a read-only disk, where it cannot "
+              "be updated: make the disk writable, then start Tonvik with it once to update it.\n",
+          "Die Bibliothek " + older.getFullPathName()
+              + juce::String::fromUTF8 (" stammt aus einer \xc3\xa4lteren Version von Tonvik und liegt auf einem schreibgesch\xc3\xbctzten "
+                                        "Laufwerk, wo sie nicht aktualisiert werden kann: Mache das Laufwerk beschreibbar und starte "
+                                        "Tonvik dann einmal mit ihr, um sie zu aktualisieren.\n") },
+        // The export says it in its JSON line.
+        { "an older library on a read-only disk, exported",
+          [&]
+          {
+              const auto said = run (TONVIK_EXPORT, { older.getFullPathName(), "some-uid", "reaper", folder.getFullPathName() });
+              const auto line = tonvik::readJson (said.output.data(), said.output.size());
+              const auto* error = line.value ? tonvik::jsonString (line.value->member ("error")) : nullptr;
+              return Said { said.output, (error != nullptr ? *error : "(no JSON line: " + said.output + ")") + "\n" };
+          },
+          "The library " + older.getFullPathName() + " is from an older version of Tonvik and lies on a read-only disk, where it cannot "
+              "be updated: make the disk writable, then start Tonvik with it once to update it.\n",
+          "Die Bibliothek " + older.getFullPathName()
+              + juce::String::fromUTF8 (" stammt aus einer \xc3\xa4lteren Version von Tonvik und liegt auf einem schreibgesch\xc3\xbctzten "
+                                        "Laufwerk, wo sie nicht aktualisiert werden kann: Mache das Laufwerk beschreibbar und starte "
+                                        "Tonvik dann einmal mit ihr, um sie zu aktualisieren.\n") },
     };
     for (const auto& c : cases)
     {
-        if (! readOnlyNow && juce::String (c.what).contains ("data folder"))
+        if (! readOnlyNow && juce::String (c.what).contains ("read-only disk"))
         {
             std::cout << "a read-only tmpfs cannot be mounted here (the test needs to run as root): " << c.what << " is left out\n";
             continue;
@@ -100,6 +128,28 @@ TEST (ToolLanguage, TheToolsTellTheUserInTheSystemsLanguage)
             EXPECT_EQ (juce::String::fromUTF8 (c.run().errors.c_str()), lang[0] == 'e' ? c.english : c.german);
         }
     }
+}
+
+// What the readers log goes to the log; a file read without a failure leaves the error stream empty.
+TEST (ToolLanguage, NoLogLineReachesTheErrorStream)
+{
+    const auto project = juce::File (TONVIK_FIXTURES_DIR).getChildFile ("mixcraft/cymatic-soul-rhodes-project.mx8");
+    if (! project.existsAsFile())
+        GTEST_SKIP() << "the shared Mixcraft files are not here: " << project.getFullPathName();
+    const auto data = juce::File (freshFolder ("tool-log").string());
+    const OwnDataFolder ownData (data);
+    for (const char* mode : { "", "--devices", "--tree" })
+    {
+        SCOPED_TRACE (mode);
+        juce::StringArray arguments;
+        if (*mode != 0)
+            arguments.add (mode);
+        arguments.add (project.getFullPathName());
+        const auto said = run (TONVIK_INSPECT, arguments);
+        EXPECT_FALSE (said.output.empty());
+        EXPECT_EQ (said.errors, "");
+    }
+    EXPECT_TRUE (data.getChildFile ("Tonvik/logs/tonvik.log").loadFileAsString().contains ("Sample folders | index | "));
 }
 
 // The error stream of --tree gives the reason the JSON line gives, escaped as it escapes it: a

@@ -1,5 +1,6 @@
 #include "Library/Database/TonvikDatabase.h"
 
+#include "Library/Database/BesideTheLibrary.h"
 #include "Library/Database/FoldedTrigramTokenizer.h"
 #include "Library/Database/TonvikBackup.h"
 #include "Library/Database/KeptRowsTable.h"
@@ -102,7 +103,7 @@ constexpr juce::int64 logHeaderBytes = 32;
 
 juce::File besideFile (const juce::File& file, const char* ending)
 {
-    return file.getSiblingFile (file.getFileName() + ending);
+    return besideTheLibrary::file (file, ending);
 }
 
 /** The file as a URI that tells SQLite nobody changes it: no lock is taken and no log looked for. */
@@ -245,6 +246,21 @@ bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
     {
         lastError = "Ordner statt Datei: " + file.getFullPathName();
         openFailure = OpenFailure::notOpenable;
+        return false;
+    }
+
+    // SQLite takes what stands beside the file for the file's own at the first read, before any
+    // check of an opening could look at it.
+    if (const auto folder = besideTheLibrary::folderInTheWay (file); folder != juce::File())
+    {
+        lastError = "Ordner statt Datei neben der Bibliothek: " + folder.getFullPathName();
+        openFailure = OpenFailure::folderInTheWay;
+        return false;
+    }
+    if (besideTheLibrary::foreignJournal (file))
+    {
+        lastError = "Fremdes Journal neben einer Bibliothek mit Write-Ahead-Log: " + besideFile (file, "-journal").getFullPathName();
+        openFailure = OpenFailure::damaged;
         return false;
     }
 

@@ -62,6 +62,9 @@ public:
         inUse,
         /** Missing, or the file or its folder may not be opened as the role needs. */
         notOpenable,
+        /** A folder stands beside the file under the name of its log, the log's index or its
+            journal (besideTheLibrary::folderInTheWay). */
+        folderInTheWay,
         other
     };
 

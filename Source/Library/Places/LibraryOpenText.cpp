@@ -1,5 +1,8 @@
 #include "Library/Places/LibraryOpenText.h"
 
+#include "Library/Database/BesideTheLibrary.h"
+#include "Library/Places/ReadOnlyDisk.h"
+
 #include <cstring>
 #include <utility>
 
@@ -37,6 +40,11 @@ juce::String libraryOpenText (TonvikDatabase::OpenFailure failure, const juce::F
         case Failure::none:
             return {};
         case Failure::damaged:
+            // The library itself is whole: only the other database's journal has to go.
+            if (besideTheLibrary::foreignJournal (library))
+                return filledIn (TRANS ("The file JOURNAL beside the library FILE belongs to another database: move it elsewhere, then try again."),
+                                 { { "JOURNAL", besideTheLibrary::file (library, "-journal").getFileName() },
+                                   { "FILE", library.getFullPathName() } });
             // A backup put in its place would be read through the log beside it, and harmed.
             if (TonvikDatabase::logHoldsFrames (library))
                 return filledIn (TRANS ("The library FILE is damaged, or the files LOGFILE and INDEXFILE beside it do not belong "
@@ -50,7 +58,11 @@ juce::String libraryOpenText (TonvikDatabase::OpenFailure failure, const juce::F
             text = TRANS ("The file FILE is not a Tonvik library: move it elsewhere to start a new library.");
             break;
         case Failure::olderVersion:
-            text = TRANS ("The library FILE is from an older version of Tonvik: start Tonvik with it once to update it.");
+            // Only a start of Tonvik that can write there updates it.
+            text = onReadOnlyDisk (library)
+                       ? TRANS ("The library FILE is from an older version of Tonvik and lies on a read-only disk, where it cannot be "
+                                "updated: make the disk writable, then start Tonvik with it once to update it.")
+                       : TRANS ("The library FILE is from an older version of Tonvik: start Tonvik with it once to update it.");
             break;
         case Failure::newerVersion:
             text = TRANS ("The library FILE is from a newer version of Tonvik: update Tonvik to open it.");
@@ -71,6 +83,11 @@ juce::String libraryOpenText (TonvikDatabase::OpenFailure failure, const juce::F
         case Failure::notOpenable:
             text = TRANS ("Tonvik cannot open the library FILE: check that the file exists and that you may read and write it.");
             break;
+        case Failure::folderInTheWay:
+            return filledIn (TRANS ("The library FILE has a folder named FOLDER beside it, where Tonvik keeps a file of the library's "
+                                    "own: move the folder elsewhere, then try again."),
+                             { { "FOLDER", besideTheLibrary::folderInTheWay (library).getFileName() },
+                               { "FILE", library.getFullPathName() } });
         case Failure::other:
             text = TRANS ("The library FILE could not be opened: try again, and look in the log if it keeps failing.");
             break;

@@ -112,6 +112,9 @@ void addFindings (std::vector<ImportFinding>& findings, const CubaseDocument& do
     addCountedFamily (findings, document, "cubase_audio_");
     addCountedFamily (findings, document, "cubase_drumspur_");
     addUnknownObjects (findings, document);
+    for (std::size_t i = 0; i < document.devices.size() && i < document.deviceBlobs.size(); ++i)
+        if (document.deviceBlobs[i].damaged)
+            findings.push_back ({ tonvik::finding ("cubase_plugin_daten_beschaedigt"), document.devices[i].name, 1 });
 }
 
 bool validAudioValue (double value) noexcept

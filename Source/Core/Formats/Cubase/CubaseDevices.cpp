@@ -145,6 +145,69 @@ bool wrappedVst2Printable (std::string_view id)
     return true;
 }
 
+/** The identifier and format of a device by the GUID of its run. */
+void identify (ProjectDevice& device, const std::string& uid)
+{
+    if (uid.size() != 32 || ! hexDigits (uid))
+    {
+        device.format = "unknown";
+        return;
+    }
+    device.pluginId = "vst3:" + uid;
+    if (isSteinbergDeviceId (uid))
+    {
+        device.format = "builtin";
+        device.pluginId = "builtin:cubase:" + uid;
+        return;
+    }
+    // A wrapped VST 2 plugin whose identifier spells its code and name is carried as the VST 3
+    // it is loaded as, which is what its exported settings say too.
+    device.format = ! uid.starts_with (wrappedVst2Prefix) || wrappedVst2Printable (device.pluginId) ? "vst3" : "unknown";
+}
+
+/** The name a wrapped VST 2 plugin's identifier spells after "VST" and its four-character code,
+    up to a zero byte, in the lower case it is kept in; empty for any other identifier. */
+std::string wrappedVst2Name (const std::string& pluginId)
+{
+    if (pluginId.size() != 37 || ! pluginId.starts_with ("vst3:565354") || ! hexDigits (pluginId.substr (5)))
+        return {};
+    std::string name;
+    for (std::size_t i = 5 + 14; i < pluginId.size(); i += 2)
+    {
+        const auto byte = hexValue (pluginId[i]) * 16 + hexValue (pluginId[i + 1]);
+        if (byte == 0)
+            break;
+        if (byte < 32 || byte > 126)
+            return {};
+        name += static_cast<char> (byte);
+    }
+    return name;
+}
+
+/** Each device run ends in its controller's fields, where "IDString" repeats the run's GUID
+    followed by "-" and a number. Such a text in a run of another GUID is the tail of a device
+    whose own run lost its start, as a stretch of zeros takes it: the GUIDs of those, in order. */
+constexpr std::string_view idStringKey = "IDString";
+constexpr std::size_t guidLength = 32;
+
+std::vector<std::pair<std::size_t, std::string>> devicesWithoutTheirRun (const std::uint8_t* bytes, std::size_t length, std::size_t from,
+                                                                         std::size_t end, const std::string& runUid)
+{
+    std::vector<std::pair<std::size_t, std::string>> found;
+    for (auto at = findBytes (bytes, from, end, idStringKey); at; at = findBytes (bytes, *at + idStringKey.size(), end, idStringKey))
+    {
+        const auto text = fieldText (bytes, length, *at, idStringKey, end);
+        if (text.size() < guidLength + 2 || text[guidLength] != '-' || ! hexDigits (std::string_view (text).substr (0, guidLength))
+            || text.find_first_not_of ("0123456789", guidLength + 1) != std::string::npos)
+            continue;
+        auto uid = guidText (text.substr (0, guidLength));
+        if (uid == runUid || std::find (std::begin (mixerComponentIds), std::end (mixerComponentIds), uid) != std::end (mixerComponentIds))
+            continue;
+        found.emplace_back (*at, std::move (uid));
+    }
+    return found;
+}
+
 /** VST 2 states are kept as banks or programs under this header. */
 constexpr std::string_view bankHeader = "CcnK";
 constexpr std::string_view bankKinds[] { "FBCh", "FxBk", "FPCh", "FxCk" };
@@ -345,25 +408,7 @@ std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::si
         device.name = name;
         if (! skip)
         {
-            if (uid.size() == 32 && hexDigits (uid))
-            {
-                device.pluginId = "vst3:" + uid;
-                if (isSteinbergDeviceId (uid))
-                {
-                    device.format = "builtin";
-                    device.pluginId = "builtin:cubase:" + uid;
-                }
-                else
-                {
-                    // A wrapped VST 2 plugin whose identifier spells its code and name is carried as
-                    // the VST 3 it is loaded as, which is what its exported settings say too.
-                    device.format = ! uid.starts_with (wrappedVst2Prefix) || wrappedVst2Printable (device.pluginId) ? "vst3" : "unknown";
-                }
-            }
-            else
-            {
-                device.format = "unknown";
-            }
+            identify (device, uid);
 
             if (measured)
             {
@@ -394,8 +439,36 @@ std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::si
         if (! skip)
         {
             if (blobs != nullptr)
-                blobs->push_back (locateCubaseDeviceState (bytes, length, afterKey, rangeEnd));
+            {
+                auto blob = locateCubaseDeviceState (bytes, length, afterKey, rangeEnd);
+                // Every saved run whose component is there parses; one that does not is damaged.
+                blob.damaged = ! blob.found && findBytes (bytes, afterKey, rangeEnd, componentKey).has_value();
+                blobs->push_back (blob);
+            }
             devices.push_back (std::move (device));
+        }
+
+        // A device is kept, without its settings or its place, where only its end survives.
+        for (auto& [at, lostUid] : devicesWithoutTheirRun (bytes, length, afterKey, rangeEnd, uid))
+        {
+            ProjectDevice lost;
+            identify (lost, lostUid);
+            lost.name = wrappedVst2Name (lost.pluginId);
+            if (lost.name.empty())
+                lost.name = lostUid;
+            while (channel + 1 < starts.size() && starts[channel + 1].position < at)
+                ++channel;
+            if (measured && ! starts.empty() && starts[channel].position < at)
+                lost.channel = starts[channel].name;
+            if (! measured && ! keys.insert (lost.pluginId.empty() ? "name:" + lost.name : lost.pluginId).second)
+                continue;
+            if (blobs != nullptr)
+            {
+                CubaseDeviceBlob blob;
+                blob.damaged = true;
+                blobs->push_back (blob);
+            }
+            devices.push_back (std::move (lost));
         }
 
         if (last)

@@ -214,6 +214,9 @@ struct CubaseDeviceBlob
     std::uint64_t controllerStart = 0;
     std::uint64_t controllerLength = 0;
 
+    /** The state is there but does not parse, or the start of the device's run is lost. */
+    bool damaged = false;
+
     bool operator== (const CubaseDeviceBlob&) const = default;
 };
 

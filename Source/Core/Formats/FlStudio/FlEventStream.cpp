@@ -127,28 +127,12 @@ FlVersion splitFlVersion (std::string text)
     return version;
 }
 
-FlReadResult readFlStudio (const std::uint8_t* bytes, std::size_t length)
+namespace
 {
-    if (bytes == nullptr || length < headerEnd)
-        return refused ("zu kurz fuer den Kopf: " + std::to_string (bytes == nullptr ? 0 : length) + " Byte");
-    if (std::string_view (reinterpret_cast<const char*> (bytes), 4) != "FLhd")
-        return refused ("kein FLhd am Anfang");
-    if (const auto headerLength = flstudio::readLittle (bytes + 4, 4); headerLength != 6)
-        return refused ("Kopflaenge ist " + std::to_string (headerLength) + ", erwartet 6");
-
-    FlDocument document;
-    document.format = static_cast<std::int16_t> (flstudio::readLittle (bytes + 8, 2));
-    document.channelCount = flstudio::readLittle (bytes + 10, 2);
-    document.ppq = flstudio::readLittle (bytes + 12, 2);
-
-    if (length < streamStart || std::string_view (reinterpret_cast<const char*> (bytes + headerEnd), 4) != "FLdt")
-        return refused ("kein FLdt hinter dem Kopf" + atByte (headerEnd, 0));
-    const std::uint64_t streamLength = flstudio::readLittle (bytes + 18, 4);
-    if (streamLength > length - streamStart)
-        return refused ("FLdt nennt " + std::to_string (streamLength) + " Byte, die Datei hat nur noch "
-                        + std::to_string (length - streamStart) + " Byte");
-
-    const std::uint64_t end = streamStart + streamLength;
+/** Reads the events from the stream's start up to `end` into `document`; the reason when they
+    do not fit, else empty. */
+std::string readEvents (const std::uint8_t* bytes, std::uint64_t end, FlDocument& document)
+{
     std::uint64_t position = streamStart;
 
     // Where the run of zero events the last events form began, and how long it is.
@@ -156,7 +140,7 @@ FlReadResult readFlStudio (const std::uint8_t* bytes, std::size_t length)
     std::uint64_t zeroRunStart = 0;
     std::size_t zeroRunEvents = 0;
     const auto zeroed = [&] {
-        return refused ("nur Nullbytes statt Ereignissen, die Datei ist beschaedigt" + atByte (zeroRunStart, zeroRunEvents));
+        return "nur Nullbytes statt Ereignissen, die Datei ist beschaedigt" + atByte (zeroRunStart, zeroRunEvents);
     };
 
     while (position < end)
@@ -174,10 +158,10 @@ FlReadResult readFlStudio (const std::uint8_t* bytes, std::size_t length)
             for (int shift = 0;; shift += 7)
             {
                 if (position >= end)
-                    return refused ("die Laengenzahl laeuft ueber das Stromende hinaus" + place());
+                    return "die Laengenzahl laeuft ueber das Stromende hinaus" + place();
                 const auto byte = bytes[position++];
                 if (shift == 28 && (byte & 0x80) != 0)
-                    return refused ("die Laengenzahl ist unplausibel lang" + place());
+                    return "die Laengenzahl ist unplausibel lang" + place();
                 size |= static_cast<std::uint64_t> (byte & 0x7f) << shift;
                 if ((byte & 0x80) == 0)
                     break;
@@ -186,8 +170,8 @@ FlReadResult readFlStudio (const std::uint8_t* bytes, std::size_t length)
         }
 
         if (event.size > end - position)
-            return refused ("Ereignis 0x" + hexId (event.id) + " will " + std::to_string (event.size)
-                            + " Byte, es sind nur noch " + std::to_string (end - position) + " Byte" + place());
+            return "Ereignis 0x" + hexId (event.id) + " will " + std::to_string (event.size) + " Byte, es sind nur noch "
+                 + std::to_string (end - position) + " Byte" + place();
 
         event.offset = position;
         if (event.id < 192)
@@ -200,7 +184,7 @@ FlReadResult readFlStudio (const std::uint8_t* bytes, std::size_t length)
         }
 
         if (holdsRecords (event.id) && holdsZeroRun (bytes + position, event.size, flstudio::maxZeroBytesInARecordList))
-            return refused ("Ereignis 0x" + hexId (event.id) + " haelt Nullbytes statt Saetzen, die Datei ist beschaedigt" + place());
+            return "Ereignis 0x" + hexId (event.id) + " haelt Nullbytes statt Saetzen, die Datei ist beschaedigt" + place();
 
         if (event.id != flstudio::channelOn || event.value != 0)
             zeroRun = 0;
@@ -217,6 +201,49 @@ FlReadResult readFlStudio (const std::uint8_t* bytes, std::size_t length)
     }
     if (zeroRun > 0)
         return zeroed();
+    return {};
+}
+} // namespace
+
+FlReadResult readFlStudio (const std::uint8_t* bytes, std::size_t length)
+{
+    if (bytes == nullptr || length < headerEnd)
+        return refused ("zu kurz fuer den Kopf: " + std::to_string (bytes == nullptr ? 0 : length) + " Byte");
+    if (std::string_view (reinterpret_cast<const char*> (bytes), 4) != "FLhd")
+        return refused ("kein FLhd am Anfang");
+    if (const auto headerLength = flstudio::readLittle (bytes + 4, 4); headerLength != 6)
+        return refused ("Kopflaenge ist " + std::to_string (headerLength) + ", erwartet 6");
+
+    FlDocument document;
+    document.format = static_cast<std::int16_t> (flstudio::readLittle (bytes + 8, 2));
+    document.channelCount = flstudio::readLittle (bytes + 10, 2);
+    document.ppq = flstudio::readLittle (bytes + 12, 2);
+
+    if (length < streamStart || std::string_view (reinterpret_cast<const char*> (bytes + headerEnd), 4) != "FLdt")
+        return refused ("kein FLdt hinter dem Kopf" + atByte (headerEnd, 0));
+    const std::uint64_t streamLength = flstudio::readLittle (bytes + 18, 4);
+    const std::uint64_t available = length - streamStart;
+    if (streamLength > available)
+        return refused ("FLdt nennt " + std::to_string (streamLength) + " Byte, die Datei hat nur noch "
+                        + std::to_string (available) + " Byte");
+
+    // FL Studio writes its events to the end of the file, so a stated length that falls short
+    // is damage: the events are read on to the end where they run there, and otherwise what
+    // follows the stated stream is counted as not read.
+    if (streamLength < available)
+    {
+        FlDocument whole = document;
+        if (readEvents (bytes, length, whole).empty())
+        {
+            whole.streamLengthShortBy = available - streamLength;
+            FlReadResult result;
+            result.document = std::move (whole);
+            return result;
+        }
+    }
+    if (auto error = readEvents (bytes, streamStart + streamLength, document); ! error.empty())
+        return refused (std::move (error));
+    document.bytesAfterStream = available - streamLength;
 
     FlReadResult result;
     result.document = std::move (document);

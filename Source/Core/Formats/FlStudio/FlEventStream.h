@@ -15,7 +15,7 @@
        12   u16 ticks per quarter note
        14   "FLdt"
        18   u32 length L of the event stream
-       22   L bytes of events; anything after them is ignored
+       22   L bytes of events, up to the end of the file
 
     Each event is an id byte and its data, whose size the id decides: ids 0-63 carry 1 byte,
     64-127 2 bytes, 128-191 4 bytes (but 172 only 3), and 192-255 a length prefix of 7 bits per
@@ -67,6 +67,14 @@ struct FlDocument
     /** In stream order. */
     std::vector<FlEvent> events;
 
+    /** How many bytes of events the stream's stated length left out, read all the same because
+        they run to the end of the file; 0 for a length that fits. */
+    std::uint64_t streamLengthShortBy = 0;
+
+    /** Bytes after the stream that were not read, because they hold no events that run to
+        the end of the file. */
+    std::uint64_t bytesAfterStream = 0;
+
     /** The events with this id, in stream order. */
     std::vector<const FlEvent*> all (std::uint8_t id) const;
 
@@ -81,7 +89,9 @@ struct FlReadResult
     std::string error;
 };
 
-/** Splits the file into header, version and events in one pass. A null buffer counts as too
+/** Splits the file into header, version and events. A stated stream length that falls short of
+    the file is read past where the events run on to the file's end (streamLengthShortBy), and
+    otherwise leaves the rest unread (bytesAfterStream). A null buffer counts as too
     short. Failures name the event's id byte and how many events came before it. Zeroed bytes
     are refused as damage: more zero events in a row than a saved file holds, a stream that
     ends in one, or a record list with a long run of zero bytes (FlLimits.h). */

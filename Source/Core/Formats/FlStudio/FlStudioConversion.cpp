@@ -54,6 +54,11 @@ FlConversion convertFlStudio (const FlDocument& document, const std::uint8_t* by
     if (auto error = gatherFlStudio (document, bytes, size, gathered, result.findings); ! error.empty())
         return failed (std::move (error));
 
+    if (const auto n = document.streamLengthShortBy; n > 0)
+        result.findings.push_back ({ tonvik::finding ("fl_datenlaenge_zu_kurz"), std::to_string (n), 1 });
+    if (const auto n = document.bytesAfterStream; n > 0)
+        result.findings.push_back ({ tonvik::finding ("fl_daten_nach_dem_ende"), std::to_string (n), 1 });
+
     FlDeviceLosses deviceLosses;
     result.devices = readFlStudioDevices (document, bytes, size, nullptr, &deviceLosses);
     if (const auto n = deviceLosses.unusableSlots; n > 0)

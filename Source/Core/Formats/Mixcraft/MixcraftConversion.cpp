@@ -57,6 +57,7 @@ MixcraftConversion convertMixcraft (const MixcraftDocument& document)
         ++counter[tonvik::finding ("mixcraft_fassung_ungeprueft")];
     counter[tonvik::finding ("mixcraft_daten_nach_dateiende")] += static_cast<std::int64_t> (document.blocksPastDeclaredEnd);
     counter[tonvik::finding ("mixcraft_marker_beschaedigt")] += static_cast<std::int64_t> (document.damagedMarkers);
+    counter[tonvik::finding ("mixcraft_geraeteliste_beschaedigt")] += static_cast<std::int64_t> (document.deviceDamage.listStretches);
 
     auto transport = xmlElement ("Transport");
     std::vector<XmlNode> markers;
@@ -121,6 +122,8 @@ MixcraftConversion convertMixcraft (const MixcraftDocument& document)
     for (const auto& [code, count] : counter)
         if (count > 0)
             conversion.findings.push_back ({ code, {}, count });
+    for (const auto& name : document.deviceDamage.devices)
+        conversion.findings.push_back ({ tonvik::finding ("mixcraft_plugin_daten_beschaedigt"), name, 1 });
 
     auto arrangement = xmlElement ("Arrangement");
     if (! lanes.empty())

@@ -5,6 +5,7 @@
 #include "Core/Text/Cp1252.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace tonvik
 {
@@ -15,10 +16,33 @@ constexpr std::size_t switchAt = 24;
 constexpr std::size_t nameAt = 88;
 constexpr std::size_t nameWidth = 68;
 constexpr std::size_t dataLengthAt = 460;
+
+bool printable (std::string_view id)
+{
+    return std::all_of (id.begin(), id.end(), [] (char c) { return c >= 0x20 && c <= 0x7e; });
+}
+
+/** Whether a whole device block stands at `at`: its fixed part, and the length of the data
+    after it that the fixed part states. */
+bool deviceBlockAt (const std::uint8_t* payload, std::size_t at, std::size_t size, mixcraft::Block& block)
+{
+    return mixcraft::blockAt (payload, at, size, block) && block.id == mixcraft::names::effectData && block.size >= fixedPart
+           && block.size - fixedPart == readLe32 (payload + block.payload + dataLengthAt);
+}
+
+/** The next whole device block that begins at or after `from`; false when none does. */
+bool nextDeviceBlock (const std::uint8_t* payload, std::size_t from, std::size_t size, mixcraft::Block& block)
+{
+    const std::string_view id (mixcraft::names::effectData);
+    for (auto at = from; at + 8 <= size; ++at)
+        if (std::equal (id.begin(), id.end(), payload + at) && deviceBlockAt (payload, at, size, block))
+            return true;
+    return false;
+}
 } // namespace
 
 void readMixcraftDevices (const std::uint8_t* payload, std::size_t size, std::optional<std::size_t> track,
-                          const std::string& channel, std::vector<ProjectDevice>& devices)
+                          const std::string& channel, std::vector<ProjectDevice>& devices, MixcraftDeviceDamage& damage)
 {
     if (payload == nullptr || size < 4)
         return;
@@ -26,25 +50,47 @@ void readMixcraftDevices (const std::uint8_t* payload, std::size_t size, std::op
     const bool effects = type == mixcraft::names::effectList;
     const bool instruments = type == mixcraft::names::instrumentList;
 
-    std::vector<ProjectDevice> found;
     std::int32_t position = 0;
+    // A wrong length is met only blocks after it, which may have been read as blocks of junk:
+    // the search for the next whole device begins after the last one read whole, and after
+    // the one the last search found, so that it always moves on.
+    std::size_t searchFrom = 4;
+    std::size_t lastDevice = 0;
     for (std::size_t at = 4; at < size;)
     {
         mixcraft::Block block;
-        if (! mixcraft::blockAt (payload, at, size, block))
-            return;
+        if (! mixcraft::blockAt (payload, at, size, block) || ! printable (block.id))
+        {
+            ++damage.listStretches;
+            if (! nextDeviceBlock (payload, searchFrom, size, block))
+                return;
+            searchFrom = block.payload - 7;
+        }
         at = block.next;
-        if (block.id != mixcraft::names::effectData)
+        if (block.id != mixcraft::names::effectData || (lastDevice != 0 && block.payload <= lastDevice))
             continue;
+        lastDevice = block.payload;
+
+        // A device whose settings do not fit their stated length still names itself.
         const auto* data = payload + block.payload;
-        if (block.size < fixedPart || block.size - fixedPart != readLe32 (data + dataLengthAt))
-            return;
+        const bool whole = block.size >= fixedPart && block.size - fixedPart == readLe32 (data + dataLengthAt);
+        if (whole)
+            searchFrom = std::max (searchFrom, block.payload);
+        if (! whole && block.size < nameAt + nameWidth)
+        {
+            ++damage.listStretches;
+            continue;
+        }
 
         const auto* name = data + nameAt;
         const auto nameLength = static_cast<std::size_t> (std::find (name, name + nameWidth, 0) - name);
         const auto slot = position++;
         if (nameLength == 0)
+        {
+            if (! whole)
+                ++damage.listStretches;
             continue;
+        }
 
         ProjectDevice device;
         if (track)
@@ -57,8 +103,9 @@ void readMixcraftDevices (const std::uint8_t* payload, std::size_t size, std::op
         if (const auto state = readLe32 (data + switchAt); state <= 1)
             device.enabled = state == 1;
         device.name = cp1252ToUtf8 (name, nameLength);
-        found.push_back (std::move (device));
+        if (! whole)
+            damage.devices.push_back (device.name);
+        devices.push_back (std::move (device));
     }
-    devices.insert (devices.end(), std::make_move_iterator (found.begin()), std::make_move_iterator (found.end()));
 }
 } // namespace tonvik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Formats/Mixcraft/MixcraftDevices.h"
 #include "Core/Music/ProjectDevice.h"
 
 #include <cstddef>
@@ -106,6 +107,9 @@ struct MixcraftDocument
     bool versionNot2 = false;
 
     std::uint64_t envelopeCount = 0;
+
+    /** What of the device lists was damaged, over all of them. */
+    MixcraftDeviceDamage deviceDamage;
 
     /** Blocks after the end the RIFF header declares: Mixcraft's own backups append one there
         without counting it. Bytes that hold no whole block count as one. */

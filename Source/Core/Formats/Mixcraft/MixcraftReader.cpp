@@ -200,7 +200,7 @@ MixcraftRead readMixcraft (const std::uint8_t* bytes, std::size_t length)
             const std::string_view type (reinterpret_cast<const char*> (payload), 4);
             if (type == names::effectList || type == names::instrumentList || type == names::instrumentEffects)
             {
-                readMixcraftDevices (payload, block.size, track, owner, document.devices);
+                readMixcraftDevices (payload, block.size, track, owner, document.devices, document.deviceDamage);
             }
             else if (type == names::midiClipList)
             {

@@ -33,6 +33,8 @@ struct DeviceRun
     bool controllerFollows = true;
     std::string before {};
     std::optional<std::uint8_t> active {};
+    /** Closes the run with the controller's "IDString": its GUID, "-" and a number. */
+    bool tail = false;
 };
 
 void keyedText (ArchiveWriter& a, const std::string& key, const std::string& text)
@@ -74,6 +76,8 @@ Bytes runs (const std::vector<DeviceRun>& list)
                 a.zeros (1);
             keyedData (a, "editController", run.controller);
         }
+        if (run.tail)
+            keyedText (a, "IDString", guidUpper (run.guid) + "-0");
         a.zeros (24);
     }
     return a.bytes;
@@ -309,5 +313,62 @@ TEST (CubaseDevices, TheRealProjectsListTheirPlugins)
             EXPECT_EQ (state.stateBytes.empty(), ! carried.contains (state.deviceName));
         }
     }
+}
+// A device whose run lost its start to a stretch of zeros, or whose settings do not parse,
+// stays a device, with its settings marked damaged rather than missing.
+TEST (CubaseDevices, ADeviceWhoseRunOrSettingsAreDamagedIsKept)
+{
+    const std::string wrapped = "56535473796C3173796C656E74683100"; // "VSTsyl1sylenth1"
+    const auto bytes = runs ({ { .guid = eq, .name = "StudioEQ", .tail = true }, { .guid = wrapped, .name = "Sylenth1", .tail = true },
+                               { .guid = synth, .name = "Synth", .tail = true } });
+    const auto second = [&bytes] (std::string_view what)
+    {
+        const std::string text (bytes.begin(), bytes.end());
+        return text.find (what, text.find (what) + 1);
+    };
+
+    auto headless = bytes;
+    const auto lost = second ("Plugin UID");
+    std::fill (headless.begin() + static_cast<std::ptrdiff_t> (lost), headless.begin() + static_cast<std::ptrdiff_t> (second ("editController")), 0);
+    auto unparsed = bytes;
+    const auto length = second ("audioComponent") + std::string ("audioComponent").size() + 5;
+    std::fill (unparsed.begin() + static_cast<std::ptrdiff_t> (length), unparsed.begin() + static_cast<std::ptrdiff_t> (length) + 4, 0xFF);
+
+    const struct
+    {
+        const char* what;
+        Bytes bytes;
+        std::string name, pluginId;
+    } cases[] = {
+        { "the start of its run zeroed", headless, "sylenth1", "vst3:" + wrapped },
+        { "its settings longer than the file", unparsed, "Sylenth1", "vst3:" + wrapped },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        for (const bool measured : { false, true })
+        {
+            std::vector<tonvik::CubaseDeviceBlob> blobs;
+            const auto devices = devicesOf (c.bytes, measured, &blobs);
+            ASSERT_EQ (devices.size(), 3u);
+            ASSERT_EQ (blobs.size(), 3u);
+            EXPECT_EQ (devices[1].name, c.name);
+            EXPECT_EQ (devices[1].pluginId, c.pluginId);
+            EXPECT_EQ (devices[1].format, "unknown");
+            EXPECT_FALSE (blobs[1].found);
+            EXPECT_TRUE (blobs[1].damaged);
+            EXPECT_TRUE (blobs[0].found && ! blobs[0].damaged);
+            EXPECT_TRUE (blobs[2].found && ! blobs[2].damaged);
+        }
+    }
+
+    // Intact, every run reads as itself; without any settings, they are missing, not damaged.
+    std::vector<tonvik::CubaseDeviceBlob> blobs;
+    EXPECT_EQ (devicesOf (bytes, false, &blobs).size(), 3u);
+    EXPECT_TRUE (std::none_of (blobs.begin(), blobs.end(), [] (const auto& blob) { return blob.damaged; }));
+    blobs.clear();
+    EXPECT_EQ (devicesOf (runs ({ { .guid = synth, .name = "Synth", .component = std::nullopt, .tail = true } }), false, &blobs).size(), 1u);
+    ASSERT_EQ (blobs.size(), 1u);
+    EXPECT_FALSE (blobs[0].damaged);
 }
 } // namespace

@@ -103,6 +103,47 @@ TEST (FlEventStream, ZeroedStretchesAreRefusedAsDamage)
     }
 }
 
+// FL Studio's events run to the end of the file: a stated length that falls short of it is read
+// past where the events go on to the end, and what follows a stream that ends where it says is
+// counted, never dropped without a word.
+TEST (FlEventStream, AStatedLengthShorterThanTheFileLosesNothingUnsaid)
+{
+    const auto events = Flp().version ("20.8.4.2576").event (66, 140).text (192, "Kick").event (64, 2).bytes();
+    const auto statedAs = [&events] (std::uint32_t length, const Bytes& after = {})
+    {
+        auto bytes = events + after;
+        for (int i = 0; i < 4; ++i)
+            bytes[18 + static_cast<std::size_t> (i)] = static_cast<std::uint8_t> (length >> (8 * i));
+        return bytes;
+    };
+    const auto streamLength = static_cast<std::uint32_t> (events.size() - 22);
+    const struct
+    {
+        const char* what;
+        Bytes bytes;
+        std::size_t eventCount;
+        std::uint64_t shortBy, notRead;
+    } cases[] = {
+        { "a length that fits", statedAs (streamLength), 4, 0, 0 },
+        { "a length cut to the first event", statedAs (14), 4, streamLength - 14u, 0 },
+        { "no length at all", statedAs (0), 4, streamLength, 0 },
+        { "bytes after the stream that hold no events", statedAs (streamLength, { 0xC0, 0xFF }), 4, 0, 2 },
+        { "a short length before bytes that hold no events", statedAs (14, { 0xC0, 0xFF }), 1, 0, streamLength - 14u + 2 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto result = read (c.bytes);
+        ASSERT_TRUE (result.document) << result.error;
+        EXPECT_EQ (result.document->events.size(), c.eventCount);
+        EXPECT_EQ (result.document->version.text, "20.8.4.2576");
+        EXPECT_EQ (result.document->streamLengthShortBy, c.shortBy);
+        EXPECT_EQ (result.document->bytesAfterStream, c.notRead);
+    }
+    // A short length whose stream ends inside an event, before bytes that hold none, is refused.
+    EXPECT_FALSE (read (statedAs (15, { 0xC0, 0xFF })).document);
+}
+
 TEST (FlEventStream, EventsKeepTheirPlaceValueAndSize)
 {
     // A five-byte length prefix is as long as one may be; bytes after the stream are not read.
@@ -116,6 +157,8 @@ TEST (FlEventStream, EventsKeepTheirPlaceValueAndSize)
         { 5, 0x81, 23, 1 }, { 64, 0x1234, 25, 2 }, { 128, 0x04030201, 28, 4 }, { 172, 0x0C0B0A, 33, 3 }, { 194, 0, 42, 2 },
     };
     EXPECT_EQ (events, expected);
+    EXPECT_EQ (result.document->bytesAfterStream, 2u);
+    EXPECT_EQ (result.document->streamLengthShortBy, 0u);
     EXPECT_EQ (result.document->ppq, 96u);
     EXPECT_EQ (result.document->all (64).size(), 1u);
     EXPECT_EQ (result.document->first (194), &events[4]);

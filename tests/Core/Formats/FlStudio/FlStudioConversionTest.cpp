@@ -365,4 +365,21 @@ TEST (FlStudioConversion, AZeroedPageInAPluginsStateIsSaid)
                                        "nicht mehr zu erkennen, weggelassen",
                                        1 } }));
 }
+// What the stream's stated length left out is said in a note, whether it was read all the same or not.
+TEST (FlStudioConversion, AStreamLengthThatDisagreesWithTheFileIsNoted)
+{
+    auto bytes = Flp (96).version ("20.8.4").event (66, 140).bytes();
+    const auto streamLength = bytes.size() - 22;
+    bytes[18] = 3;
+    const auto readOn = convert (bytes);
+    ASSERT_EQ (readOn.error, "");
+    EXPECT_EQ (readOn.findings, (std::vector<ImportFinding> { { "fl_datenlaenge_zu_kurz", std::to_string (streamLength - 3), 1 } }));
+
+    auto junk = Flp (96).version ("20.8.4").event (66, 140).bytes();
+    junk.push_back (0xC0);
+    junk.push_back (0xFF);
+    const auto notRead = convert (junk);
+    ASSERT_EQ (notRead.error, "");
+    EXPECT_EQ (notRead.findings, (std::vector<ImportFinding> { { "fl_daten_nach_dem_ende", "2", 1 } }));
+}
 } // namespace

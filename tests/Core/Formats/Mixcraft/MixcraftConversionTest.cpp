@@ -188,4 +188,15 @@ TEST (MixcraftConversion, FindingsComeInCodeOrderWithEmptyDetails)
     const auto conversion = convert ({ w::version (2.0), w::markers ({ {} }), w::audioClip ({}), w::block ("TrkA", unnamed) });
     EXPECT_EQ (codes (conversion), (std::vector<std::string> { "mixcraft_clip_ohne_spur=1", "mixcraft_textkodierung=1" }));
 }
+// A damaged plugin list is counted once for each stretch the walk had to pass; a plugin whose
+// settings do not fit their length is named.
+TEST (MixcraftConversion, DamagedPluginListsAndPluginsAreNoted)
+{
+    auto stretch = w::devices ("EfxL", { { "A" }, { "B" } });
+    std::fill (stretch.begin() + 12, stretch.begin() + 20, 0);
+    const auto conversion = convert ({ w::version (2.0), w::markers ({ {} }), stretch, w::devices ("EfxL", { { "Good" }, { "Bad", 1, 5, 1 } }) });
+    ASSERT_EQ (conversion.findings.size(), 2u);
+    EXPECT_EQ (conversion.findings[0], (tonvik::ImportFinding { "mixcraft_geraeteliste_beschaedigt", "", 1 }));
+    EXPECT_EQ (conversion.findings[1], (tonvik::ImportFinding { "mixcraft_plugin_daten_beschaedigt", "Bad", 1 }));
+}
 } // namespace

@@ -8,11 +8,12 @@ namespace
 namespace w = tonvik::test::mixcraft;
 
 std::vector<tonvik::ProjectDevice> devicesOf (const w::Bytes& listBlock, std::optional<std::size_t> track = std::nullopt,
-                                              const std::string& channel = "Master")
+                                              const std::string& channel = "Master", tonvik::MixcraftDeviceDamage* damage = nullptr)
 {
     std::vector<tonvik::ProjectDevice> devices;
+    tonvik::MixcraftDeviceDamage unused;
     const std::size_t size = listBlock[4] | (listBlock[5] << 8) | (listBlock[6] << 16);
-    tonvik::readMixcraftDevices (listBlock.data() + 8, size, track, channel, devices);
+    tonvik::readMixcraftDevices (listBlock.data() + 8, size, track, channel, devices, damage != nullptr ? *damage : unused);
     return devices;
 }
 
@@ -48,26 +49,60 @@ TEST (MixcraftDevices, InstrumentsAndInstrumentEffectsHaveNoSlot)
     EXPECT_FALSE (effects[0].trackDawId);
 }
 
-TEST (MixcraftDevices, AListThatDoesNotFitYieldsNothing)
+// Where a list stops fitting, the walk goes on at the next whole device and counts the damage;
+// what it read stays, and a device whose settings do not fit their length keeps its name.
+TEST (MixcraftDevices, ADamagedListKeepsWhatCanStillBeRead)
 {
-    const auto sizeOff = w::devices ("EfxL", { { "Good" }, { "Bad", 1, 5, 1 } });
-    const auto shortDevice = w::list ("EfxL", { w::block ("EfxD", w::Bytes (463, 0)) });
+    auto longerBefore = w::list ("EisL", { w::block ("EfxI", w::Bytes (32, 0)), w::device ({ "Piano" }), w::device ({ "Chorus" }) });
+    longerBefore[8 + 4 + 4] = 0x80; // the first block states more than it holds
+    auto wipedHead = w::devices ("EfxL", { { "A" }, { "B" }, { "C" } });
+    const auto secondAt = 8 + 4 + w::device ({ "A" }).size();
+    std::fill (wipedHead.begin() + static_cast<std::ptrdiff_t> (secondAt), wipedHead.begin() + static_cast<std::ptrdiff_t> (secondAt) + 8, 0);
     auto overrun = w::devices ("EfxL", { { "Good" } });
     overrun.resize (overrun.size() - 4);
     overrun[4] = static_cast<std::uint8_t> (overrun.size() - 8);
-    const std::vector<w::Bytes> cases { sizeOff, shortDevice, overrun, w::list ("EfxL", { w::Bytes (7, 1) }) };
-    for (const auto& list : cases)
-        EXPECT_TRUE (devicesOf (list).empty()) << list.size();
+
+    const struct
+    {
+        const char* what;
+        w::Bytes list;
+        std::vector<std::string> names;
+        std::uint64_t stretches;
+        std::vector<std::string> damagedDevices;
+    } cases[] = {
+        { "a block that states a longer length", longerBefore, { "Piano", "Chorus" }, 1, {} },
+        { "a device whose head was wiped", wipedHead, { "A", "C" }, 1, {} },
+        { "settings longer than they state", w::devices ("EfxL", { { "Good" }, { "Bad", 1, 5, 1 } }), { "Good", "Bad" }, 0, { "Bad" } },
+        { "a device too short to name itself", w::list ("EfxL", { w::block ("EfxD", w::Bytes (100, 0)) }), {}, 1, {} },
+        { "an unnamed device too short for its settings", w::list ("EfxL", { w::block ("EfxD", w::Bytes (463, 0)) }), {}, 1, {} },
+        { "a device that runs past its list", overrun, {}, 1, {} },
+        { "bytes that hold no block", w::list ("EfxL", { w::Bytes (7, 1) }), {}, 1, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        tonvik::MixcraftDeviceDamage damage;
+        std::vector<std::string> names;
+        for (const auto& device : devicesOf (c.list, std::nullopt, "Master", &damage))
+            names.push_back (device.name);
+        EXPECT_EQ (names, c.names);
+        EXPECT_EQ (damage.listStretches, c.stretches);
+        EXPECT_EQ (damage.devices, c.damagedDevices);
+    }
+
     for (std::size_t size = 0; size < 12; ++size)
     {
         std::vector<std::uint8_t> payload { 'E', 'f', 'x', 'L' };
         payload.resize (std::max<std::size_t> (size, 4), 0);
         std::vector<tonvik::ProjectDevice> devices;
-        tonvik::readMixcraftDevices (payload.data(), size, std::nullopt, "Master", devices);
+        tonvik::MixcraftDeviceDamage damage;
+        tonvik::readMixcraftDevices (payload.data(), size, std::nullopt, "Master", devices, damage);
         EXPECT_TRUE (devices.empty()) << size;
     }
     // Other blocks in the list are skipped.
-    EXPECT_EQ (devicesOf (w::list ("EfxL", { w::block ("Junk", w::Bytes (3, 0)), w::device ({ "A" }) })).size(), 1u);
+    tonvik::MixcraftDeviceDamage damage;
+    EXPECT_EQ (devicesOf (w::list ("EfxL", { w::block ("Junk", w::Bytes (3, 0)), w::device ({ "A" }) }), std::nullopt, "Master", &damage).size(), 1u);
+    EXPECT_EQ (damage.listStretches, 0u);
 }
 
 TEST (MixcraftDevices, NamesAreWindows1252UpToAZeroOrAllSixtyEightBytes)
