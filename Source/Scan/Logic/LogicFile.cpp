@@ -12,6 +12,7 @@
 
 #include <map>
 #include <optional>
+#include "Scan/Road/LargestFiles.h"
 
 namespace ProjectScan
 {
@@ -29,7 +30,7 @@ const std::string olderSongLayout = "Song im aelteren GarageBand-Format, dessen 
 tonvik::logic::MetaData metaDataOf (const juce::File& file)
 {
     juce::MemoryBlock bytes;
-    if (file == juce::File() || ! file.existsAsFile() || ! loadProjectBytes (file, {}, bytes).empty())
+    if (file == juce::File() || ! file.existsAsFile() || ! loadProjectBytes (file, {}, bytes, largest::sideFile).empty())
         return {};
     return tonvik::logic::readMetaData (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
 }
@@ -116,7 +117,7 @@ FileResult readLogicFile (const juce::File& bundle, SampleFolders* sampleFolders
 
     FileResult result;
     juce::MemoryBlock loaded;
-    if (result.error = loadProjectBytes (files.projectData, "Datei nicht lesbar: ", loaded); ! result.error.empty())
+    if (result.error = loadProjectBytes (files.projectData, "Datei nicht lesbar: ", loaded, largest::large); ! result.error.empty())
         return result;
     const auto checksum = checksumOf (loaded);
 

@@ -5,6 +5,7 @@
 #include "Core/Formats/MorningDaw/MorningDawRecognition.h"
 #include "Scan/Road/FormatEntries.h"
 #include "Scan/Samples/SampleHead.h"
+#include "Scan/Road/LargestFiles.h"
 
 namespace ProjectScan
 {
@@ -79,7 +80,7 @@ const RoadTexts& morningDawTexts()
 bool looksLikeMorningDawFile (const juce::File& file)
 {
     juce::MemoryBlock bytes;
-    if (! loadProjectBytes (file, {}, bytes).empty())
+    if (! loadProjectBytes (file, {}, bytes, largest::document).empty())
         return false;
     return tonvik::looksLikeMorningDaw (static_cast<const char*> (bytes.getData()), bytes.getSize());
 }

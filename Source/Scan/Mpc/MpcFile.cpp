@@ -13,6 +13,7 @@
 #include "Scan/Samples/SampleHead.h"
 
 #include <array>
+#include "Scan/Road/LargestFiles.h"
 
 namespace ProjectScan
 {
@@ -22,7 +23,7 @@ namespace
 std::vector<std::uint8_t> loadedBytes (const juce::File& file)
 {
     juce::MemoryBlock block;
-    if (! loadProjectBytes (file, {}, block).empty())
+    if (! loadProjectBytes (file, {}, block, largest::sideFile).empty())
         return {};
     const auto* data = static_cast<const std::uint8_t*> (block.getData());
     return { data, data + block.getSize() };

@@ -12,14 +12,37 @@
 
 namespace ProjectScan
 {
-std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes)
+std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes, std::int64_t largest)
 {
     PathStatus loaded;
-    return loadProjectBytes (file, failurePrefix, bytes, loaded);
+    return loadProjectBytes (file, failurePrefix, bytes, loaded, largest);
+}
+
+std::optional<FileHead> readFileHead (const juce::File& file, std::size_t count)
+{
+    auto opened = tonvik::openRegularFile (file);
+    if (opened.stream == nullptr)
+        return std::nullopt;
+    FileHead head;
+    head.length = opened.stream->getTotalLength();
+    head.bytes.resize (static_cast<std::size_t> (std::clamp<juce::int64> (head.length, 0, static_cast<juce::int64> (count))));
+    const auto read = opened.stream->read (head.bytes.data(), static_cast<int> (head.bytes.size()));
+    head.bytes.resize (static_cast<std::size_t> (std::max (read, 0)));
+    return head;
+}
+
+std::string tooLargeReason (std::int64_t size, std::int64_t largest)
+{
+    return "Datei zu gross: " + std::to_string (size) + " Bytes, hoechstens " + std::to_string (largest);
+}
+
+std::string outOfMemoryReason (std::int64_t size)
+{
+    return "Zu wenig Speicher fuer die Datei von " + std::to_string (size) + " Bytes";
 }
 
 std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes,
-                              PathStatus& loaded)
+                              PathStatus& loaded, std::int64_t largest)
 {
     const auto failed = [&] { return failurePrefix + file.getFullPathName().toStdString(); };
     auto opened = tonvik::openRegularDescriptor (file);
@@ -30,6 +53,8 @@ std::string loadProjectBytes (const juce::File& file, const std::string& failure
     if (length < 0)
         return failed();
     bytes.reset();
+    if (length > largest)
+        return tooLargeReason (length, largest);
     const PathStatus asOpened { true, false, length, opened.lastModified() };
     if (length == 0)
     {

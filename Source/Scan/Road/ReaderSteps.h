@@ -10,6 +10,8 @@
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +24,35 @@ namespace ProjectScan
 {
 /** Load step: the whole file in memory. Only regular files are read, so a FIFO or device
     named like a project cannot block the scan. Returns `failurePrefix` + the full path on
-    failure (a folder or a missing file too), else an empty text. */
-std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes);
+    failure (a folder or a missing file too), tooLargeReason for a file above `largest` bytes,
+    which is refused before anything is allocated, else an empty text. A failed allocation
+    throws std::bad_alloc, which the dispatch turns into the file's failure. */
+std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes,
+                              std::int64_t largest);
 
 /** The same, also giving what the opened file said of itself when it was loaded. */
 std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes,
-                              PathStatus& loaded);
+                              PathStatus& loaded, std::int64_t largest);
+
+/** The first bytes of a file, read before the rest is loaded. */
+struct FileHead
+{
+    /** At most the count asked for; fewer when the file is shorter. */
+    std::vector<std::uint8_t> bytes;
+    std::int64_t length = 0;
+};
+
+/** Up to `count` bytes from the start of a regular file, and the file's length; none when it
+    cannot be opened (the load step then says so). */
+std::optional<FileHead> readFileHead (const juce::File& file, std::size_t count);
+
+/** Why a file of `size` bytes above the `largest` its kind may have is not read:
+    "Datei zu gross: " + size + " Bytes, hoechstens " + largest. */
+std::string tooLargeReason (std::int64_t size, std::int64_t largest);
+
+/** Why a file of `size` bytes could not be read for want of memory:
+    "Zu wenig Speicher fuer die Datei von " + size + " Bytes". */
+std::string outOfMemoryReason (std::int64_t size);
 
 /** Checksum step: SHA-256 of the loaded bytes as 64 lower-case hex digits. */
 std::string checksumOf (const juce::MemoryBlock& bytes);

@@ -86,15 +86,20 @@ TEST (ReaderSteps, LoadStepReadsRegularFilesOnly)
     ASSERT_EQ (::mkfifo (fifo.c_str(), 0600), 0);
 
     juce::MemoryBlock bytes;
-    EXPECT_EQ (ProjectScan::loadProjectBytes (juce::File (good.string()), "Datei nicht lesbar: ", bytes), "");
+    EXPECT_EQ (ProjectScan::loadProjectBytes (juce::File (good.string()), "Datei nicht lesbar: ", bytes, 5), "");
     EXPECT_EQ (bytes.toString(), "bytes");
     EXPECT_EQ (ProjectScan::checksumOf (bytes), "277089d91c0bdf4f2e6862ba7e4a07605119431f5d13f726dd352b06f1b206a9");
 
-    EXPECT_EQ (ProjectScan::loadProjectBytes (juce::File (empty.string()), "Datei nicht lesbar: ", bytes), "");
+    EXPECT_EQ (ProjectScan::loadProjectBytes (juce::File (empty.string()), "Datei nicht lesbar: ", bytes, 5), "");
     EXPECT_EQ (bytes.getSize(), 0u);
 
     for (const auto& unreadable : { folder / "missing.dawproject", folder, fifo })
-        EXPECT_EQ (ProjectScan::loadProjectBytes (juce::File (unreadable.string()), "File not readable: ", bytes),
+        EXPECT_EQ (ProjectScan::loadProjectBytes (juce::File (unreadable.string()), "File not readable: ", bytes, 5),
                    "File not readable: " + unreadable.string());
+
+    // One byte past the limit is refused before anything is read or kept.
+    EXPECT_EQ (ProjectScan::loadProjectBytes (juce::File (good.string()), "Datei nicht lesbar: ", bytes, 4),
+               "Datei zu gross: 5 Bytes, hoechstens 4");
+    EXPECT_EQ (bytes.getSize(), 0u);
 }
 } // namespace
