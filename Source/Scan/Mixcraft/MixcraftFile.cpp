@@ -15,6 +15,13 @@ namespace
 {
 struct MixcraftSteps
 {
+    static constexpr std::size_t headBytes = 12;
+    StepFailure checkHead (const std::uint8_t* head, std::size_t, std::int64_t)
+    {
+        return std::memcmp (head, "RIFF", 4) == 0 && std::memcmp (head + 8, "MXC3", 4) == 0 ? StepFailure()
+                                                                                            : StepFailure ("not a Mixcraft project");
+    }
+
     // The audio is written into the tree before the check; later steps read the document and the search.
     static constexpr bool treeUnusedAfterCheck = true;
 

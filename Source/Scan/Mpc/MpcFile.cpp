@@ -90,6 +90,15 @@ struct MpcSteps
     std::optional<tonvik::Mpc3Project> mpc3 {};
     tonvik::MpcConversion conversion {};
 
+    // An archive is a zip; a project an XML text, or gzip data for MPC 3.
+    static constexpr std::size_t headBytes = 4096;
+    StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t)
+    {
+        if (lowerExtension (file) == "xpa")
+            return startsAsZip (head, size) ? StepFailure() : StepFailure ("the MPC archive is unreadable");
+        return (head[0] == 0x1f && head[1] == 0x8b) || mayBeginXml (head, size) ? StepFailure() : StepFailure ("not an MPC project");
+    }
+
     StepFailure read (juce::MemoryBlock& bytes)
     {
         const auto* data = static_cast<const std::uint8_t*> (bytes.getData());

@@ -37,6 +37,10 @@ inline constexpr std::int64_t early = 64 * mebibyte;
 /** C64 tunes and songs: SID tunes, Sidplayer songs and GoatTracker songs fit the C64's 64 KiB. */
 inline constexpr std::int64_t c64 = mebibyte;
 
+/** Files up to this size are loaded without a look at their head first: they cost little,
+    and their readers word a short or cut-off file better than a head can. */
+inline constexpr std::int64_t loadedWithoutHead = 64 * 1024;
+
 /** Small side files read beside a project: property lists, descriptors, metadata, lists. */
 inline constexpr std::int64_t sideFile = 64 * mebibyte;
 } // namespace ProjectScan::largest

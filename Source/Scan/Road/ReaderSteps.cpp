@@ -31,6 +31,27 @@ std::optional<FileHead> readFileHead (const juce::File& file, std::size_t count)
     return head;
 }
 
+bool startsAsZip (const std::uint8_t* head, std::size_t size)
+{
+    if (size < 4 || head[0] != 'P' || head[1] != 'K')
+        return false;
+    return (head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6);
+}
+
+bool mayBeginXml (const std::uint8_t* head, std::size_t size)
+{
+    const std::string_view text (reinterpret_cast<const char*> (head), size);
+    // The wide forms are left to the XML reader, which knows them.
+    for (const std::string_view wide : { std::string_view ("\xff\xfe"), std::string_view ("\xfe\xff"), std::string_view ("\0\0\xfe\xff", 4),
+                                         std::string_view ("<\0", 2), std::string_view ("\0<", 2), std::string_view ("\0\0\0<", 4) })
+        if (text.starts_with (wide))
+            return true;
+    auto rest = text.starts_with ("\xef\xbb\xbf") ? text.substr (3) : text;
+    const auto first = rest.find_first_not_of (" \t\r\n");
+    // A head of blanks alone leaves the answer to the rest.
+    return first == std::string_view::npos || rest[first] == '<';
+}
+
 std::string tooLargeReason (std::int64_t size, std::int64_t largest)
 {
     return "Datei zu gross: " + std::to_string (size) + " Bytes, hoechstens " + std::to_string (largest);

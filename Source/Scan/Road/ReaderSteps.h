@@ -46,6 +46,14 @@ struct FileHead
     cannot be opened (the load step then says so). */
 std::optional<FileHead> readFileHead (const juce::File& file, std::size_t count);
 
+/** Whether a head begins a zip archive as DAWs write one: with a local entry, or with the end
+    record of an empty archive. Readers of zip formats refuse any other head unread. */
+bool startsAsZip (const std::uint8_t* head, std::size_t size);
+
+/** Whether a head may begin an XML document: "<" after an optional UTF-8 byte order mark and
+    blanks, a UTF-16 or UTF-32 byte order mark, or "<" in UTF-16 or UTF-32. */
+bool mayBeginXml (const std::uint8_t* head, std::size_t size);
+
 /** Why a file of `size` bytes above the `largest` its kind may have is not read:
     "Datei zu gross: " + size + " Bytes, hoechstens " + largest. */
 std::string tooLargeReason (std::int64_t size, std::int64_t largest);

@@ -120,8 +120,8 @@ FileResult convertOnRoad (const juce::File& file, const RoadTexts& texts, Steps&
     `StepFailure checkHead (const juce::File&)`, a look at the file's head before it is loaded,
     failing with the read text; or, with `static constexpr std::size_t headBytes`,
     `StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t fileSize)`,
-    the same look at the first `headBytes` bytes, which the road takes for a longer file, and
-    which must refuse only what the read step would refuse with the same text; `const tonvik::XmlNode* metadata()`, an archive's metadata tree
+    the same look at the first `headBytes` bytes of a file above largest::loadedWithoutHead,
+    which must refuse only what the read step would refuse, with the same text; `const tonvik::XmlNode* metadata()`, an archive's metadata tree
     for the check; `std::string sourcePath (const juce::File&)`, the path the project is stored
     under when the format's own form differs from the full path; and
     `StepFailure sourceFacts (const juce::File&, tonvik::SourceFacts&)`, which changes the
@@ -138,9 +138,8 @@ FileResult readOnRoad (const juce::File& file, const RoadTexts& texts, Steps& st
     if constexpr (requires { steps.checkHead (file); })
         if (auto why = steps.checkHead (file))
             return failed (texts.notRead, std::move (*why));
-    // A file no longer than its head costs nothing to load, and its reader words it as before.
     if constexpr (requires { Steps::headBytes; })
-        if (const auto head = readFileHead (file, Steps::headBytes); head && head->length > static_cast<std::int64_t> (Steps::headBytes))
+        if (const auto head = readFileHead (file, Steps::headBytes); head && head->length > largest::loadedWithoutHead)
             if (auto why = steps.checkHead (head->bytes.data(), head->bytes.size(), head->length))
                 return failed (texts.notRead, std::move (*why));
 
