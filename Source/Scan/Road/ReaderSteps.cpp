@@ -52,6 +52,14 @@ bool mayBeginXml (const std::uint8_t* head, std::size_t size)
     return first == std::string_view::npos || rest[first] == '<';
 }
 
+bool mayBeginJsonObject (const std::uint8_t* head, std::size_t size)
+{
+    const std::string_view text (reinterpret_cast<const char*> (head), size);
+    const auto rest = text.starts_with ("\xef\xbb\xbf") ? text.substr (3) : text;
+    const auto first = rest.find_first_not_of (" \t\r\n");
+    return first == std::string_view::npos || rest[first] == '{';
+}
+
 std::string tooLargeReason (std::int64_t size, std::int64_t largest)
 {
     return "Datei zu gross: " + std::to_string (size) + " Bytes, hoechstens " + std::to_string (largest);

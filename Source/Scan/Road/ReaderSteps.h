@@ -54,6 +54,10 @@ bool startsAsZip (const std::uint8_t* head, std::size_t size);
     blanks, a UTF-16 or UTF-32 byte order mark, or "<" in UTF-16 or UTF-32. */
 bool mayBeginXml (const std::uint8_t* head, std::size_t size);
 
+/** Whether a head may begin a JSON object: "{" after an optional UTF-8 byte order mark and
+    blanks. */
+bool mayBeginJsonObject (const std::uint8_t* head, std::size_t size);
+
 /** Why a file of `size` bytes above the `largest` its kind may have is not read:
     "Datei zu gross: " + size + " Bytes, hoechstens " + largest. */
 std::string tooLargeReason (std::int64_t size, std::int64_t largest);

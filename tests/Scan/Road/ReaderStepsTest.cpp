@@ -103,3 +103,39 @@ TEST (ReaderSteps, LoadStepReadsRegularFilesOnly)
     EXPECT_EQ (bytes.getSize(), 0u);
 }
 } // namespace
+
+namespace
+{
+// Each head test refuses only what no file of its kind begins with.
+TEST (ReaderSteps, HeadTestsRefuseOnlyWhatNoFileOfTheirKindBeginsWith)
+{
+    using Test = bool (*) (const std::uint8_t*, std::size_t);
+    const struct
+    {
+        Test test;
+        std::string head;
+        bool taken;
+    } cases[] = {
+        { ProjectScan::startsAsZip, std::string ("PK\x03\x04", 4), true },
+        { ProjectScan::startsAsZip, std::string ("PK\x05\x06", 4), true },
+        { ProjectScan::startsAsZip, std::string ("PK\x01\x02", 4), false },
+        { ProjectScan::startsAsZip, std::string (4, '\0'), false },
+        { ProjectScan::startsAsZip, "PK", false },
+        { ProjectScan::mayBeginXml, "<?xml version=\"1.0\"?>", true },
+        { ProjectScan::mayBeginXml, "\xef\xbb\xbf \r\n\t<EDIT>", true },
+        { ProjectScan::mayBeginXml, "\xff\xfe<\0", true },
+        { ProjectScan::mayBeginXml, std::string ("<\0?\0", 4), true },
+        { ProjectScan::mayBeginXml, std::string ("\0\0\0<", 4), true },
+        { ProjectScan::mayBeginXml, "   ", true },
+        { ProjectScan::mayBeginXml, std::string (8, '\0'), false },
+        { ProjectScan::mayBeginXml, "{\"a\":1}", false },
+        { ProjectScan::mayBeginXml, "\xef\xbb\xbfx<", false },
+        { ProjectScan::mayBeginJsonObject, " \n{\"format\":\"mdproject\"}", true },
+        { ProjectScan::mayBeginJsonObject, "\xef\xbb\xbf{", true },
+        { ProjectScan::mayBeginJsonObject, "[1]", false },
+        { ProjectScan::mayBeginJsonObject, std::string (8, '\0'), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.test (reinterpret_cast<const std::uint8_t*> (c.head.data()), c.head.size()), c.taken) << c.head;
+}
+} // namespace
