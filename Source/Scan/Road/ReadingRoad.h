@@ -121,8 +121,8 @@ FileResult convertOnRoad (const juce::File& file, const RoadTexts& texts, Steps&
     failing with the read text; or, with `static constexpr std::size_t headBytes`,
     `StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t fileSize)`,
     the same look at the first `headBytes` bytes of a file above largest::loadedWithoutHead,
-    which must refuse only what the read step would refuse, with the same text; `const tonvik::XmlNode* metadata()`, an archive's metadata tree
-    for the check; `std::string sourcePath (const juce::File&)`, the path the project is stored
+    which must refuse only what the read step would refuse, with the same text;
+    `const tonvik::XmlNode* metadata()`, an archive's metadata tree for the check; `std::string sourcePath (const juce::File&)`, the path the project is stored
     under when the format's own form differs from the full path; and
     `StepFailure sourceFacts (const juce::File&, tonvik::SourceFacts&)`, which changes the
     stored facts after the check and may fail with a whole text. */
