@@ -1,6 +1,7 @@
 #include "Core/Data/JsonReader.h"
 #include "Core/Data/JsonValue.h"
 #include "Scan/Road/FormatTable.h"
+#include "Scan/Road/LargestFiles.h"
 #include "Support/TestSupport.h"
 #include "Tools/InspectRun.h"
 #include "Tools/ScanToolFixtures.h"
@@ -91,7 +92,7 @@ TEST (ReadLimits, AScanUnderAnAddressSpaceLimitNamesTheFilesThatDoNotFitAndStore
 
 // A file of zeros as large as its kind may be is refused by its head, or read within its
 // limit, under an address space of 1 GiB: with the same reason as a small file of zeros, which
-// every reader reads whole.
+// every reader reads whole without a look at its head.
 TEST (ReadLimits, AFileOfZerosTakesNoMoreThanItsKindsLimitAndFailsAsASmallOneDoes)
 {
     const auto folder = freshFolder ("zeros");
@@ -100,7 +101,7 @@ TEST (ReadLimits, AFileOfZerosTakesNoMoreThanItsKindsLimitAndFailsAsASmallOneDoe
                                          "mxprj", "xpj", "xpa", "rpp", "reason", "rns", "sid", "mus", "perf", "wrk", "son", "cub" })
     {
         const auto small = folder / ("small." + extension), large = folder / ("large." + extension);
-        holeFile (small, "", 70000);
+        holeFile (small, "", ProjectScan::largest::loadedWithoutHead);
         holeFile (large, "", std::min (largestOf (extension), gibibyte));
 
         const auto [output, exitCode] = runWithin (gibibyte, TONVIK_INSPECT, { juce::String (small.string()), juce::String (large.string()) });
