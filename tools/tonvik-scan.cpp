@@ -5,11 +5,14 @@
 // put back, as when a folder is added. HOME and XDG_DATA_HOME choose the data folder, whose
 // library's language setting (else the system's language) is the language of the reasons.
 // Progress goes to stderr (one updating line on a terminal); at the end one JSON line on stdout:
-//   {"found","read","unchanged","restored","failed","missing","missingSamples","seconds",
+//   {"found","read","unchanged","restored","failed","passedOver","missing","missingSamples","seconds",
 //    "failures":[{"file","reason"}]}
+// where found + passedOver = read + unchanged + failed ("passedOver": the folders and files the
+// walk could not take, among "failed"; "restored" are among "read" and "unchanged").
 // Exit code 0 when the scans ran and stored every project they read (unreadable files are
 // results), 1 when they could not run, when the library fails its integrity check (nothing is
-// then written) or when a project read could not be stored. A library that cannot be opened or
+// then written), when a project read could not be stored, or when the counts do not add up (a
+// scan that stopped before every file found had its result). A library that cannot be opened or
 // is damaged is named in one sentence on stderr, in that language; the details go to the log.
 #include "Core/Data/JsonValue.h"
 #include "Library/Database/IntegrityProbe.h"
@@ -99,10 +102,11 @@ int usage()
 /** What the final line reports, summed over the folders. */
 struct Totals
 {
-    std::int64_t found = 0, read = 0, unchanged = 0, restored = 0, failed = 0, missing = 0, missingSamples = 0, notWritten = 0,
-                 notWrittenFull = 0;
+    std::int64_t found = 0, read = 0, unchanged = 0, restored = 0, failed = 0, passedOver = 0, removedSkipped = 0, missing = 0,
+                 missingSamples = 0, notWritten = 0, notWrittenFull = 0;
     std::vector<std::pair<juce::String, juce::String>> failures;
     bool allRan = true;
+    bool endedEarly = false;
 };
 
 juce::String clock (double seconds)
@@ -232,10 +236,14 @@ void scanOne (TonvikLibrary& library, const juce::File& root, const Arguments& a
     totals.unchanged += progress.unchanged;
     totals.restored += progress.putBack;
     totals.failed += progress.failedFiles;
+    totals.passedOver += progress.passedOver;
+    totals.removedSkipped += progress.removedSkipped;
     totals.notWritten += progress.notWritten;
     totals.notWrittenFull += progress.notWrittenFull;
     totals.missing += progress.markedMissing;
-    totals.allRan = totals.allRan && ! progress.failed;
+    // A scan that stopped early is said as such below, not as a refused write.
+    totals.allRan = totals.allRan && (! progress.failed || progress.endedEarly);
+    totals.endedEarly = totals.endedEarly || progress.endedEarly;
     std::vector<juce::String> done;
     const bool rootIsFolder = root.isDirectory() && ! ProjectScan::isProjectBundle (root);
     for (const auto& entry : progress.entries)
@@ -264,7 +272,8 @@ std::string summaryJson (const Totals& totals, double seconds)
 {
     auto json = "{\"found\":" + std::to_string (totals.found) + ",\"read\":" + std::to_string (totals.read)
               + ",\"unchanged\":" + std::to_string (totals.unchanged) + ",\"restored\":" + std::to_string (totals.restored)
-              + ",\"failed\":" + std::to_string (totals.failed) + ",\"missing\":" + std::to_string (totals.missing)
+              + ",\"failed\":" + std::to_string (totals.failed) + ",\"passedOver\":" + std::to_string (totals.passedOver)
+              + ",\"missing\":" + std::to_string (totals.missing)
               + ",\"missingSamples\":" + std::to_string (totals.missingSamples)
               + ",\"seconds\":" + juce::String (seconds, 3).toStdString() + ",\"failures\":[";
     for (std::size_t i = 0; i < totals.failures.size(); ++i)
@@ -364,6 +373,21 @@ int main (int argc, char** argv)
                           << "\n";
             if (totals.notWritten > 0)
                 status = exitNotRun;
+            // Every file found ends read, unchanged or failed; one without a result was lost.
+            if (const auto withoutResult = totals.found + totals.passedOver - totals.read - totals.unchanged - totals.removedSkipped - totals.failed;
+                withoutResult != 0 || totals.endedEarly)
+            {
+                std::cerr << "tonvik-scan: "
+                          << (withoutResult <= 0
+                                  ? TRANS ("The scan ended early. The log names why: PATH").replace ("PATH", log.file().getFullPathName())
+                                  : countedText (withoutResult,
+                                          "The scan ended early: 1 of TOTAL files found has no result. The log names why: PATH",
+                                          "The scan ended early: COUNT of TOTAL files found have no result. The log names why: PATH",
+                                          { { "TOTAL", ShownNumber::count (totals.found) }, { "PATH", log.file().getFullPathName() } }))
+                                 .toStdString()
+                          << "\n";
+                status = exitNotRun;
+            }
         }
     }
     juce::Logger::setCurrentLogger (nullptr);

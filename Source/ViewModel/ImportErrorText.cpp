@@ -6,6 +6,7 @@
 #include "Library/Database/TonvikDatabase.h"
 #include "ViewModel/DawNames.h"
 #include "ViewModel/PlaceholderText.h"
+#include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
 #include <array>
@@ -772,9 +773,40 @@ std::optional<juce::String> knownInnerDetailText (Text detail)
     return shown;
 }
 
+// The road's limits on what it loads, worded alike alone and after a reader's sentence.
+std::optional<juce::String> loadLimitText (Text detail)
+{
+    Text rest;
+    if (startsWithThenRest (detail, "Datei zu gross: ", rest))
+    {
+        const auto bytes = rest.find (" Bytes, hoechstens ");
+        if (bytes == Text::npos)
+            return std::nullopt;
+        const auto size = rest.substr (0, bytes), largest = rest.substr (bytes + 19);
+        if (! tonvik::allDigits (size) || ! tonvik::allDigits (largest) || size.size() > 18 || largest.size() > 18)
+            return std::nullopt;
+        return withPlaceholders (TRANS ("the file is too large: SIZE, more than the LIMIT Tonvik reads of a project of this kind"),
+                                 { { "SIZE", ShownNumber::size (std::stoll (std::string (size))) },
+                                   { "LIMIT", ShownNumber::size (std::stoll (std::string (largest))) } });
+    }
+    if (startsWithThenRest (detail, "Zu wenig Speicher fuer die Datei von ", rest) && rest.ends_with (" Bytes"))
+    {
+        rest.remove_suffix (6);
+        if (! tonvik::allDigits (rest) || rest.size() > 18)
+            return std::nullopt;
+        return withPlaceholders (TRANS ("there was not enough memory to read the file (SIZE)"),
+                                 { { "SIZE", ShownNumber::size (std::stoll (std::string (rest))) } });
+    }
+    if (detail == "Zu wenig Speicher")
+        return TRANS ("there was not enough memory");
+    return std::nullopt;
+}
+
 std::optional<juce::String> wordedInnerDetailText (Text detail)
 {
     Text rest;
+    if (auto limit = loadLimitText (detail))
+        return limit;
     if (startsWithThenRest (detail, "file is cut off at byte ", rest) && tonvik::allDigits (rest))
         return withPlaceholders (TRANS ("the file is cut off at byte BYTE"), { { "BYTE", stringOf (rest) } });
     if (startsWithThenRest (detail, "invalid CPR container ", rest) && characterCount (rest) == 4)
@@ -1017,6 +1049,8 @@ std::optional<juce::String> knownImportErrorText (const juce::String& storedErro
     if (TonvikDatabase::isFullError (storedError))
         return TRANS ("the disk that holds the library is full, so the project could not be stored: free up space and read it again");
 
+    if (auto limit = loadLimitText (text))
+        return limit;
     if (startsWithThenRest (text, "Leser fuer ", rest))
     {
         if (rest.ends_with (" fehlt noch"))

@@ -349,6 +349,26 @@ TEST (ImportErrorText, WordsTheScansOwnGermanReasons)
     EXPECT_FALSE (knownImportErrorText ("Something else went wrong").has_value());
 }
 
+// What the road refuses before a reader sees the file, alone and after a reader's sentence.
+TEST (ImportErrorText, WordsTheLoadLimitsWithTheSizesInUnits)
+{
+    const Case cases[] = {
+        { "REAPER-Datei nicht lesbar: Datei zu gross: 3221225472 Bytes, hoechstens 1073741824",
+          "REAPER file not readable: the file is too large: 3.0 GB, more than the 1.0 GB Tonvik reads of a project of this kind" },
+        { "Datei zu gross: 1048577 Bytes, hoechstens 1048576",
+          "the file is too large: 1.0 MB, more than the 1.0 MB Tonvik reads of a project of this kind" },
+        { "SID file could not be read: Datei zu gross: 2000000 Bytes, hoechstens 1048576",
+          "SID file could not be read: the file is too large: 1.9 MB, more than the 1.0 MB Tonvik reads of a project of this kind" },
+        { "Zu wenig Speicher fuer die Datei von 2040109465 Bytes", "there was not enough memory to read the file (1.9 GB)" },
+        { "Zu wenig Speicher", "there was not enough memory" },
+        // Numbers that are none, or too long to be a size, are shown as stored.
+        { "Datei zu gross: viele Bytes, hoechstens 4", "Datei zu gross: viele Bytes, hoechstens 4" },
+        { "Zu wenig Speicher fuer die Datei von 99999999999999999999 Bytes", "Zu wenig Speicher fuer die Datei von 99999999999999999999 Bytes" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (importErrorText (utf8 (c.stored)), utf8 (c.shown)) << c.stored;
+}
+
 // Every way the FL Studio event stream refuses a file reaches the user in the user's words,
 // numbers and all, and never as the reader's German.
 TEST (ImportErrorText, EveryRefusalOfTheFlStudioStreamIsWorded)

@@ -279,14 +279,16 @@ void ScanQueue::finishScanRun (const ScanProgress& progress)
     auto& run = importRuns[(size_t) currentRun];
     ImportViews::copyCounts (progress, run);
     run.files = ImportViews::fileRows (progress, run.folder, reasonTexts);
-    run.state = progress.couldNotRun ? ImportRunState::failed : progress.cancelled ? ImportRunState::stopped : ImportRunState::done;
+    // A scan that stopped on an error of its own left files without a result: not done.
+    const bool failed = progress.couldNotRun || progress.endedEarly;
+    run.state = failed ? ImportRunState::failed : progress.cancelled ? ImportRunState::stopped : ImportRunState::done;
     const auto folder = run.folder;
 
     finishedUpdateRun = libraryUpdateRun >= 0 && libraryUpdateRun == currentRun;
     finishLibraryUpdate (progress);
     finishFolderRetry (progress);
 
-    if (progress.couldNotRun || ! folder.isDirectory() || ProjectScan::isProjectBundle (folder))
+    if (failed || ! folder.isDirectory() || ProjectScan::isProjectBundle (folder))
         return;
     recordFolderRead (folder);
 }

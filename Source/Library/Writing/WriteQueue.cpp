@@ -5,6 +5,7 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <new>
 
 #include <sqlite3.h>
 
@@ -248,7 +249,16 @@ WriteQueue::Outcome WriteQueue::attempt (const std::function<juce::String()>& jo
     }
 
     Outcome outcome;
-    outcome.error = jobs();
+    // A job that runs out of memory fails alone and is rolled back; the writer lives on, so
+    // that the scan waiting for its answer gets one.
+    try
+    {
+        outcome.error = jobs();
+    }
+    catch (const std::bad_alloc&)
+    {
+        outcome.error = "Zu wenig Speicher";
+    }
     if (outcome.error.isNotEmpty())
         outcome.busy = writer.lastWasBusy;
 

@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Core/Formats/Ableton/States/LivePluginStates.h"
 #include "Scan/Ableton/AbletonFile.h"
@@ -19,7 +20,8 @@ const FormatEntry& abletonFormat()
                                     .notConverted = "Ableton nicht umwandelbar: ",
                                     .audioFailed = "Sampleaufloesung gescheitert: ",
                                     .notChecked = "Umgewandeltes Projekt nicht lesbar: ",
-                                    .further = FurtherProblems::german } },
+                                    .further = FurtherProblems::german,
+                                    .largestFile = largest::document } },
         };
         e.usageRank = 7;
         e.recordsPlugins = true;

@@ -136,6 +136,15 @@ struct AcidSteps
     decltype (tonvik::convertAcid (*parsed.document)) conversion {};
     std::optional<AcidAudioSearch> search {};
 
+    // A project is a RIFF of Sony's own form, whose first tag is "riff"; an archive a zip.
+    static constexpr std::size_t headBytes = 4;
+    StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t)
+    {
+        if (isArchive)
+            return startsAsZip (head, size) ? StepFailure() : StepFailure ("Archiv nicht lesbar (no end of central directory found)");
+        return std::memcmp (head, "riff", 4) == 0 ? StepFailure() : StepFailure ("not an ACID project");
+    }
+
     StepFailure read (juce::MemoryBlock& bytes)
     {
         if (! isArchive)

@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Scan/Acid/AcidFile.h"
 
@@ -17,7 +18,8 @@ const FormatEntry& acidFormat()
                                     .notRead = "ACID file not readable: ",
                                     .notConverted = "ACID cannot be converted: ",
                                     .audioFailed = "ACID audio: ",
-                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: " } },
+                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: ",
+                                    .largestFile = largest::withMedia } },
         };
         e.usageRank = 0;
         e.catalogue = { "ACID Pro", ".acd .acd-zip",

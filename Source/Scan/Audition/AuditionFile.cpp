@@ -25,6 +25,13 @@ struct AuditionSteps
     decltype (tonvik::convertAudition (*parsed.session)) conversion {};
     std::optional<AuditionAudioSearch> search {};
 
+    // A session of Audition is XML; a Cool Edit session is left to its read.
+    static constexpr std::size_t headBytes = 4096;
+    StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t)
+    {
+        return coolEdit || mayBeginXml (head, size) ? StepFailure() : StepFailure (tonvik::auditionNotReadable);
+    }
+
     StepFailure read (juce::MemoryBlock& bytes)
     {
         const auto* data = static_cast<const std::uint8_t*> (bytes.getData());

@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Core/Formats/Audition/AuditionDevices.h"
 #include "Scan/Audition/AuditionFile.h"
@@ -16,7 +17,8 @@ const FormatEntry& auditionFormat()
             FormatRead { .extensions = "sesx;ses", .reader = readAuditionFile,
                          .texts = { .notLoaded = "Datei nicht lesbar: ",
                                     .audioFailed = "Audition-Audio: ",
-                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: " } },
+                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: ",
+                                    .largestFile = largest::document } },
         };
         e.usageRank = 5;
         e.recordsPlugins = true;

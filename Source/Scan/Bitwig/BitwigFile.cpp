@@ -110,6 +110,12 @@ std::string pathInRun (std::string_view run)
 
 struct BitwigSteps
 {
+    static constexpr std::size_t headBytes = 4;
+    StepFailure checkHead (const std::uint8_t* head, std::size_t, std::int64_t)
+    {
+        return std::memcmp (head, "BtWg", 4) == 0 ? StepFailure() : StepFailure (std::string (notRead) + "keine BtWg-Datei bei 0x0");
+    }
+
     // The files were renamed in the tree before the check; later steps read the conversion's lists.
     static constexpr bool treeUnusedAfterCheck = true;
     // The stream is parsed from the loaded bytes without writing into them.

@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Core/Formats/Bitwig/PluginStates.h"
 #include "Scan/Bitwig/BitwigFile.h"
@@ -18,7 +19,8 @@ const FormatEntry& bitwigFormat()
                                     .notRead = "Bitwig-Datei nicht lesbar: ",
                                     .notConverted = "Bitwig nicht umwandelbar: ",
                                     .notChecked = "Umgewandeltes Projekt nicht lesbar: ",
-                                    .further = FurtherProblems::german } },
+                                    .further = FurtherProblems::german,
+                                    .largestFile = largest::plain } },
         };
         e.usageRank = 8;
         e.recordsPlugins = true;

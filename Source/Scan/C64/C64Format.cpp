@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Scan/EarlySequencers/EarlySequencerSteps.h"
 #include "Scan/C64/GoatTrackerFile.h"
@@ -39,7 +40,8 @@ const FormatEntry& c64Format()
                                     .notConverted = "SID file could not be read: The SID file contains no readable notes",
                                     .notChecked = "SID file could not be read: The converted SID project could not be read",
                                     .loadNamesPath = false,
-                                    .checkNamesProblem = false } },
+                                    .checkNamesProblem = false,
+                                    .largestFile = largest::c64 } },
             FormatRead { .extensions = "mus",
                          .reader = readsFileOnly<readSidplayerFile>,
                          .readsAsRoot = false,
@@ -47,7 +49,8 @@ const FormatEntry& c64Format()
                                     .notConverted = "The Sidplayer file contains no readable notes",
                                     .notChecked = "Converted Sidplayer project could not be read",
                                     .loadNamesPath = false,
-                                    .checkNamesProblem = false } },
+                                    .checkNamesProblem = false,
+                                    .largestFile = largest::c64 } },
             FormatRead { .extensions = "sng",
                          .reader = readsFileOnly<readGoatTrackerFile>,
                          .accepts = isGoatTrackerSong,
@@ -56,7 +59,8 @@ const FormatEntry& c64Format()
                                     .notConverted = "GoatTracker file could not be read: GoatTracker file contains no readable notes",
                                     .notChecked = "GoatTracker file could not be read: Converted GoatTracker project could not be read",
                                     .loadNamesPath = false,
-                                    .checkNamesProblem = false } },
+                                    .checkNamesProblem = false,
+                                    .largestFile = largest::c64 } },
         };
         e.usageRank = 18;
         e.catalogue = { "Commodore 64", ".mus .str .sng .sid",

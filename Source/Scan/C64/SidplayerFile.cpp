@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <set>
+#include "Scan/Road/LargestFiles.h"
 
 namespace ProjectScan
 {
@@ -102,7 +103,7 @@ struct SidplayerSteps
         else if (sidecars.size() == 1)
         {
             juce::MemoryBlock strBytes;
-            if (! loadProjectBytes (sidecars[0], "", strBytes).empty())
+            if (! loadProjectBytes (sidecars[0], "", strBytes, largest::c64).empty())
                 findings.push_back ({ tonvik::finding ("sidplayer_str_unlesbar"), strUnreadable, 1 });
             else
             {

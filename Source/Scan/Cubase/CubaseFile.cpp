@@ -12,6 +12,16 @@ namespace
 {
 struct CubaseSteps
 {
+    // A RIFF or RIF2 container of the form "NUND", whose tag follows the container's length.
+    static constexpr std::size_t headBytes = 16;
+    StepFailure checkHead (const std::uint8_t* head, std::size_t, std::int64_t)
+    {
+        const bool riff = std::memcmp (head, "RIFF", 4) == 0, rif2 = std::memcmp (head, "RIF2", 4) == 0;
+        return (riff && std::memcmp (head + 8, "NUND", 4) == 0) || (rif2 && std::memcmp (head + 12, "NUND", 4) == 0)
+                   ? StepFailure()
+                   : StepFailure ("not a Cubase project container");
+    }
+
     // The audio search takes what it needs of the tree before the check.
     static constexpr bool treeUnusedAfterCheck = true;
 

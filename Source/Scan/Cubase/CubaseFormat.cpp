@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Core/Formats/Cubase/CubaseDevices.h"
 
@@ -19,7 +20,8 @@ const FormatEntry& cubaseFormat()
                          .reader = readCubaseSongFile,
                          .texts = { .notLoaded = "Datei nicht lesbar: ",
                                     .notRead = "Cubase-Songdatei nicht lesbar: ",
-                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: " },
+                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: ",
+                                    .largestFile = largest::early },
                          .carriesPluginStates = false },
             FormatRead { .extensions = "cpr", .reader = readCubaseFile,
                          .texts = { .notLoaded = "File not readable: ",
@@ -27,13 +29,15 @@ const FormatEntry& cubaseFormat()
                                     .notConverted = "Cubase cannot be converted: ",
                                     .audioFailed = "Cubase audio: ",
                                     .notChecked = "Converted project not readable: ",
-                                    .further = FurtherProblems::german } },
+                                    .further = FurtherProblems::german,
+                                    .largestFile = largest::plain } },
             FormatRead { .extensions = "sng",
                          .reader = readsFileOnly<readPro24File>,
                          .texts = { .notLoaded = "Datei nicht lesbar: ",
                                     .notRead = "Pro-24-.sng-Datei nicht lesbar: ",
                                     .notConverted = "Pro-24-.sng-Datei ohne lesbare Note",
-                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: " },
+                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: ",
+                                    .largestFile = largest::early },
                          .carriesPluginStates = false },
         };
         e.usageRank = 9;

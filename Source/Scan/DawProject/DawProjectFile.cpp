@@ -109,6 +109,12 @@ void collectMissing (const tonvik::Clip& clip, std::uint64_t clipIndex, tonvik::
 }
 struct DawProjectSteps
 {
+    static constexpr std::size_t headBytes = 4;
+    StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t)
+    {
+        return startsAsZip (head, size) ? StepFailure() : StepFailure ("Archiv nicht lesbar (no end of central directory found)");
+    }
+
     // The model is made from the checked tree, and the later steps read the archive's bytes.
     static constexpr bool treeUnusedAfterCheck = true;
 

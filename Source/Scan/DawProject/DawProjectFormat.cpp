@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Core/DawTree/DawProjectPluginStates.h"
 #include "Scan/Road/ProjectFile.h"
@@ -25,7 +26,8 @@ const FormatEntry& dawProjectFormat()
                          .reader = readProjectFile,
                          .texts = { .notLoaded = "Datei nicht lesbar: ",
                                     .notChecked = "DAWproject file not readable: ",
-                                    .further = FurtherProblems::english } },
+                                    .further = FurtherProblems::english,
+                                    .largestFile = largest::withMedia } },
         };
         e.usageRank = 6;
         e.recordsPlugins = true;

@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Core/Formats/DigitalPerformer/DpPluginStates.h"
 
@@ -22,7 +23,8 @@ const FormatEntry& digitalPerformerFormat()
                                     .notRead = "Digital Performer file not readable: ",
                                     .notConverted = "Digital Performer cannot be converted: ",
                                     .audioFailed = "Converted project not readable: ",
-                                    .notChecked = "Converted project not readable: " } },
+                                    .notChecked = "Converted project not readable: ",
+                                    .largestFile = largest::large } },
         };
         e.usageRank = 11;
         e.readsContent = false;

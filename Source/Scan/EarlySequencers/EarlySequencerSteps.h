@@ -14,15 +14,6 @@
 
 namespace ProjectScan
 {
-/** Up to `count` bytes from the start of a regular file (fewer when it is shorter), and the
-    file's length; none when it cannot be opened. */
-struct FileHead
-{
-    std::vector<std::uint8_t> bytes;
-    std::int64_t length = 0;
-};
-std::optional<FileHead> readFileHead (const juce::File& file, std::size_t count);
-
 /** The road of a song that holds MIDI only: no audio, devices or samples; the model, then
     the converter's findings. A format adds its `read` and `convert` steps (and `checkHead`
     where it has one); its convert step ends with `took`. */

@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Scan/EarlySequencers/EarlySequencerFiles.h"
 
@@ -9,7 +10,8 @@ namespace
 constexpr RoadTexts kcsTexts { .notLoaded = "Datei nicht lesbar: ",
                                .notRead = "KCS-Datei nicht lesbar: ",
                                .notConverted = "KCS-Datei ohne lesbare Note",
-                               .notChecked = "Umgewandeltes Projekt nicht lesbar: " };
+                               .notChecked = "Umgewandeltes Projekt nicht lesbar: ",
+                               .largestFile = largest::early };
 } // namespace
 
 const FormatEntry& kcsFormat()

@@ -72,6 +72,12 @@ struct FlStudioSteps
 
     const std::uint8_t* data() const { return static_cast<const std::uint8_t*> (bytes.getData()); }
 
+    static constexpr std::size_t headBytes = 4;
+    StepFailure checkHead (const std::uint8_t* head, std::size_t, std::int64_t)
+    {
+        return std::memcmp (head, "FLhd", 4) == 0 ? StepFailure() : StepFailure ("kein FLhd am Anfang");
+    }
+
     StepFailure read (juce::MemoryBlock& loaded)
     {
         bytes.swapWith (loaded);

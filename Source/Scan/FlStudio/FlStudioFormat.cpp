@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Core/Formats/FlStudio/FlPluginStates.h"
 #include "Scan/FlStudio/FlStudioFile.h"
@@ -18,7 +19,8 @@ const FormatEntry& flStudioFormat()
                                     .notRead = "FL-Studio-Datei nicht lesbar: ",
                                     .notConverted = "FL Studio nicht umwandelbar: ",
                                     .notChecked = "Umgewandeltes Projekt nicht lesbar: ",
-                                    .further = FurtherProblems::german } },
+                                    .further = FurtherProblems::german,
+                                    .largestFile = largest::large } },
         };
         e.usageRank = 12;
         e.recordsPlugins = true;

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <optional>
+#include "Scan/Road/LargestFiles.h"
 
 namespace ProjectScan
 {
@@ -29,7 +30,7 @@ const std::string olderSongLayout = "Song im aelteren GarageBand-Format, dessen 
 tonvik::logic::MetaData metaDataOf (const juce::File& file)
 {
     juce::MemoryBlock bytes;
-    if (file == juce::File() || ! file.existsAsFile() || ! loadProjectBytes (file, {}, bytes).empty())
+    if (file == juce::File() || ! file.existsAsFile() || ! loadProjectBytes (file, {}, bytes, largest::sideFile).empty())
         return {};
     return tonvik::logic::readMetaData (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
 }
@@ -114,9 +115,22 @@ FileResult readLogicFile (const juce::File& bundle, SampleFolders* sampleFolders
     if (! files.error.empty())
         return FileResult::failure (unreadable + files.error);
 
+    // The head refuses what the readers' first check would, before the rest is loaded.
+    const auto head = readFileHead (files.projectData, 8);
+    if (head && head->length > largest::large)
+        return FileResult::failure (unreadable + tooLargeReason (head->length, largest::large));
+    if (head && head->length > largest::loadedWithoutHead)
+    {
+        const std::string_view start (reinterpret_cast<const char*> (head->bytes.data()), head->bytes.size());
+        if (files.archivedSong && ! start.starts_with ("bplist00") && ! mayBeginXml (head->bytes.data(), head->bytes.size()))
+            return FileResult::failure (unreadable + "projectData: not an NSKeyedArchiver");
+        if (! files.archivedSong && ! start.starts_with ("\x23\x47\xc0\xab"))
+            return FileResult::failure (unreadable + "ProjectData: not Logic project data (its first bytes are not 23 47 C0 AB)");
+    }
+
     FileResult result;
     juce::MemoryBlock loaded;
-    if (result.error = loadProjectBytes (files.projectData, "Datei nicht lesbar: ", loaded); ! result.error.empty())
+    if (result.error = loadProjectBytes (files.projectData, "Datei nicht lesbar: ", loaded, largest::large); ! result.error.empty())
         return result;
     const auto checksum = checksumOf (loaded);
 

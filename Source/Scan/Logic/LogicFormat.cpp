@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Scan/EarlySequencers/EarlySequencerFiles.h"
 #include "Scan/Logic/LogicFile.h"
@@ -55,7 +56,8 @@ const FormatEntry& logicFormat()
                          .texts = { .notLoaded = "Datei nicht lesbar: ",
                                     .notRead = "Notator-Datei nicht lesbar: ",
                                     .notConverted = "Notator-Datei ohne lesbare Note",
-                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: " },
+                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: ",
+                                    .largestFile = largest::early },
                          .carriesPluginStates = false },
         };
         e.usageRank = 16;

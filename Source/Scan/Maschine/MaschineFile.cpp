@@ -115,6 +115,19 @@ struct MaschineSteps
     Lookups lookups { file, search, {}, {}, {} };
     decltype (tonvik::convertMaschine (*parsed.document, {})) conversion {};
 
+    // The container states the file's whole length first, then version 1 and "hsin".
+    static constexpr std::size_t headBytes = 16;
+    StepFailure checkHead (const std::uint8_t* head, std::size_t, std::int64_t fileSize)
+    {
+        std::uint64_t stated = 0;
+        for (int i = 7; i >= 0; --i)
+            stated = (stated << 8) | head[i];
+        const std::uint8_t version[] = { 1, 0, 0, 0 };
+        if (stated == static_cast<std::uint64_t> (fileSize) && std::memcmp (head + 8, version, 4) == 0 && std::memcmp (head + 12, "hsin", 4) == 0)
+            return {};
+        return std::string (texts.notRead) + "not a Maschine project";
+    }
+
     StepFailure read (juce::MemoryBlock& bytes)
     {
         parsed = tonvik::readMaschine (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());

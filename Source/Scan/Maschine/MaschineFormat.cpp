@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Core/Formats/Maschine/MaschineExportStates.h"
 
@@ -17,7 +18,8 @@ const FormatEntry& maschineFormat()
             FormatRead { .extensions = "mxprj", .reader = readMaschineFile,
                          .texts = { .notLoaded = "Datei nicht lesbar: ",
                                     .notRead = "Maschine-Datei nicht lesbar: ",
-                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: " } },
+                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: ",
+                                    .largestFile = largest::plain } },
         };
         e.usageRank = 3;
         e.recordsPlugins = true;

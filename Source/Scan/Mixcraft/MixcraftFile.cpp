@@ -4,6 +4,7 @@
 #include "Core/Findings/FindingTally.h"
 #include "Core/Formats/Mixcraft/MixcraftAudio.h"
 #include "Core/Formats/Mixcraft/MixcraftConversion.h"
+#include "Core/Formats/Mixcraft/MixcraftDocument.h"
 #include "Core/Formats/Mixcraft/MixcraftReader.h"
 #include "Scan/Road/FormatEntries.h"
 #include "Scan/Mixcraft/MixcraftAudioFiles.h"
@@ -15,6 +16,14 @@ namespace
 {
 struct MixcraftSteps
 {
+    static constexpr std::size_t headBytes = 12;
+    StepFailure checkHead (const std::uint8_t* head, std::size_t, std::int64_t)
+    {
+        return std::memcmp (head, "RIFF", 4) == 0 && std::memcmp (head + 8, tonvik::mixcraft::names::form, 4) == 0
+                   ? StepFailure()
+                   : StepFailure ("not a Mixcraft project");
+    }
+
     // The audio is written into the tree before the check; later steps read the document and the search.
     static constexpr bool treeUnusedAfterCheck = true;
 

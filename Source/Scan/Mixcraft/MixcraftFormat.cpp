@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Scan/Mixcraft/MixcraftFile.h"
 
@@ -17,7 +18,8 @@ const FormatEntry& mixcraftFormat()
                          .texts = { .notLoaded = "File not readable: ",
                                     .notRead = "Mixcraft file not readable: ",
                                     .notConverted = "Mixcraft cannot be converted: ",
-                                    .notChecked = "Converted project not readable: " } },
+                                    .notChecked = "Converted project not readable: ",
+                                    .largestFile = largest::plain } },
             FormatRead { .extensions = "mx7",
                          .reader = readsFileOnly<readOlderMixcraftFile>,
                          .namesMaster = false,

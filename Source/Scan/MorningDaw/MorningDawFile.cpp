@@ -5,6 +5,7 @@
 #include "Core/Formats/MorningDaw/MorningDawRecognition.h"
 #include "Scan/Road/FormatEntries.h"
 #include "Scan/Samples/SampleHead.h"
+#include "Scan/Road/LargestFiles.h"
 
 namespace ProjectScan
 {
@@ -35,6 +36,13 @@ struct MorningDawSteps
     const std::string& samplesFolder;
     tonvik::MdConversion conversion {};
     tonvik::MdRead parsed {};
+
+    // A project is a JSON object.
+    static constexpr std::size_t headBytes = 4096;
+    StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t)
+    {
+        return mayBeginJsonObject (head, size) ? StepFailure() : StepFailure ("Not a MorningDAW project");
+    }
 
     StepFailure read (juce::MemoryBlock& bytes)
     {
@@ -78,8 +86,11 @@ const RoadTexts& morningDawTexts()
 
 bool looksLikeMorningDawFile (const juce::File& file)
 {
+    // The walk asks this of every such file: a head that starts no JSON object ends it unloaded.
+    if (const auto head = readFileHead (file, 4096); ! head || ! mayBeginJsonObject (head->bytes.data(), head->bytes.size()))
+        return false;
     juce::MemoryBlock bytes;
-    if (! loadProjectBytes (file, {}, bytes).empty())
+    if (! loadProjectBytes (file, {}, bytes, largest::document).empty())
         return false;
     return tonvik::looksLikeMorningDaw (static_cast<const char*> (bytes.getData()), bytes.getSize());
 }

@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Core/Formats/MorningDaw/MdPluginStates.h"
 #include "Scan/MorningDaw/MorningDawFile.h"
@@ -21,7 +22,8 @@ const FormatEntry& morningDawFormat()
                                     .notRead = "MorningDAW file not readable: ",
                                     .notConverted = "MorningDAW cannot be converted: ",
                                     .audioFailed = "Converted project not readable: ",
-                                    .notChecked = "Converted project not readable: " } },
+                                    .notChecked = "Converted project not readable: ",
+                                    .largestFile = largest::document } },
         };
         e.usageRank = 13;
         e.pluginStates = tonvik::readMorningDawPluginStates;

@@ -13,6 +13,7 @@
 #include "Scan/Samples/SampleHead.h"
 
 #include <array>
+#include "Scan/Road/LargestFiles.h"
 
 namespace ProjectScan
 {
@@ -22,7 +23,7 @@ namespace
 std::vector<std::uint8_t> loadedBytes (const juce::File& file)
 {
     juce::MemoryBlock block;
-    if (! loadProjectBytes (file, {}, block).empty())
+    if (! loadProjectBytes (file, {}, block, largest::sideFile).empty())
         return {};
     const auto* data = static_cast<const std::uint8_t*> (block.getData());
     return { data, data + block.getSize() };
@@ -88,6 +89,15 @@ struct MpcSteps
     std::uint64_t archiveWavCount = 0;
     std::optional<tonvik::Mpc3Project> mpc3 {};
     tonvik::MpcConversion conversion {};
+
+    // An archive is a zip; a project an XML text, or gzip data for MPC 3.
+    static constexpr std::size_t headBytes = 4096;
+    StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t)
+    {
+        if (lowerExtension (file) == "xpa")
+            return startsAsZip (head, size) ? StepFailure() : StepFailure ("the MPC archive is unreadable");
+        return (head[0] == 0x1f && head[1] == 0x8b) || mayBeginXml (head, size) ? StepFailure() : StepFailure ("not an MPC project");
+    }
 
     StepFailure read (juce::MemoryBlock& bytes)
     {

@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Scan/Mpc/MpcFile.h"
 
@@ -18,7 +19,8 @@ const FormatEntry& mpcFormat()
                                     .notRead = "MPC file not readable: ",
                                     .notConverted = "MPC file not readable: ",
                                     .notChecked = "Umgewandeltes Projekt nicht lesbar: ",
-                                    .emptyFileFailsLoad = true } },
+                                    .emptyFileFailsLoad = true,
+                                    .largestFile = largest::withMedia } },
         };
         e.usageRank = 19;
         e.catalogue = { "MPC", ".xpj .xpa",

@@ -38,6 +38,14 @@ struct ProToolsSteps
     /** The kept right files found, each with the place of its clip. */
     std::vector<std::pair<ClipPlace, std::size_t>> keptFiles {};
 
+    static constexpr std::size_t headBytes = 17;
+    StepFailure checkHead (const std::uint8_t* head, std::size_t, std::int64_t)
+    {
+        return head[0] == 0x03 && std::memcmp (head + 1, "0010111100101011", 16) == 0
+                   ? StepFailure()
+                   : StepFailure ("Pro Tools reader: not a Pro Tools session");
+    }
+
     StepFailure read (juce::MemoryBlock& bytes)
     {
         parsed = importer.read (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());

@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Scan/ProTools/ProToolsFile.h"
 
@@ -20,7 +21,8 @@ const FormatEntry& proToolsFormat()
                                     .notConverted = "Pro Tools cannot be converted: ",
                                     .audioFailed = "Pro Tools audio: ",
                                     .notChecked = "Converted project not readable: ",
-                                    .further = FurtherProblems::german } },
+                                    .further = FurtherProblems::german,
+                                    .largestFile = largest::plain } },
             FormatRead { .extensions = "pts;ptf",
                          .reader = readsFileOnly<readOlderProToolsFile>,
                          .namesMaster = false,

@@ -52,6 +52,15 @@ struct ReaperSteps
     ReaperAudioFiles audio {};
     std::vector<MissingCandidate> missing {};
 
+    // REAPER writes no null byte; one on the first line fails the read at once.
+    static constexpr std::size_t headBytes = 4096;
+    StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t)
+    {
+        const std::string_view text (reinterpret_cast<const char*> (head), size);
+        const auto null = text.find ('\0');
+        return null != std::string_view::npos && null < text.find ('\n') ? StepFailure ("Zeile 1: Nullbyte im Text") : StepFailure();
+    }
+
     StepFailure read (juce::MemoryBlock& bytes)
     {
         parsed = tonvik::reaper::read ({ static_cast<const char*> (bytes.getData()), bytes.getSize() });

@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Core/Formats/Reaper/ReaperPluginStates.h"
 #include "Scan/Reaper/ReaperFile.h"
@@ -18,7 +19,8 @@ const FormatEntry& reaperFormat()
                                     .notRead = "REAPER-Datei nicht lesbar: ",
                                     .notConverted = "REAPER nicht umwandelbar: ",
                                     .audioFailed = "REAPER-Audio: ",
-                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: " } },
+                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: ",
+                                    .largestFile = largest::large } },
         };
         e.usageRank = 21;
         e.recordsPlugins = true;

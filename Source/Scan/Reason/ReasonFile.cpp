@@ -30,6 +30,16 @@ struct ReasonSteps
     decltype (tonvik::readReason (nullptr, 0)) parsed {};
     decltype (tonvik::convertReason (*parsed.document)) conversion {};
 
+    // A song begins "X15_FILE", a locked older one with a sentence of its own, which the read
+    // step words.
+    static constexpr std::size_t headBytes = 31;
+    StepFailure checkHead (const std::uint8_t* head, std::size_t, std::int64_t)
+    {
+        const std::string_view start (reinterpret_cast<const char*> (head), headBytes);
+        return start.starts_with ("X15_FILE") || start.starts_with ("Propellerheads Reason Song File") ? StepFailure()
+                                                                                                     : StepFailure ("not a Reason song");
+    }
+
     StepFailure read (juce::MemoryBlock& bytes)
     {
         parsed = tonvik::readReason (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());

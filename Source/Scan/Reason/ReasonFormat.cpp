@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Core/Formats/Reason/ReasonPluginStates.h"
 #include "Scan/Reason/ReasonFile.h"
@@ -11,7 +12,8 @@ const RoadTexts reasonTexts { .notLoaded = "Datei nicht lesbar: ",
                               .notRead = "Reason file not readable: ",
                               .notConverted = "Reason cannot be converted: ",
                               .notChecked = "Umgewandeltes Projekt nicht lesbar: ",
-                              .further = FurtherProblems::german };
+                              .further = FurtherProblems::german,
+                              .largestFile = largest::withMedia };
 } // namespace
 
 const FormatEntry& reasonFormat()

@@ -11,6 +11,12 @@ namespace
 {
 struct RenoiseSteps
 {
+    static constexpr std::size_t headBytes = 4;
+    StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t)
+    {
+        return startsAsZip (head, size) ? StepFailure() : StepFailure ("not a Renoise song file");
+    }
+
     // The sample headers are read from the song's zip entries.
     static constexpr bool treeUnusedAfterCheck = true;
 

@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Core/Formats/Renoise/RenoisePluginStates.h"
 #include "Scan/Renoise/RenoiseFile.h"
@@ -17,7 +18,8 @@ const FormatEntry& renoiseFormat()
                          .texts = { .notLoaded = "Datei nicht lesbar: ",
                                     .notRead = "Renoise file not readable: ",
                                     .notConverted = "Renoise cannot be converted: ",
-                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: " } },
+                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: ",
+                                    .largestFile = largest::withMedia } },
         };
         e.usageRank = 22;
         e.recordsPlugins = true;

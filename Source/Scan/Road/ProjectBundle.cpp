@@ -8,6 +8,7 @@
 #include "Scan/Road/RegularFile.h"
 
 #include <cstdio>
+#include "Scan/Road/LargestFiles.h"
 
 namespace ProjectScan
 {
@@ -48,7 +49,7 @@ std::optional<std::string> descriptorUid (const juce::File& descriptor)
     if (! descriptor.existsAsFile())
         return std::nullopt;
     juce::MemoryBlock bytes;
-    if (! loadProjectBytes (descriptor, {}, bytes).empty())
+    if (! loadProjectBytes (descriptor, {}, bytes, largest::sideFile).empty())
         return std::nullopt;
     const auto read = tonvik::readJson (static_cast<const char*> (bytes.getData()), bytes.getSize());
     if (! read.value)
@@ -86,7 +87,7 @@ BundleFiles chooseProjectBundle (const juce::File& bundle)
     {
         // Regular files only: a FIFO in its place would block whoever asks, the scan included.
         juce::MemoryBlock bytes;
-        if (! loadProjectBytes (files.projectInformation, {}, bytes).empty())
+        if (! loadProjectBytes (files.projectInformation, {}, bytes, largest::sideFile).empty())
         {
             files.error = "ProjectInformation.plist not readable";
             return files;

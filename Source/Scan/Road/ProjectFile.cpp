@@ -1,6 +1,11 @@
 #include "Scan/Road/ProjectFile.h"
 
 #include "Scan/Road/FormatTable.h"
+#include "Scan/Road/ProjectStamp.h"
+#include "Scan/Road/ReaderSteps.h"
+
+#include <new>
+#include <stdexcept>
 
 namespace ProjectScan
 {
@@ -18,6 +23,19 @@ FileResult readAnyProjectFile (const FormatTable& formats, const juce::File& fil
         return FileResult::failure ("Unbekannte Endung: " + file.getFileName().toStdString());
     if (read->reader == nullptr)
         return FileResult::failure ("Leser fuer " + std::string (read->pendingFormat) + " fehlt noch");
-    return read->reader (file, sampleFolders, sampleChoices, projectUid, convertedTree);
+    // Readers size their memory from the file, and one that does not fit must fail alone: the
+    // scan goes on with the next file, with this one named as failed and why.
+    try
+    {
+        return read->reader (file, sampleFolders, sampleChoices, projectUid, convertedTree);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return FileResult::failure (outOfMemoryReason (projectStamp (file).size));
+    }
+    catch (const std::length_error&)
+    {
+        return FileResult::failure (outOfMemoryReason (projectStamp (file).size));
+    }
 }
 } // namespace ProjectScan

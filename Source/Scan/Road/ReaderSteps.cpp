@@ -12,14 +12,66 @@
 
 namespace ProjectScan
 {
-std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes)
+std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes, std::int64_t largest)
 {
     PathStatus loaded;
-    return loadProjectBytes (file, failurePrefix, bytes, loaded);
+    return loadProjectBytes (file, failurePrefix, bytes, loaded, largest);
+}
+
+std::optional<FileHead> readFileHead (const juce::File& file, std::size_t count)
+{
+    auto opened = tonvik::openRegularFile (file);
+    if (opened.stream == nullptr)
+        return std::nullopt;
+    FileHead head;
+    head.length = opened.stream->getTotalLength();
+    head.bytes.resize (static_cast<std::size_t> (std::clamp<juce::int64> (head.length, 0, static_cast<juce::int64> (count))));
+    const auto read = opened.stream->read (head.bytes.data(), static_cast<int> (head.bytes.size()));
+    head.bytes.resize (static_cast<std::size_t> (std::max (read, 0)));
+    return head;
+}
+
+bool startsAsZip (const std::uint8_t* head, std::size_t size)
+{
+    if (size < 4 || head[0] != 'P' || head[1] != 'K')
+        return false;
+    return (head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6);
+}
+
+bool mayBeginXml (const std::uint8_t* head, std::size_t size)
+{
+    const std::string_view text (reinterpret_cast<const char*> (head), size);
+    // The wide forms are left to the XML reader, which knows them.
+    for (const std::string_view wide : { std::string_view ("\xff\xfe"), std::string_view ("\xfe\xff"), std::string_view ("\0\0\xfe\xff", 4),
+                                         std::string_view ("<\0", 2), std::string_view ("\0<", 2), std::string_view ("\0\0\0<", 4) })
+        if (text.starts_with (wide))
+            return true;
+    auto rest = text.starts_with ("\xef\xbb\xbf") ? text.substr (3) : text;
+    const auto first = rest.find_first_not_of (" \t\r\n");
+    // A head of blanks alone leaves the answer to the rest.
+    return first == std::string_view::npos || rest[first] == '<';
+}
+
+bool mayBeginJsonObject (const std::uint8_t* head, std::size_t size)
+{
+    const std::string_view text (reinterpret_cast<const char*> (head), size);
+    const auto rest = text.starts_with ("\xef\xbb\xbf") ? text.substr (3) : text;
+    const auto first = rest.find_first_not_of (" \t\r\n");
+    return first == std::string_view::npos || rest[first] == '{';
+}
+
+std::string tooLargeReason (std::int64_t size, std::int64_t largest)
+{
+    return "Datei zu gross: " + std::to_string (size) + " Bytes, hoechstens " + std::to_string (largest);
+}
+
+std::string outOfMemoryReason (std::int64_t size)
+{
+    return "Zu wenig Speicher fuer die Datei von " + std::to_string (size) + " Bytes";
 }
 
 std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes,
-                              PathStatus& loaded)
+                              PathStatus& loaded, std::int64_t largest)
 {
     const auto failed = [&] { return failurePrefix + file.getFullPathName().toStdString(); };
     auto opened = tonvik::openRegularDescriptor (file);
@@ -30,6 +82,8 @@ std::string loadProjectBytes (const juce::File& file, const std::string& failure
     if (length < 0)
         return failed();
     bytes.reset();
+    if (length > largest)
+        return tooLargeReason (length, largest);
     const PathStatus asOpened { true, false, length, opened.lastModified() };
     if (length == 0)
     {

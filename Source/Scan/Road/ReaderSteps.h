@@ -10,6 +10,8 @@
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +24,47 @@ namespace ProjectScan
 {
 /** Load step: the whole file in memory. Only regular files are read, so a FIFO or device
     named like a project cannot block the scan. Returns `failurePrefix` + the full path on
-    failure (a folder or a missing file too), else an empty text. */
-std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes);
+    failure (a folder or a missing file too), tooLargeReason for a file above `largest` bytes,
+    which is refused before anything is allocated, else an empty text. A failed allocation
+    throws std::bad_alloc, which the dispatch turns into the file's failure. */
+std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes,
+                              std::int64_t largest);
 
 /** The same, also giving what the opened file said of itself when it was loaded. */
 std::string loadProjectBytes (const juce::File& file, const std::string& failurePrefix, juce::MemoryBlock& bytes,
-                              PathStatus& loaded);
+                              PathStatus& loaded, std::int64_t largest);
+
+/** The first bytes of a file, read before the rest is loaded. */
+struct FileHead
+{
+    /** At most the count asked for; fewer when the file is shorter. */
+    std::vector<std::uint8_t> bytes;
+    std::int64_t length = 0;
+};
+
+/** Up to `count` bytes from the start of a regular file, and the file's length; none when it
+    cannot be opened (the load step then says so). */
+std::optional<FileHead> readFileHead (const juce::File& file, std::size_t count);
+
+/** Whether a head begins a zip archive as DAWs write one: with a local entry, or with the end
+    record of an empty archive. Readers of zip formats refuse any other head unread. */
+bool startsAsZip (const std::uint8_t* head, std::size_t size);
+
+/** Whether a head may begin an XML document: "<" after an optional UTF-8 byte order mark and
+    blanks, a UTF-16 or UTF-32 byte order mark, or "<" in UTF-16 or UTF-32. */
+bool mayBeginXml (const std::uint8_t* head, std::size_t size);
+
+/** Whether a head may begin a JSON object: "{" after an optional UTF-8 byte order mark and
+    blanks. */
+bool mayBeginJsonObject (const std::uint8_t* head, std::size_t size);
+
+/** Why a file of `size` bytes above the `largest` its kind may have is not read:
+    "Datei zu gross: " + size + " Bytes, hoechstens " + largest. */
+std::string tooLargeReason (std::int64_t size, std::int64_t largest);
+
+/** Why a file of `size` bytes could not be read for want of memory:
+    "Zu wenig Speicher fuer die Datei von " + size + " Bytes". */
+std::string outOfMemoryReason (std::int64_t size);
 
 /** Checksum step: SHA-256 of the loaded bytes as 64 lower-case hex digits. */
 std::string checksumOf (const juce::MemoryBlock& bytes);

@@ -2,11 +2,13 @@
 
 #include "Core/Conversion/ModelConversion.h"
 #include "Scan/Road/ChecksumBeside.h"
+#include "Scan/Road/LargestFiles.h"
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Road/ReaderSteps.h"
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +39,9 @@ struct RoadTexts
     bool checkNamesProblem = true;
     /** An empty file fails the load step, for formats that have nothing to read in one. */
     bool emptyFileFailsLoad = false;
+    /** Not a text: the largest file of this read that is loaded (Scan/Road/LargestFiles.h); a
+        larger one fails with `notRead` and tooLargeReason before any of it is read. */
+    std::int64_t largestFile = largest::document;
 };
 
 /** Why a step failed; none when it went through. */
@@ -113,8 +118,11 @@ FileResult convertOnRoad (const juce::File& file, const RoadTexts& texts, Steps&
     the audio and writes it into the tree; `std::string diagnosis()`, kept with a failed read
     for the log;
     `StepFailure checkHead (const juce::File&)`, a look at the file's head before it is loaded,
-    failing with the read text; `const tonvik::XmlNode* metadata()`, an archive's metadata tree
-    for the check; `std::string sourcePath (const juce::File&)`, the path the project is stored
+    failing with the read text; or, with `static constexpr std::size_t headBytes`,
+    `StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t fileSize)`,
+    the same look at the first `headBytes` bytes of a file above largest::loadedWithoutHead,
+    which must refuse only what the read step would refuse, with the same text;
+    `const tonvik::XmlNode* metadata()`, an archive's metadata tree for the check; `std::string sourcePath (const juce::File&)`, the path the project is stored
     under when the format's own form differs from the full path; and
     `StepFailure sourceFacts (const juce::File&, tonvik::SourceFacts&)`, which changes the
     stored facts after the check and may fail with a whole text. */
@@ -123,13 +131,21 @@ FileResult readOnRoad (const juce::File& file, const RoadTexts& texts, Steps& st
 {
     const auto failed = [] (std::string_view prefix, std::string reason) { return FileResult::failure (std::string (prefix) + reason); };
 
+    // Before the head, so that a huge file is named for its size, whatever it begins with.
+    if (const auto status = pathStatusOf (file); status.isFile() && status.size > texts.largestFile)
+        return failed (texts.notRead, tooLargeReason (status.size, texts.largestFile));
+
     if constexpr (requires { steps.checkHead (file); })
         if (auto why = steps.checkHead (file))
             return failed (texts.notRead, std::move (*why));
+    if constexpr (requires { Steps::headBytes; })
+        if (const auto head = readFileHead (file, Steps::headBytes); head && head->length > largest::loadedWithoutHead)
+            if (auto why = steps.checkHead (head->bytes.data(), head->bytes.size(), head->length))
+                return failed (texts.notRead, std::move (*why));
 
     juce::MemoryBlock bytes;
     PathStatus loaded;
-    auto notLoaded = loadProjectBytes (file, std::string (texts.notLoaded), bytes, loaded);
+    auto notLoaded = loadProjectBytes (file, std::string (texts.notLoaded), bytes, loaded, texts.largestFile);
     if (notLoaded.empty() && texts.emptyFileFailsLoad && bytes.getSize() == 0)
         notLoaded = std::string (texts.notLoaded) + file.getFullPathName().toStdString();
     if (! notLoaded.empty())

@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Core/Formats/Sonar/SonarPluginStates.h"
 #include "Scan/EarlySequencers/EarlySequencerFiles.h"
@@ -20,13 +21,15 @@ const FormatEntry& sonarFormat()
                                     .notRead = "Sonar file not readable: ",
                                     .notConverted = "Sonar cannot be converted: ",
                                     .audioFailed = "Sonar audio: ",
-                                    .notChecked = "Converted project not readable: " } },
+                                    .notChecked = "Converted project not readable: ",
+                                    .largestFile = largest::plain } },
             FormatRead { .extensions = "wrk",
                          .reader = readsFileOnly<readCakewalkWrkFile>,
                          .texts = { .notLoaded = "Datei nicht lesbar: ",
                                     .notRead = "Cakewalk-.wrk-Datei nicht lesbar: ",
                                     .notConverted = "Cakewalk-.wrk-Datei nicht umwandelbar",
-                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: " },
+                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: ",
+                                    .largestFile = largest::early },
                          .carriesPluginStates = false },
         };
         e.usageRank = 1;

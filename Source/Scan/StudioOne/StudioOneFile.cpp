@@ -102,6 +102,12 @@ namespace
 {
 struct StudioOneSteps
 {
+    static constexpr std::size_t headBytes = 4;
+    StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t)
+    {
+        return startsAsZip (head, size) ? StepFailure() : StepFailure ("not a Studio One song");
+    }
+
     // The missing samples take their places from the tree before the check.
     static constexpr bool treeUnusedAfterCheck = true;
 

@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Core/Formats/StudioOne/StudioOnePluginStates.h"
 #include "Scan/StudioOne/StudioOneFile.h"
@@ -19,7 +20,8 @@ const FormatEntry& studioOneFormat()
                                     .notConverted = "Studio One cannot be converted: ",
                                     .audioFailed = "Studio One audio: ",
                                     .notChecked = "Converted project not readable: ",
-                                    .further = FurtherProblems::english } },
+                                    .further = FurtherProblems::english,
+                                    .largestFile = largest::large } },
         };
         e.usageRank = 24;
         e.recordsPlugins = true;

@@ -2,8 +2,10 @@
 
 #include "Core/Model/AnalysisSlots.h"
 #include "Core/Formats/Tracker/TrackerConversion.h"
+#include "Core/Formats/Tracker/TrackerProbe.h"
 #include "Core/Formats/Tracker/TrackerSampleWav.h"
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 #include "Scan/Road/ReaderSteps.h"
 #include "Scan/Samples/SampleHead.h"
 
@@ -54,6 +56,16 @@ struct TrackerSteps
 
     tonvik::TrackerRead parsed {};
     tonvik::TrackerConversion conversion {};
+
+    // The module library's own probe, as the road looks at the heads of other formats.
+    StepFailure checkHead (const juce::File& file)
+    {
+        const auto head = readFileHead (file, tonvik::trackerHeadBytes());
+        if (! head || head->length <= largest::loadedWithoutHead
+            || tonvik::mayBeTrackerSong (head->bytes.data(), head->bytes.size(), static_cast<std::uint64_t> (head->length)))
+            return {};
+        return "Kein Tracker-St\xc3\xbc" "ck";
+    }
 
     StepFailure read (juce::MemoryBlock& bytes)
     {

@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Scan/Tracker/TrackerFile.h"
 
@@ -16,7 +17,8 @@ const FormatEntry& trackerFormat()
                          .reader = readTrackerFile,
                          .texts = { .notLoaded = "Datei nicht lesbar: ",
                                     .notRead = "Tracker-Datei nicht lesbar: ",
-                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: " } },
+                                    .notChecked = "Umgewandeltes Projekt nicht lesbar: ",
+                                    .largestFile = largest::plain } },
         };
         e.catalogue = { "Tracker", ".mod .stk .nst .m15 .s3m .xm .it .mtm .mt2 .med .mmd0 .mmd1 .mmd2 .mmd3",
               { { versionRead, "MOD (ProTracker, NoiseTracker, Soundtracker), S3M, XM, IT and MTM" },

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include "Scan/Road/LargestFiles.h"
 
 namespace ProjectScan
 {
@@ -158,7 +159,7 @@ const std::vector<tonvik::TracktionProjectFile>& TracktionAudioSearch::catalogue
         for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.tracktion", juce::File::FollowSymlinks::yes))
         {
             juce::MemoryBlock bytes;
-            if (! loadProjectBytes (file, {}, bytes).empty())
+            if (! loadProjectBytes (file, {}, bytes, largest::sideFile).empty())
                 continue;
             auto read = tonvik::readTracktionProjectFile (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
             if (read.file)

@@ -14,6 +14,13 @@ namespace
 {
 struct TracktionSteps
 {
+    static constexpr std::size_t headBytes = 4096;
+    StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t)
+    {
+        return std::memcmp (head, "EDIT\0", 5) == 0 || mayBeginXml (head, size) ? StepFailure()
+                                                                                 : StepFailure (tonvik::tracktionEditUnreadable);
+    }
+
     // The audio is written into the tree before the check; later steps read the edit and the search.
     static constexpr bool treeUnusedAfterCheck = true;
     // The edit is parsed from the loaded bytes without writing into them.

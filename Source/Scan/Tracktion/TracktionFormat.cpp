@@ -1,4 +1,5 @@
 #include "Scan/Road/FormatEntries.h"
+#include "Scan/Road/LargestFiles.h"
 
 #include "Core/Formats/Tracktion/TracktionPluginStateReader.h"
 #include "Scan/Tracktion/TracktionFile.h"
@@ -18,7 +19,8 @@ const FormatEntry& tracktionFormat()
                                     .notRead = "Tracktion file not readable: ",
                                     .notConverted = "Tracktion cannot be converted: ",
                                     .audioFailed = "Tracktion audio: ",
-                                    .notChecked = "Converted project not readable: " } },
+                                    .notChecked = "Converted project not readable: ",
+                                    .largestFile = largest::plain } },
         };
         e.usageRank = 4;
         e.recordsPlugins = true;

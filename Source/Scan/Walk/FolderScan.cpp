@@ -15,6 +15,7 @@
 #include "Scan/Road/ProjectFile.h"
 #include "Scan/Road/ProjectFileFilters.h"
 #include "Scan/Road/ProjectStamp.h"
+#include "Scan/Road/ReaderSteps.h"
 #include "Scan/Walk/ProjectWalk.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Scan/Samples/SampleFolders.h"
@@ -27,6 +28,7 @@
 #include <atomic>
 #include <cstring>
 #include <map>
+#include <new>
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -120,6 +122,7 @@ private:
     bool chooseCandidates();
     void keepInScope (const std::vector<ScanIndex::KnownProject>& projects);
     Step readOne (const juce::String& path);
+    Step readFailed (const juce::String& path, const juce::File& file, int entry, const ProjectScan::FileResult& result);
     Step writeProject (const juce::String& path, const juce::File& file, int entry, ProjectScan::FileResult result,
                        const ScanIndex::KnownProject* knownProject, double started);
     WriteQueue::Entry writeEntry (const Posted& project, const std::shared_ptr<DeferredRows>& group);
@@ -306,6 +309,7 @@ bool FolderScan::Run::chooseCandidates()
                               : path.startsWith (rootPath + "/") ? path.substring (rootPath.length() + 1)
                                                                  : path;
             ++tally->failedFiles;
+            ++tally->passedOver;
             Tally::addFile (tally, { name, FileEntry::State::failed, reason });
             juce::Logger::writeToLog ("Scan | passed over | " + path + " | " + reason);
         });
@@ -395,19 +399,21 @@ Step FolderScan::Run::readOne (const juce::String& path)
         return stopLoop;
 
     if (! result.error.empty())
-    {
-        const auto error = juce::String::fromUTF8 (tonvik::escapeInvalidUtf8 (result.error).c_str());
-        ++tally->failedFiles;
-        Tally::addUnreadable (tally, { UsageFingerprint::of (file, TonvikVersion::number()), file.getFileExtension().toLowerCase(),
-                                       UsageKeys::reasonOfError (error) });
-        Tally::setFileResult (tally, entry, FileEntry::State::failed, error);
-        juce::Logger::writeToLog ("Scan | not readable | " + path + " | " + error);
-        if (! result.diagnosis.empty())
-            juce::Logger::writeToLog ("Scan | diagnosis | " + path + " | " + juce::String::fromUTF8 (tonvik::escapeInvalidUtf8 (result.diagnosis).c_str()));
-        return goOn;
-    }
-
+        return readFailed (path, file, entry, result);
     return writeProject (path, file, entry, std::move (result), knownProject, started);
+}
+
+Step FolderScan::Run::readFailed (const juce::String& path, const juce::File& file, int entry, const ProjectScan::FileResult& result)
+{
+    const auto error = juce::String::fromUTF8 (tonvik::escapeInvalidUtf8 (result.error).c_str());
+    ++tally->failedFiles;
+    Tally::addUnreadable (tally, { UsageFingerprint::of (file, TonvikVersion::number()), file.getFileExtension().toLowerCase(),
+                                   UsageKeys::reasonOfError (error) });
+    Tally::setFileResult (tally, entry, FileEntry::State::failed, error);
+    juce::Logger::writeToLog ("Scan | not readable | " + path + " | " + error);
+    if (! result.diagnosis.empty())
+        juce::Logger::writeToLog ("Scan | diagnosis | " + path + " | " + juce::String::fromUTF8 (tonvik::escapeInvalidUtf8 (result.diagnosis).c_str()));
+    return goOn;
 }
 
 Step FolderScan::Run::writeProject (const juce::String& path, const juce::File& file, int entry, ProjectScan::FileResult result,
@@ -430,7 +436,17 @@ Step FolderScan::Run::writeProject (const juce::String& path, const juce::File& 
     read.written = std::make_shared<ProjectWriter::Result>();
     read.reply = std::make_shared<Reply>();
     read.reply->project = std::make_unique<const tonvik::Project> (std::move (result.project));
-    read.reply->packed = std::make_unique<const PackedProject> (packProject (*read.reply->project));
+    // Packing takes memory of the project's size: a project too large for it fails alone, as
+    // one too large to read does.
+    try
+    {
+        read.reply->packed = std::make_unique<const PackedProject> (packProject (*read.reply->project));
+    }
+    catch (const std::bad_alloc&)
+    {
+        read.reply.reset();
+        return readFailed (path, file, entry, ProjectScan::FileResult::failure (ProjectScan::outOfMemoryReason (ProjectScan::projectStamp (file).size)));
+    }
     if (scan.stopping)
         return stopLoop;
 
@@ -874,5 +890,32 @@ void FolderScan::setProgress (const juce::File& file, Progress::Stage stage, int
 
 void FolderScan::run()
 {
-    Run (*this).execute();
+    // The thread's own catch would end the scan without a word, its files left uncounted.
+    const auto startMs = juce::Time::currentTimeMillis();
+    const auto endedEarly = [this, startMs] (const juce::String& why)
+    {
+        juce::Logger::writeToLog ("Scan | ended early | " + root.getFullPathName() + " | " + why);
+        tally->endedEarly = true;
+        tally->failed = true;
+        tally->walking = false;
+        setCurrentFile ({});
+        tally->scanning = false;
+        Tally::logIfFinished (tally, startMs);
+    };
+    try
+    {
+        Run (*this).execute();
+    }
+    catch (const std::bad_alloc&)
+    {
+        endedEarly ("Zu wenig Speicher");
+    }
+    catch (const std::exception& error)
+    {
+        endedEarly (error.what());
+    }
+    catch (...)
+    {
+        endedEarly ("unbekannter Fehler");
+    }
 }

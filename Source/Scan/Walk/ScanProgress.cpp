@@ -65,6 +65,7 @@ void ScanTally::copyInto (ScanProgress& progress) const
     progress.walking = walking.load();
     progress.failed = failed.load();
     progress.couldNotRun = couldNotRun.load();
+    progress.endedEarly = endedEarly.load();
     progress.found = found.load();
     progress.folders = folders.load();
     progress.written = written.load();
@@ -74,6 +75,7 @@ void ScanTally::copyInto (ScanProgress& progress) const
     progress.removedSkipped = removedSkipped.load();
     progress.putBack = putBack.load();
     progress.failedFiles = failedFiles.load();
+    progress.passedOver = passedOver.load();
     progress.markedMissing = markedMissing.load();
     progress.tracks = tracks.load();
     progress.scenes = scenes.load();

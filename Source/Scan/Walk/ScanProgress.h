@@ -63,6 +63,9 @@ struct ScanProgress
     /** The scan ended before reading anything: the folder was not reachable, or the library
         could not be opened or its state not read. Implies `failed`. */
     bool couldNotRun = false;
+    /** The scan thread stopped on an error of its own before its end, leaving files found
+        without a result; the log names it. Implies `failed`. */
+    bool endedEarly = false;
 
     std::int32_t found = 0;
     std::int32_t folders = 0;
@@ -75,6 +78,10 @@ struct ScanProgress
     std::int32_t removedSkipped = 0;
     std::int32_t putBack = 0;
     std::int32_t failedFiles = 0;
+    /** Of failedFiles, the folders and files the walk could not take, which `found` does not
+        count: found + passedOver = written + unchanged + removedSkipped + failedFiles once a
+        scan has run to its end. */
+    std::int32_t passedOver = 0;
     std::int32_t markedMissing = 0;
 
     juce::String currentName;
@@ -104,14 +111,15 @@ struct ScanProgress
 struct ScanTally
 {
     std::atomic<std::int32_t> found { 0 }, folders { 0 }, written { 0 }, newProjects { 0 }, updated { 0 }, unchanged { 0 },
-        removedSkipped { 0 }, putBack { 0 }, failedFiles { 0 }, notWritten { 0 }, notWrittenFull { 0 },
+        removedSkipped { 0 }, putBack { 0 }, failedFiles { 0 }, passedOver { 0 }, notWritten { 0 }, notWrittenFull { 0 },
         markedMissing { 0 };
     std::atomic<std::int32_t> tracks { 0 }, scenes { 0 }, audioFiles { 0 };
     std::atomic<std::int64_t> notes { 0 };
     /** Posted jobs whose completion has not run. */
     std::atomic<std::int32_t> pending { 0 };
 
-    std::atomic<bool> walking { true }, failed { false }, couldNotRun { false }, scanning { true }, summaryLogged { false };
+    std::atomic<bool> walking { true }, failed { false }, couldNotRun { false }, endedEarly { false }, scanning { true },
+        summaryLogged { false };
 
     juce::CriticalSection lock;
     SharedChunks<ScanFileEntry> entries;

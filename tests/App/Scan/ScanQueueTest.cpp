@@ -130,6 +130,25 @@ TEST_F (ScanQueueTest, AFolderThatCannotBeReachedFailsReloadsNothingAndReopensTh
     EXPECT_FALSE (queue->isReading());
 }
 
+// The scan thread stopped on an error of its own: the files it did not get to have no result,
+// so the run failed, and its folder is not recorded as read.
+TEST_F (ScanQueueTest, AScanThatEndedEarlyFailsItsRunAndDoesNotCountItsFolderAsRead)
+{
+    dialog.setVisible (true);
+    queue->startScan (music, false, false, {});
+    finishScan (0, [] (ScanProgress& p)
+                {
+                    p.found = 3;
+                    p.written = 1;
+                    p.failed = p.endedEarly = true;
+                });
+    EXPECT_EQ (runStates(), (std::vector<int> { ImportRunState::failed }));
+    EXPECT_EQ (dialog.message(), "Reading failed. Details are in the log.");
+    EXPECT_EQ (host.count ("loadProjects"), 1) << "the project stored before the end is shown";
+    ASSERT_TRUE (waitUntilWritten (library.library));
+    EXPECT_EQ (number ("SELECT count(*) FROM import_folders"), 0);
+}
+
 TEST_F (ScanQueueTest, ThePollShowsTheWalkThenTheCountsAndTheStatusOfTheScan)
 {
     dialog.setVisible (true);

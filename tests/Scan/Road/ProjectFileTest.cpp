@@ -1,9 +1,14 @@
 #include "Scan/Road/ProjectFile.h"
 
+#include "Scan/Road/FormatTable.h"
+
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <new>
 
 namespace
 {
@@ -124,3 +129,49 @@ TEST (ProjectFileDispatch, SngFilesByTheirSignature)
         << "a file that does not open goes to the Pro-24 reader";
 }
 } // namespace
+
+namespace
+{
+ProjectScan::FileResult throwsAtOnce (const juce::File&, SampleFolders*, const SampleChoiceTable*, const std::string&, tonvik::XmlNode*)
+{
+    throw std::bad_alloc();
+}
+} // namespace
+
+// Each read with the shared road refuses a file one byte above its limit unread: the file is
+// a hole, so a read of it would take the whole limit's memory and time.
+TEST (ProjectFileDispatch, EveryReadRefusesAFileAboveItsLimitBeforeReadingIt)
+{
+    const auto root = tonvik::test::freshFolder ("limits");
+    for (const auto* family : ProjectScan::FormatTable::program().entries())
+        for (const auto& read : family->reads)
+        {
+            if (read.reader == nullptr || read.accepts != nullptr || read.texts.notLoaded.empty())
+                continue;
+            const auto extension = std::string (read.extensions.substr (0, read.extensions.find (';')));
+            const auto path = root / ("huge." + extension);
+            {
+                std::ofstream (path).put ('x');
+            }
+            fs::resize_file (path, static_cast<std::uintmax_t> (read.texts.largestFile + 1));
+            // A family whose read step words its failures whole gets the reason alone.
+            const auto error = readPath (path).error;
+            const auto reason = "Datei zu gross: " + std::to_string (read.texts.largestFile + 1) + " Bytes, hoechstens "
+                              + std::to_string (read.texts.largestFile);
+            EXPECT_TRUE (error == reason || error == std::string (read.texts.notRead) + reason) << extension << ": " << error;
+            fs::remove (path);
+        }
+}
+
+TEST (ProjectFileDispatch, AReaderThatRunsOutOfMemoryFailsThatFileWithItsSize)
+{
+    ProjectScan::FormatEntry family;
+    family.key = "made-up";
+    family.reads = { ProjectScan::FormatRead { .extensions = "made", .reader = throwsAtOnce } };
+    const ProjectScan::FormatTable formats ({ &family });
+    const auto path = tonvik::test::freshFolder ("memory") / "song.made";
+    std::ofstream (path) << "12345";
+    const SampleChoiceTable noChoices;
+    EXPECT_EQ (ProjectScan::readAnyProjectFile (formats, juce::File (path.string()), nullptr, &noChoices, {}).error,
+               "Zu wenig Speicher fuer die Datei von 5 Bytes");
+}

@@ -86,15 +86,56 @@ TEST (ReaderSteps, LoadStepReadsRegularFilesOnly)
     ASSERT_EQ (::mkfifo (fifo.c_str(), 0600), 0);
 
     juce::MemoryBlock bytes;
-    EXPECT_EQ (ProjectScan::loadProjectBytes (juce::File (good.string()), "Datei nicht lesbar: ", bytes), "");
+    EXPECT_EQ (ProjectScan::loadProjectBytes (juce::File (good.string()), "Datei nicht lesbar: ", bytes, 5), "");
     EXPECT_EQ (bytes.toString(), "bytes");
     EXPECT_EQ (ProjectScan::checksumOf (bytes), "277089d91c0bdf4f2e6862ba7e4a07605119431f5d13f726dd352b06f1b206a9");
 
-    EXPECT_EQ (ProjectScan::loadProjectBytes (juce::File (empty.string()), "Datei nicht lesbar: ", bytes), "");
+    EXPECT_EQ (ProjectScan::loadProjectBytes (juce::File (empty.string()), "Datei nicht lesbar: ", bytes, 5), "");
     EXPECT_EQ (bytes.getSize(), 0u);
 
     for (const auto& unreadable : { folder / "missing.dawproject", folder, fifo })
-        EXPECT_EQ (ProjectScan::loadProjectBytes (juce::File (unreadable.string()), "File not readable: ", bytes),
+        EXPECT_EQ (ProjectScan::loadProjectBytes (juce::File (unreadable.string()), "File not readable: ", bytes, 5),
                    "File not readable: " + unreadable.string());
+
+    // One byte past the limit is refused before anything is read or kept.
+    EXPECT_EQ (ProjectScan::loadProjectBytes (juce::File (good.string()), "Datei nicht lesbar: ", bytes, 4),
+               "Datei zu gross: 5 Bytes, hoechstens 4");
+    EXPECT_EQ (bytes.getSize(), 0u);
+}
+} // namespace
+
+namespace
+{
+// Each head test refuses only what no file of its kind begins with.
+TEST (ReaderSteps, HeadTestsRefuseOnlyWhatNoFileOfTheirKindBeginsWith)
+{
+    using Test = bool (*) (const std::uint8_t*, std::size_t);
+    const struct
+    {
+        Test test;
+        std::string head;
+        bool taken;
+    } cases[] = {
+        { ProjectScan::startsAsZip, std::string ("PK\x03\x04", 4), true },
+        { ProjectScan::startsAsZip, std::string ("PK\x05\x06", 4), true },
+        { ProjectScan::startsAsZip, std::string ("PK\x01\x02", 4), false },
+        { ProjectScan::startsAsZip, std::string (4, '\0'), false },
+        { ProjectScan::startsAsZip, "PK", false },
+        { ProjectScan::mayBeginXml, "<?xml version=\"1.0\"?>", true },
+        { ProjectScan::mayBeginXml, "\xef\xbb\xbf \r\n\t<EDIT>", true },
+        { ProjectScan::mayBeginXml, "\xff\xfe<\0", true },
+        { ProjectScan::mayBeginXml, std::string ("<\0?\0", 4), true },
+        { ProjectScan::mayBeginXml, std::string ("\0\0\0<", 4), true },
+        { ProjectScan::mayBeginXml, "   ", true },
+        { ProjectScan::mayBeginXml, std::string (8, '\0'), false },
+        { ProjectScan::mayBeginXml, "{\"a\":1}", false },
+        { ProjectScan::mayBeginXml, "\xef\xbb\xbfx<", false },
+        { ProjectScan::mayBeginJsonObject, " \n{\"format\":\"mdproject\"}", true },
+        { ProjectScan::mayBeginJsonObject, "\xef\xbb\xbf{", true },
+        { ProjectScan::mayBeginJsonObject, "[1]", false },
+        { ProjectScan::mayBeginJsonObject, std::string (8, '\0'), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.test (reinterpret_cast<const std::uint8_t*> (c.head.data()), c.head.size()), c.taken) << c.head;
 }
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 using namespace ProjectScan;
@@ -223,4 +225,56 @@ TEST (ReadingRoad, AReaderThatReadItsSourceItselfJoinsTheRoadAtTheConversion)
     ASSERT_EQ (result.error, "");
     EXPECT_EQ (steps.ran, "convert audio complete");
     EXPECT_EQ (result.project.sourceChecksum, "cafe");
+}
+
+namespace
+{
+/** ToldSteps with a head of their own: they take a head that begins "TOLD". */
+struct HeadedSteps : ToldSteps
+{
+    static constexpr std::size_t headBytes = 4;
+    std::size_t headSeen = 0;
+    std::int64_t sizeSeen = 0;
+
+    StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t fileSize)
+    {
+        ran += "head ";
+        headSeen = size;
+        sizeSeen = fileSize;
+        return std::memcmp (head, "TOLD", 4) == 0 ? StepFailure() : StepFailure ("no TOLD");
+    }
+};
+} // namespace
+
+TEST (ReadingRoad, AFileAboveItsLimitFailsBeforeItsHeadOrItsBytesAreRead)
+{
+    auto small = texts;
+    small.largestFile = 8;
+    for (const auto& [content, error] : { std::pair<std::string, std::string> { "TOLD1234", "" },
+                                          { "TOLD12345", "Not read: Datei zu gross: 9 Bytes, hoechstens 8" } })
+    {
+        HeadedSteps steps { { "" } };
+        EXPECT_EQ (readOnRoad (songFile (content), small, steps, nullptr).error, error) << content;
+        EXPECT_EQ (steps.ran.empty(), ! error.empty()) << content;
+    }
+}
+
+TEST (ReadingRoad, AHeadThatIsNoneOfTheFormatsFailsBeforeTheFileIsLoaded)
+{
+    const auto above = static_cast<std::size_t> (largest::loadedWithoutHead) + 1;
+    HeadedSteps refused { { "" } };
+    EXPECT_EQ (readOnRoad (songFile ("NOPE" + std::string (above - 4, ' ')), texts, refused, nullptr).error, "Not read: no TOLD");
+    EXPECT_EQ (refused.ran, "head ");
+    EXPECT_EQ (refused.headSeen, 4u);
+    EXPECT_EQ (refused.sizeSeen, static_cast<std::int64_t> (above));
+
+    HeadedSteps taken { { "" } };
+    EXPECT_EQ (readOnRoad (songFile ("TOLD" + std::string (above - 4, ' ')), texts, taken, nullptr).error, "");
+    EXPECT_EQ (taken.ran, "head read convert audio complete");
+    EXPECT_EQ (taken.bytesRead, above);
+
+    // A small file is read whole, and its read step words it as it always did.
+    HeadedSteps whole { { "read" } };
+    EXPECT_EQ (readOnRoad (songFile ("NOPE" + std::string (above - 5, ' ')), texts, whole, nullptr).error, "Not read: bad head");
+    EXPECT_EQ (whole.ran, "read ");
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 
 using namespace tonvik::test;
 using State = FolderScan::FileEntry::State;
@@ -269,6 +270,27 @@ TEST_F (ScanLibrary, ACorruptFileIsAFailedEntryWithTheReadersErrorAndAnUnreadabl
 
     // Its stamp was never stored, so the next scan tries it again.
     EXPECT_EQ (scan (music).failedFiles, 1);
+}
+
+TEST_F (ScanLibrary, AFileAboveItsFormatsLimitFailsAloneUnreadAndTheCountsAddUp)
+{
+    writeDawProject (music.getChildFile ("good.dawproject"));
+    // A hole of 3 GiB: read whole, it would take that much memory before its first check.
+    const auto huge = music.getChildFile ("huge.rpp");
+    ASSERT_TRUE (huge.replaceWithText ("<REAPER_PROJECT 0.1"));
+    std::filesystem::resize_file (huge.getFullPathName().toStdString(), std::uintmax_t { 3 } << 30);
+
+    const auto progress = scan (music);
+    EXPECT_EQ (progress.found, 2);
+    EXPECT_EQ (progress.written, 1);
+    EXPECT_EQ (progress.failedFiles, 1);
+    EXPECT_EQ (progress.found + progress.passedOver, progress.written + progress.unchanged + progress.removedSkipped + progress.failedFiles);
+    EXPECT_FALSE (progress.failed);
+    EXPECT_FALSE (progress.endedEarly);
+    const auto* entry = entryNamed (progress, "huge.rpp");
+    ASSERT_NE (entry, nullptr);
+    EXPECT_EQ (entry->state, State::failed);
+    EXPECT_EQ (entry->detail, "REAPER-Datei nicht lesbar: Datei zu gross: 3221225472 Bytes, hoechstens 1073741824");
 }
 
 TEST_F (ScanLibrary, OneProjectFileOrAnExplicitListIsReadWithoutAWalk)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <string_view>
 
 namespace tonvik
@@ -184,6 +185,11 @@ std::optional<TrackerSong> loadTracker (const std::uint8_t* bytes, std::size_t l
     try
     {
         return loadSong (bytes, length, way);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Memory that ran out is no verdict on the module; the file fails for that reason.
+        throw;
     }
     catch (...)
     {
