@@ -40,14 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         && tonvik::readAudioUnitComponents (reinterpret_cast<const std::uint8_t*> (xml.data()), xml.size()) != components)
         std::abort();
 
-    // Whether a library can tell does not hang on the names asked for, and asking for two names
-    // answers as asking for each.
+    // Whether a file is a library, and whether it can tell, does not hang on the names asked
+    // for, and asking for two names answers as asking for each.
     using tonvik::ElfExportAnswer;
     const std::span<const std::uint8_t> bytes (data, size);
     const auto both = tonvik::elfExportsAny (bytes, { "VSTPluginMain", "main" });
     const auto entry = tonvik::elfExportsAny (bytes, { "VSTPluginMain" }), old = tonvik::elfExportsAny (bytes, { "main" });
     if ((both == ElfExportAnswer::unreadable) != (entry == ElfExportAnswer::unreadable)
         || (both == ElfExportAnswer::unreadable) != (old == ElfExportAnswer::unreadable)
+        || (both == ElfExportAnswer::notElf) != (entry == ElfExportAnswer::notElf)
+        || (both == ElfExportAnswer::notElf) != (old == ElfExportAnswer::notElf)
         || (both == ElfExportAnswer::exported) != (entry == ElfExportAnswer::exported || old == ElfExportAnswer::exported))
         std::abort();
     return 0;

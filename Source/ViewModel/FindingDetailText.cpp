@@ -2,9 +2,12 @@
 
 #include "ViewModel/ImportErrorText.h"
 #include "ViewModel/ReasonTexts.h"
+#include "ViewModel/ShownNumber.h"
 #include "ViewModel/StoredText.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 namespace
 {
@@ -47,7 +50,15 @@ const Label labels[] = {
     { "kein Ort genannt", [] { return TRANS ("no place given"); } },
     { "Teil einer Sammeldatei", [] { return TRANS ("part of a multisample file"); } },
     { "kein Dateiverweis", [] { return TRANS ("no file reference"); } },
+    // A kind of REAPER source that is not read.
+    { "MIDI-Datei", [] { return TRANS ("MIDI file"); } },
 };
+
+const Label* labelFor (const juce::String& stored)
+{
+    const auto* known = std::find_if (std::begin (labels), std::end (labels), [&] (const Label& l) { return stored == storedText (l.stored); });
+    return known != std::end (labels) ? known : nullptr;
+}
 
 std::optional<juce::String> labelledCounts (const juce::String& detail)
 {
@@ -56,10 +67,8 @@ std::optional<juce::String> labelledCounts (const juce::String& detail)
     for (const auto& part : juce::StringArray::fromTokens (detail, ";", {}))
     {
         const auto trimmed = part.trim();
-        const auto label = trimmed.upToFirstOccurrenceOf (": ", false, false);
-        const auto* known = std::find_if (std::begin (labels), std::end (labels),
-                                          [&] (const Label& l) { return label == storedText (l.stored); });
-        if (known != std::end (labels) && trimmed.contains (": "))
+        const auto* known = labelFor (trimmed.upToFirstOccurrenceOf (": ", false, false));
+        if (known != nullptr && trimmed.contains (": "))
         {
             parts.add (known->shown() + ": " + trimmed.fromFirstOccurrenceOf (": ", false, false));
             worded = true;
@@ -90,6 +99,40 @@ std::optional<juce::String> knownFindingDetailText (std::string_view storedDetai
     if (auto reason = knownReasonText (storedDetail))
         return reason;
     return knownReaderDetailText (detail);
+}
+
+std::optional<juce::String> countedKindsText (std::string_view storedDetail, std::int64_t count)
+{
+    const auto head = std::to_string (count) + " ";
+    if (! storedDetail.starts_with (head))
+        return std::nullopt;
+    auto rest = storedDetail.substr (head.size());
+
+    juce::StringArray kinds;
+    while (! rest.empty())
+    {
+        // "KIND: N", then a blank before the next kind.
+        const auto colon = rest.find (": ");
+        if (colon == 0 || colon == std::string_view::npos)
+            return std::nullopt;
+        const auto kind = rest.substr (0, colon);
+        if (kind.find (' ') != std::string_view::npos)
+            return std::nullopt;
+        rest.remove_prefix (colon + 2);
+        const auto end = std::min (rest.find (' '), rest.size());
+        std::int64_t n = 0;
+        const auto* digits = rest.data();
+        if (end == 0 || *digits == '-' || std::from_chars (digits, digits + end, n).ptr != digits + end)
+            return std::nullopt;
+        rest.remove_prefix (end == rest.size() ? end : end + 1);
+
+        const auto stored = storedText (kind);
+        const auto* known = labelFor (stored);
+        kinds.add ((known != nullptr ? known->shown() : stored) + ": " + ShownNumber::count (n));
+    }
+    if (kinds.isEmpty())
+        return std::nullopt;
+    return kinds.joinIntoString ("; ");
 }
 
 juce::String findingDetailText (std::string_view storedDetail)

@@ -92,7 +92,10 @@ void ProjectViewModel::setFindings (const std::string& findingsJson, const std::
         }
         else
             row.text = storedText (code);
-        row.detail = count.has_value() ? ShownNumber::count (*count) : findingDetailText (textOf (element.member ("detail")));
+        const auto detail = textOf (element.member ("detail"));
+        // A count that the reader split by kind says which kinds; a sum of several says none.
+        row.detail = count.has_value() ? countedKindsText (detail, *count).value_or (ShownNumber::count (*count))
+                                       : findingDetailText (detail);
         findingRows.push_back (std::move (row));
     }
 }

@@ -9,7 +9,8 @@ struct ProjectPluginCountView
 {
     /** A count exists. */
     bool known = false;
-    /** The installed plugins could be checked, so `missing` means something. */
+    /** The installed plugins could be checked, so `missing` means something: the plugins
+        checked and found missing, also when other devices of the project cannot be told. */
     bool missingKnown = false;
     /** Plugins the project uses. */
     std::int32_t count = 0;

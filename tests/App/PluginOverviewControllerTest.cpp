@@ -133,6 +133,44 @@ TEST_F (PluginOverviewFixture, ACountRunFillsTheTabTheCellsAndTheRowDevices)
     EXPECT_TRUE (cellsShown);
 }
 
+TEST_F (PluginOverviewFixture, AProjectsMissingPluginsAreTheSameOnItsRowInTheFilterAndOnItsPage)
+{
+    // Beside a missing plugin, one whose format the project does not name cannot be told.
+    auto formatNotNamed = pluginOn ("t2", "Kontakt 5", {});
+    formatNotNamed.format = "unknown";
+    const juce::File folder (freshFolder ("more projects").string());
+    const auto gammaUid = store (folder.getChildFile ("Gamma.als"),
+                                 { pluginOn ("t1", "Serum", "vst3:56535458536572736572756D00000000"), formatNotNamed });
+
+    auto& made = counted();
+    const auto gamma = made.libraryForTest().projectIdForTest (gammaUid);
+    const auto& count = made.pluginsForTest().pluginCountsForTest().counts.at (gamma);
+    EXPECT_FALSE (count.installChecked) << "the project is not fully checked";
+    EXPECT_EQ (count.missingNames, std::vector<std::string> { "Serum" });
+
+    const ProjectRowView* row = nullptr;
+    for (const auto& shown : made.projectListForTest().orderedRows())
+        if (shown.uid == gammaUid)
+            row = &shown;
+    ASSERT_NE (row, nullptr);
+    EXPECT_EQ (row->pluginsText, "2");
+    EXPECT_EQ (row->pluginsMissingText, juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 1 missing")));
+    EXPECT_TRUE (row->pluginsTooltip.startsWith ("2 plugins, 1 missing\nSerum")) << row->pluginsTooltip;
+
+    made.tabBar().setSelectedTab (0);
+    auto& popup = made.libraryViewForTest().pluginPopupContent();
+    ASSERT_TRUE (popup.missingAvailableForTest());
+    popup.clickCountForTest ("missing");
+    ASSERT_EQ (made.libraryForTest().pluginFilterForTest().kind, ProjectPluginFilterState::Kind::MissingPlugins);
+    const auto& filtered = made.libraryViewForTest().projectTable().shownRows();
+    EXPECT_TRUE (std::any_of (filtered.begin(), filtered.end(), [&] (const ProjectRowView& shown) { return shown.uid == gammaUid; }));
+
+    made.openProject (gammaUid);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return made.openProjectForTest().loaded; }, 20000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return made.pageModelForTest().head().missingPlugins.isNotEmpty(); }, 20000));
+    EXPECT_EQ (made.pageModelForTest().head().missingPlugins, "1 plugin missing: Serum");
+}
+
 TEST_F (PluginOverviewFixture, OnlyTheNewestRunLandsAndAFailureKeepsTheRows)
 {
     auto& made = counted();

@@ -69,3 +69,38 @@ TEST (FindingDetailText, OnlyKnownFormsAreKnown)
     EXPECT_FALSE (knownFindingDetailText ("Creator").has_value());
     EXPECT_FALSE (knownFindingDetailText (",").has_value()) << "no digit, no number";
 }
+
+// A count that the reader split by kind: the kinds are shown, each with its own count.
+TEST (FindingDetailText, CountedKindsAreNamed)
+{
+    const struct
+    {
+        const char* stored;
+        std::int64_t count;
+        std::optional<const char*> english, german;
+    } cases[] = {
+        { "3 LV2: 3", 3, "LV2: 3", "LV2: 3" },
+        { "3 DX: 1 LV2: 2", 3, "DX: 1; LV2: 2", "DX: 1; LV2: 2" },
+        { "1200 VIDEO_EFFECT: 1200", 1200, "VIDEO_EFFECT: 1,200", "VIDEO_EFFECT: 1.200" },
+        { "3 MIDI-Datei: 1 VIDEO: 2", 3, "MIDI file: 1; VIDEO: 2", "MIDI-Datei: 1; VIDEO: 2" },
+        // Anything else says no kinds: the count alone is shown then.
+        { "3", 3, std::nullopt, std::nullopt },
+        { "3 ", 3, std::nullopt, std::nullopt },
+        { "3 Plugins", 3, std::nullopt, std::nullopt },
+        { "2 LV2: 2", 3, std::nullopt, std::nullopt },
+        { "3 LV2: x", 3, std::nullopt, std::nullopt },
+        { "3 LV2: -3", 3, std::nullopt, std::nullopt },
+        { "3 LV2:3", 3, std::nullopt, std::nullopt },
+        { "3 : 3", 3, std::nullopt, std::nullopt },
+        { "3 Some Kind: 3", 3, std::nullopt, std::nullopt },
+        { "3 LV2: 3 DX", 3, std::nullopt, std::nullopt },
+    };
+    for (const auto& c : cases)
+    {
+        const auto shown = countedKindsText (c.stored, c.count);
+        EXPECT_EQ (shown.value_or ("none"), c.english ? utf8 (*c.english) : juce::String ("none")) << c.stored;
+    }
+    const ShippedLanguage german ("de");
+    for (const auto& c : cases)
+        EXPECT_EQ (countedKindsText (c.stored, c.count).value_or ("none"), c.german ? utf8 (*c.german) : juce::String ("none")) << c.stored;
+}

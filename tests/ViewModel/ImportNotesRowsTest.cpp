@@ -94,6 +94,13 @@ TEST (ImportNotesRows, FindingsBecomeRows)
     expectRows (R"([{"code":"logic_audio_ohne_tonquelle","detail":"Datei nicht gefunden: 11; Kopf nicht lesbar: 0"}])",
                 { { "Logic audio regions were imported without sound, for example because the file was not found", "file not found: 11; header not readable: 0", true, true } });
 
+    // A count split by kind names the kinds; a sum of two findings only counts.
+    const char* unread = "REAPER plugins of a kind Tonvik does not read are not listed";
+    expectRows (R"([{"code":"reaper_plugins_nicht_gelesen","detail":"3 DX: 1 LV2: 2","count":3}])", { { unread, "DX: 1; LV2: 2", true, true } });
+    expectRows (R"([{"code":"reaper_plugins_nicht_gelesen","detail":"3 LV2: 3","count":3},)"
+                R"({"code":"reaper_plugins_nicht_gelesen","detail":"1 DX: 1","count":1}])",
+                { { unread, "4", true, true } });
+
     expectRows (R"([{"code":"clip_kurve_ziel_unpassend","detail":"pitchBend"},{"code":"The project tempo is unknown"}])",
                 { { "Clip curves whose target does not fit their kind were left out", "pitchBend", true, true },
                   { "The project tempo is unknown", "", true, false } });

@@ -138,6 +138,9 @@ void PluginsFeature::applyPluginCounts (int generation, tonvik::ProjectPluginCou
     pluginCounts.labels = std::move (counts.groupVendors);
 
     const auto* held = scan ? &*scan : nullptr;
+    // A project with a device that cannot be told still shows what was found missing, as its
+    // page does.
+    const bool checked = held != nullptr && tonvik::pluginScanCanCheckInstallations (*held);
     std::map<std::int64_t, ProjectPluginCountView> cells;
     for (const auto& project : projects)
     {
@@ -145,7 +148,7 @@ void PluginsFeature::applyPluginCounts (int generation, tonvik::ProjectPluginCou
         if (count == pluginCounts.counts.end())
             continue;
         const auto& c = count->second;
-        cells[project.projectId] = { c.known, c.installChecked, c.pluginCount, c.missingCount,
+        cells[project.projectId] = { c.known, checked, c.pluginCount, c.missingCount,
                                      tonvik::projectPluginTooltip (c, project.sourceFormat, held) };
     }
     projectList.setPluginCounts (std::move (cells));
@@ -162,7 +165,7 @@ void PluginsFeature::applyPluginCounts (int generation, tonvik::ProjectPluginCou
     if (! hooks.tourRunning())
         pluginView.setState (pluginState.viewState());
 
-    hooks.countsApplied (scan && tonvik::pluginScanCanCheckInstallations (*scan));
+    hooks.countsApplied (checked);
 }
 
 void PluginsFeature::pluginCountFailed (int generation)

@@ -101,6 +101,7 @@ const std::vector<CalcRun>& calcsInCode()
         { "tempo-stufen", 1 },
         { "tempo-kurvenpunkte", 1 },
         { "logic-schleifen", 1 },
+        { "fl-pluginnamen", 1 },
     };
     return list;
 }
@@ -128,7 +129,7 @@ bool calcConcernsFormat (const CalcRun& calc, std::string_view format)
         return isOneOf (format, { "cubase", "dawproject", "flstudio", "audition", "tracktion", "studioone",
                                   "mpc", "ableton", "logic", "garageband", "bitwig", "reaper", "renoise",
                                   "acid", "protools" });
-    if (isOneOf (name, { "fl-testfassung", "fl-taktart-nenner" }))
+    if (isOneOf (name, { "fl-testfassung", "fl-taktart-nenner", "fl-pluginnamen" }))
         return format == "flstudio";
     if (isOneOf (name, { "cubase16-panorama", "taktversatz" }))
         return format == "cubase";

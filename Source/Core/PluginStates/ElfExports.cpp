@@ -74,21 +74,25 @@ std::string_view nameAt (const std::vector<std::uint8_t>& names, std::uint64_t a
 ElfExportAnswer elfExportsAny (const ElfReadAt& read, std::uint64_t fileSize, std::initializer_list<std::string_view> names)
 {
     std::array<std::uint8_t, 64> header {};
-    if (fileSize < 52 || ! read (0, header.data(), std::min<std::uint64_t> (fileSize, header.size())))
+    if (fileSize < 52)
+        return ElfExportAnswer::notElf;
+    if (! read (0, header.data(), std::min<std::uint64_t> (fileSize, header.size())))
         return ElfExportAnswer::unreadable;
     if (header[0] != 0x7f || header[1] != 'E' || header[2] != 'L' || header[3] != 'F' || (header[4] != 1 && header[4] != 2)
         || (header[5] != 1 && header[5] != 2))
-        return ElfExportAnswer::unreadable;
+        return ElfExportAnswer::notElf;
     const Layout layout { header[4] == 2, header[5] == 2 };
     if (layout.wide && fileSize < 64)
-        return ElfExportAnswer::unreadable;
+        return ElfExportAnswer::notElf;
 
     const auto tableOffset = layout.wide ? layout.number (&header[0x28], 8) : layout.number (&header[0x20], 4);
     const auto stride = layout.number (&header[layout.wide ? 0x3a : 0x2e], 2);
     const auto count = layout.number (&header[layout.wide ? 0x3c : 0x30], 2);
-    if (tableOffset == 0 || count == 0 || stride < layout.sectionHeaderSize() || count * stride > maxElfSectionHeaderBytes
-        || ! within (tableOffset, count * stride, fileSize))
+    if (tableOffset == 0 || count == 0 || stride < layout.sectionHeaderSize() || count * stride > maxElfSectionHeaderBytes)
         return ElfExportAnswer::unreadable;
+    // Linkers write the section headers last: a download cut short loses them first.
+    if (! within (tableOffset, count * stride, fileSize))
+        return ElfExportAnswer::notElf;
     std::vector<std::uint8_t> table (static_cast<std::size_t> (count * stride));
     if (! read (tableOffset, table.data(), table.size()))
         return ElfExportAnswer::unreadable;

@@ -14,8 +14,11 @@ enum class ElfExportAnswer
 {
     exported,
     notExported,
-    /** No ELF file, its tables do not lie within it, or they are past the limits. */
-    unreadable
+    /** Its tables do not lie within it, or they are past the limits: it cannot tell. */
+    unreadable,
+    /** No ELF file at all (empty, text, another header), or one cut short before the section
+        headers its header names. */
+    notElf
 };
 
 /** Reads `size` bytes from `offset` of one file into `into`; false when they are not all there. */
@@ -27,7 +30,7 @@ inline constexpr std::uint64_t maxElfSectionHeaderBytes = 4u << 20, maxElfSymbol
 /** Whether an ELF file (32 or 64 bits, either byte order) of `fileSize` bytes defines any of
     `names` as a global or weak symbol of its dynamic symbol table, which its section headers
     locate. A file with section headers but no dynamic symbol table exports nothing; one without
-    section headers cannot tell. Reads only the file header, the section headers, the symbols
+    section headers cannot tell; one whose section headers lie past its end was cut short. Reads only the file header, the section headers, the symbols
     (in pieces) and their names; no code is loaded. Any bytes; any thread. */
 ElfExportAnswer elfExportsAny (const ElfReadAt& read, std::uint64_t fileSize, std::initializer_list<std::string_view> names);
 

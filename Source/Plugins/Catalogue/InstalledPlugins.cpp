@@ -116,8 +116,9 @@ void addBundleFile (InstalledPluginScan& scan, const fs::path& bundle, BundleKin
     }
 }
 
-/** False for a shared library that exports neither entry point a host calls, as the library
-    that a package's plugins share; true also when the file cannot tell. */
+/** False for a file that is no shared library at all (empty, text, a download cut short) and
+    for one that exports neither entry point a host calls, as the library that a package's
+    plugins share; true also when the file cannot tell. */
 bool mayBeVst2Plugin (const fs::path& file)
 {
     std::error_code error;
@@ -132,7 +133,8 @@ bool mayBeVst2Plugin (const fs::path& file)
         stream.read (reinterpret_cast<char*> (into), static_cast<std::streamsize> (count));
         return stream.gcount() == static_cast<std::streamsize> (count);
     };
-    return elfExportsAny (read, size, { "VSTPluginMain", "main" }) != ElfExportAnswer::notExported;
+    const auto answer = elfExportsAny (read, size, { "VSTPluginMain", "main" });
+    return answer == ElfExportAnswer::exported || answer == ElfExportAnswer::unreadable;
 }
 
 /** A ".so" file below a root of VST2 plugins, listed by its real path; the folder it was found
@@ -178,7 +180,8 @@ std::vector<fs::path> entriesOf (const fs::path& folder)
 
 /** Every folder walked and every plugin listed by its real path: a symbolic link back to a
     parent ends there, a plugin reached through a link is listed once, and a link to nothing
-    is no plugin. */
+    is no plugin. A link of another name to a Linux VST2 file is a plugin of that name: plugin
+    bridges install one library under the name of each plugin they bridge. */
 class FolderWalk
 {
 public:
@@ -216,7 +219,7 @@ public:
                 }
                 else if (root.sharedObjectsAreVst2 && isSharedObject (entry))
                 {
-                    if (listOnce (entry, real))
+                    if (listOnce (entry, real, true))
                         addSharedObject (scan, real, current, folder);
                 }
                 else if (depth < maxPluginFolderDepth && fs::is_directory (entry, error) && enter (entry))
@@ -227,13 +230,28 @@ public:
 
 private:
     InstalledPluginScan& scan;
-    std::set<fs::path> entered, listed;
+    std::set<fs::path> entered;
+    /** The real file and the name it is listed by. */
+    std::set<std::pair<fs::path, fs::path>> listed;
 
-    bool listOnce (const fs::path& entry, fs::path& real)
+    /** The path to list the entry by: its real path, or when `byOwnName` for a link of
+        another name the link in its real folder. False when it was listed already or leads
+        nowhere. */
+    bool listOnce (const fs::path& entry, fs::path& listedPath, bool byOwnName = false)
     {
         std::error_code error;
-        real = fs::canonical (entry, error);
-        return ! error && listed.insert (real).second;
+        const auto real = fs::canonical (entry, error);
+        if (error)
+            return false;
+        listedPath = real;
+        if (byOwnName && entry.filename() != real.filename())
+        {
+            const auto folder = fs::canonical (entry.parent_path(), error);
+            if (error)
+                return false;
+            listedPath = folder / entry.filename();
+        }
+        return listed.emplace (real, listedPath.filename()).second;
     }
 
     bool enter (const fs::path& folder)

@@ -33,7 +33,8 @@ struct InstalledPlugin
     std::string vendor;
     /** VST3 only. */
     Vst3ModuleInfo moduleInfo;
-    /** Full path of the bundle, symbolic links resolved. */
+    /** Full path of the bundle, symbolic links resolved; for a Linux VST2 file reached through
+        a link of another name, that link in its real folder. */
     std::string path;
     std::int32_t kind = PluginKind::notKnown;
     /** A ".so" file of a Linux VST2 folder: the compact keys its plugin is also found by
@@ -113,11 +114,12 @@ std::vector<std::string> defaultClapFolders();
 
 /** Lists the plugins in the given folders without loading any: a ".vst", ".vst3", ".clap" or
     ".component" entry (the ending in any case decides, files included) is read as a bundle and
-    never entered, and so is a ".so" file below a root of VST2 plugins unless its dynamic
-    symbols show that it exports neither "VSTPluginMain" nor "main" (a library the plugins
-    share); other folders are walked depth-first, symbolic links followed, up to
-    maxPluginFolderDepth levels, each real folder entered once. Each bundle is listed once, by
-    its real path, and a link to nothing not at all. A root that is no folder, or was entered
+    never entered, and so is a ".so" file below a root of VST2 plugins when it is a whole ELF
+    file and its dynamic symbols do not rule out both "VSTPluginMain" and "main" (as those of
+    a library the plugins share do); other folders are walked depth-first, symbolic links followed,
+    up to maxPluginFolderDepth levels, each real folder entered once. Each bundle is listed
+    once, by its real path, and a link to nothing not at all; a link of another name to a
+    ".so" file is listed by its own name, once per name. A root that is no folder, or was entered
     already, is skipped; the others go into `folders`. VST3 bundles give one plugin per class
     of their module information (one without id when it lists none), Audio Unit bundles one
     per component of their property list (none when it cannot be read), VST2 and CLAP one

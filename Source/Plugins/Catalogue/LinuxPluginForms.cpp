@@ -40,6 +40,11 @@ void addForm (std::vector<std::string>& forms, std::string form)
 }
 } // namespace
 
+std::string linuxVst2BareKey (std::string_view fileName)
+{
+    return withoutLib (withoutWord (pluginNameKey (fileName), { "vst" }));
+}
+
 std::vector<std::string> linuxVst2Forms (std::string_view fileName, std::string_view packageFolder)
 {
     const auto key = pluginNameKey (fileName);

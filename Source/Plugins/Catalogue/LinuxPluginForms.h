@@ -15,4 +15,9 @@ namespace tonvik
 
     Pure; cannot fail; callable from any thread. */
 std::vector<std::string> linuxVst2Forms (std::string_view fileName, std::string_view packageFolder);
+
+/** The name key of such a file as its plugin is called: without the "-vst" or "_vst" and
+    without a leading "lib" ("Nekobi-vst.so" gives "nekobi", "libFdnReverb.so" "fdnreverb"),
+    blanks and hyphens kept. Pure; cannot fail; callable from any thread. */
+std::string linuxVst2BareKey (std::string_view fileName);
 } // namespace tonvik

@@ -23,7 +23,9 @@ bool projectMatchesPluginFilter (const ProjectPluginFilterState& filter, std::in
         case Kind::WithPluginList:
             return c.known && c.pluginCount > 0;
         case Kind::MissingPlugins:
-            return c.installChecked && c.missingCount > 0;
+            // What was checked and found missing counts, also beside devices that cannot be
+            // told yet: the project's page names them the same way.
+            return c.known && c.missingCount > 0;
         case Kind::OnePlugin:
         {
             if (! c.known || c.pluginCount == 0)

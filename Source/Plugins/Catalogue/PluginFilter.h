@@ -22,6 +22,8 @@ struct PluginCount
     bool installChecked = false;
     /** Distinct plugins (device groups) that are not the DAW's own devices. */
     std::int32_t pluginCount = 0;
+    /** Of those, the ones checked and found missing; counted also when some other device of
+        the project cannot be checked (installChecked false). 0 without a usable scan. */
     std::int32_t missingCount = 0;
     /** Shown names of the missing plugins, by group. */
     std::vector<std::string> missingNames;

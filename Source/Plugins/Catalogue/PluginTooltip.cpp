@@ -121,7 +121,7 @@ juce::String projectPluginTooltip (const PluginCount& count, const std::string& 
     if (count.pluginCount == 0)
         return TRANS ("No plugins in this project");
 
-    const bool namesMissing = count.installChecked && count.missingCount > 0;
+    const bool namesMissing = count.missingCount > 0;
     juce::StringArray lines;
     if (count.pluginCount == 1)
         lines.add (namesMissing ? TRANS ("1 plugin, 1 missing") : TRANS ("1 plugin"));

@@ -2,6 +2,7 @@
 
 #include "Core/PluginIds/PluginNameKey.h"
 #include "Core/PluginStates/AudioUnitComponents.h"
+#include "Plugins/Catalogue/LinuxPluginForms.h"
 
 #include <set>
 
@@ -35,10 +36,18 @@ void buildVersionBases (InstalledPluginScan& scan)
     scan.versionNames.clear();
     for (const auto& plugin : scan.plugins)
     {
-        auto base = pluginVersionBase (plugin.nameKey);
-        if (base.size() < minimumBaseBytes)
-            continue;
-        scan.versionNames[std::move (base)].push_back ({ plugin.nameKey, shownPluginName (plugin.name), plugin.vendor });
+        std::set<std::string> bases { pluginVersionBase (plugin.nameKey) };
+        // A Linux VST2 file is named for its package ("Nekobi-vst.so", "libFdnReverb.so"); its
+        // plugin goes by the bare name.
+        if (! plugin.fileForms.empty())
+        {
+            bases.insert (pluginVersionBase (linuxVst2BareKey (plugin.name)));
+            for (const auto& form : plugin.fileForms)
+                bases.insert (pluginVersionBase (form));
+        }
+        for (const auto& base : bases)
+            if (base.size() >= minimumBaseBytes)
+                scan.versionNames[base].push_back ({ plugin.nameKey, shownPluginName (plugin.name), plugin.vendor });
     }
 }
 

@@ -15,7 +15,9 @@ std::string shownPluginName (std::string_view name);
 
 /** Rebuilds the scan's version index: every installed plugin whose version base has at least
     three bytes, filed under that base with its display name shortened (the maker prefix of an
-    Audio Unit name and one bundle ending cut off). Pure apart from writing the scan. */
+    Audio Unit name and one bundle ending cut off). A Linux VST2 file is filed under the bases
+    of its bare name (linuxVst2BareKey) and of its fileForms as well. Pure apart from writing
+    the scan. */
 void buildVersionBases (InstalledPluginScan& scan);
 
 /** The display names of installed plugins that share the version base of `name` (any form of

@@ -16,7 +16,7 @@ const std::set<std::string> restricted {
     "sonar-audio-stuecke", "spur-pegel", "fl-testfassung", "fl-taktart-nenner", "spur-ausgang",
     "cubase16-panorama", "taktversatz", "sonar-plugin-art", "protools-plugins", "protools-pegel",
     "acid-plugins", "mixcraft-pegel-alt", "reason-plugins", "reason-audio", "logic-panorama",
-    "acid-oneshot", "digitalperformer-audio-plugins", "tempo-stufen", "logic-schleifen",
+    "acid-oneshot", "digitalperformer-audio-plugins", "tempo-stufen", "logic-schleifen", "fl-pluginnamen",
 };
 
 std::vector<std::string> names (const std::vector<CalcRun>& calcs)
@@ -45,14 +45,14 @@ std::vector<CalcRun> everyFormatCalcs()
 TEST (CalcList, TheListInCode)
 {
     const auto& calcs = calcsInCode();
-    ASSERT_EQ (calcs.size(), 79u);
+    ASSERT_EQ (calcs.size(), 80u);
     EXPECT_EQ (calcs.front(), (CalcRun { "notenzahl", 1 }));
     EXPECT_EQ (calcs[2], (CalcRun { "tonart-c", 2 }));
     EXPECT_EQ (calcs[14], (CalcRun { "audio-header", 4 }));
     EXPECT_EQ (calcs[41], (CalcRun { "project-devices", 14 }));
     EXPECT_EQ (calcs[59], (CalcRun { "spur-pegel", 1 }));
     EXPECT_EQ (calcs[63], (CalcRun { "spur-ausgang", 2 }));
-    EXPECT_EQ (calcs.back(), (CalcRun { "logic-schleifen", 1 }));
+    EXPECT_EQ (calcs.back(), (CalcRun { "fl-pluginnamen", 1 }));
     EXPECT_EQ (&calcsInCode(), &calcs);
 
     std::set<std::string> distinct;
@@ -142,6 +142,7 @@ TEST (CalcList, WhichFormatsACalculationConcerns)
         { "bitwig-clap-geraete", { "bitwig" } },
         { "fl-testfassung", { "flstudio" } },
         { "fl-taktart-nenner", { "flstudio" } },
+        { "fl-pluginnamen", { "flstudio" } },
         { "cubase16-panorama", { "cubase" } },
         { "taktversatz", { "cubase" } },
         { "protools-plugins", { "protools" } },

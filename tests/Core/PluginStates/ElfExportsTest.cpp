@@ -59,22 +59,24 @@ TEST (ElfExports, TablesOutsideTheFileOrPastTheLimitsCannotTell)
     {
         const char* what;
         void (*spoil) (ElfBuilder&);
+        Answer answer;
     };
     const Case cases[] = {
-        { "no section headers", [] (ElfBuilder& b) { b.sectionCount = 0; } },
-        { "more section headers than the file holds", [] (ElfBuilder& b) { b.sectionCount = 0xffff; } },
-        { "section headers shorter than their fields", [] (ElfBuilder& b) { b.sectionStride = 16; } },
-        { "symbols past the end", [] (ElfBuilder& b) { b.symbolsOffset = 1u << 30; } },
-        { "symbols longer than the file", [] (ElfBuilder& b) { b.symbolsSize = ~std::uint64_t {}; } },
-        { "symbols shorter than their fields", [] (ElfBuilder& b) { b.symbolEntrySize = 8; } },
-        { "names that are no string table", [] (ElfBuilder& b) { b.namesType = 1; } },
-        { "names in a section that does not exist", [] (ElfBuilder& b) { b.symbolsLink = 9; } },
+        { "no section headers", [] (ElfBuilder& b) { b.sectionCount = 0; }, Answer::unreadable },
+        // Section headers past the end are what a cut leaves.
+        { "more section headers than the file holds", [] (ElfBuilder& b) { b.sectionCount = 0xffff; }, Answer::notElf },
+        { "section headers shorter than their fields", [] (ElfBuilder& b) { b.sectionStride = 16; }, Answer::unreadable },
+        { "symbols past the end", [] (ElfBuilder& b) { b.symbolsOffset = 1u << 30; }, Answer::unreadable },
+        { "symbols longer than the file", [] (ElfBuilder& b) { b.symbolsSize = ~std::uint64_t {}; }, Answer::unreadable },
+        { "symbols shorter than their fields", [] (ElfBuilder& b) { b.symbolEntrySize = 8; }, Answer::unreadable },
+        { "names that are no string table", [] (ElfBuilder& b) { b.namesType = 1; }, Answer::unreadable },
+        { "names in a section that does not exist", [] (ElfBuilder& b) { b.symbolsLink = 9; }, Answer::unreadable },
     };
     for (const auto& c : cases)
     {
         auto b = library ({ { "VSTPluginMain" } });
         c.spoil (b);
-        EXPECT_EQ (vst2EntryIn (b.build()), Answer::unreadable) << c.what;
+        EXPECT_EQ (vst2EntryIn (b.build()), c.answer) << c.what;
     }
 
     // In a file large enough for them, tables past their limits are not read.
@@ -99,18 +101,28 @@ TEST (ElfExports, TablesOutsideTheFileOrPastTheLimitsCannotTell)
     headers.sectionCount = maxElfSectionHeaderBytes / *headers.sectionStride + 1;
     EXPECT_EQ (inLargeFile (headers), Answer::unreadable);
 
-    const ElfBuilder::Bytes text { 'c', 'o', 'd', 'e' };
-    EXPECT_EQ (vst2EntryIn (text), Answer::unreadable);
-    EXPECT_EQ (vst2EntryIn ({}), Answer::unreadable);
-    auto otherClass = library ({ { "main" } }).build();
+}
+
+TEST (ElfExports, WhatIsNoElfFileSaysSo)
+{
+    const auto whole = library ({ { "main" } }).build();
+    auto otherClass = whole, otherOrder = whole, otherStart = whole;
     otherClass[4] = 3;
-    EXPECT_EQ (vst2EntryIn (otherClass), Answer::unreadable);
+    otherOrder[5] = 0;
+    otherStart[0] = '#';
+    ElfBuilder::Bytes text (200, 'x');
+    const std::pair<const char*, ElfBuilder::Bytes> cases[] = {
+        { "empty", {} }, { "text", text }, { "another class", otherClass }, { "another byte order", otherOrder },
+        { "another start", otherStart }, { "a 64-bit header cut", { whole.begin(), whole.begin() + 60 } },
+    };
+    for (const auto& [what, bytes] : cases)
+        EXPECT_EQ (vst2EntryIn (bytes), Answer::notElf) << what;
 }
 
 TEST (ElfExports, AnyCutOfAFileGivesAnAnswer)
 {
-    // A name offset past the names is no name; a cut anywhere leaves the file unreadable or
-    // without the symbol, never a wrong yes.
+    // A name offset past the names is no name; a cut anywhere takes the section headers at the
+    // end of the file, which then is no whole ELF file, never a wrong yes.
     for (const bool wide : { true, false })
     {
         const auto whole = library ({ { "lsp_core_init" }, { "main" } }, wide).build();
@@ -118,7 +130,7 @@ TEST (ElfExports, AnyCutOfAFileGivesAnAnswer)
         for (std::size_t size = 0; size < whole.size(); ++size)
         {
             const ElfBuilder::Bytes cut (whole.begin(), whole.begin() + (std::ptrdiff_t) size);
-            EXPECT_EQ (vst2EntryIn (cut), Answer::unreadable) << size;
+            EXPECT_EQ (vst2EntryIn (cut), Answer::notElf) << size;
         }
     }
     auto unnamed = library ({ { "main" } });

@@ -214,8 +214,8 @@ struct DebianFolders
         for (const auto* file : { "ZamComp-vst.so", "ZamEQ2-vst.so", "Nekobi-vst.so", "3BandEQ-vst.so", "MVerb-vst.so",
                                   "ZynAddSubFX.so", "ZynReverb.so", "lsp-plugins/compressor-stereo.so", "ProM.vst/ProM.so",
                                   "iem.at/libFdnReverb.so" })
-            put (vst / file);
-        put (lxvst / "DragonflyHallReverb-vst.so");
+            putLibrary (vst / file);
+        putLibrary (lxvst / "DragonflyHallReverb-vst.so");
         put (top / "vst3" / "ZamComp.vst3" / "Contents" / "x86_64-linux" / "ZamComp.so");
         put (top / "clap" / "ZamComp.clap");
     }
@@ -224,6 +224,13 @@ struct DebianFolders
     {
         std::filesystem::create_directories (file.parent_path());
         writeText (file, "");
+    }
+
+    /** A VST2 folder lists only libraries: a copy of a built one. */
+    static void putLibrary (const std::filesystem::path& file)
+    {
+        std::filesystem::create_directories (file.parent_path());
+        std::filesystem::copy_file (TONVIK_TEST_VST2_ENTRY, file);
     }
 
     InstalledPluginScan scan() const

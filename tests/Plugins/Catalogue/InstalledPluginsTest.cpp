@@ -1,5 +1,6 @@
 // The scan of the plugin folders over trees built in the test.
 #include "Core/PlistFixtures.h"
+#include "Plugins/Catalogue/DeviceInstallCheck.h"
 #include "Plugins/Catalogue/InstalledPlugins.h"
 #include "Plugins/Vst3/Vst3VendorCache.h"
 #include "Support/ScopedVariable.h"
@@ -11,6 +12,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace tonvik
 {
@@ -23,6 +26,13 @@ void writeFile (const fs::path& file, const std::string& text)
 {
     fs::create_directories (file.parent_path());
     writeText (file, text);
+}
+
+/** A VST2 plugin as Linux keeps it: a copy of a built library that exports its entry point. */
+void writeVst2Library (const fs::path& file)
+{
+    fs::create_directories (file.parent_path());
+    fs::copy_file (TONVIK_TEST_VST2_ENTRY, file);
 }
 
 void writeModuleInfo (const fs::path& bundle, const std::string& text)
@@ -263,8 +273,8 @@ TEST (InstalledPlugins, DefaultRootsAddLinuxFoldersAndTheClapSearchPath)
 TEST (InstalledPlugins, SharedObjectsAreVst2PluginsInVst2FoldersOnly)
 {
     const auto vst2 = freshFolder ("linux-vst");
-    writeFile (vst2 / "Dexed.so", "code");
-    writeFile (vst2 / "Maker" / "Surge XT.SO", "code");
+    writeVst2Library (vst2 / "Dexed.so");
+    writeVst2Library (vst2 / "Maker" / "Surge XT.SO");
     writeFile (vst2 / "Maker" / "readme.txt", "");
     fs::create_directories (vst2 / "Folder.so");
     writeFile (vst2 / ".so", "no name");
@@ -306,21 +316,56 @@ TEST (InstalledPlugins, ALibraryThatExportsNoVst2EntryPointIsNoPlugin)
     put (TONVIK_TEST_VST2_LIBRARY, vst2 / "lsp-plugins" / "lsp-plugins-vst2-1.2.5.so");
     put (TONVIK_TEST_VST2_OLD_ENTRY, vst2 / "ZamComp-vst.so");
     put (TONVIK_TEST_VST2_ENTRY, vst2 / "iem.at" / "libFdnReverb.so");
-    // A file that is no library at all cannot tell, and stays.
+    // Files that are no library at all are no plugins: an empty one, a text, a download cut
+    // short.
+    writeFile (vst2 / "Empty.so", "");
     writeFile (vst2 / "Odd.so", "not a library");
+    std::ifstream built (TONVIK_TEST_VST2_ENTRY, std::ios::binary);
+    const std::string whole ((std::istreambuf_iterator<char> (built)), std::istreambuf_iterator<char>());
+    ASSERT_GT (whole.size(), 64u);
+    writeFile (vst2 / "Cut.so", whole.substr (0, whole.size() / 2));
 
     std::string names;
     for (const auto& p : scanPluginFolders ({ { vst2.string(), true } }).plugins)
         names += fs::path (p.path).lexically_relative (vst2).string() + "\n";
-    EXPECT_EQ (names, "Odd.so\nZamComp-vst.so\nlsp-plugins/art-delay-mono.so\niem.at/libFdnReverb.so\n");
+    EXPECT_EQ (names, "ZamComp-vst.so\nlsp-plugins/art-delay-mono.so\niem.at/libFdnReverb.so\n");
+}
+
+TEST (InstalledPlugins, ALinkOfAnotherNameIsAPluginOfThatName)
+{
+    // A plugin bridge installs its one library under the name of each plugin it bridges.
+    const auto home = freshFolder ("bridged"), machine = freshFolder ("bridged-machine");
+    const auto library = home / ".local" / "share" / "bridge" / "libbridge-vst2.so";
+    writeVst2Library (library);
+    fs::create_directories (home / ".vst");
+    for (const char* name : { "Serum.so", "Diva.so", "libbridge-vst2.so" })
+        fs::create_symlink (library, home / ".vst" / name);
+    // The same name in another folder is the same plugin.
+    fs::create_directories (machine / "vst");
+    fs::create_symlink (library, machine / "vst" / "Serum.so");
+
+    const auto scan = scanPluginFolders ({ { (home / ".vst").string(), true }, { (machine / "vst").string(), true } });
+    std::string text;
+    for (const auto& p : scan.plugins)
+        text += p.name + "|" + fs::path (p.path).lexically_relative (home).string() + "|" + p.nameKey + "\n";
+    EXPECT_EQ (text, "Diva.so|.vst/Diva.so|diva\n"
+                     "Serum.so|.vst/Serum.so|serum\n"
+                     "libbridge-vst2.so|.local/share/bridge/libbridge-vst2.so|libbridge-vst2\n");
+
+    ProjectDevice serum, diva;
+    serum.format = diva.format = "vst2";
+    serum.name = "Serum";
+    diva.name = "Diva";
+    EXPECT_EQ (checkDeviceInstallations ({ serum, diva }, scan, nullptr, nullptr),
+               (std::vector<DeviceInstallState> { DeviceInstallState::installed, DeviceInstallState::installed }));
 }
 
 TEST (InstalledPlugins, EachPluginFileOnceByItsRealPathAndNoLinkToNothing)
 {
     const auto machine = freshFolder ("machine"), home = freshFolder ("home");
     const auto shared = machine / "x86_64-linux-gnu" / "suite" / "vst";
-    writeFile (shared / "libRoomEncoder.so", "code");
-    writeFile (machine / "vst" / "ZamComp-vst.so", "code");
+    writeVst2Library (shared / "libRoomEncoder.so");
+    writeVst2Library (machine / "vst" / "ZamComp-vst.so");
     fs::create_directory_symlink (shared, machine / "vst" / "iem.at");
     fs::create_directories (machine / "lxvst");
     fs::create_directory_symlink (shared, machine / "lxvst" / "iem.at");

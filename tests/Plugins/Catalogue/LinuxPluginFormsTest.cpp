@@ -32,5 +32,15 @@ TEST (LinuxPluginForms, TheFileNameWithoutTheVstEndingOrLibAndAfterThePackageWor
     for (const auto& c : cases)
         EXPECT_EQ (linuxVst2Forms (c.file, c.folder), c.forms) << c.file << " in " << c.folder;
 }
+
+TEST (LinuxPluginForms, TheBareNameKeepsItsBlanksAndHyphens)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "Nekobi-vst.so", "nekobi" }, { "libFdnReverb.so", "fdnreverb" }, { "Pro-Q_vst.so", "pro-q" },
+        { "Dragonfly Hall Reverb.so", "dragonfly hall reverb" }, { "lib.so", "lib" }, { "vst.so", "vst" },
+    };
+    for (const auto& [file, bare] : cases)
+        EXPECT_EQ (linuxVst2BareKey (file), bare) << file;
+}
 } // namespace
 } // namespace tonvik

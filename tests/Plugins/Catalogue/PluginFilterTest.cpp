@@ -27,7 +27,8 @@ TEST (PluginFilter, ProjectsPassByTheirCounts)
         { Kind::WithPluginList, false, "", "1 2 3" },
         // Unchecked, the missing filter lets everything through, a project without count too.
         { Kind::MissingPlugins, false, "", "1 2 3 4 5 -1" },
-        { Kind::MissingPlugins, true, "", "1" },
+        // 3 has a device that cannot be told beside its missing ones: those still count.
+        { Kind::MissingPlugins, true, "", "1 3" },
         // A project whose count is not known is no user, even when listed under the key.
         { Kind::OnePlugin, true, "synth|", "1 3" },
         { Kind::OnePlugin, true, "other|", "" },

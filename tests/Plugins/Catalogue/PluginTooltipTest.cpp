@@ -118,8 +118,8 @@ TEST (PluginTooltip, AProjectsCountSaysWhatIsMissingAndWhatIsInstalledInstead)
         { "one of one missing", countOf (1, true, { "Lost" }), "reaper", &scan, "1 plugin, 1 missing\nLost" },
         { "one, nothing missing", countOf (1, true, {}), "reaper", &scan, "1 plugin" },
         { "counted without a scan", countOf (3, false, {}), "reaper", nullptr, "3 plugins" },
-        // The names follow even when not every device could be checked.
-        { "missing, not fully checked", countOf (3, false, { "Lost" }), "reaper", nullptr, "3 plugins\nLost" },
+        // What was found missing counts even when not every device could be checked.
+        { "missing, not fully checked", countOf (3, false, { "Lost" }), "reaper", nullptr, "3 plugins, 1 missing\nLost" },
         { "five missing", countOf (9, true, { "A", "B", "C", "D", "E" }), "reaper", nullptr, "9 plugins, 5 missing\nA, B, C, D, E" },
         { "six missing", countOf (9, true, { "A", "B", "C", "D", "E", "F" }), "reaper", nullptr,
           "9 plugins, 6 missing\nA, B, C, D, E, + 1" },

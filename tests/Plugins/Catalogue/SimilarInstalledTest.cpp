@@ -1,5 +1,6 @@
 #include "Plugins/PluginRows.h"
 
+#include "Plugins/Catalogue/LinuxPluginForms.h"
 #include "Plugins/Catalogue/SimilarInstalled.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,33 @@ TEST (SimilarInstalled, NamesOfNeighbouringVersions)
         EXPECT_EQ (similarInstalledNames (scan, c.name, c.vendor), c.similar) << c.name << " / " << c.vendor;
 
     EXPECT_TRUE (similarInstalledNames (InstalledPluginScan {}, "Serum", "").empty()) << "no index before it is built";
+}
+
+TEST (SimilarInstalled, LinuxFilesAreFiledUnderTheNamesOfTheirPlugins)
+{
+    std::vector<InstalledPlugin> plugins;
+    for (const auto& [file, folder] : std::vector<std::pair<const char*, const char*>> {
+             { "Nekobi-vst.so", "" }, { "libFdnReverb.so", "iem.at" }, { "compressor-stereo.so", "lsp-plugins" }, { "Pro-Q-vst.so", "" } })
+    {
+        plugins.push_back (installed ("vst2", file));
+        plugins.back().fileForms = linuxVst2Forms (file, folder);
+    }
+    // Bundles keep to their own names.
+    plugins.push_back (installed ("vst3", "libArp-vst.vst3"));
+    auto scan = scanOf (plugins);
+    buildVersionBases (scan);
+
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        { "Nekobi 2", { "Nekobi-vst" } },
+        { "FdnReverb 2", { "libFdnReverb" } },
+        { "LSP Compressor Stereo 2", { "compressor-stereo" } },
+        { "Compressor Stereo 2", { "compressor-stereo" } },
+        { "Pro-Q 3", { "Pro-Q-vst" } },
+        { "Arp 2", {} },
+    };
+    for (const auto& [name, similar] : cases)
+        EXPECT_EQ (similarInstalledNames (scan, name, ""), similar) << name;
+    EXPECT_EQ (scan.versionNames.at ("nekobi").size(), 1u) << "a file is filed once under a base";
 }
 } // namespace
 } // namespace tonvik

@@ -236,6 +236,21 @@ TEST (PluginsTabRows, RowTexts)
     EXPECT_EQ (page->head().missingPlugins, "");
 }
 
+TEST (PluginsTabRows, AMissingPluginsHintNamesTheLinuxFileOfItsNameWithoutItsEnding)
+{
+    auto nekobi = bundle ("vst2", "Nekobi-vst.so");
+    nekobi.fileForms = tonvik::linuxVst2Forms (nekobi.name, "");
+    auto fdnReverb = bundle ("vst2", "libFdnReverb.so");
+    fdnReverb.fileForms = tonvik::linuxVst2Forms (fdnReverb.name, "iem.at");
+    const auto page = pluginPage ({ deviceRow ("vst2", "Nekobi 2"), deviceRow ("vst3", "FdnReverb 2"), deviceRow ("vst2", "Nekobi") },
+                                  scanOf ({ nekobi, fdnReverb }));
+    const auto& rows = page->plugins().rows;
+    ASSERT_EQ (rows.size(), 3u);
+    EXPECT_EQ (rows[0].status, juce::String (juce::CharPointer_UTF8 ("Missing \xc2\xb7 Nekobi-vst installed")));
+    EXPECT_EQ (rows[1].status, juce::String (juce::CharPointer_UTF8 ("Missing \xc2\xb7 libFdnReverb installed")));
+    EXPECT_EQ (rows[2].status, "Installed") << "the plugin of the file itself is found, not hinted at";
+}
+
 TEST (PluginsTabRows, AProjectsCountsAreTheSameOnItsPageAndInTheLibraryWhateverElseItHolds)
 {
     auto zamComp = bundle ("vst2", "ZamComp-vst.so");

@@ -156,6 +156,18 @@ std::string wrappedFormat (const std::vector<TextRun>& runs, const std::string& 
     return "unknown";
 }
 
+/** A channel or slot name without the " #2", " #3" ... FL adds to the name of a copy: the
+    plugin is the same whichever copy names it. */
+std::string withoutCopyNumber (std::string name)
+{
+    const auto hash = name.rfind (" #");
+    if (hash == std::string::npos || hash == 0 || hash + 2 == name.size())
+        return name;
+    if (std::all_of (name.begin() + static_cast<std::ptrdiff_t> (hash) + 2, name.end(), [] (char c) { return c >= '0' && c <= '9'; }))
+        name.resize (hash);
+    return name;
+}
+
 std::string insertNameOf (std::size_t insert, const std::string& insertName)
 {
     if (insert == 0)
@@ -228,7 +240,7 @@ ProjectDevice wrapperDevice (std::span<const std::uint8_t> data, const std::stri
         if (! device.fileName.empty() || device.format != "unknown")
             device.name = wrappedName (runs, device.fileName);
         if (device.name.empty())
-            device.name = shownName;
+            device.name = withoutCopyNumber (shownName);
         if (device.name.empty())
             device.name = recordText (wrapperNameRecord);
         for (const auto& run : runs)

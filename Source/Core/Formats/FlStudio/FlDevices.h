@@ -41,7 +41,8 @@ struct FlDeviceLosses
     automation) carries no built-in sampler. A wrapped plugin is left out only when it names
     nothing: no plugin file (absolute, or under FL's plug-in folder as \maker\name.dll), no
     kind of plugin, no name of its own (event 203, or 192 in single-byte files) and no name
-    record in its data. When `eventIndexes` is given, it receives for each device the index
+    record in its data. A plugin named by its channel or slot takes that name without the
+    " #N" of a copy. When `eventIndexes` is given, it receives for each device the index
     of its event 201 in the document's events; `losses`, when given, receives what could not
     be taken over. Never fails: data outside `bytes` reads as empty. */
 std::vector<ProjectDevice> readFlStudioDevices (const FlDocument& document, const std::uint8_t* bytes, std::size_t size,

@@ -76,6 +76,19 @@ TEST (FlDevices, ChannelInstruments)
     EXPECT_EQ (indexes, (std::vector<std::size_t> { 3, 6, 9 })) << "the event 201 of each device";
 }
 
+TEST (FlDevices, ChannelCopiesOfAPluginThatNamesNothingShareItsName)
+{
+    // FL 10 wraps a plugin without naming its file; each channel shows the plugin's name, a
+    // copy with " #2" after it.
+    auto file = std::move (Flp().version ("10.0.9"));
+    for (const char* shown : { "Kontakt 5", "Kontakt 5 #2" })
+        file.event (64, 0).event (21, 2).text (201, "Fruity Wrapper").text (192, shown).data (213, Bytes { 1, 0, 0, 0, 0x80 });
+    std::vector<std::string> names;
+    for (const auto& d : devicesOf (file))
+        names.push_back (d.name + " " + d.format + " " + *d.trackDawId);
+    EXPECT_EQ (names, (std::vector<std::string> { "Kontakt 5 unknown fl_track_0", "Kontakt 5 unknown fl_track_1" }));
+}
+
 TEST (FlDevices, NoSamplerOnLayerAudioOrAutomationChannels)
 {
     auto file = fl20();
@@ -148,6 +161,10 @@ TEST (FlDevices, WrappedEffectsByTheirPluginFile)
           "Disperser", "vst2", "", "\\kiloHearts\\Disperser.dll" },
         { "no path: FL 9 wrapping its own effect, whose state texts are no name", "9.1.0", "Fruity Compressor", { { 53, state } },
           "Fruity Compressor", "unknown", "", "" },
+        // A copy's name tells no other plugin.
+        { "no path: a copy's number", "20.8.4", "Kontakt 5 #2", { { 53, state } }, "Kontakt 5", "unknown", "", "" },
+        { "no path: a name with a number of its own", "20.8.4", "Take #5a", { { 53, state } }, "Take #5a", "unknown", "", "" },
+        { "no path: a name that is only a number", "20.8.4", "#3", { { 53, state } }, "#3", "unknown", "", "" },
         { "no path, only the wrapper's name record", "20.8.4", "", { { 54, bytesOf ("Fruity Reeverb") }, { 53, state } },
           "Fruity Reeverb", "unknown", "", "" },
         { "no path, no name", "20.8.4", "", { { 53, state } }, "", "", "", "" },
