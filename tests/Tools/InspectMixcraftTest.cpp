@@ -54,11 +54,14 @@ TEST (InspectMixcraft, AProjectWithAVocalTakeKeysMarkersAndEffects)
     EXPECT_EQ (tonvik::jsonInteger (line.member ("devices")), 2);
     const auto* findings = line.member ("findings");
     ASSERT_NE (findings, nullptr);
-    // The tempo change mark only says that the tempo changes; nothing of the project was left out for it.
-    ASSERT_EQ (findings->items.size(), 1u) << inspect ({ file }).first;
+    // The tempo change mark only says that the tempo changes; the change itself is named as left
+    // out once, and no part of the project is counted as omitted for the mark.
+    ASSERT_EQ (findings->items.size(), 2u) << inspect ({ file }).first;
     EXPECT_EQ (text (findings->items[0].member ("code")), "mixcraft_note_ohne_ende");
     EXPECT_EQ (text (findings->items[0].member ("detail")), "");
     EXPECT_EQ (tonvik::jsonInteger (findings->items[0].member ("count")), 1);
+    EXPECT_EQ (text (findings->items[1].member ("code")), "tempowechsel_nicht_uebernommen");
+    EXPECT_EQ (tonvik::jsonInteger (findings->items[1].member ("count")), 1);
 
     const auto [tree, treeExit] = inspect ({ "--tree", file });
     ASSERT_EQ (treeExit, 0);

@@ -125,7 +125,7 @@ TEST (ImportNotesRows, TheFindingTable)
 {
     const auto codes = findingTableCodes();
     const std::set<std::string> unique (codes.begin(), codes.end());
-    EXPECT_EQ (codes.size(), 538u);
+    EXPECT_EQ (codes.size(), 539u);
     EXPECT_EQ (unique.size(), codes.size()) << "codes are unique";
     int losses = 0;
     for (const auto& code : codes)
@@ -135,7 +135,7 @@ TEST (ImportNotesRows, TheFindingTable)
         EXPECT_NE (std::string (text->text), "") << code;
         losses += text->loss ? 1 : 0;
     }
-    EXPECT_EQ (losses, 394);
+    EXPECT_EQ (losses, 395);
     EXPECT_EQ (codes.front(), "track_ohne_id");
 
     const auto family = findingTableFamilyTexts();

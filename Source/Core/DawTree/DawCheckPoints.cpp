@@ -177,6 +177,14 @@ std::optional<DawNode> readPoints (const XmlNode& points, DawNode& parent, Check
 
     const std::size_t firstPoint = targetFirst ? 1 : 0;
 
+    // A curve holding only its Target is as empty as one without: it says no more than that
+    // the tempo or signature changes.
+    if ((isTempo || isSignature) && kids.size() == firstPoint)
+    {
+        mark (tempoLike, signatureLike);
+        return std::nullopt;
+    }
+
     if (tempoLike || signatureLike)
     {
         const auto* timeUnit = points.findAttribute ("timeUnit");

@@ -560,6 +560,7 @@ inline constexpr FindingCode findingCodeRows[] = {
     { "protools_datei_beschaedigt", "The Pro Tools session file is damaged. What it still holds was imported", true },
     { "tracker_datei_abgeschnitten", "The tracker module is cut off. What it still holds was imported", true },
     { "tempoverlauf_nicht_lesbar", "Tempo or time signature changes could not be read. Only the start values were imported", true },
+    { "tempowechsel_nicht_uebernommen", "The tempo changes during the project. Only the first tempo was imported", true },
     { "logic_schleife_nicht_uebernommen", "Logic region loops that are shorter than their region, run into the next region or repeat a folder of takes were not imported. Those regions play once", true },
 };
 

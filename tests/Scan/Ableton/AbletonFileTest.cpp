@@ -229,6 +229,19 @@ TEST (AbletonFile, AStepAtBeatZeroIsTheSetsTempo)
     EXPECT_DOUBLE_EQ (map.secondsAtBeat (64), 64 * 60 / 180.0);
 }
 
+TEST (AbletonFile, AStepAtBeatZeroIsTheSetsTimeSignature)
+{
+    const auto folder = freshFolder ("start-signature");
+    writeGzip (folder / "Start.als", setWithCurves ({ { "-63072000", "120" } }, { { "-63072000", "201" }, { "0", "200" } }));
+    const auto read = readPath (folder / "Start.als");
+    ASSERT_EQ (read.error, "");
+    // 4/4 never plays: the set is in 3/4 throughout, and no change was left out.
+    EXPECT_EQ (read.project.timeSigNum, "3");
+    EXPECT_EQ (read.project.timeSigDen, "4");
+    EXPECT_EQ (changesOf (read.project), (std::vector<std::string> { "0 120 jump", "0 3/4" }));
+    EXPECT_EQ (read.project.importFindings.find ("taktart_wechsel_nicht_uebernommen"), std::string::npos) << read.project.importFindings;
+}
+
 TEST (AbletonFile, RealSets)
 {
     TONVIK_REQUIRE_FIXTURES (folder, "ableton-als");

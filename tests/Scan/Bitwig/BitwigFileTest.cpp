@@ -153,6 +153,34 @@ TEST (BitwigFile, ATempoStepAtTheEndOfARampIsPartOfTheCourse)
     EXPECT_NEAR (map.secondsAtBeat (20), 24 * std::log (1.4) + 4, 1e-9);
 }
 
+TEST (BitwigFile, SignaturePointsAtOneTimeAreAStep)
+{
+    const auto folder = freshFolder ("signature-step");
+    const W w;
+    constexpr std::int64_t n = std::int64_t { 1 } << 26;
+    const auto point = [] (double beat, std::int64_t packed)
+    { return W::obj (cls::timeSignaturePoint, { { key::position, W::float64 (beat) }, { key::timeSignaturePointValue, W::int64 (packed) } }); };
+    // 4/4, then 7/8 and at once 3/4 at beat 8, then a point whose meter does not decode.
+    const auto automation = W::obj (cls::timeSignatureAutomation, { { key::items, W::objects ({ point (0, 4 * n + 2 * 16), point (8, 7 * n + 3 * 16),
+                                                                                                 point (8, 3 * n + 2 * 16), point (12, 6 * n + 7 * 16) }) } });
+    const auto root = W::obj (cls::documentRoot, { { 1, W::object (transport (100)) },
+                                                   { 2, W::object (trackGroup ({ track (w, "Keys", 0) })) },
+                                                   { 9, W::object (automation) } });
+
+    const auto result = readFile (writeProject (folder, root));
+    ASSERT_EQ (result.error, "");
+    const auto& project = result.project;
+    EXPECT_TRUE (project.timeSigAutomated);
+    EXPECT_TRUE (project.tempoCourseRead) << "the course holds";
+    using Change = tonvik::TempoChange;
+    EXPECT_EQ (project.tempoChanges, (std::vector<Change> { { "0", "signature", std::nullopt, std::nullopt, 4, 4, "bitwig" },
+                                                            { "8", "signature", std::nullopt, std::nullopt, 3, 4, "bitwig" } }));
+    const auto& findings = project.importFindings;
+    EXPECT_EQ (findings.find ("tempoverlauf_nicht_lesbar"), std::string::npos) << findings;
+    EXPECT_NE (findings.find (R"({"code":"dawproject_teil_ausgelassen","detail":"1","count":1})"), std::string::npos)
+        << "the point that does not read is left out alone: " << findings;
+}
+
 TEST (BitwigFile, ATempoCurveWithABadPointSaysSoOnce)
 {
     const auto folder = freshFolder ("tempo-bad");

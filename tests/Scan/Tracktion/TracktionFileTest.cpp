@@ -106,9 +106,14 @@ TEST (TracktionFile, AChangingTempoOrSignatureLeavesNothingOut)
                                        "<TIMESIG startBeat=\"0\" numerator=\"4\" denominator=\"4\"/>"
                                        "<TIMESIG startBeat=\"8\" numerator=\"7\" denominator=\"8\"/></TEMPOSEQUENCE>");
     // Edits before version 11 may hold other denominators than they show: there the tree only
-    // says that tempo and signature change, and a finding of its own says why.
-    const std::pair<const char*, const char*> cases[] { { "11.2.4", "" }, { "10.0.0", "tracktion_nenner_ungeprueft" } };
-    for (const auto& [version, finding] : cases)
+    // says that tempo and signature change, a finding of its own says why, and the changes are
+    // named as left out.
+    const std::pair<const char*, std::vector<std::string>> cases[] {
+        { "11.2.4", {} },
+        { "10.0.0", { "tracktion_nenner_ungeprueft", R"({"code":"tempowechsel_nicht_uebernommen","detail":"1","count":1})",
+                      R"({"code":"taktart_wechsel_nicht_uebernommen","detail":"1","count":1})" } },
+    };
+    for (const auto& [version, expected] : cases)
     {
         const auto path = folder / "Changing.tracktionedit";
         tonvik::test::writeText (path, edits::editText (sequence + edits::track(), version));
@@ -118,7 +123,12 @@ TEST (TracktionFile, AChangingTempoOrSignatureLeavesNothingOut)
         EXPECT_TRUE (project.tempoAutomated) << version;
         EXPECT_TRUE (project.timeSigAutomated) << version;
         EXPECT_EQ (project.importFindings.find ("dawproject_teil_ausgelassen"), std::string::npos) << version << ": " << project.importFindings;
-        EXPECT_TRUE (*finding == '\0' || project.importFindings.find (finding) != std::string::npos) << version << ": " << project.importFindings;
+        for (const auto& finding : expected)
+            EXPECT_NE (project.importFindings.find (finding), std::string::npos) << version << ": " << project.importFindings;
+        if (expected.empty())
+        {
+            EXPECT_EQ (project.importFindings.find ("wechsel_nicht_uebernommen"), std::string::npos) << version << ": " << project.importFindings;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Core/Formats/Ableton/LiveAudioClip.h"
 #include "Core/Formats/Ableton/LiveScenes.h"
 #include "Core/Formats/Ableton/LiveSetTree.h"
+#include "Core/Formats/Ableton/LiveTracks.h"
 #include "Core/Formats/Ableton/SessionMidi.h"
 #include "Core/Bytes/NumberText.h"
 
@@ -26,11 +27,10 @@ struct PassInputs
 
 const XmlNode* tempoNode (const XmlNode* liveSet)
 {
-    if (const auto* tempo = path (liveSet, { "MasterTrack", "DeviceChain", "Mixer", "Tempo" }))
-        return tempo;
-
-    if (const auto* tempo = path (liveSet, { "MainTrack", "DeviceChain", "Mixer", "Tempo" }))
-        return tempo;
+    for (const auto name : { "MasterTrack", "MainTrack" })
+        if (const auto* track = firstChild (liveSet, name))
+            if (const auto* tempo = firstChild (mixerOf (*track), "Tempo"))
+                return tempo;
 
     return path (liveSet, { "Mixer", "Tempo" });
 }
@@ -38,8 +38,8 @@ const XmlNode* tempoNode (const XmlNode* liveSet)
 PassInputs passInputs (const XmlNode* liveSet, const std::string& setPath)
 {
     const auto* tempo = tempoNode (liveSet);
-    const auto* manual = valueOf (tempo, "Manual");
-    return { setPath, manual != nullptr ? *manual : std::string(), abletonTempoVaries (tempo) };
+    const auto* fixed = fixedValueText (tempo);
+    return { setPath, fixed != nullptr ? *fixed : std::string(), abletonTempoVaries (tempo) };
 }
 
 XmlNode& childNamed (XmlNode& parent, std::string_view name, bool first)
@@ -216,7 +216,7 @@ std::string addSessionAudio (const XmlNode* liveSet, XmlNode& project, const std
 
 bool abletonTempoVaries (const XmlNode* tempo)
 {
-    const auto manual = numberOf (valueOf (tempo, "Manual"));
+    const auto manual = numberOf (fixedValueText (tempo));
     const auto events = children (path (tempo, { "ArrangerAutomation", "Events" }), "FloatEvent");
 
     if (events.empty())

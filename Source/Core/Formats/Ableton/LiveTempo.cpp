@@ -4,9 +4,9 @@
 #include "Core/Formats/Ableton/LiveSetTree.h"
 #include "Core/Formats/Ableton/LiveTracks.h"
 #include "Core/Bytes/NumberText.h"
+#include "Core/Music/LastAtEachTime.h"
 
 #include <algorithm>
-#include <limits>
 #include <set>
 
 namespace tonvik
@@ -37,12 +37,10 @@ bool acceptedTime (double time)
     return time >= 0 || time == abletonStartTime;
 }
 
-/** One of the main track's mixer parameters, or null; Live 8 keeps the mixer in "MasterChain". */
+/** One of the main track's mixer parameters, or null. */
 const XmlNode* mixerParameter (const XmlNode& mainTrack, std::string_view parameter)
 {
-    if (const auto* found = path (&mainTrack, { "DeviceChain", "Mixer", parameter }))
-        return found;
-    return path (&mainTrack, { "MasterChain", "Mixer", parameter });
+    return firstChild (mixerOf (mainTrack), parameter);
 }
 
 /** The automation id of one of the main track's mixer parameters, or null. */
@@ -78,6 +76,32 @@ ParameterCurve parameterCurve (const XmlNode& mainTrack, std::string_view parame
     curve.events = children (path (mixerParameter (mainTrack, parameter), { "ArrangerAutomation", "Events" }), eventName);
     curve.present = ! curve.events.empty();
     return curve;
+}
+
+/** A time signature event with a readable time, its "Value" text as written. */
+struct SignatureEvent
+{
+    double time = 0;
+    const std::string* value = nullptr;
+};
+
+/** The signature events that have a value and a readable time, in time order; events at one
+    time keep their order in the set. */
+std::vector<SignatureEvent> signatureCourse (const NodeList& events)
+{
+    std::vector<SignatureEvent> course;
+
+    for (const auto* event : events)
+    {
+        const auto* value = event->findAttribute ("Value");
+        const auto time = numberOf (event->findAttribute ("Time"));
+
+        if (value != nullptr && time)
+            course.push_back ({ *time, value });
+    }
+
+    std::stable_sort (course.begin(), course.end(), [] (const SignatureEvent& a, const SignatureEvent& b) { return a.time < b.time; });
+    return course;
 }
 
 XmlNode signaturePoint (std::string time, std::pair<int, int> signature)
@@ -231,32 +255,18 @@ XmlNode readTransport (const XmlNode& liveSet, const XmlNode& mainTrack, const L
 
     const auto* signatureParameter = mixerParameter (mainTrack, "TimeSignature");
     const auto curve = parameterCurve (mainTrack, "TimeSignature", "EnumEvent");
-    std::set<std::pair<int, int>> distinct;
-    const std::string* earliest = nullptr;
-    double earliestTime = std::numeric_limits<double>::infinity();
+    const auto course = signatureCourse (curve.events);
 
-    for (const auto* event : curve.events)
-    {
-        const auto* value = event->findAttribute ("Value");
+    // The set starts in the signature in force at beat 0 once every event there has passed;
+    // without an event that early, in the earliest one.
+    const SignatureEvent* start = nullptr;
 
-        if (value == nullptr)
-            continue;
-
-        if (const auto signature = timeSignatureOfCode (*value))
-            distinct.insert (*signature);
-
-        const auto* timeText = event->findAttribute ("Time");
-        const auto time = numberOf (timeText);
-
-        if (time && (earliest == nullptr || *time < earliestTime))
-        {
-            earliest = value;
-            earliestTime = *time;
-        }
-    }
+    for (const auto& event : course)
+        if (start == nullptr || event.time <= 0)
+            start = &event;
 
     // A curve without a usable event overrides the fixed value: Live ignores the fixed field then.
-    const std::string* chosen = earliest;
+    const std::string* chosen = start != nullptr ? start->value : nullptr;
 
     if (chosen == nullptr && ! curve.present)
         chosen = valueOf (signatureParameter, "Manual");
@@ -272,7 +282,15 @@ XmlNode readTransport (const XmlNode& liveSet, const XmlNode& mainTrack, const L
         findings.push_back ({ tonvik::finding ("taktart_kodierung_unbekannt"),
                               "Projekt-Taktart " + *chosen + " nicht uebernommen: passt nicht zu ableton-taktart@1", std::nullopt });
 
-    if (earliest != nullptr && distinct.size() > 1)
+    // Of several events at one time only the last plays; the others change nothing.
+    const auto playing = lastAtEachTime (course, [] (const SignatureEvent& event) { return event.time == abletonStartTime ? 0.0 : event.time; });
+    std::set<std::pair<int, int>> distinct;
+
+    for (const auto& event : playing)
+        if (const auto signature = timeSignatureOfCode (*event.value))
+            distinct.insert (*signature);
+
+    if (start != nullptr && distinct.size() > 1)
     {
         const auto changes = static_cast<std::int64_t> (distinct.size() - 1);
         findings.push_back ({ tonvik::finding ("taktart_wechsel_nicht_uebernommen"),

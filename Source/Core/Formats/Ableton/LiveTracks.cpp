@@ -3,6 +3,7 @@
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Ableton/FindingCounts.h"
 #include "Core/Formats/Ableton/LiveColours.h"
+#include "Core/Formats/Ableton/LiveTempo.h"
 #include "Core/Bytes/NumberText.h"
 
 #include <cmath>
@@ -309,10 +310,32 @@ NodeList envelopesFor (const XmlNode& track, std::string_view targetId)
     return found;
 }
 
+const XmlNode* mixerOf (const XmlNode& track)
+{
+    if (const auto* mixer = path (&track, { "DeviceChain", "Mixer" }))
+        return mixer;
+
+    return path (&track, { "MasterChain", "Mixer" });
+}
+
+const std::string* fixedValueText (const XmlNode* parameter)
+{
+    if (const auto* manual = valueOf (parameter, "Manual"))
+        return manual;
+
+    // Live 8 keeps no fixed field: a parameter nobody automated holds one event, from the start.
+    const auto events = children (path (parameter, { "ArrangerAutomation", "Events" }), "");
+
+    if (events.size() != 1 || numberOf (events.front()->findAttribute ("Time")) != abletonStartTime)
+        return nullptr;
+
+    return events.front()->findAttribute ("Value");
+}
+
 std::optional<double> manual (const XmlNode& track, std::string_view parameter)
 {
-    const auto* element = path (&track, { "DeviceChain", "Mixer", parameter });
-    const auto* value = valueOf (element, "Manual");
+    const auto* element = firstChild (mixerOf (track), parameter);
+    const auto* value = fixedValueText (element);
 
     if (value == nullptr)
         return std::nullopt;
@@ -327,14 +350,15 @@ std::optional<double> manual (const XmlNode& track, std::string_view parameter)
 std::vector<XmlNode> mixerNodes (const XmlNode& track)
 {
     std::vector<XmlNode> nodes;
+    const auto* mixer = mixerOf (track);
 
-    if (path (&track, { "DeviceChain", "Mixer" }) == nullptr)
+    if (mixer == nullptr)
         return nodes;
 
     if (const auto volume = manual (track, "Volume"); volume && *volume >= 0)
         nodes.push_back (element ("Volume", { { "unit", "linear" }, { "value", plainNumberText (*volume).value_or ("0") } }));
 
-    const auto* panMode = valueOf (path (&track, { "DeviceChain", "Mixer" }), "PanMode");
+    const auto* panMode = valueOf (mixer, "PanMode");
 
     if (const auto pan = manual (track, "Pan"); pan && std::abs (*pan) <= 1 && (panMode == nullptr || *panMode == "0"))
         nodes.push_back (element ("Pan", { { "unit", "normalized" }, { "value", plainNumberText ((*pan + 1) * 0.5).value_or ("0.5") } }));

@@ -31,8 +31,17 @@ std::string readTrackStructure (const XmlNode& liveSet, std::vector<XmlNode>& ou
 
 namespace tonvik::ableton
 {
+/** A track's "Mixer": under its "DeviceChain", or under "MasterChain" where Live 8 keeps the
+    main track's; null when it has neither. */
+const XmlNode* mixerOf (const XmlNode& track);
+
+/** The text of a mixer parameter's fixed value: its "Manual" value, or in a Live 8 set, which
+    has no "Manual", the value of the one event its own automation holds from the start; null
+    when there is neither (a Live 8 parameter with more events is automated). */
+const std::string* fixedValueText (const XmlNode* parameter);
+
 /** The fixed value of a mixer parameter ("Volume", "Pan", "Tempo", ...) of a track: the
-    finite "Manual" value, or nothing when it is missing, unreadable or automated. */
+    finite fixed value (fixedValueText), or nothing when it is missing, unreadable or automated. */
 std::optional<double> manual (const XmlNode& track, std::string_view parameter);
 
 /** The "AutomationEnvelope" elements of a track whose target is the parameter with the

@@ -6,6 +6,7 @@
 #include "Core/Formats/Acid/AcidReader.h"
 #include "Core/Formats/Acid/AcidTempoMap.h"
 #include "Core/Bytes/NumberText.h"
+#include "Core/Music/CourseChanges.h"
 #include "Core/Music/ProjectTree.h"
 
 namespace tonvik
@@ -38,6 +39,20 @@ std::optional<std::size_t> tempoChunk (const AcidDocument& document)
                 if (document.blocks[child].id == acid::names::tempo)
                     return child;
     return std::nullopt;
+}
+
+/** The tempo changes the tree does not carry: every change to a tempo other than the one in
+    force, counted from the start tempo (from the first change when the start is unknown). */
+std::int64_t tempoChangesLeftOut (const acid::TempoMap& map)
+{
+    if (! map.hasChange())
+        return 0;
+    std::vector<std::uint32_t> course;
+    if (map.baseTempo)
+        course.push_back (*map.baseTempo);
+    for (const auto& change : map.changes)
+        course.push_back (change.tempo);
+    return courseChanges (course, [] (std::uint32_t tempo) { return tempo; }) + (map.baseTempo ? 0 : 1);
 }
 } // namespace
 
@@ -121,6 +136,7 @@ AcidConversion convertAcid (const AcidDocument& document)
         findings.push_back ({ tonvik::finding ("acid_version_unbekannt"), std::to_string (version), 1 });
     countedFinding (findings, tonvik::finding ("acid_tempo_unbekannt"), "Anfangstempi", tempoUnknown);
     countedFinding (findings, tonvik::finding ("acid_taktart_unbekannt"), "Taktarten", signatureUnknown);
+    countedFinding (findings, tonvik::finding ("tempowechsel_nicht_uebernommen"), "Tempowechsel", tempoChangesLeftOut (tempoMap));
     countedFinding (findings, tonvik::finding ("acid_plugins_unlesbar"), "Plugins", totals.pluginsUnreadable);
     countedFinding (findings, tonvik::finding ("acid_clips_unlesbar"), "Clips", totals.clipsUnreadable);
     countedFinding (findings, tonvik::finding ("acid_spurkopf_unlesbar"), "Spuren", totals.headsUnreadable);

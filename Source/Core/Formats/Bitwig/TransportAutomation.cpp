@@ -56,21 +56,11 @@ double timeOrZero (const BwDocument& document, const BwObject& point)
     return numberOf (document, point, key::position).value_or (0.0);
 }
 
-/** Sorted by time, points at one time in the order they are listed; false when two share a
-    time and `sharedTimes` is not set. */
-bool sortedByTime (const BwDocument& document, std::vector<const BwObject*>& points, bool sharedTimes)
+/** Sorts by time, points at one time in the order they are listed. */
+void sortByTime (const BwDocument& document, std::vector<const BwObject*>& points)
 {
     const auto time = [&] (const BwObject* point) { return timeOrZero (document, *point); };
     std::stable_sort (points.begin(), points.end(), [&] (const BwObject* a, const BwObject* b) { return time (a) < time (b); });
-
-    if (sharedTimes)
-        return true;
-
-    for (std::size_t i = 1; i < points.size(); ++i)
-        if (! (time (points[i]) > time (points[i - 1])))
-            return false;
-
-    return true;
 }
 
 std::optional<XmlNode> tempoNode (const BwDocument& document, std::vector<const BwObject*> points)
@@ -86,8 +76,7 @@ std::optional<XmlNode> tempoNode (const BwDocument& document, std::vector<const 
     }
 
     // Two points at one time are a step: a ramp into that time ends at the first, the last holds.
-    if (! sortedByTime (document, points, true))
-        return std::nullopt;
+    sortByTime (document, points);
 
     auto node = xmlElement ("TempoAutomation", { { "unit", "bpm" }, { "timeUnit", "beats" } });
 
@@ -110,28 +99,28 @@ std::optional<XmlNode> tempoNode (const BwDocument& document, std::vector<const 
     return node;
 }
 
-std::optional<XmlNode> signatureNode (const BwDocument& document, std::vector<const BwObject*> points)
+/** Unlike a tempo point, a meter that cannot be read moves nothing after it: such a point is
+    written with what it holds, for the project check to leave out, alone and counted. */
+XmlNode signatureNode (const BwDocument& document, std::vector<const BwObject*> points)
 {
-    for (const auto* point : points)
-    {
-        const auto packed = integerOf (document, *point, key::timeSignaturePointValue);
-
-        if (! hasFields (document, point) || ! timeOf (document, *point) || ! packed || ! readBitwigTimeSignature (*packed))
-            return std::nullopt;
-    }
-
-    if (! sortedByTime (document, points, false))
-        return std::nullopt;
-
+    // Two points at one time are a step: the first ends the meter before, the last holds.
+    sortByTime (document, points);
     auto node = xmlElement ("TimeSignatureAutomation", { { "timeUnit", "beats" } });
 
     for (const auto* point : points)
     {
-        const auto [numerator, denominator] = *readBitwigTimeSignature (*integerOf (document, *point, key::timeSignaturePointValue));
         auto signature = xmlElement ("TimeSignaturePoint");
         addNumber (signature, "time", numberOf (document, *point, key::position));
-        signature.attributes.emplace_back ("numerator", std::to_string (numerator));
-        signature.attributes.emplace_back ("denominator", std::to_string (denominator));
+
+        if (const auto packed = integerOf (document, *point, key::timeSignaturePointValue))
+        {
+            if (const auto meter = readBitwigTimeSignature (*packed))
+            {
+                signature.attributes.emplace_back ("numerator", std::to_string (meter->first));
+                signature.attributes.emplace_back ("denominator", std::to_string (meter->second));
+            }
+        }
+
         node.children.push_back (std::move (signature));
     }
 
@@ -152,7 +141,7 @@ std::vector<XmlNode> transportAutomation (const BwDocument& document, bool& temp
         nodes.push_back (tempo ? std::move (*tempo) : xmlElement ("TempoAutomation"));
 
     auto signaturePoints = collectPoints (document, cls::timeSignatureAutomation, cls::timeSignaturePoint, signatureListed);
-    auto signature = signaturePoints ? signatureNode (document, std::move (*signaturePoints)) : std::nullopt;
+    auto signature = signaturePoints ? std::optional (signatureNode (document, std::move (*signaturePoints))) : std::nullopt;
 
     if (signatureListed)
         nodes.push_back (signature ? std::move (*signature) : xmlElement ("TimeSignatureAutomation"));

@@ -4,6 +4,7 @@
 #include "Core/Findings/FindingTally.h"
 #include "Core/Formats/C64/SidplayerSchedule.h"
 #include "Core/Bytes/NumberText.h"
+#include "Core/Music/CourseChanges.h"
 #include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
@@ -125,9 +126,14 @@ SidplayerConversion convertSidplayer (const std::vector<SidplayerVoice>& voices)
     else
     {
         transport.children.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", numberText (beatTempos.begin()->second) } }));
-        // Later tempo changes are not carried over as points.
+        // Later tempo changes are not carried over as points: the empty curve says that the
+        // tempo changes, the finding that those changes were left out.
         if (beatTempos.size() > 1)
+        {
             arrangement.children.push_back (xmlElement ("TempoAutomation"));
+            if (const auto changes = courseChanges (beatTempos, [] (const auto& entry) { return entry.second; }); changes > 0)
+                findings[tonvik::finding ("tempowechsel_nicht_uebernommen")] = changes;
+        }
     }
     if (! markers.empty())
     {

@@ -4,10 +4,12 @@
 #include "Core/Formats/Cubase/CubaseConversionSteps.h"
 #include "Core/Formats/Cubase/CubaseTime.h"
 #include "Core/Bytes/NumberText.h"
+#include "Core/Music/CourseChanges.h"
 #include "Core/Music/ProjectTree.h"
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace tonvik
 {
@@ -253,6 +255,8 @@ CubaseConversion convertCubase (const CubaseDocument& document)
         arrangement.push_back (xmlElement ("Lanes", {}, std::move (lanes)));
     if (auto markers = cubaseMarkerNodes (document, findings); ! markers.empty())
         arrangement.push_back (xmlElement ("Markers", {}, std::move (markers)));
+    // The changes themselves are not carried: the empty curves say that they happen, the
+    // findings that they were left out.
     if (document.tempoMode == 0 && ! points.empty())
     {
         for (const auto& point : points)
@@ -261,6 +265,7 @@ CubaseConversion convertCubase (const CubaseDocument& document)
             {
                 arrangement.push_back (xmlElement ("TempoAutomation"));
                 conversion.tempo.reset();
+                countedFinding (findings, tonvik::finding ("tempowechsel_nicht_uebernommen"), "Tempowechsel", courseChanges (points, pointTempo));
                 break;
             }
         }
@@ -271,6 +276,8 @@ CubaseConversion convertCubase (const CubaseDocument& document)
         if (signature.numerator != first.numerator || signature.denominator != first.denominator)
         {
             arrangement.push_back (xmlElement ("TimeSignatureAutomation"));
+            const auto meter = [] (const CubaseSignature& s) { return std::pair { s.numerator, s.denominator }; };
+            countedFinding (findings, tonvik::finding ("taktart_wechsel_nicht_uebernommen"), "Taktarten", valuesBesidesStart (document.signatures, meter));
             break;
         }
     }

@@ -4,11 +4,13 @@
 #include "Core/Formats/EarlySequencers/EarlyFindings.h"
 #include "Core/Formats/EarlySequencers/EarlyTree.h"
 #include "Core/Bytes/NumberText.h"
+#include "Core/Music/CourseChanges.h"
 #include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace tonvik
 {
@@ -196,8 +198,13 @@ WrkConversion convertWrk (const WrkDocument& document)
     if (! tempos.empty() && tempos.front().hundredthsBpm != 0)
     {
         transport.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", numberAttributeText (tempos.front().hundredthsBpm / 100.0) } }));
+        // The changes are not carried: the empty curve says that they happen, the finding that
+        // they were left out.
         if (std::any_of (tempos.begin(), tempos.end(), [&tempos] (const WrkTempo& t) { return t.hundredthsBpm != tempos.front().hundredthsBpm; }))
+        {
             arrangement.push_back (xmlElement ("TempoAutomation"));
+            raise (findings, tonvik::finding ("tempowechsel_nicht_uebernommen"), courseChanges (tempos, [] (const WrkTempo& t) { return t.hundredthsBpm; }));
+        }
     }
     else
     {
@@ -211,7 +218,11 @@ WrkConversion convertWrk (const WrkDocument& document)
         transport.push_back (xmlElement ("TimeSignature", { { "numerator", std::to_string (first.numerator) },
                                                             { "denominator", std::to_string (1 << first.denominatorPower) } }));
         if (std::any_of (meters.begin(), meters.end(), [&first] (const WrkMeter& m) { return m.numerator != first.numerator || m.denominatorPower != first.denominatorPower; }))
+        {
             arrangement.push_back (xmlElement ("TimeSignatureAutomation"));
+            const auto meter = [] (const WrkMeter& m) { return std::pair { m.numerator, m.denominatorPower }; };
+            raise (findings, tonvik::finding ("taktart_wechsel_nicht_uebernommen"), valuesBesidesStart (meters, meter));
+        }
     }
     else
     {

@@ -5,9 +5,12 @@
 #include "Core/Formats/Mixcraft/MixcraftClips.h"
 #include "Core/Formats/Mixcraft/MixcraftReader.h"
 #include "Core/Bytes/NumberText.h"
+#include "Core/Music/CourseChanges.h"
 #include "Core/Music/ProjectTree.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace tonvik
 {
@@ -23,6 +26,26 @@ XmlNode levelNode (std::string name, std::string unit, std::string value)
 bool powerOfTwo (std::uint32_t value)
 {
     return value != 0 && (value & (value - 1)) == 0;
+}
+
+double tempoOf (const MixcraftTempoPoint& point)
+{
+    return point.tempo;
+}
+
+std::pair<std::uint32_t, std::uint32_t> meterOf (const MixcraftTempoPoint& point)
+{
+    return { point.numerator, point.denominator };
+}
+
+/** The marker records that set a value of one kind (`sets`), in order. */
+std::vector<MixcraftTempoPoint> settingRecords (const std::vector<MixcraftTempoPoint>& points, bool MixcraftTempoPoint::*sets)
+{
+    std::vector<MixcraftTempoPoint> setting;
+    for (const auto& point : points)
+        if (point.*sets)
+            setting.push_back (point);
+    return setting;
 }
 } // namespace
 
@@ -118,6 +141,12 @@ MixcraftConversion convertMixcraft (const MixcraftDocument& document)
 
     std::vector<XmlNode> lanes;
     mixcraft::convertClips (document, lanes, conversion.audioReferences, counter);
+
+    // The empty curves below only say that tempo and signature change; the changes are left out.
+    if (tempoChanges)
+        counter[tonvik::finding ("tempowechsel_nicht_uebernommen")] += courseChanges (settingRecords (points, &MixcraftTempoPoint::setsTempo), tempoOf);
+    if (signatureChanges)
+        counter[tonvik::finding ("taktart_wechsel_nicht_uebernommen")] += valuesBesidesStart (settingRecords (points, &MixcraftTempoPoint::setsTimeSignature), meterOf);
 
     for (const auto& [code, count] : counter)
         if (count > 0)

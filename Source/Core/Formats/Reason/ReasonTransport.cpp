@@ -5,7 +5,10 @@
 #include "Core/Formats/Reason/ReasonChunks.h"
 #include "Core/Formats/Reason/ReasonClipData.h"
 #include "Core/Bytes/NumberText.h"
+#include "Core/Music/CourseChanges.h"
 
+#include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -39,6 +42,28 @@ std::uint32_t startTempo (const ReasonDocument& document, std::optional<std::uin
         }
     }
     return earliest != nullptr && earliest->time == 0 ? earliest->value : 0;
+}
+
+/** The tempo changes of the tempo lanes' points, in time order. */
+std::int64_t tempoChangesIn (const std::vector<SongClip>& clips)
+{
+    std::vector<SongPoint> points;
+    for (const auto& clip : clips)
+        points.insert (points.end(), clip.points.begin(), clip.points.end());
+    std::stable_sort (points.begin(), points.end(), [] (const SongPoint& a, const SongPoint& b) { return a.time < b.time; });
+    return courseChanges (points, [] (const SongPoint& point) { return point.value; });
+}
+
+/** The time signatures of the signature clips besides the start signature. */
+std::int64_t signaturesBesidesStart (const std::vector<SongClip>& clips, std::optional<std::pair<std::uint32_t, std::uint32_t>> start)
+{
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> course;
+    if (start)
+        course.push_back (*start);
+    for (const auto& clip : clips)
+        if (! clip.points.empty())
+            course.emplace_back (clip.points.front().value & 0xFF, clip.points.front().value >> 8);
+    return valuesBesidesStart (course, [] (const auto& signature) { return signature; });
 }
 } // namespace
 
@@ -154,6 +179,13 @@ Transport transportOf (const ReasonDocument& document, const TransportLanes& lan
 
     transport.tempoChanges = tempoValues.size() >= 2;
     transport.signatureChanges = valid && signatures.size() >= 2;
+
+    // The tree only says that they change; the changes themselves are left out.
+    if (transport.tempoChanges)
+        countedFinding (transport.findings, tonvik::finding ("tempowechsel_nicht_uebernommen"), "Tempowechsel", tempoChangesIn (lanes.tempoClips));
+    if (transport.signatureChanges)
+        countedFinding (transport.findings, tonvik::finding ("taktart_wechsel_nicht_uebernommen"), "Taktarten",
+                        signaturesBesidesStart (lanes.signatureClips, startKnown ? std::optional (start) : std::nullopt));
     return transport;
 }
 } // namespace tonvik::reason

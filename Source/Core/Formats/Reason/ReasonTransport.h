@@ -54,7 +54,8 @@ struct Transport
     bool tempoChanges = false;
     bool signatureChanges = false;
 
-    /** "reason_tempo_unklar" and "reason_taktart_unklar", in that order, as raised. */
+    /** "reason_tempo_unklar" and "reason_taktart_unklar", in that order, as raised, then the
+        changes of tempo and time signature left out. */
     std::vector<ImportFinding> findings;
 
     /** The tempo could not be written as text: the conversion is refused. */

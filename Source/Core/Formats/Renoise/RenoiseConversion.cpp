@@ -233,8 +233,13 @@ RenoiseConversion convertRenoise (const RenoiseSong& song)
         scenes = renoise::makeScenes (song, timeMap, patterns, structure.trackIndices, findings);
 
     auto arrangement = renoise::makeArrangement (song, timeMap, entries, patterns, structure.trackIndices, findings, build, jumpFound);
+    // Tempo commands and automation are not followed: the empty curve says that the tempo
+    // changes, the finding that the changes were left out.
     if (tempoChanges && build)
+    {
         arrangement.insert (arrangement.begin(), xmlElement ("TempoAutomation"));
+        ++findings[tonvik::finding ("tempowechsel_nicht_uebernommen")];
+    }
     if (lpbUnsafe)
     {
         arrangement.clear();

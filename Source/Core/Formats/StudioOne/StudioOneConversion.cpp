@@ -4,12 +4,14 @@
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/StudioOne/StudioOneClips.h"
 #include "Core/Bytes/NumberText.h"
+#include "Core/Music/CourseChanges.h"
 #include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace tonvik
 {
@@ -253,6 +255,12 @@ StudioOneConversion convertStudioOne (const StudioOneDocument& document)
         arrangement.children.push_back (xmlElement ("TimeSignatureAutomation"));
 
     closingFindings (document, counters, conversion.findings);
+    // The empty curves only say that tempo and signature change; the changes were left out.
+    if (document.tempoProblem.empty())
+        countedFinding (conversion.findings, tonvik::finding ("tempowechsel_nicht_uebernommen"), "Tempowechsel",
+                        courseChanges (document.tempoPoints, [] (const auto& point) { return bpmOf (point.tempo); }));
+    countedFinding (conversion.findings, tonvik::finding ("taktart_wechsel_nicht_uebernommen"), "Taktarten",
+                    valuesBesidesStart (document.signatures, [] (const auto& s) { return std::pair { s.numerator, s.denominator }; }));
     conversion.project = projectTree (std::move (name), std::move (version), std::move (transport.children), std::move (structure.children),
                                       std::move (arrangement.children), {});
     conversion.audioReferences = std::move (references);

@@ -158,7 +158,11 @@ std::vector<XmlNode> arrangement (const TrackerSong& song, const std::vector<std
 
     std::vector<XmlNode> children;
     if (song.tempoChanges)
+    {
         children.push_back (tempoAutomation (song));
+        if (children.back().children.empty())
+            ++findings[tonvik::finding ("tempoverlauf_nicht_lesbar")];
+    }
     children.push_back (xmlElement ("Lanes", {}, std::move (lanes)));
     return children;
 }

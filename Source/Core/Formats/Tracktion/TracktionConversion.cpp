@@ -6,9 +6,11 @@
 #include "Core/Formats/Tracktion/TracktionStructure.h"
 #include "Core/Formats/Tracktion/TracktionTimeMap.h"
 #include "Core/Bytes/NumberText.h"
+#include "Core/Music/CourseChanges.h"
 #include "Core/Music/ProjectTree.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tonvik
 {
@@ -23,7 +25,7 @@ constexpr const char* controllersNotRead = tonvik::finding ("tracktion_controlle
 constexpr const char* clipKindsNotRead = tonvik::finding ("tracktion_clipart_nicht_gelesen");
 
 void addTempo (const TracktionEdit& edit, const TracktionTimeMap& timeMap, bool useTimeMap, std::vector<XmlNode>& transport,
-               std::vector<XmlNode>& arrangement)
+               std::vector<XmlNode>& arrangement, FindingTally& tally)
 {
     const auto points = tracktionTempoCourse (edit.tempos);
     transport.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", numberAttributeText (points.front().bpm) } }));
@@ -31,10 +33,11 @@ void addTempo (const TracktionEdit& edit, const TracktionTimeMap& timeMap, bool 
         == points.end())
         return;
     // Without the map the steps cannot be placed in quarter notes: the empty element says only
-    // that the tempo changes.
+    // that the tempo changes, the finding that the changes were left out.
     if (! useTimeMap)
     {
         arrangement.push_back (xmlElement ("TempoAutomation"));
+        tally[tonvik::finding ("tempowechsel_nicht_uebernommen")] += courseChanges (points, [] (const TracktionPoint& p) { return p.bpm; });
         return;
     }
     // The map's sections are the course's steps, split again where the denominator changes.
@@ -53,7 +56,7 @@ void addTempo (const TracktionEdit& edit, const TracktionTimeMap& timeMap, bool 
 }
 
 void addSignature (const TracktionEdit& edit, const TracktionTimeMap& timeMap, bool useTimeMap, std::vector<XmlNode>& transport,
-                   std::vector<XmlNode>& arrangement)
+                   std::vector<XmlNode>& arrangement, FindingTally& tally)
 {
     auto signatures = edit.signatures;
     std::sort (signatures.begin(), signatures.end(),
@@ -78,9 +81,14 @@ void addSignature (const TracktionEdit& edit, const TracktionTimeMap& timeMap, b
                                                               { "numerator", std::to_string (signature.numerator) },
                                                               { "denominator", std::to_string (signature.denominator) } }));
     }
-    // A change that cannot be placed leaves only the word that the signature changes.
+    // A change that cannot be placed leaves only the word that the signature changes, and the
+    // finding that the meters after the first were left out.
     if (changes.empty())
+    {
         arrangement.push_back (xmlElement ("TimeSignatureAutomation"));
+        const auto meter = [] (const TracktionSignature& s) { return std::pair { s.numerator, s.denominator }; };
+        tally[tonvik::finding ("taktart_wechsel_nicht_uebernommen")] += valuesBesidesStart (signatures, meter);
+    }
     else
         arrangement.push_back (xmlElement ("TimeSignatureAutomation", { { "timeUnit", "beats" } }, std::move (changes)));
 }
@@ -130,9 +138,9 @@ TracktionConversion convertTracktion (const TracktionEdit& edit)
 
     std::vector<XmlNode> transport, arrangement, lanes, scenes;
     if (timeMap.temposValid)
-        addTempo (edit, timeMap, useTimeMap, transport, arrangement);
+        addTempo (edit, timeMap, useTimeMap, transport, arrangement, tally);
     if (timeMap.signaturesValid)
-        addSignature (edit, timeMap, useTimeMap, transport, arrangement);
+        addSignature (edit, timeMap, useTimeMap, transport, arrangement, tally);
 
     convertTracktionClips (edit, timeMap, useTimeMap, secondsRate, lanes, scenes, tally);
     convertTracktionAudio (edit, timeMap, useTimeMap, lanes, scenes, conversion.audio, tally);

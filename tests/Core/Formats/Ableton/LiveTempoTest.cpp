@@ -210,6 +210,37 @@ TEST (LiveTempo, TimeSignatureChanges)
                                                               "Die Taktart wechselt im Verlauf; nicht uebernommen: 1", 1 } }));
 }
 
+TEST (LiveTempo, TheSetStartsInTheSignatureInForceAtBeatZero)
+{
+    // Events at one beat are a step: only the last plays, so the others are no change left out.
+    const struct
+    {
+        std::vector<std::pair<std::string, std::string>> events;
+        const char* start;
+        std::int64_t changes;
+    } cases[] {
+        { { { "-63072000", "201" }, { "0", "200" } }, "3/4", 0 },
+        { { { "0", "200" }, { "-63072000", "201" } }, "3/4", 0 },
+        { { { "-63072000", "201" }, { "0", "200" }, { "0", "204" } }, "7/4", 0 },
+        { { { "-63072000", "201" }, { "0", "200" }, { "8", "201" } }, "3/4", 1 },
+        { { { "-63072000", "201" }, { "16", "200" }, { "16", "201" } }, "4/4", 0 },
+        { { { "-63072000", "201" }, { "16", "200" }, { "16", "204" }, { "32", "201" } }, "4/4", 1 },
+        { { { "8", "200" }, { "4", "204" } }, "7/4", 1 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto read = readWith (mainTrack ("120", "201", signatureEnvelope (c.events)));
+        const auto signature = std::string (c.start);
+        EXPECT_EQ (read.transport, R"(<Transport><Tempo unit="bpm" value="120"/><TimeSignature numerator=")" + signature.substr (0, 1)
+                                       + R"(" denominator=")" + signature.substr (2) + "\"/></Transport>")
+            << c.start;
+        std::vector<ImportFinding> findings;
+        if (c.changes > 0)
+            findings.push_back ({ "taktart_wechsel_nicht_uebernommen", "Die Taktart wechselt im Verlauf; nicht uebernommen: " + std::to_string (c.changes), c.changes });
+        EXPECT_EQ (read.findings, findings) << c.start << " " << c.events.size();
+    }
+}
+
 TEST (LiveTempo, ATimeSignatureCurveWithoutTimesOverridesTheFixedValue)
 {
     const auto read = readWith (mainTrack ("120", "201", tempoEnvelope ({ { "-63072000", "120" }, { "4", "130" } })

@@ -127,6 +127,38 @@ TEST (LiveTracks, FixedMixerValues)
             << inner;
 }
 
+TEST (LiveTracks, Live8KeepsFixedMixerValuesAsTheirStartEvent)
+{
+    // Live 8 writes no "Manual": a parameter nobody automated holds one event from the start.
+    const auto events = [] (const std::string& name, std::initializer_list<std::pair<const char*, const char*>> list)
+    {
+        std::string text = "<" + name + "><ArrangerAutomation><Events>";
+        for (const auto& [time, value] : list)
+            text += std::string ("<FloatEvent Time=\"") + time + "\" Value=\"" + value + "\"/>";
+        return text + "</Events></ArrangerAutomation></" + name + ">";
+    };
+    const std::pair<std::string, std::string> cases[] {
+        { events ("Volume", { { "-63072000", "0.5" } }) + events ("Pan", { { "-63072000", "-0.5" } }),
+          R"(<Channel><Volume unit="linear" value="0.5"/><Pan unit="normalized" value="0.25"/></Channel>)" },
+        { events ("Volume", { { "-63072000", "0.5" }, { "8", "1" } }), "" },
+        { events ("Volume", { { "4", "0.5" } }), "" },
+        { events ("Volume", {}), "" },
+        { parameter ("Volume", "0.25") + events ("Pan", {}), R"(<Channel><Volume unit="linear" value="0.25"/></Channel>)" },
+    };
+    for (const auto& [inner, channel] : cases)
+        EXPECT_EQ (structureOf ("<Tracks>" + track ("AudioTrack", "1", mixer (inner)) + "</Tracks>"),
+                   "<Structure><Track id=\"als_track_0\" contentType=\"audio\"" + (channel.empty() ? "/>" : ">" + channel + "</Track>")
+                       + "<Track id=\"als_main_track\" contentType=\"tracks\"/></Structure>")
+            << inner;
+
+    // Its main track keeps the mixer in "MasterChain".
+    const auto main = R"(<MasterTrack><MasterChain><Mixer>)" + events ("Volume", { { "-63072000", "0.7" } })
+                      + events ("Pan", { { "-63072000", "0.5" } }) + events ("Tempo", { { "-63072000", "95" } })
+                      + R"(</Mixer></MasterChain></MasterTrack>)";
+    EXPECT_EQ (structureOf (main), R"(<Structure><Track id="als_main_track" contentType="tracks"><Channel>)"
+                                   R"(<Volume unit="linear" value="0.7"/><Pan unit="normalized" value="0.75"/></Channel></Track></Structure>)");
+}
+
 TEST (LiveTracks, GroupsNestTheirMembersAfterTheirChannel)
 {
     const auto volume = mixer (parameter ("Volume", "1"));

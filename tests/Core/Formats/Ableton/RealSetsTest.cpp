@@ -6,6 +6,8 @@
 #include "LiveSetFixtures.h"
 #include "Support/TestSupport.h"
 
+#include <algorithm>
+
 namespace tonvik::test
 {
 namespace
@@ -100,6 +102,17 @@ TEST (RealLiveSets, LiveEightNotesAndWhatTheSetCannotSay)
         if (change.kind == "tempo")
             changes.push_back (change.time.value_or ("-") + " " + change.tempo.value_or ("-") + " " + change.form.value_or ("-"));
     EXPECT_EQ (changes, (std::vector<std::string> { "0 95.3 jump", "0 95.3 ramp", "4 138.3 ramp", "200 160 jump" }));
+
+    // Its fixed mixer values are each parameter's one event, the main track's in its master chain.
+    std::size_t withLevels = 0;
+    for (const auto& track : project.tracks)
+        withLevels += track.volume && track.pan ? 1 : 0;
+    EXPECT_EQ (withLevels, project.tracks.size());
+    const auto main = std::find_if (project.tracks.begin(), project.tracks.end(), [] (const Track& t) { return t.dawId == "als_main_track"; });
+    ASSERT_NE (main, project.tracks.end());
+    EXPECT_EQ (main->volume, "1");
+    EXPECT_EQ (main->pan, "0.5");
+    EXPECT_EQ (project.tracks.front().volume, "0.4120975137");
 }
 } // namespace
 } // namespace tonvik::test

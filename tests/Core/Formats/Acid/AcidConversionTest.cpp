@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 namespace w = tonvik::test::acid;
@@ -146,6 +148,12 @@ TEST (AcidConversion, TempoMapAndFixedTimeClips)
     EXPECT_EQ (attribute (child (child (child (arrangement, "Lanes"), "Clips"), "Clip"), "duration"), "4");
     EXPECT_NE (child (arrangement, "TempoAutomation"), nullptr);
     EXPECT_EQ (arrangement->children.front().name, "Lanes");
+    // The change at beat 4 is only marked; the one repeating the start tempo changes nothing.
+    const auto leftOut = std::find_if (conversion.findings.begin(), conversion.findings.end(),
+                                       [] (const tonvik::ImportFinding& f) { return f.code == "tempowechsel_nicht_uebernommen"; });
+    ASSERT_NE (leftOut, conversion.findings.end());
+    EXPECT_EQ (leftOut->detail, "1 Tempowechsel");
+    EXPECT_EQ (leftOut->count, 1);
 
     tonvik::acid::TempoMap map;
     map.baseTempo = 500000;

@@ -146,18 +146,32 @@ TEST (BitwigTransportAutomation, TimeSignaturesFollowTheTempo)
                                                                    { { "time", "4" }, { "numerator", "3" }, { "denominator", "4" } } }));
     EXPECT_TRUE (a.tempo && a.signature);
 
-    // A meter has no step: two at one time leave it bare.
+    // Two meters at one time are a step, in the order listed: the last holds.
     DocumentBuilder twice;
-    signatureHolder (twice, { { 0, 4 * n + 2 * 16 }, { 0, 3 * n + 2 * 16 } });
-    EXPECT_TRUE (automationOf (twice).nodes.at (0).children.empty());
+    signatureHolder (twice, { { 8, 4 * n + 2 * 16 }, { 0, 4 * n + 2 * 16 }, { 8, 3 * n + 2 * 16 } });
+    EXPECT_EQ (pointsOf (automationOf (twice).nodes.at (0)),
+               (std::vector<AttributeList> { { { "time", "0" }, { "numerator", "4" }, { "denominator", "4" } },
+                                             { { "time", "8" }, { "numerator", "4" }, { "denominator", "4" } },
+                                             { { "time", "8" }, { "numerator", "3" }, { "denominator", "4" } } }));
 
+    // A meter that does not read keeps what it holds, for the check to leave out alone.
     DocumentBuilder bad;
-    signatureHolder (bad, { { 0, 6 * n + 7 * 16 } });
+    signatureHolder (bad, { { 0, 4 * n + 2 * 16 }, { 4, 6 * n + 7 * 16 }, { -1, 3 * n + 2 * 16 } });
     tempoHolder (bad, { { number (0), 120, {} } });
-    const auto refused = automationOf (bad);
-    ASSERT_EQ (refused.nodes.size(), 2u);
-    EXPECT_EQ (refused.nodes[0].children.size(), 1u) << "a usable tempo automation stays";
-    EXPECT_TRUE (refused.nodes[1].attributes.empty() && refused.nodes[1].children.empty());
+    const auto kept = automationOf (bad);
+    ASSERT_EQ (kept.nodes.size(), 2u);
+    EXPECT_EQ (kept.nodes[0].children.size(), 1u) << "the tempo automation is its own";
+    EXPECT_EQ (pointsOf (kept.nodes[1]), (std::vector<AttributeList> { { { "time", "-1" }, { "numerator", "3" }, { "denominator", "4" } },
+                                                                      { { "time", "0" }, { "numerator", "4" }, { "denominator", "4" } },
+                                                                      { { "time", "4" } } }));
+
+    // An entry of another class still leaves the curve bare.
+    DocumentBuilder other;
+    other.add (cls::timeSignatureAutomation, { { key::items, list ({ other.add (5) }) } });
+    const auto bare = automationOf (other);
+    ASSERT_EQ (bare.nodes.size(), 1u);
+    EXPECT_TRUE (bare.nodes[0].attributes.empty() && bare.nodes[0].children.empty());
+    EXPECT_TRUE (bare.signature);
 }
 
 TEST (BitwigTransportAutomation, HoldersWithoutPointsGiveNothing)

@@ -64,13 +64,16 @@ TEST (SidplayerConversion, TheTempoAtTheStart)
     const auto atStart = convertSidplayer (voicesOf ({ { tempo (96), c4(), tempo (96), c4(), halt }, { halt }, { halt } }));
     EXPECT_EQ (transportOf (atStart), "<Transport><Tempo unit=\"bpm\" value=\"150\"/></Transport>");
     EXPECT_TRUE (hasTempoAutomation (atStart)) << "a second tempo command, even of the same tempo";
+    EXPECT_TRUE (atStart.findings.empty()) << "the same tempo again leaves nothing out";
 
     const auto only = convertSidplayer (voicesOf ({ { tempo (96), c4(), halt }, { halt }, { halt } }));
     EXPECT_FALSE (hasTempoAutomation (only));
 
-    const auto later = convertSidplayer (voicesOf ({ { c4(), tempo (72), c4(), halt }, { halt }, { halt } }));
+    // Later tempi are not carried as points: the finding says they were left out.
+    const auto later = convertSidplayer (voicesOf ({ { c4(), tempo (72), c4(), tempo (96), c4(), halt }, { halt }, { halt } }));
     EXPECT_EQ (transportOf (later), "<Transport><Tempo unit=\"bpm\" value=\"100\"/></Transport>");
     EXPECT_TRUE (hasTempoAutomation (later));
+    EXPECT_EQ (later.findings, counted ({ { "tempowechsel_nicht_uebernommen", 2 } }));
 
     // JIF in a readable voice leaves the tempo undetermined.
     const auto jiffy = convertSidplayer (voicesOf ({ { c4(), halt }, { jif, c4(), halt }, { halt } }));

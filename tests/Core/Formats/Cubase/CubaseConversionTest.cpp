@@ -124,7 +124,10 @@ TEST (CubaseConversion, TempoFollowsItsModeAndChangesMarkAutomation)
     };
     const std::vector<Case> cases {
         { 1, 120.0f, { 0.5, 0.4 }, "<Tempo unit=\"bpm\" value=\"120\"/>", 120.0, false, {} },
-        { 0, 100.0f, { 0.5, 0.4 }, "<Tempo unit=\"bpm\" value=\"120\"/>", std::nullopt, true, {} },
+        // The changes are not carried, and the finding says so; a point repeating the tempo changes nothing.
+        { 0, 100.0f, { 0.5, 0.4 }, "<Tempo unit=\"bpm\" value=\"120\"/>", std::nullopt, true, { { "tempowechsel_nicht_uebernommen", "1 Tempowechsel", 1 } } },
+        { 0, 100.0f, { 0.5, 0.4, 0.4, 0.5 }, "<Tempo unit=\"bpm\" value=\"120\"/>", std::nullopt, true,
+          { { "tempowechsel_nicht_uebernommen", "2 Tempowechsel", 2 } } },
         { 0, 100.0f, { 0.5, 0.5 }, "<Tempo unit=\"bpm\" value=\"120\"/>", 120.0, false, {} },
         { 0, 100.0f, { 0.7 }, "<Tempo unit=\"bpm\" value=\"85.714\"/>", 85.714, false, {} },
         { 2, 120.0f, { 0.5 }, "", std::nullopt, false, { { "cubase_tempo_unklar", tempoUnknown, std::nullopt } } },
@@ -168,6 +171,12 @@ TEST (CubaseConversion, ASignatureChangeMarksAutomation)
     const auto conversion = convertChecked (document);
     EXPECT_EQ (xml (child (*conversion.project, "Arrangement")), "<Arrangement><TimeSignatureAutomation/></Arrangement>");
     EXPECT_EQ (xml (child (child (*conversion.project, "Transport"), "TimeSignature")), "<TimeSignature numerator=\"4\" denominator=\"4\"/>");
+
+    // Only the first meter is carried; the finding counts the others, each once.
+    document.signatures.push_back ({ 3840, 4, 4 });
+    document.signatures.push_back ({ 5760, 3, 4 });
+    EXPECT_EQ (convertChecked (document).findings,
+               (std::vector<ImportFinding> { { "taktart_wechsel_nicht_uebernommen", "1 Taktarten", 1 } }));
 }
 
 TEST (CubaseConversion, AMidiPartBecomesAClipOfBeats)

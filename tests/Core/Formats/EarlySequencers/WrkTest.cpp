@@ -284,7 +284,9 @@ TEST (WrkConversion, ClipsLandOnTracksInTrackNumberOrderAtTheirBeats)
     EXPECT_EQ (attr (copyClip, "time"), "16");
     EXPECT_EQ (attr (noteOf (copyClip), "time"), "0.5");
 
+    // The meter change is only marked in the tree, so its finding says it was left out.
     const std::vector<ImportFinding> expected {
+        { "taktart_wechsel_nicht_uebernommen", "1", 1 },
         { "wrk_kopie_ohne_abschnitt", "1", 1 },
         { "wrk_strom_ohne_spur", "1", 1 },
     };
@@ -352,6 +354,21 @@ TEST (WrkConversion, KeysVelocitiesAndOffsetsOfTrackRecords)
 }
 
 #pragma GCC diagnostic pop
+
+TEST (WrkConversion, TempoAndMeterChangesAreSaidToBeLeftOut)
+{
+    // The tree only marks that they change: the findings count the tempo changes that play and
+    // the meters besides the first.
+    auto file = headAt120();
+    block (file, 0x24, track3 ({ 1, "T" }));
+    block (file, 0x0F, tempos ({ { 0, 12000 }, { 480, 9000 }, { 960, 9000 }, { 1440, 12000 } }));
+    block (file, 0x17, meters ({ { 0, 4, 2 }, { 2, 3, 2 }, { 4, 4, 2 } }));
+    block (file, 0x12, stream (1, { note (0, 64, 100, 10) }));
+    const auto conversion = convert (ended (file));
+    EXPECT_NE (path (*conversion.project, { "Arrangement", "TempoAutomation" }), nullptr);
+    EXPECT_NE (path (*conversion.project, { "Arrangement", "TimeSignatureAutomation" }), nullptr);
+    EXPECT_EQ (text (conversion.findings), "taktart_wechsel_nicht_uebernommen=1/1\ntempowechsel_nicht_uebernommen=2/2\n");
+}
 
 TEST (WrkConversion, TimeOffsetsMoveClipsAndDisagreeingOnesAreDropped)
 {

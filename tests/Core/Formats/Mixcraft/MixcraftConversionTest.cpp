@@ -79,7 +79,13 @@ TEST (MixcraftConversion, TempoTimeSignatureAndMarkersComeFromTheRecords)
     ASSERT_EQ (arrangement.children.size(), 3u);
     EXPECT_EQ (arrangement.children[1].name, "TempoAutomation");
     EXPECT_EQ (arrangement.children[2].name, "TimeSignatureAutomation");
-    EXPECT_EQ (codes (conversion), (std::vector<std::string> { "mixcraft_textkodierung=1" }));
+    // The changes themselves are only marked, so the findings say they were left out.
+    EXPECT_EQ (codes (conversion), (std::vector<std::string> { "mixcraft_textkodierung=1", "taktart_wechsel_nicht_uebernommen=1",
+                                                               "tempowechsel_nicht_uebernommen=1" }));
+
+    // A record that sets the tempo and meter already in force changes nothing that is left out.
+    const auto repeated = convert ({ w::version (2.0), w::markers ({ { 0, 120, 4, 4, true, true, "" }, { 1000, 120, 4, 4, true, true, "A" } }) });
+    EXPECT_EQ (codes (repeated), (std::vector<std::string> {}));
 }
 
 TEST (MixcraftConversion, DamagedMarkersAreCountedNotShown)

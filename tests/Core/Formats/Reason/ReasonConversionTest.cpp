@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 using namespace tonvik::test::reason;
@@ -189,6 +192,7 @@ TEST (ReasonConversion, TempoAndTimeSignature)
         std::string signature;
         bool tempoChanges;
         bool signatureChanges;
+        std::vector<std::string> leftOut = {};   // the findings of changes only marked in the tree
     } cases[] = {
         { "song info", { info (128500, 6, 8) }, "128.5", "6/8", false, false },
         { "odd denominator", { info (120000, 3, 6) }, "120", "", false, false },
@@ -199,11 +203,12 @@ TEST (ReasonConversion, TempoAndTimeSignature)
         { "tempo lane later", { info (120000, 4, 4), form ("TTCT", { transportTrack ({ pointClip (15360, 100, { { 0, 90000 } }) }, {}) }) },
           "", "4/4", false, false },
         { "tempo changes", { info (120000, 4, 4), form ("TTCT", { transportTrack ({ pointClip (0, 100, { { 0, 120000 }, { 50, 140000 } }) }, {}) }) },
-          "120", "4/4", true, false },
+          "120", "4/4", true, false, { "tempowechsel_nicht_uebernommen|1 Tempowechsel|1" } },
+        // The clip at 0 replaces the song info's meter, which so holds for no beat.
         { "signature clip at 0", { info (120000, 4, 4), form ("TTCT", { transportTrack ({}, { pointClip (0, 100, { { 0, 0x0403 } }) }) }) },
           "120", "3/4", false, true },
         { "signature clip of length 0", { info (120000, 4, 4), form ("TTCT", { transportTrack ({}, { pointClip (0, 0, { { 0, 0x0403 } }) }) }) },
-          "120", "4/4", false, true },
+          "120", "4/4", false, true, { "taktart_wechsel_nicht_uebernommen|1 Taktarten|1" } },
         { "signature value below 256", { info (120000, 4, 4), form ("TTCT", { transportTrack ({}, { pointClip (0, 100, { { 0, 0x0003 } }) }) }) },
           "120", "", false, false },
         { "empty tempo lane", { info (120000, 4, 4), form ("TTCT", { form ("TRFM", { lane (0x5D, {}), lane (0x5B, {}, 0x8000) }) }) },
@@ -225,6 +230,10 @@ TEST (ReasonConversion, TempoAndTimeSignature)
         const auto texts = findingTexts (conversion.findings);
         EXPECT_EQ (std::count (texts.begin(), texts.end(), "reason_tempo_unklar||-"), c.tempo.empty() ? 1 : 0) << c.what;
         EXPECT_EQ (std::count (texts.begin(), texts.end(), "reason_taktart_unklar||-"), c.signature.empty() ? 1 : 0) << c.what;
+        std::vector<std::string> leftOut;
+        std::copy_if (texts.begin(), texts.end(), std::back_inserter (leftOut),
+                      [] (const std::string& t) { return t.starts_with ("tempowechsel_") || t.starts_with ("taktart_wechsel_"); });
+        EXPECT_EQ (leftOut, c.leftOut) << c.what;
     }
 
     const auto ramps = convert ({ info (120000, 4, 4),

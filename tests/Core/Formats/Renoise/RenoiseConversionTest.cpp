@@ -168,7 +168,7 @@ TEST (RenoiseConversion, TimingChecksDecideWhetherArrangementAndScenesArePlaced)
         { "lines-per-beat automation", 63, withTrack (lpbAutomation), sequence (entry ("0")), { "Application", "Transport", "Structure" },
           { "renoise_lpb_automation=3", "renoise_sprungbefehl=0" } },
         { "a tempo command", 63, withTrack (patternTrack (line ("2", "", effectColumn ("ZT", "90")))), sequence (entry ("0")),
-          { "Application", "Transport", "Structure", "Arrangement", "Scenes" }, { "renoise_szene_notenende=1" } },
+          { "Application", "Transport", "Structure", "Arrangement", "Scenes" }, { "renoise_szene_notenende=1", "tempowechsel_nicht_uebernommen=1" } },
         { "version 10", 10, withTrack (""), sequence (entry ("0")), { "Application", "Transport", "Structure" }, { "renoise_altes_zeitmodell=1" } },
         { "version 13", 13, withTrack (""), sequence (entry ("0")), { "Application", "Transport", "Structure", "Arrangement", "Scenes" },
           { "renoise_altes_zeitmodell=1", "renoise_szene_notenende=1" } },

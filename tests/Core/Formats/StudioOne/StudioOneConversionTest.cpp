@@ -89,6 +89,12 @@ TEST (StudioOneConversion, SongHead)
     changing.tempoPoints.push_back ({ 8, 0.4, true });
     changing.signatures.push_back ({ 8, 3, 4 });
     EXPECT_NE (treeOf (changing).find ("<Arrangement><TempoAutomation/><TimeSignatureAutomation/></Arrangement>"), std::string::npos);
+    // The tree only marks the changes; the findings say they were left out, a repeated value
+    // counting for nothing.
+    changing.tempoPoints.push_back ({ 16, 0.4, true });
+    changing.tempoPoints.push_back ({ 24, 0.5, true });
+    changing.signatures.push_back ({ 16, 4, 4 });
+    EXPECT_EQ (findingsOf (converted (changing)), "tempowechsel_nicht_uebernommen=2 Tempowechsel;taktart_wechsel_nicht_uebernommen=1 Taktarten;");
 }
 
 TEST (StudioOneConversion, SongKey)
@@ -223,7 +229,8 @@ TEST (StudioOneConversion, AudioEventsInBeatsAndSeconds)
     EXPECT_EQ (clipOf ({ { 0, 0.5, true } }, seconds), "<Clip time=\"4\" duration=\"6\" contentTimeUnit=\"seconds\"/>");
     seconds.start = 6;
     EXPECT_EQ (clipOf ({ { 0, 0.5, true }, { 8, 0.25, true } }, seconds), "<Clip time=\"6\" duration=\"10\" contentTimeUnit=\"seconds\"/>");
-    EXPECT_EQ (clipOf ({ { 0, 0.5, true }, { 8, 0.25, false } }, seconds), "studioone_zeit_unklar=1 Teile;") << "a ramp";
+    EXPECT_EQ (clipOf ({ { 0, 0.5, true }, { 8, 0.25, false } }, seconds), "studioone_zeit_unklar=1 Teile;tempowechsel_nicht_uebernommen=1 Tempowechsel;")
+        << "a ramp";
     seconds.timeFormat = "";
     EXPECT_EQ (clipOf ({ { 0, 0.5, true } }, seconds), "studioone_zeit_unklar=1 Teile;");
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 using namespace tonvik::test;
@@ -158,6 +160,9 @@ TEST (TrackerConversion, TheArrangementFollowsTheLimitAndMarksTempoChanges)
     EXPECT_TRUE (tonvik::readDawProject (*changing.project).errors.empty());
     EXPECT_TRUE (child (*changing.project, "Arrangement")->children.front().children.empty())
         << "without the rows' tempos the tempo changes but has no place";
+    EXPECT_NE (std::find (changing.findings.begin(), changing.findings.end(), tonvik::ImportFinding { "tempoverlauf_nicht_lesbar", "1", 1 }),
+               changing.findings.end())
+        << "and the course that could not be read is named";
 
     // With them the course is carried as steps where a row's tempo differs from the one before.
     song.rowBpm = { 125, 125, 93.75, 93.75 };
@@ -170,6 +175,8 @@ TEST (TrackerConversion, TheArrangementFollowsTheLimitAndMarksTempoChanges)
     EXPECT_EQ (points, (std::vector<std::string> { "0=125 hold", "0.5=93.75 hold" }));
     const auto read = tonvik::readDawProject (*carried.project);
     EXPECT_TRUE (read.errors.empty());
+    for (const auto& finding : carried.findings)
+        EXPECT_NE (finding.code, "tempoverlauf_nicht_lesbar");
     song.rowBpm.clear();
 
     song.tooLong = true;

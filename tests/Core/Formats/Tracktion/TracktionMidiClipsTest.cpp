@@ -181,7 +181,8 @@ TEST (TracktionMidiClips, WithoutAUsableMapClipsBecomeScenesOrAreDropped)
     const auto several = placed (clip, rampWith ("<TIMESIG startBeat=\"0\" numerator=\"3\" denominator=\"8\"/>"
                                                  "<TIMESIG startBeat=\"8\" numerator=\"4\" denominator=\"4\"/>"));
     EXPECT_EQ (several.lane + several.scenes, "");
-    EXPECT_EQ (several.findings, found ({ { "tracktion_clip_weg", 1 }, { "tracktion_tempo_unbekannt", 1 } }));
+    // Without the map the second meter has no place either, and is named as left out.
+    EXPECT_EQ (several.findings, found ({ { "taktart_wechsel_nicht_uebernommen", 1 }, { "tracktion_clip_weg", 1 }, { "tracktion_tempo_unbekannt", 1 } }));
 
     const auto invalid = placed (clip, tempoSequence ("120", "4", "3"));
     EXPECT_EQ (invalid.lane + invalid.scenes, "");
