@@ -290,7 +290,8 @@ XmlNode readTransport (const XmlNode& liveSet, const XmlNode& mainTrack, const L
         if (const auto signature = timeSignatureOfCode (*event.value))
             distinct.insert (*signature);
 
-    if (start != nullptr && distinct.size() > 1)
+    // A readable course is carried as points; only a course that cannot be read loses its changes.
+    if (start != nullptr && distinct.size() > 1 && ! tempo.ok)
     {
         const auto changes = static_cast<std::int64_t> (distinct.size() - 1);
         findings.push_back ({ tonvik::finding ("taktart_wechsel_nicht_uebernommen"),

@@ -206,13 +206,20 @@ TEST (LiveTempo, TimeSignatureChanges)
                                  R"(<TimeSignaturePoint time="0" numerator="4" denominator="4"/>)"
                                  R"(<TimeSignaturePoint time="64" numerator="3" denominator="4"/>)"
                                  "</TimeSignatureAutomation></Arrangement>");
-    EXPECT_EQ (read.findings, (std::vector<ImportFinding> { { "taktart_wechsel_nicht_uebernommen",
-                                                              "Die Taktart wechselt im Verlauf; nicht uebernommen: 1", 1 } }));
+    EXPECT_TRUE (read.findings.empty()) << "the change is carried as a point, so nothing is left out";
+
+    // A course that cannot be read keeps only the start: its changes are left out.
+    const auto unread = readWith (mainTrack ("120", "200", tempoEnvelope ({ { "-63072000", "120" }, { "4", "0" } })
+                                                               + signatureEnvelope ({ { "64", "200" }, { "-63072000", "201" } })));
+    EXPECT_EQ (unread.arrangement, emptyAutomation);
+    EXPECT_EQ (codes (unread.findings), (std::vector<std::string> { "taktart_wechsel_nicht_uebernommen", courseDropped.code }))
+        << unread.transport;
 }
 
 TEST (LiveTempo, TheSetStartsInTheSignatureInForceAtBeatZero)
 {
     // Events at one beat are a step: only the last plays, so the others are no change left out.
+    // The changes are counted as left out only where the course cannot be read (a bad tempo event).
     const struct
     {
         std::vector<std::pair<std::string, std::string>> events;
@@ -229,7 +236,10 @@ TEST (LiveTempo, TheSetStartsInTheSignatureInForceAtBeatZero)
     };
     for (const auto& c : cases)
     {
-        const auto read = readWith (mainTrack ("120", "201", signatureEnvelope (c.events)));
+        const auto carried = readWith (mainTrack ("120", "201", signatureEnvelope (c.events)));
+        EXPECT_TRUE (carried.findings.empty()) << c.start << " " << c.events.size();
+
+        const auto read = readWith (mainTrack ("120", "201", tempoEnvelope ({ { "-63072000", "120" }, { "4", "0" } }) + signatureEnvelope (c.events)));
         const auto signature = std::string (c.start);
         EXPECT_EQ (read.transport, R"(<Transport><Tempo unit="bpm" value="120"/><TimeSignature numerator=")" + signature.substr (0, 1)
                                        + R"(" denominator=")" + signature.substr (2) + "\"/></Transport>")
@@ -237,7 +247,11 @@ TEST (LiveTempo, TheSetStartsInTheSignatureInForceAtBeatZero)
         std::vector<ImportFinding> findings;
         if (c.changes > 0)
             findings.push_back ({ "taktart_wechsel_nicht_uebernommen", "Die Taktart wechselt im Verlauf; nicht uebernommen: " + std::to_string (c.changes), c.changes });
-        EXPECT_EQ (read.findings, findings) << c.start << " " << c.events.size();
+        std::vector<ImportFinding> signatureFindings;
+        for (const auto& finding : read.findings)
+            if (finding.code == "taktart_wechsel_nicht_uebernommen")
+                signatureFindings.push_back (finding);
+        EXPECT_EQ (signatureFindings, findings) << c.start << " " << c.events.size();
     }
 }
 
