@@ -79,7 +79,11 @@ void MainContent::restoreLastProject()
     if (lastProjectUid.isEmpty())
         return;
     if (projectIdByUid.count (lastProjectUid) > 0)
+    {
         openProject (lastProjectUid);
+        // It was opened from no list of the library: back leads to its own folder.
+        libraryList->returnToProjectsFolder (lastProjectUid);
+    }
     else
         juce::Logger::writeToLog ("Setting | last_project_uid no longer in the library | " + lastProjectUid);
 }

@@ -1,19 +1,36 @@
 #include "FilterStudio/StudioWordSearch.h"
 
 #include "Library/Places/UpperCase.h"
-#include "Library/Queries/Queries.h"
 
 #include <algorithm>
 #include <iterator>
+
+namespace
+{
+/** Blanks beyond ASCII, which the parser takes for parts of a word. */
+bool isBlank (juce::juce_wchar c)
+{
+    return juce::CharacterFunctions::isWhitespace (c) || c == 0xa0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200f)
+           || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000 || c == 0xfeff;
+}
+
+bool holdsOnlyBlanks (const std::string& utf8)
+{
+    const auto text = juce::String::fromUTF8 (utf8.data(), (int) utf8.size());
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        if (! isBlank (p.getAndAdvance()))
+            return false;
+    return true;
+}
+} // namespace
 
 std::vector<tonvik::search::Term> parseStudioSearch (const juce::String& text)
 {
     const auto utf8 = text.toStdString();
     auto terms = tonvik::search::parse (utf8);
-    // The parser counts any byte above 0x7F as a word; the index needs a real letter or digit.
-    std::erase_if (terms, [] (const tonvik::search::Term& term) {
-        return TonvikQueries::matchExpression (juce::String::fromUTF8 (term.text.data(), (int) term.text.size())).isEmpty();
-    });
+    // The parser counts any byte above 0x7F as a word: an emoji is one, to be found as it is,
+    // but a no-break space is not.
+    std::erase_if (terms, [] (const tonvik::search::Term& term) { return holdsOnlyBlanks (term.text); });
     return terms;
 }
 

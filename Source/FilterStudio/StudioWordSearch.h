@@ -11,8 +11,8 @@
 #include <set>
 #include <vector>
 
-/** The terms of a search text that the full-text index can look up: those of
-    tonvik::search::parse that hold a letter or digit, in their order; none for a blank text. */
+/** The terms of a search text: those of tonvik::search::parse that hold more than blanks
+    (an emoji or another symbol beyond ASCII is a term), in their order; none for a blank text. */
 std::vector<tonvik::search::Term> parseStudioSearch (const juce::String& text);
 
 /** Combines the ids each term hits (hitsPerTerm parallel to terms): every must-term's hits,

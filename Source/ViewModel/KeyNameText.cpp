@@ -1,6 +1,7 @@
 #include "ViewModel/KeyNameText.h"
 
 #include "Core/Analysis/Notes/KeyNames.h"
+#include "ViewModel/ListMark.h"
 
 juce::String shownKeyName (const juce::String& storedKey)
 {
@@ -8,4 +9,12 @@ juce::String shownKeyName (const juce::String& storedKey)
     if (! tonvik::parseKeyName (storedKey.toStdString()))
         return storedKey;
     return juce::translate (storedKey);
+}
+
+juce::String shownKeyNames (const std::vector<tonvik::KeyName>& keys)
+{
+    juce::StringArray names;
+    for (const auto& key : keys)
+        names.add (shownKeyName (juce::String (tonvik::keyNameText (key))));
+    return ListMark::joined (names);
 }

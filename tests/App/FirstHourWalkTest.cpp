@@ -1275,8 +1275,8 @@ bool drawnAs (const juce::String& shown, const juce::String& expected)
 #if defined(TONVIK_SCAN)
 // Chinese and Japanese in a project's name and in its locators, with whatever fonts the machine
 // has: the library shows the name, the page and its arrangement show the locator, the language
-// menu opens, and the project left open reopens at the next start, in English, German and
-// Japanese alike.
+// menu opens, and the project left open reopens at the next start with a back button that leads
+// to its own folder, not to the folder added last, in English, German and Japanese alike.
 TEST (FirstHourWalk, ChineseAndJapaneseNamesDrawInEveryLanguageAndTheLastOpenProjectReopens)
 {
     TONVIK_REQUIRE_FIXTURES (shared, "ableton-als");
@@ -1290,6 +1290,11 @@ TEST (FirstHourWalk, ChineseAndJapaneseNamesDrawInEveryLanguageAndTheLastOpenPro
     ASSERT_TRUE (walk.display.ok()) << "Xvfb did not start";
     const auto home = juce::File (freshFolder ("far-east").string());
     const auto projects = home.getChildFile ("Projects");
+    // A folder of another song, added after the first.
+    const auto others = home.getChildFile ("Others");
+    const auto otherSet = juce::File (shared.string()).getChildFile ("dawtool-automation.als");
+    ASSERT_TRUE (others.createDirectory());
+    ASSERT_TRUE (otherSet.copyFileTo (others.getChildFile ("Other song.als"))) << otherSet.getFullPathName();
     const auto name = juce::String::fromUTF8 ("\xe5\xa4\xa7\xe9\xa3\x8e\xe5\x90\xb9-\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88");
     const auto locator = juce::String::fromUTF8 ("mirvs - his track\xe4\xbd\xa0\xe5\xa5\xbd");
     ASSERT_TRUE (projects.createDirectory());
@@ -1297,18 +1302,25 @@ TEST (FirstHourWalk, ChineseAndJapaneseNamesDrawInEveryLanguageAndTheLastOpenPro
     const auto dataHome = home.getChildFile (".local/share");
     const auto data = dataHome.getChildFile ("Tonvik");
     const auto database = data.getChildFile ("tonvik.db");
+    for (const auto& folder : { projects, others })
     {
-        SpawnedProgram scan ({ TONVIK_SCAN, projects.getFullPathName().toStdString() }, walk.environment (home));
+        SpawnedProgram scan ({ TONVIK_SCAN, folder.getFullPathName().toStdString() }, walk.environment (home));
         ASSERT_TRUE (scan.waitForExit (settleMs));
         ASSERT_EQ (scan.exitCode(), 0) << scan.standardOutput();
     }
-    // The tour and the usage question are walked elsewhere; here they would cover the rows.
+    // The tour and the usage question are walked elsewhere; here they would cover the rows. Both
+    // folders are the library's, the one added last the current one, as adding them in the
+    // window leaves them.
     {
         sqlite3* db = nullptr;
         ASSERT_EQ (sqlite3_open (database.getFullPathName().toRawUTF8(), &db), SQLITE_OK);
-        EXPECT_EQ (sqlite3_exec (db, "INSERT OR REPLACE INTO app_config (key, value) VALUES ('tour_seen', '1'), ('usage_consent', 'denied')",
-                                 nullptr, nullptr, nullptr),
-                   SQLITE_OK);
+        const auto quoted = [] (const juce::File& folder) { return "'" + folder.getFullPathName().replace ("'", "''") + "'"; };
+        const auto sql = "INSERT OR REPLACE INTO app_config (key, value) VALUES ('tour_seen', '1'), ('usage_consent', 'denied'), "
+                         "('last_folder', "
+                         + quoted (others) + "); INSERT OR REPLACE INTO import_folders (path, added_at, last_read_at) VALUES ("
+                         + quoted (projects) + ", 1700000000000, 1700000000000), (" + quoted (others)
+                         + ", 1700000001000, 1700000001000)";
+        EXPECT_EQ (sqlite3_exec (db, sql.toRawUTF8(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close (db);
     }
 
@@ -1340,6 +1352,18 @@ TEST (FirstHourWalk, ChineseAndJapaneseNamesDrawInEveryLanguageAndTheLastOpenPro
             walk.screen.click (row->at.translated (4, -4), 2);
             ASSERT_TRUE (waitForLog (data, "Project view | loaded | ", settleMs)) << logText (data) << walk.where();
         }
+        // The page's back button, right of the library tree, says where it leads: to all
+        // projects, which the list showed when the page was opened, and after a restart to
+        // the project's own folder; never to the folder added last.
+        const auto backCaption = started == 1 ? words.translate ("All projects") : projects.getFileName();
+        EXPECT_TRUE (walk.waitForText ([&] (const Walk::Shown& shown)
+                                       { return shown.window == "Tonvik" && shown.at.x > window->getX() + 260 && shown.text == backCaption; }))
+            << "the back button does not read " << backCaption << walk.screenTexts() << walk.where();
+        EXPECT_FALSE (walk.waitForText ([&] (const Walk::Shown& shown)
+                                        { return shown.window == "Tonvik" && shown.at.x > window->getX() + 260 && shown.text == others.getFileName(); },
+                                        0))
+            << walk.screenTexts();
+
         // The page of the project left open, the first time the one just opened, with its
         // arrangement's locator, shortened until the arrangement is zoomed in where it stands.
         const auto shortened = walk.waitForText ([&] (const Walk::Shown& shown)

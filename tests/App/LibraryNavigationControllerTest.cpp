@@ -50,6 +50,43 @@ TEST_F (LibraryNavigation, SearchNarrowsTheWholeLibraryAndABlankTextLiftsIt)
     EXPECT_EQ (tableUids().size(), 2) << "a blank text sets no filter";
 }
 
+TEST_F (LibraryNavigation, ASearchTheWordIndexCannotSplitFindsTheProjectsThatHoldIt)
+{
+    const auto beat = store (juce::String::fromUTF8 ("\xe3\x83\x93\xe3\x83\xbc\xe3\x83\x88\xe2\x99\xaa\xf0\x9f\x98\x80.dawproject"), "dawproject");
+    const auto hello = store (juce::String::fromUTF8 ("\xe4\xbd\xa0\xe5\xa5\xbd.dawproject"), "dawproject");
+    store ("Beat.dawproject", "dawproject");
+    open();
+    ASSERT_EQ (tableUids().size(), 3);
+
+    const struct
+    {
+        const char* text;
+        juce::StringArray found;
+    } cases[] = {
+        { "\xf0\x9f\x98\x80", uids (beat) },             // an emoji
+        { "\xe2\x99\xaa", uids (beat) },                 // a note sign
+        { "\xe2\x99\xaa\xf0\x9f\x98\x80 \xe4\xbd\xa0\xe5\xa5\xbd", uids (beat, hello) },
+        { "\xe4\xbd\xa0\xe5\xa5\xbd", uids (hello) },
+        { "\xf0\x9f\x8e\xb9", {} },                     // an emoji no project holds
+    };
+    for (const auto& c : cases)
+    {
+        const auto text = juce::String::fromUTF8 (c.text);
+        SCOPED_TRACE (text);
+        view().libraryBar().setSearchTextSilently (text);
+        content->libraryForTest().searchLibraryLive (text);
+        auto shown = tableUids();
+        shown.sort (false);
+        auto expected = c.found;
+        expected.sort (false);
+        EXPECT_EQ (shown, expected);
+        if (c.found.isEmpty())
+        {
+            EXPECT_EQ (view().projectTable().emptyMessageForTest(), "No project matches " + text);
+        }
+    }
+}
+
 TEST_F (LibraryNavigation, TheRemovedListClearsTheSearchAndComesBackForABlankText)
 {
     store ("a.dawproject", "dawproject");

@@ -89,5 +89,47 @@ TEST_F (ProjectOpening, BackFromASearchReadsItAndRestoresTheText)
     content->openProject (dub);
     EXPECT_EQ (content->libraryForTest().backLabelForTest(), "All projects");
 }
+TEST_F (ProjectOpening, BackNamesTheFolderTheListShowedAndAfterARestartTheProjectsOwnFolder)
+{
+    importFolder ("Dub");
+    importFolder ("House");
+    const auto dub = store ("Dub/dub techno.dawproject", "dawproject");
+    const auto loose = store ("loose.dawproject", "dawproject");
+    // The folder added last stays the current one while the list shows all projects.
+    opened->store ("last_folder", music.getChildFile ("House").getFullPathName());
+    open();
+    ASSERT_EQ (content->activeSectionKey(), "all");
+    content->openProject (dub);
+    EXPECT_EQ (content->libraryForTest().backLabelForTest(), "All projects");
+    content->returnFromProject();
+    EXPECT_EQ (content->activeSectionKey(), "all");
+
+    const auto dubFolder = music.getChildFile ("Dub").getFullPathName();
+    content->libraryForTest().showFolderProjects (dubFolder);
+    content->openProject (dub);
+    EXPECT_EQ (content->libraryForTest().backLabelForTest(), "Dub");
+
+    // At start the page of the last project opens from no list: back leads to where the tree
+    // lists it.
+    const struct
+    {
+        juce::String uid;
+        const char* label;
+        juce::String section;
+    } starts[] = { { dub, "Dub", dubFolder }, { loose, "All projects", "all" } };
+    for (const auto& start : starts)
+    {
+        SCOPED_TRACE (start.label);
+        content->openProject (start.uid);
+        ASSERT_EQ (setting ("last_project_uid"), start.uid);
+        content.reset();
+        open();
+        ASSERT_TRUE (view().isDetailVisibleForTest());
+        EXPECT_EQ (content->libraryForTest().backLabelForTest(), start.label);
+        content->returnFromProject();
+        EXPECT_EQ (content->activeSectionKey(), start.section);
+        EXPECT_EQ (view().projectTable().selectedUid(), start.uid);
+    }
+}
 } // namespace
 } // namespace tonvik::test

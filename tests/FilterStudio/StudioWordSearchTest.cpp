@@ -12,12 +12,17 @@ namespace
 {
 using Ids = std::set<std::int64_t>;
 
-TEST (StudioWordSearch, TermsWithoutALetterOrDigitAreNoSearch)
+TEST (StudioWordSearch, BlanksAndPunctuationAreNoSearchButSymbolsAreTerms)
 {
     EXPECT_TRUE (parseStudioSearch ("").empty());
     EXPECT_TRUE (parseStudioSearch ("   ").empty());
-    // A no-break space passes the parser as a word but holds nothing the index can find.
-    EXPECT_TRUE (parseStudioSearch (juce::String::fromUTF8 ("\xc2\xa0 !!")).empty());
+    // A no-break space passes the parser as a word but holds nothing to look for.
+    EXPECT_TRUE (parseStudioSearch (juce::String::fromUTF8 ("\xc2\xa0 !! \xe3\x80\x80")).empty());
+    // An emoji holds no letter, yet names hold it: it is looked for as it is.
+    const auto emoji = parseStudioSearch (juce::String::fromUTF8 ("\xf0\x9f\x98\x80 \xe2\x99\xaa"));
+    ASSERT_EQ (emoji.size(), 2u);
+    EXPECT_EQ (emoji[0].text, "\xf0\x9f\x98\x80");
+    EXPECT_EQ (emoji[1].text, "\xe2\x99\xaa");
 
     const auto terms = parseStudioSearch (juce::String::fromUTF8 ("kick \xc2\xa0 -\xc3\xa9t\xc3\xa9 \"deep bass\""));
     ASSERT_EQ (terms.size(), 3u);

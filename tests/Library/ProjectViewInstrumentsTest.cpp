@@ -171,11 +171,11 @@ TEST_F (ProjectInstruments, DevicesComeInTheirStoredOrderWithTheirTracks)
     const auto devices = load (store (p)).devices;
     ASSERT_EQ (devices.size(), 3u);
 
-    auto expected = synth;
-    expected.trackDawId.reset();
-    EXPECT_EQ (devices[0].device, expected);
+    // The track's DAW id comes back with it, so devices of unnamed tracks stay apart.
+    EXPECT_EQ (devices[0].device, synth);
     EXPECT_EQ (devices[0].trackName, "Bass");
     EXPECT_TRUE (devices[0].trackId.has_value());
+    EXPECT_EQ (devices[0].trackPosition, 0);
 
     EXPECT_EQ (devices[1].device.channel, "master");
     EXPECT_EQ (devices[1].device.enabled, false);
@@ -183,6 +183,8 @@ TEST_F (ProjectInstruments, DevicesComeInTheirStoredOrderWithTheirTracks)
     EXPECT_EQ (devices[1].device.role, std::nullopt);
     EXPECT_EQ (devices[1].trackName, "");
     EXPECT_EQ (devices[1].trackId, std::nullopt);
+    EXPECT_EQ (devices[1].trackPosition, std::nullopt);
+    EXPECT_EQ (devices[1].device.trackDawId, std::nullopt);
 
     EXPECT_EQ (devices[2].device.enabled, std::nullopt);
     EXPECT_EQ (devices[2].device.format, "clap");

@@ -102,6 +102,7 @@ TEST_F (StudioSearch, ProjectTablesAnswerByTheLengthOfTheText)
     const std::vector<ProjectName> names {
         named (1, "Café Nights"),  named (2, "Midnight", "night-drive", "Beats"), named (3, "Ab Ovo"),
         named (4, "Say \"Hi\""),   named (5, "Grab bag"),
+        named (6, "\xe3\x83\x93\xe3\x83\xbc\xe3\x83\x88\xe2\x99\xaa\xf0\x9f\x98\x80"), named (7, "Wow!!!", "take", "Drafts \xe2\x98\x85"),
     };
     ASSERT_EQ (fillProjectSearch (reader(), names), "");
 
@@ -123,7 +124,14 @@ TEST_F (StudioSearch, ProjectTablesAnswerByTheLengthOfTheText)
         { "beats", { 2 } },           // the folder
         { "\"hi\"", { 4 } },          // quotes are searched as text
         { "  ", {} },
-        { "!!", {} },
+        { "!!", { 7 } },              // symbols, which no word holds, are found as they are
+        { "!!!", { 7 } },
+        { "?", {} },
+        { "\xf0\x9f\x98\x80", { 6 } },          // an emoji of the name "ビート♪😀"
+        { "\xe2\x99\xaa\xf0\x9f\x98\x80", { 6 } },
+        { "\xf0\x9f\x98\x80\xf0\x9f\x98\x80", {} },
+        { "\xe2\x98\x85", { 7 } },              // in the folder's name
+        { "\xe3\x83\x88\xe2\x99\xaa\xf0\x9f\x98\x80", { 6 } }, // three characters: inside the name
         { "", {} },
     };
     for (const auto& c : cases)
@@ -138,7 +146,8 @@ TEST_F (StudioSearch, ProjectSearchNeedsItsTablesAndKeepsRemovedProjects)
 {
     std::vector<std::int64_t> ids;
     EXPECT_TRUE (searchProjects (reader(), "night", ids).contains ("studio_projects_inner"));
-    EXPECT_EQ (searchProjects (reader(), "?", ids), "") << "a text without letters runs no statement";
+    EXPECT_TRUE (searchProjects (reader(), "?", ids).contains ("studio_projects")) << "symbols are looked for in the tables too";
+    EXPECT_EQ (searchProjects (reader(), "", ids), "") << "an empty text runs no statement";
 
     const auto kept = store (project ("/m/Night Drive.als"));
     const auto gone = store (project ("/m/Nightfall.als", std::string (64, 'c')));
@@ -153,7 +162,7 @@ TEST_F (StudioSearch, NamesOfClipsTracksAndSamples)
     auto p = project ("/m/names.als");
     p.tracks[0].name = "Piano Rhodes";
     auto clip = externalAudio ("/s/rhodes-chords.wav");
-    clip.name = "Rhodes intro";
+    clip.name = "Rhodes intro \xf0\x9f\x98\x80";
     p.clips = { clip };
     p.clipAnalyses = { knownAnalysis() };
     p.title = "Rhodes song";
@@ -183,6 +192,10 @@ TEST_F (StudioSearch, NamesOfClipsTracksAndSamples)
     EXPECT_TRUE (hits.clipIds.empty() && hits.trackIds.empty() && hits.sampleIds.empty()) << "two letters match word starts only";
     ASSERT_EQ (searchNames (reader(), "...", hits), "");
     EXPECT_TRUE (hits.clipIds.empty());
+    // An emoji, which the word index drops, is found in the one name that holds it.
+    ASSERT_EQ (searchNames (reader(), juce::String::fromUTF8 ("\xf0\x9f\x98\x80"), hits), "");
+    EXPECT_EQ (hits.clipIds, std::vector<std::int64_t> { clipId });
+    EXPECT_TRUE (hits.trackIds.empty() && hits.sampleIds.empty());
 }
 
 TEST_F (StudioSearch, StoredSoundFeatures)

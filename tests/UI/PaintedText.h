@@ -72,7 +72,8 @@ inline juce::juce_wchar characterOf (const juce::Font& font, int glyph)
         juce::String charset;
         for (juce::juce_wchar c = 33; c < 127; ++c)
             charset << juce::String::charToString (c);
-        charset << juce::String::fromUTF8 ("…·×–äöüßéèàçñÄÖÜ");
+        // The Japanese list mark, which no Latin face has: a fallback face draws it.
+        charset << juce::String::fromUTF8 ("…·×–äöüßéèàçñÄÖÜ、");
         juce::Font plain (font.getTypefaceName(), 20.0f, juce::Font::plain);
         plain.setTypefaceStyle (font.getTypefaceStyle());
         juce::Array<int> glyphs;

@@ -8,6 +8,7 @@
 #include "UI/Export/ExportWindow.h"
 #include "UI/Library/DawFilterBar.h"
 #include "ViewModel/CountedText.h"
+#include "ViewModel/ListMark.h"
 #include "ViewModel/ShownNumber.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ juce::String tempoAndMeter (const ProjectRowView& row)
     if (row.tempoText.isNotEmpty() && ! row.tempoUnknown)
         text = row.tempoText + " BPM";
     if (row.timeSignatureText.isNotEmpty() && row.timeSignatureText != unknown)
-        text += (text.isNotEmpty() ? ", " : "") + row.timeSignatureText;
+        text += (text.isNotEmpty() ? ListMark::current() : juce::String()) + row.timeSignatureText;
     return text;
 }
 
@@ -66,7 +67,7 @@ juce::String exportScopeDetail (const ProjectListModel& model, const std::vector
             parts.add (counts.front().first);
         if (row && tempoAndMeter (*row).isNotEmpty())
             parts.add (tempoAndMeter (*row));
-        return parts.joinIntoString (", ");
+        return ListMark::joined (parts);
     }
 
     for (size_t i = 0; i < counts.size() && i < 3; ++i)
@@ -75,7 +76,7 @@ juce::String exportScopeDetail (const ProjectListModel& model, const std::vector
         parts.add ("...");
     auto text = countedText ((std::int64_t) projects.size(), "COUNT project", "COUNT projects");
     if (! parts.isEmpty())
-        text += ": " + parts.joinIntoString (", ");
+        text += ": " + ListMark::joined (parts);
     return text;
 }
 

@@ -196,6 +196,10 @@ public:
     juce::String activeSectionKey() const;
     /** Back from the project page to where it was opened from. */
     void returnFromProject();
+    /** Makes the project's own place in the tree the page's way back: the import folder it is
+        listed under, or all projects when it lies in none. For a page opened from nowhere, as
+        the last project is at start. */
+    void returnToProjectsFolder (const juce::String& uid);
     /** The project page's back caption for the return point. */
     void updateNavigationChrome();
 

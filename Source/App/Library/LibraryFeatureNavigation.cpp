@@ -1,6 +1,7 @@
 #include "App/Library/LibraryFeature.h"
 
 #include "App/FileOpening.h"
+#include "App/Library/DisplayedRows.h"
 #include "App/Library/LibraryTreeSections.h"
 #include "App/Scan/ScanQueue.h"
 #include "Library/Places/AppConfig.h"
@@ -298,6 +299,25 @@ void LibraryFeature::returnFromProject()
         else
             showTableRows (backPoint.uid);
     }
+    updateNavigationChrome();
+}
+
+void LibraryFeature::returnToProjectsFolder (const juce::String& uid)
+{
+    const auto row = projectList.rowForUid (uid);
+    std::vector<ImportFolders::Row> folderRows;
+    if (row.has_value() && library.isOpen())
+        ImportFolders::load (library.reader(), folderRows); // on an error, the folders read before it
+    std::vector<juce::String> paths;
+    for (const auto& folder : folderRows)
+        paths.push_back (folder.path);
+    const auto folder = row.has_value() ? NearestImportFolder (paths).of (row->path) : juce::String();
+
+    backPoint = {};
+    backPoint.uid = uid;
+    backPoint.folder = folder.isNotEmpty() ? juce::File (folder) : juce::File();
+    backPoint.sectionKey = libraryActiveSectionKey (folder.isNotEmpty() ? LibrarySection::Folder : LibrarySection::All,
+                                                    backPoint.folder, false);
     updateNavigationChrome();
 }
 

@@ -17,7 +17,9 @@ std::unique_ptr<ProjectPageFeature> MainContent::makeProjectPage()
     {
         auto& returnPoint = libraryList->returnPoint();
         returnPoint.fromFilterStudio = false;
-        returnPoint.folder = libraryList->navigation().currentFolder;
+        // The current folder stays set while a section is shown (the last one added, at start).
+        const auto& navigation = libraryList->navigation();
+        returnPoint.folder = navigation.section == LibrarySection::Folder ? navigation.currentFolder : juce::File();
         returnPoint.searchText = libraryView.libraryBar().searchText();
         returnPoint.fromRemoved = libraryList->isShowingRemoved();
         returnPoint.sectionKey = activeSectionKey();

@@ -33,6 +33,8 @@ public:
     const juce::String& statusText() const noexcept { return status; }
     /** The balloon's text while it shows at the test tone's Play, else empty. */
     juce::String testNoticeText() const { return testNotice.shownText(); }
+    /** Where that balloon shows, in the page's coordinates; empty while it does not. */
+    juce::Rectangle<int> testNoticeBounds() const { return testNotice.shownBounds(); }
     static constexpr int rowCount = 5;
     SettingRow& row (int index) noexcept { return rows[index]; }
 

@@ -6,6 +6,7 @@
 #include "Export/Run/VersionLines.h"
 #include "Library/Database/QueryHelpers.h"
 #include "ViewModel/CountedText.h"
+#include "ViewModel/ListMark.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/ShownNumber.h"
 
@@ -238,7 +239,7 @@ juce::StringArray noticeLines (const tonvikExport::Notices& notices)
                                       : TRANS ("NOTICE (COUNT times, in PLACES)");
         lines.add (oneLine (withPlaceholders (pattern, { { "NOTICE", juce::translate (QueryHelpers::utf8 (std::string (kind.text))) },
                                                          { "COUNT", count },
-                                                         { "PLACES", places.joinIntoString (", ") },
+                                                         { "PLACES", ListMark::joined (places) },
                                                          { "MORE", ShownNumber::count ((std::int64_t) more) } })));
     }
     return lines;

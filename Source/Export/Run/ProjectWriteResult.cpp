@@ -1,5 +1,7 @@
 #include "Export/Run/ProjectWriteResult.h"
 
+#include "ViewModel/ListMark.h"
+
 #include <juce_core/juce_core.h>
 
 namespace
@@ -43,7 +45,7 @@ void addTempoRampRemarks (const tonvikExport::TempoRampSplitResult& points, Proj
             origins.add (juce::String::fromUTF8 (origin.c_str()));
 
         result.notes.push_back (TRANS ("A tempo ramp with unknown or mixed origins was treated as linear in beats (origins: ORIGINS).")
-                                    .replace ("ORIGINS", origins.joinIntoString (", "))
+                                    .replace ("ORIGINS", ListMark::joined (origins))
                                     .toStdString());
     }
 

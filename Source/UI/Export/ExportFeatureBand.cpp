@@ -3,6 +3,7 @@
 #include "Library/Places/UpperCase.h"
 #include "UI/Theme/TextMeasure.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
+#include "ViewModel/ListMark.h"
 
 #include <cmath>
 
@@ -45,7 +46,7 @@ ExportFeatureBand::Layout ExportFeatureBand::layoutFor (int width) const
     const auto font = itemFont();
     const auto line = lineHeight();
     const auto x0 = labelWidth() + 24;
-    const auto separator = TextMeasure::width (", ", font);
+    const auto separator = TextMeasure::width (ListMark::current(), font);
     auto top = 6;
     for (int status = 0; status < 3; ++status)
     {
@@ -131,12 +132,13 @@ void ExportFeatureBand::paint (juce::Graphics& g)
     }
 
     const auto font = itemFont();
-    const auto separator = TextMeasure::width (", ", font);
+    const auto mark = ListMark::current();
+    const auto separator = TextMeasure::width (mark, font);
     g.setFont (font);
     for (size_t i = 0; i < items.size(); ++i)
     {
         g.setColour (juce::Colour (items[i].status == 2 ? 0xff6a7078 : 0xffb4b9c0));
-        const auto text = isLastOfRow ((int) i) ? items[i].text : items[i].text + ", ";
+        const auto text = isLastOfRow ((int) i) ? items[i].text : items[i].text + mark;
         const auto r = layout.items[i];
         g.drawText (text, r.getX(), r.getY(), juce::jmax (0, r.getWidth() + separator), r.getHeight(),
                     juce::Justification::centredLeft, false);

@@ -121,7 +121,8 @@ void ExportProjectList::paint (juce::Graphics& g)
     g.drawText (TonvikLocalisation::upperCase (juce::translate ("Project")), 34, 0, cols[0], headerHeight, juce::Justification::centredLeft, true);
     g.drawText (TonvikLocalisation::upperCase (juce::translate ("Result")), w - cols[1] - 78, 0, cols[1], headerHeight, juce::Justification::centredLeft,
                 true);
-    g.drawText (TonvikLocalisation::upperCase (juce::translate ("Time")), w - 78, 0, cols[2], headerHeight, juce::Justification::centredRight,
+    // How long each project took; "Time" is the library's word for the time signature.
+    g.drawText (TonvikLocalisation::upperCase (juce::translate ("Duration")), w - 78, 0, cols[2], headerHeight, juce::Justification::centredRight,
                 true);
 }
 

@@ -1,6 +1,7 @@
 #include "UI/Export/ExportWindow.h"
 
 #include "ViewModel/CountedText.h"
+#include "ViewModel/ListMark.h"
 
 ExportWindow::ExportWindow()
     : choose (juce::translate ("Choose..."), TonvikButton::Tier::Secondary),
@@ -406,7 +407,7 @@ void ExportWindow::setFeatureItems (std::vector<ExportFeatureBand::Item> items)
 
 void ExportWindow::setProjectHeaderParts (const juce::String& a, const juce::String& b)
 {
-    projectHeader = b.isEmpty() ? a : a + ", " + b;
+    projectHeader = b.isEmpty() ? a : a + ListMark::current() + b;
     repaint();
 }
 

@@ -17,7 +17,7 @@ namespace
 {
 constexpr int columnX[] = { 0, 250, 380, 480, 620, 730 };
 constexpr int columnWidth[] = { 250, 130, 100, 140, 110 };
-constexpr int chainNameWidth = 150, tileMinimum = 150, tileMaximum = 220;
+constexpr int chainNameWidth = 150, chainArrowWidth = 18, tileMinimum = 150, tileMaximum = 220;
 
 bool endsOff (const PluginRowView& row)
 {
@@ -378,14 +378,62 @@ void draw (juce::Graphics& g, juce::Rectangle<int> contentArea, juce::Rectangle<
     }
 }
 
-std::vector<juce::String> trackKeys (const std::vector<PluginRowView>& rows)
+std::vector<Chain> chainsOf (const std::vector<PluginRowView>& rows)
 {
-    std::vector<juce::String> keys;
-    std::unordered_map<juce::String, bool> seen;
+    std::vector<Chain> chains;
+    std::unordered_map<juce::String, size_t> byKey;
     for (const auto& row : rows)
-        if (row.onTrack && seen.emplace (row.trackKey, true).second)
-            keys.push_back (row.trackKey);
-    return keys;
+    {
+        if (! row.onTrack)
+            continue;
+        const auto [found, added] = byKey.emplace (row.trackKey, chains.size());
+        if (added)
+            chains.push_back ({ row.trackName.isNotEmpty() ? row.trackName : row.track, {} });
+        chains[found->second].rows.push_back (&row);
+    }
+
+    const auto instrument = TRANS ("Instrument");
+    for (auto& chain : chains)
+        std::stable_sort (chain.rows.begin(), chain.rows.end(), [&] (const auto* a, const auto* b)
+        {
+            const bool aFirst = a->kind == instrument, bFirst = b->kind == instrument;
+            if (aFirst != bFirst)
+                return aFirst;
+            return a->slot < b->slot;
+        });
+    return chains;
+}
+
+std::vector<ChainPlace> placeChain (const Chain& chain, int width)
+{
+    std::vector<ChainPlace> places;
+    const int nameColumn = juce::jmin (chainNameWidth, width);
+    if (width - nameColumn < 81)
+        return places;
+    int line = 0, cursor = nameColumn;
+    for (size_t i = 0; i < chain.rows.size(); ++i)
+    {
+        const auto& row = *chain.rows[i];
+        int arrow = i == 0 ? 0 : juce::jmin (chainArrowWidth, width - cursor);
+        // A tile that does not fit whole beside the ones before it starts a line of its own,
+        // so a long chain shows every device.
+        if (i > 0 && cursor > nameColumn && cursor + arrow + chainTileWidth (row, width) > width)
+        {
+            ++line;
+            cursor = nameColumn;
+            arrow = chainArrowWidth;
+        }
+        const int tileWidth = chainTileWidth (row, width - cursor - arrow);
+        places.push_back ({ line, cursor + arrow, tileWidth, arrow });
+        cursor += arrow + tileWidth;
+    }
+    return places;
+}
+
+int chainLineCount (const Chain& chain, int width)
+{
+    const auto places = placeChain (chain, width);
+    return places.empty() ? 1 : places.back().line + 1;
 }
 
 void drawByTrack (juce::Graphics& g, const std::vector<PluginRowView>& rows, juce::Rectangle<int> listArea, int firstRow,
@@ -394,82 +442,60 @@ void drawByTrack (juce::Graphics& g, const std::vector<PluginRowView>& rows, juc
     juce::Graphics::ScopedSaveState clipped (g);
     g.reduceClipRegion (listArea);
 
-    std::vector<juce::String> order;
-    std::unordered_map<juce::String, std::vector<const PluginRowView*>> chains;
     std::vector<PluginRowView> untracked;
     for (const auto& row : rows)
-    {
         if (! row.onTrack)
-        {
             untracked.push_back (row);
-            continue;
-        }
-        auto& chain = chains[row.trackKey];
-        if (chain.empty())
-            order.push_back (row.trackKey);
-        chain.push_back (&row);
-    }
 
-    const auto instrument = TRANS ("Instrument");
     int y = listArea.getY() - firstRow * trackRowHeight;
-    for (const auto& key : order)
+    for (const auto& chain : chainsOf (rows))
     {
         if (listArea.getBottom() - y < trackRowMinimum)
             return;
-        if (y + trackRowHeight > listArea.getY())
-        {
-            auto& chain = chains[key];
-            std::stable_sort (chain.begin(), chain.end(), [&] (const auto* a, const auto* b)
-            {
-                const bool aFirst = a->kind == instrument, bFirst = b->kind == instrument;
-                if (aFirst != bFirst)
-                    return aFirst;
-                return a->slot < b->slot;
-            });
-            drawTrackChain (g, { listArea.getX(), y, listArea.getWidth(), juce::jmin (trackRowHeight, listArea.getBottom() - y) },
-                            chain, mouse, tiles, presetHints);
-        }
-        y += trackRowHeight;
+        y = drawTrackChain (g, { listArea.getX(), y, listArea.getWidth(), listArea.getBottom() - y }, chain,
+                            listArea.getY(), mouse, tiles, presetHints);
     }
     drawUntrackedRows (g, { listArea.getX(), y, listArea.getWidth(), listArea.getBottom() - y }, untracked, mouse, tiles,
                        presetHints);
 }
 
-void drawTrackChain (juce::Graphics& g, juce::Rectangle<int> rowArea, const std::vector<const PluginRowView*>& chain,
-                     juce::Point<int> mouse, Tiles& tiles, Hints& presetHints)
+int drawTrackChain (juce::Graphics& g, juce::Rectangle<int> area, const Chain& chain, int listTop, juce::Point<int> mouse,
+                    Tiles& tiles, Hints& presetHints)
 {
-    const int x = rowArea.getX(), y = rowArea.getY(), w = rowArea.getWidth(), h = rowArea.getHeight();
-    const int nameColumn = juce::jmin (chainNameWidth, w);
-    if (! chain.empty())
+    const int x = area.getX(), y = area.getY(), w = area.getWidth();
+    const auto places = placeChain (chain, w);
+    const int lines = places.empty() ? 1 : places.back().line + 1;
+    const auto lineTop = [&] (int line) { return y + line * trackRowHeight; };
+    const auto lineShown = [&] (int line)
+    { return lineTop (line) + trackRowHeight > listTop && area.getBottom() - lineTop (line) >= trackRowMinimum; };
+
+    if (lineShown (0))
     {
         g.setColour (Palette::text);
         g.setFont (fonts().track);
-        g.drawText (chain.front()->track, x + 5, y, juce::jmax (0, nameColumn - 10), h, juce::Justification::centredLeft, true);
+        g.drawText (chain.name, x + 5, y, juce::jmax (0, juce::jmin (chainNameWidth, w) - 10),
+                    juce::jmin (trackRowHeight, area.getHeight()), juce::Justification::centredLeft, true);
     }
 
-    int remaining = w - nameColumn;
-    int cursor = x + nameColumn;
-    if (chain.empty() || remaining < 81)
-        return;
-    for (size_t i = 0; i < chain.size() && remaining > 80; ++i)
+    for (size_t i = 0; i < places.size(); ++i)
     {
-        const auto& row = *chain[i];
-        const int width = chainTileWidth (row, remaining);
-        const juce::Rectangle<int> tile (cursor, y + 3, width, 34);
-        tiles.push_back ({ tile, row });
-        drawTileWithHints (g, tile, row, mouse, presetHints);
-        remaining -= width;
-        cursor += width;
-        if (i + 1 < chain.size())
+        const auto& place = places[i];
+        if (! lineShown (place.line))
+            continue;
+        const int top = lineTop (place.line);
+        const int h = juce::jmin (trackRowHeight, area.getBottom() - top);
+        if (place.arrow > 0)
         {
-            const int arrow = juce::jmin (18, remaining);
             g.setColour (Palette::textFaint);
             g.setFont (fonts().name);
-            g.drawText (">", cursor, y, arrow, h, juce::Justification::centred, false);
-            cursor += arrow;
-            remaining -= arrow;
+            g.drawText (">", x + place.x - place.arrow, top, place.arrow, h, juce::Justification::centred, false);
         }
+        const auto& row = *chain.rows[i];
+        const juce::Rectangle<int> tile (x + place.x, top + 3, place.width, 34);
+        tiles.push_back ({ tile, row });
+        drawTileWithHints (g, tile, row, mouse, presetHints);
     }
+    return y + lines * trackRowHeight;
 }
 
 void drawUntrackedRows (juce::Graphics& g, juce::Rectangle<int> area, const std::vector<PluginRowView>& rows,

@@ -60,11 +60,42 @@ void draw (juce::Graphics&, juce::Rectangle<int> contentArea, juce::Rectangle<in
            PluginsTabColumn sortColumn, PluginsTabSortDirection direction, Tiles& tiles, Hints& presetHints,
            Hints& makerHints);
 
+/** One track's devices "By track": the track's name and its rows, the instrument first, then
+    by slot. The rows point into the list the chain was made from. */
+struct Chain
+{
+    juce::String name;
+    std::vector<const PluginRowView*> rows;
+};
+
+/** The chains of the rows on a known track, one per track key, in order of first appearance. */
+std::vector<Chain> chainsOf (const std::vector<PluginRowView>& rows);
+
+/** Where one tile of a chain goes in a row of the list's width: its line (0 beside the track's
+    name, each further one a row lower), its left edge and width, and the ">" before it (0 for
+    the chain's first tile). */
+struct ChainPlace
+{
+    int line = 0;
+    int x = 0;
+    int width = 0;
+    int arrow = 0;
+};
+
+/** The chain's tiles in order, as many to a line as fit whole; none when the width leaves no
+    room beside the name column. */
+std::vector<ChainPlace> placeChain (const Chain&, int width);
+
+/** The rows of the list the chain takes at that width, at least 1. */
+int chainLineCount (const Chain&, int width);
+
 void drawByTrack (juce::Graphics&, const std::vector<PluginRowView>& rows, juce::Rectangle<int> listArea, int firstRow,
                   juce::Point<int> mouse, Tiles& tiles, Hints& presetHints);
 
-void drawTrackChain (juce::Graphics&, juce::Rectangle<int> rowArea, const std::vector<const PluginRowView*>& chain,
-                     juce::Point<int> mouse, Tiles& tiles, Hints& presetHints);
+/** Draws the chain from the top of `area` (which reaches to the list's bottom), skipping the
+    lines above `listTop`; returns the top of what follows it. */
+int drawTrackChain (juce::Graphics&, juce::Rectangle<int> area, const Chain&, int listTop, juce::Point<int> mouse,
+                    Tiles& tiles, Hints& presetHints);
 
 void drawUntrackedRows (juce::Graphics&, juce::Rectangle<int> area, const std::vector<PluginRowView>& rows,
                         juce::Point<int> mouse, Tiles& tiles, Hints& presetHints);
@@ -80,7 +111,4 @@ void drawTileWithHints (juce::Graphics&, juce::Rectangle<int> area, const Plugin
 
 /** Records a preset tag of at least 1 x 1 px with the sentence for its state. */
 void notePresetHint (Hints& presetHints, juce::Rectangle<int> tagArea, int presetState);
-
-/** The distinct track keys of the rows on a known track, in order of first appearance. */
-std::vector<juce::String> trackKeys (const std::vector<PluginRowView>& rows);
 } // namespace PluginsTabTable

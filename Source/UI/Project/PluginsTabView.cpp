@@ -68,10 +68,13 @@ int PluginsTabLayout::totalRows (const PluginsTabView& view)
 {
     if (view.isByPlugin())
         return (int) view.shownRows.size();
-    int loose = 0;
+    int rows = 0;
     for (const auto& row : view.shownRows)
-        loose += row.onTrack ? 0 : 1;
-    return (int) PluginsTabTable::trackKeys (view.shownRows).size() + loose;
+        rows += row.onTrack ? 0 : 1;
+    const int width = view.listBounds().getWidth();
+    for (const auto& chain : PluginsTabTable::chainsOf (view.shownRows))
+        rows += PluginsTabTable::chainLineCount (chain, width);
+    return rows;
 }
 
 void PluginsTabLayout::syncScroll (PluginsTabView& view)

@@ -33,8 +33,8 @@ class PluginsTabView;
 struct PluginsTabLayout
 {
     static void resized (PluginsTabView&);
-    /** Rows of the list: "By plugin" one per shown row; "By track" one per known track plus
-        one per device on no known track. */
+    /** Rows of the list: "By plugin" one per shown row; "By track" one per line of each known
+        track's chain at the list's width plus one per device on no known track. */
     static int totalRows (const PluginsTabView&);
     /** Places the scroll bar, clamps the first row and synchronises the bar. */
     static void syncScroll (PluginsTabView&);

@@ -1,5 +1,7 @@
 #include "UI/Theme/FallbackTypeface.h"
 
+#include "UI/Theme/FaceHeight.h"
+
 namespace
 {
 // Characters reach 0x10FFFF, 21 bits; the face takes the bits from 24 on, so a glyph number
@@ -70,31 +72,34 @@ juce::Typeface::Ptr FallbackTypeface::around (juce::Typeface::Ptr own, const juc
 }
 
 juce::Typeface::Ptr FallbackTypeface::around (juce::Typeface::Ptr own, const juce::String& ownFamily,
-                                              const juce::StringArray& fallbackFamilies)
+                                              const juce::StringArray& fallbackFamilies, std::optional<bool> bold)
 {
     if (own == nullptr)
         return own;
     auto characters = FamilyCharacters::of (ownFamily);
     if (! characters->installed())
         return own;
-    return new FallbackTypeface (std::move (own), ownFamily, std::move (characters), fallbackFamilies);
+    const bool boldRun = bold.value_or (own->getStyle().containsIgnoreCase ("bold"));
+    return new FallbackTypeface (std::move (own), ownFamily, std::move (characters), fallbackFamilies, boldRun);
 }
 
-FallbackTypeface::FallbackTypeface (juce::Typeface::Ptr ownTypeface, const juce::String& ownFamily,
-                                    std::shared_ptr<const FamilyCharacters> characters, const juce::StringArray& fallbackFamilies)
+FallbackTypeface::FallbackTypeface (juce::Typeface::Ptr ownTypeface, const juce::String& family,
+                                    std::shared_ptr<const FamilyCharacters> characters, const juce::StringArray& fallbackFamilies,
+                                    bool boldRun)
     : juce::Typeface (ownTypeface->getName(), ownTypeface->getStyle()),
       own (std::move (ownTypeface)),
+      ownFamily (family),
       ownNumbersByCharacter (numbersByCharacter (*own)),
-      bold (own->getStyle().containsIgnoreCase ("bold")),
+      bold (boldRun),
       ownCharacters (std::move (characters))
 {
-    for (const auto& family : fallbackFamilies)
+    for (const auto& fallbackFamily : fallbackFamilies)
     {
-        if (family == ownFamily || (int) fallbacks.size() >= noFace - 1)
+        if (fallbackFamily == ownFamily || (int) fallbacks.size() >= noFace - 1)
             continue;
-        auto familyCharacters = FamilyCharacters::of (family);
+        auto familyCharacters = FamilyCharacters::of (fallbackFamily);
         if (familyCharacters->installed())
-            fallbacks.push_back ({ family, std::move (familyCharacters), nullptr, false });
+            fallbacks.push_back ({ fallbackFamily, std::move (familyCharacters), nullptr, 1.0f, false });
     }
 }
 
@@ -115,16 +120,30 @@ float FallbackTypeface::getDescent() const { return own->getDescent(); }
 float FallbackTypeface::getHeightToPointsFactor() const { return own->getHeightToPointsFactor(); }
 bool FallbackTypeface::isHinted() const { return own->isHinted(); }
 
-const LoadedFace* FallbackTypeface::fallbackFace (size_t index)
+const FallbackTypeface::Face& FallbackTypeface::readFace (size_t index)
 {
     auto& fallback = fallbacks[index];
     const juce::ScopedLock sl (openLock);
     if (! fallback.read)
     {
         fallback.loaded = LoadedFace::of (fallback.family, bold);
+        // Letters of the run's size: the framework makes each face as tall as the font.
+        fallback.scale = FaceHeight::scaleBetween (ownFamily, fallback.family, bold);
         fallback.read = true;
     }
-    return fallback.loaded.get();
+    return fallback;
+}
+
+const LoadedFace* FallbackTypeface::fallbackFace (size_t index)
+{
+    return readFace (index).loaded.get();
+}
+
+float FallbackTypeface::scaleOf (int face)
+{
+    if (face == 0 || face > (int) fallbacks.size())
+        return 1.0f;
+    return readFace ((size_t) face - 1).scale;
 }
 
 int FallbackTypeface::faceFor (juce::juce_wchar character)
@@ -203,12 +222,13 @@ void FallbackTypeface::getGlyphPositions (const juce::String& text, juce::Array<
         typefaceOf (face).getGlyphPositions (juce::String (runStart, t), runGlyphs, runOffsets);
         if (runOffsets.isEmpty())
             runOffsets.add (0.0f);
+        const auto scale = scaleOf (face);
 
         auto c = runStart;
         for (int i = 0; i < length; ++i)
         {
             glyphs.add (glyphOf (c.getAndAdvance(), face));
-            xOffsets.add (x + runOffsets[juce::jmin (i + 1, runOffsets.size() - 1)]);
+            xOffsets.add (x + scale * runOffsets[juce::jmin (i + 1, runOffsets.size() - 1)]);
         }
         x = xOffsets.getLast();
     }
@@ -218,16 +238,25 @@ bool FallbackTypeface::getOutlineForGlyph (int glyph, juce::Path& path)
 {
     if (askedBack())
         return false;
-    auto& typeface = typefaceOf (faceOf (glyph));
+    const auto face = faceOf (glyph);
+    auto& typeface = typefaceOf (face);
+    const auto scale = scaleOf (face);
     const HandingOn handing;
-    return typeface.getOutlineForGlyph (faceGlyph (typeface, characterOf (glyph)), path);
+    if (! typeface.getOutlineForGlyph (faceGlyph (typeface, characterOf (glyph)), path))
+        return false;
+    if (scale != 1.0f)
+        path.applyTransform (juce::AffineTransform::scale (scale));
+    return true;
 }
 
 juce::EdgeTable* FallbackTypeface::getEdgeTableForGlyph (int glyph, const juce::AffineTransform& transform, float fontHeight)
 {
     if (askedBack())
         return nullptr;
-    auto& typeface = typefaceOf (faceOf (glyph));
+    const auto face = faceOf (glyph);
+    auto& typeface = typefaceOf (face);
+    const auto scale = scaleOf (face);
     const HandingOn handing;
-    return typeface.getEdgeTableForGlyph (faceGlyph (typeface, characterOf (glyph)), transform, fontHeight);
+    return typeface.getEdgeTableForGlyph (faceGlyph (typeface, characterOf (glyph)),
+                                          juce::AffineTransform::scale (scale).followedBy (transform), fontHeight * scale);
 }

@@ -6,10 +6,12 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 /** A typeface that draws each character its family lacks in the first installed fallback
-    family that has it, at the same size and weight: the framework does no glyph fallback on
+    family that has it, at the run's size and weight (letters as large as the family's own,
+    whatever height each family gives its lines): the framework does no glyph fallback on
     Linux and draws such a character as its missing-glyph box. The look-and-feel hands one out
     for every font, so every text of every window, the framework's own controls among them,
     finds a face that has its characters. A fallback family counts for a character only when
@@ -29,9 +31,11 @@ public:
         does not know its family, whose characters are then unknown. */
     static juce::Typeface::Ptr around (juce::Typeface::Ptr own, const juce::StringArray& fallbackFamilies);
     /** The same for a typeface of the named family whose face may call itself otherwise (a face
-        read from its file carries the name inside the file). */
+        read from its file carries the name inside the file), for runs of the weight asked for:
+        bold or not, else as the typeface's style says (a face read for a family without a
+        bold face is a regular one, though the run is bold). */
     static juce::Typeface::Ptr around (juce::Typeface::Ptr own, const juce::String& ownFamily,
-                                       const juce::StringArray& fallbackFamilies);
+                                       const juce::StringArray& fallbackFamilies, std::optional<bool> bold = std::nullopt);
 
     /** The character a glyph number of this typeface draws. */
     static juce::juce_wchar characterOf (int glyph) noexcept;
@@ -57,19 +61,27 @@ private:
         std::shared_ptr<const FamilyCharacters> claimed;
         // Read on first use: most texts never need a fallback.
         std::shared_ptr<const LoadedFace> loaded;
+        // What its glyphs are scaled by to match the own family's letters.
+        float scale = 1.0f;
         bool read = false;
     };
 
     FallbackTypeface (juce::Typeface::Ptr own, const juce::String& ownFamily,
-                      std::shared_ptr<const FamilyCharacters> ownCharacters, const juce::StringArray& fallbackFamilies);
+                      std::shared_ptr<const FamilyCharacters> ownCharacters, const juce::StringArray& fallbackFamilies,
+                      bool bold);
 
     /** The face that draws the character: 0 when the own family has it or no family does. */
     int faceFor (juce::juce_wchar character);
     bool ownFaceHasAll (const juce::String&);
+    /** The fallback, read on first use; unchanged from then on. */
+    const Face& readFace (size_t index);
     const LoadedFace* fallbackFace (size_t index);
     juce::Typeface& typefaceOf (int face);
+    /** 1 for the own face. */
+    float scaleOf (int face);
 
     juce::Typeface::Ptr own;
+    const juce::String ownFamily;
     const bool ownNumbersByCharacter;
     const bool bold;
     std::shared_ptr<const FamilyCharacters> ownCharacters;

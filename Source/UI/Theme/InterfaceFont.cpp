@@ -1,5 +1,6 @@
 #include "UI/Theme/InterfaceFont.h"
 
+#include "UI/Theme/FaceHeight.h"
 #include "UI/Theme/FamilyCharacters.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 
@@ -103,10 +104,14 @@ void drawLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<int>
     runs.setWordWrap (juce::AttributedString::none);
     juce::String run;
     juce::String runFamily = primary;
+    const bool bold = font.isBold() || font.getTypefaceStyle().containsIgnoreCase ("bold");
     const auto flush = [&]
     {
+        // Each family at the height that gives its letters the size of the primary family's.
         if (run.isNotEmpty())
-            runs.append (run, juce::Font (runFamily, font.getTypefaceStyle(), font.getHeight()), colour);
+            runs.append (run,
+                         juce::Font (runFamily, font.getTypefaceStyle(), font.getHeight() * FaceHeight::scaleBetween (primary, runFamily, bold)),
+                         colour);
         run.clear();
     };
     for (auto t = text.getCharPointer(); ! t.isEmpty();)

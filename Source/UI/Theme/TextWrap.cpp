@@ -131,6 +131,30 @@ juce::AttributedString withLineBreaks (const juce::AttributedString& source, flo
     return broken;
 }
 
+juce::AttributedString withBalancedLineBreaks (const juce::AttributedString& text, float wrapWidth)
+{
+    const auto lineCount = [] (const juce::AttributedString& broken)
+    {
+        int lines = 1;
+        for (auto p = broken.getText().getCharPointer(); ! p.isEmpty();)
+            lines += p.getAndAdvance() == '\n' ? 1 : 0;
+        return lines;
+    };
+    auto best = withLineBreaks (text, wrapWidth);
+    const int lines = lineCount (best);
+    if (lines < 2)
+        return best;
+    // In the framework's steps, so both kinds of text end up alike.
+    for (auto width = wrapWidth - 10.0f; width > wrapWidth / 2.0f; width -= 10.0f)
+    {
+        auto narrower = withLineBreaks (text, width);
+        if (lineCount (narrower) != lines)
+            break;
+        best = std::move (narrower);
+    }
+    return best;
+}
+
 void layOut (juce::TextLayout& layout, const juce::AttributedString& text, float wrapWidth)
 {
     layout.createLayout (withLineBreaks (text, wrapWidth), wrapWidth);

@@ -12,6 +12,11 @@ namespace TextWrap
     not break; unchanged when it wraps by nothing or holds no Japanese or Chinese character. */
 juce::AttributedString withLineBreaks (const juce::AttributedString& text, float wrapWidth);
 
+/** withLineBreaks at the narrowest width down to half of `wrapWidth` that needs no more lines
+    than `wrapWidth` does, so the lines come out about as long as each other, as the
+    framework's balanced layouts make them at blanks. */
+juce::AttributedString withBalancedLineBreaks (const juce::AttributedString& text, float wrapWidth);
+
 /** `layout.createLayout (text, wrapWidth)` on the text with those line breaks. */
 void layOut (juce::TextLayout& layout, const juce::AttributedString& text, float wrapWidth);
 } // namespace TextWrap

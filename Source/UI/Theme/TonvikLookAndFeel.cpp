@@ -115,11 +115,12 @@ void TonvikLookAndFeel::applyPalette()
 juce::Typeface::Ptr TonvikLookAndFeel::getTypefaceForFont (const juce::Font& font)
 {
     auto typeface = juce::LookAndFeel_V4::getTypefaceForFont (font);
+    const bool bold = font.isBold() || font.getTypefaceStyle().containsIgnoreCase ("bold");
     // The framework found no face for the family (one kept in a collection file): read the one
     // fontconfig lists, or every character would be handed to the fallback.
     if (typeface != nullptr && typeface->getName().isEmpty() && font.getTypefaceName().isNotEmpty())
-        if (auto loaded = LoadedFace::of (font.getTypefaceName(), font.isBold() || font.getTypefaceStyle().containsIgnoreCase ("bold")))
-            return FallbackTypeface::around (loaded->typeface(), font.getTypefaceName(), InterfaceFont::fallbackFamilies);
+        if (auto loaded = LoadedFace::of (font.getTypefaceName(), bold))
+            return FallbackTypeface::around (loaded->typeface(), font.getTypefaceName(), InterfaceFont::fallbackFamilies, bold);
     return FallbackTypeface::around (typeface, InterfaceFont::fallbackFamilies);
 }
 

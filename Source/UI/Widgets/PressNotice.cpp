@@ -1,11 +1,17 @@
 #include "UI/Widgets/PressNotice.h"
 
 #include "UI/Theme/Palette.h"
+#include "UI/Theme/TextWrap.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 
 namespace
 {
 constexpr int shownMilliseconds = 6000;
+// The framework lays a bubble's text out this wide and breaks it only at blanks, so a sentence
+// without any (Japanese) ran on in one line, off the window.
+constexpr float textWidth = 256.0f;
+// What the bubble adds around its text on either side: padding, distance and outline.
+constexpr float bubbleFrame = 25.0f;
 // A press older than this was not the one being answered.
 constexpr juce::int64 mousePressAge = 1500;
 } // namespace
@@ -44,9 +50,15 @@ void PressNotice::show (const juce::String& message)
     juce::AttributedString shown;
     shown.append (message, TonvikLookAndFeel::font (13.0f, false), Palette::text);
     shown.setJustification (juce::Justification::centredLeft);
+    shown = TextWrap::withBalancedLineBreaks (shown, juce::jmax (1.0f, juce::jmin (textWidth, (float) host.getWidth() - 2.0f * bubbleFrame)));
     const auto place = pressPlace.isEmpty() ? host.getLocalBounds().withSizeKeepingCentre (8, 8) : pressPlace;
     bubble->showAt (place, shown, shownMilliseconds, true, false);
     bubble->toFront (false);
+}
+
+juce::Rectangle<int> PressNotice::shownBounds() const
+{
+    return bubble != nullptr && bubble->isVisible() ? bubble->getBounds() : juce::Rectangle<int>();
 }
 
 juce::String PressNotice::shownText() const

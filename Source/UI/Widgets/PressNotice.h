@@ -26,6 +26,11 @@ public:
     /** The text while the bubble shows, else empty. */
     juce::String shownText() const;
 
+    /** The bubble's area in the host's coordinates while it shows, else empty. Its text breaks
+        into lines as wide as the framework's bubble, or as the host leaves room for, in every
+        language. */
+    juce::Rectangle<int> shownBounds() const;
+
     /** Where the bubble points, in the host's coordinates. */
     juce::Rectangle<int> place() const noexcept { return pressPlace; }
 

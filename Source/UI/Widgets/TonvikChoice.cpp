@@ -1,5 +1,6 @@
 #include "UI/Widgets/TonvikChoice.h"
 
+#include "UI/Theme/FaceHeight.h"
 #include "UI/Theme/InterfaceFont.h"
 
 #include <algorithm>
@@ -45,7 +46,10 @@ private:
     {
         const auto menuFont = getLookAndFeel().getPopupMenuFont();
         const float height = std::min (menuFont.getHeight(), (itemHeight - 2.0f) / 1.3f);
-        return juce::Font (InterfaceFont::familyFor (text), menuFont.getTypefaceStyle(), height);
+        const auto family = InterfaceFont::familyFor (text);
+        // Letters as large as the other items', whichever family draws them.
+        const auto scale = FaceHeight::scaleBetween (InterfaceFont::family(), family, menuFont.isBold());
+        return juce::Font (family, menuFont.getTypefaceStyle(), height * scale);
     }
 
     juce::String text;

@@ -8,6 +8,7 @@
 #include "Plugins/Catalogue/ProjectPluginTally.h"
 #include "Plugins/Catalogue/SimilarInstalled.h"
 #include "ViewModel/CountedText.h"
+#include "ViewModel/Project/ClipTexts.h"
 #include "ViewModel/Project/ClipInstrumentCells.h"
 #include "ViewModel/PlaceholderText.h"
 #include "ViewModel/ShownNumber.h"
@@ -71,17 +72,23 @@ juce::String formatText (const tonvik::ProjectDevice& device, bool isNuendo)
     return storedText (device.format).toUpperCase();
 }
 
+/** The track as the arrangement names it: its stored name, else its number. */
+juce::String shownTrackName (const TonvikQueries::ProjectViewRows::DeviceViewRow& row)
+{
+    if (row.trackName.isNotEmpty())
+        return row.trackName;
+    if (row.trackId.has_value() && row.trackPosition.has_value())
+        return ClipTexts::numberedTrackName (*row.trackPosition);
+    return {};
+}
+
 juce::String trackText (const TonvikQueries::ProjectViewRows::DeviceViewRow& row)
 {
-    juce::String text;
-    if (row.trackName.isNotEmpty())
-        text = row.trackName;
-    else if (row.trackId.has_value())
-        text = TRANS ("unknown");
-    else if (! row.device.channel.empty())
-        text = storedText (row.device.channel);
-    else
-        text = TRANS ("Track not known");
+    auto text = shownTrackName (row);
+    if (text.isEmpty())
+        text = row.trackId.has_value()         ? TRANS ("unknown")
+             : ! row.device.channel.empty() ? storedText (row.device.channel)
+                                            : TRANS ("Track not known");
     if (! row.device.container.empty())
         text << " (" << storedText (row.device.container) << ")";
     return text;
@@ -145,6 +152,7 @@ PluginsTabData ProjectViewModel::makePlugins (const std::vector<TonvikQueries::P
         row.kind = kindText (device.role);
         row.format = formatText (device, nuendo);
         row.track = trackText (rows[i]);
+        row.trackName = shownTrackName (rows[i]);
         row.builtIn = device.format == "builtin";
         row.presetState = presetState (projectFormat, device);
         row.group = juce::String (group);

@@ -18,10 +18,14 @@ struct PluginRowView
     juce::String format;
     /** Where the device sits. */
     juce::String track;
+    /** The device's track as the arrangement names it, without the container; empty for a
+        device on no track. */
+    juce::String trackName;
     /** The install status. */
     juce::String status;
     /** The device's group number as decimal text. */
     juce::String group;
+    /** The track's DAW id when stored, else its name: one key a track, named or not. */
     juce::String trackKey;
     /** 1 the stored settings can be read, 2 they cannot, 0 not known. */
     std::int32_t presetState = 0;

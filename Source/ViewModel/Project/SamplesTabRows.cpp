@@ -1,6 +1,5 @@
 #include "ViewModel/Project/ProjectPageModel.h"
 
-#include "Core/Analysis/Notes/KeyFits.h"
 #include "Core/Analysis/Notes/KeyNames.h"
 #include "ViewModel/CountedText.h"
 #include "ViewModel/Project/ClipTexts.h"
@@ -106,7 +105,7 @@ CellView keyCell (const std::optional<std::string>& key, Origin keyOrigin, std::
         fitsLine = fits.value.empty()
                      ? TRANS ("The sound fits no major or minor scale.")
                      : withPlaceholders (TRANS ("The sound is compatible with these keys (up to 15 % outside the scale): LIST"),
-                                         { { "LIST", storedText (tonvik::encodeKeyFits (fits.value)) } });
+                                         { { "LIST", shownKeyNames (fits.value) } });
 
     if (key.has_value())
     {
@@ -130,7 +129,7 @@ CellView keyCell (const std::optional<std::string>& key, Origin keyOrigin, std::
             return cell;
         }
         const auto shown = std::min<std::size_t> (fits.value.size(), 2);
-        cell.text = storedText (tonvik::encodeKeyFits ({ fits.value.begin(), fits.value.begin() + (std::ptrdiff_t) shown }));
+        cell.text = shownKeyNames ({ fits.value.begin(), fits.value.begin() + (std::ptrdiff_t) shown });
         if (fits.value.size() > 2)
             cell.text << " +" << ShownNumber::count ((std::int64_t) (fits.value.size() - 2));
         cell.tooltip = fitsLine + "\n" + TRANS ("computed from the sound, not a detected key");

@@ -3,6 +3,7 @@
 #include "Library/Queries/ProjectListQuery.h"
 #include "Plugins/ExportSounds/ExportFeatures.h"
 #include "UI/Library/DawFilterBar.h"
+#include "UI/Theme/EmbeddedTranslations.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,13 @@ TEST (ExportScopeText, ScopeDetailsCountTheDawsLargestFirst)
     EXPECT_EQ (exportScopeDetail (library.model, inScope ({ "u2" })), "Song 2, " + bar ("ableton") + ", 3/4");
     EXPECT_EQ (exportScopeDetail (library.model, inScope ({ "u4" })), "My mix, " + bar ("ableton"));
     EXPECT_EQ (exportScopeDetail (library.model, inScope ({ "gone" })), "Project");
+
+    // Japanese sets its own list mark, with no blank after it.
+    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (EmbeddedTranslations::text ("ja"), false));
+    const auto mark = juce::String::fromUTF8 ("\xe3\x80\x81");
+    EXPECT_EQ (exportScopeDetail (library.model, inScope ({ "u1" })), "Song 1" + mark + bar ("reaper") + mark + "120 BPM" + mark + "4/4");
+    EXPECT_TRUE (exportScopeDetail (library.model, inScope ({ "u1", "u2", "u3", "u4", "u5" })).endsWith (" 3" + mark + bar ("ableton") + " 2"));
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
 }
 
 TEST (ExportScopeText, FeatureItemsAskTheBandForTheTempoCase)

@@ -325,6 +325,31 @@ TEST_F (SettingsWindowTest, WithoutAnAudioDeviceThePageAndItsTestToneSaySo)
     juce::LocalisedStrings::setCurrentMappings (nullptr);
 }
 
+// The balloon breaks its sentence into lines in every language, Japanese too, which sets no
+// blanks: it stays on the page and in the window.
+TEST_F (SettingsWindowTest, TheNoDeviceBalloonWrapsInEveryLanguage)
+{
+    audioDevices.clear();
+    make();
+    auto& window = open();
+    window.body().sidebar.choose (SettingsWindow::audioPage);
+    auto& audio = window.body().audio;
+    ASSERT_TRUE (audio.isShowing() || audio.getWidth() > 0);
+    const auto lineHeight = TonvikLookAndFeel::font (13.0f, false).getHeight();
+    for (const auto* language : { "en", "de", "ja" })
+    {
+        SCOPED_TRACE (language);
+        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (TonvikLocalisation::translationFor (language), false));
+        audio.toggleTestTone();
+        ASSERT_NE (audio.testNoticeText(), "");
+        const auto balloon = audio.testNoticeBounds();
+        EXPECT_TRUE (audio.getLocalBounds().contains (balloon)) << balloon.toString() << " on a page of " << audio.getLocalBounds().toString();
+        EXPECT_LE (balloon.getWidth(), 256 + 50);
+        EXPECT_GT ((float) (balloon.getHeight() - 44), 1.5f * lineHeight) << "more than one line";
+    }
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+}
+
 TEST_F (SettingsWindowTest, AGoneAudioDeviceShowsTheSystemDefaultWithTheNoticeAndRatesInHertz)
 {
     lib.store ("audio_output_device", "Card that was unplugged");

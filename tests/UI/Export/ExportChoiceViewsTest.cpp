@@ -1,4 +1,5 @@
 #include "UI/Export/ExportFeatureBand.h"
+#include "UI/Theme/EmbeddedTranslations.h"
 #include "UI/Export/ExportInstrumentCard.h"
 #include "UI/Export/ExportOptionCard.h"
 
@@ -37,6 +38,25 @@ TEST (ExportFeatureBand, RowsCommasWrappingAndTooltips)
     EXPECT_EQ (band.getTooltip(), "Every note");
     band.mouseMove (tonvik::test::mouseAt (band, { (float) layout.items[0].getRight() + 1.0f, (float) layout.items[0].getCentreY() }));
     EXPECT_EQ (band.getTooltip(), "");
+}
+
+TEST (ExportFeatureBand, ItemsStandApartByTheListMarkOfTheLanguage)
+{
+    const struct
+    {
+        const char* language;
+        const char* drawn;
+    } cases[] = { { "en", "MIDInotes,AudioasWAV" }, { "de", "MIDInotes,AudioasWAV" }, { "ja", "MIDInotes\xe3\x80\x81" "AudioasWAV" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.language);
+        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (EmbeddedTranslations::text (c.language), false));
+        ExportFeatureBand band;
+        band.setSize (600, 200);
+        band.setItems ({ { 0, "MIDI notes", "" }, { 0, "Audio as WAV", "" } });
+        EXPECT_TRUE (tonvik::test::paintedText (band).all().contains (juce::String::fromUTF8 (c.drawn)));
+    }
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
 }
 
 TEST (ExportInstrumentCard, TitleStates)

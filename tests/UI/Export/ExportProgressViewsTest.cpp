@@ -1,6 +1,8 @@
 #include "UI/Export/ExportProjectList.h"
 #include "UI/Export/ExportReportView.h"
 #include "UI/Export/ExportStations.h"
+#include "Library/Places/ActiveLanguage.h"
+#include "UI/Theme/EmbeddedTranslations.h"
 
 #include "../PaintedText.h"
 #include "../UiTestSupport.h"
@@ -96,6 +98,34 @@ TEST (ExportStations, SkippedShowsTheCheckAndDoneStationsGetTheirTime)
     EXPECT_TRUE (stations.getState().stations[0].detail.endsWith (" s"));
 }
 
+TEST (ExportProjectList, TheTimeColumnIsHeadedByTheWordForHowLongItTook)
+{
+    // Not the library's word for the time signature, which the same English "Time" has.
+    const struct
+    {
+        const char* language;
+        const char* heading;
+        const char* meter;
+    } cases[] = {
+        { "de", "DAUER", "TAKT" },
+        { "nl", "DUUR", "MAAT" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.language);
+        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (EmbeddedTranslations::text (c.language), false));
+        TonvikLocalisation::setActiveLanguage (c.language);
+        ExportProjectList list;
+        list.setSize (600, 22 + 2 * 32);
+        list.setRows ({ row (Row::complete, "Song") });
+        const auto header = tonvik::test::paintedText (list).all();
+        EXPECT_TRUE (header.contains (juce::String::fromUTF8 (c.heading))) << header;
+        EXPECT_FALSE (header.contains (juce::String::fromUTF8 (c.meter))) << header;
+    }
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+    TonvikLocalisation::setActiveLanguage ("en");
+}
+
 TEST (ExportProjectList, RowsHeaderStripAndScrolling)
 {
     ExportProjectList list;
@@ -104,7 +134,7 @@ TEST (ExportProjectList, RowsHeaderStripAndScrolling)
     const auto header = tonvik::test::paintedText (list).all();
     EXPECT_TRUE (header.contains ("PROJECT"));
     EXPECT_TRUE (header.contains ("RESULT"));
-    EXPECT_TRUE (header.contains ("TIME"));
+    EXPECT_TRUE (header.contains ("DURATION"));
 
     std::vector<Row> rows;
     for (int i = 0; i < 12; ++i)

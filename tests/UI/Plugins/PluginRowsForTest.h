@@ -15,6 +15,7 @@ inline PluginRowView pluginRow (const juce::String& name, const juce::String& st
     row.kind = "Effect";
     row.format = "VST3";
     row.track = track;
+    row.trackName = onTrack ? track : juce::String();
     row.status = status;
     row.group = group;
     row.trackKey = track;

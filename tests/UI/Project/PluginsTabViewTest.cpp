@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace tonvik::test;
 
 namespace
@@ -75,6 +77,56 @@ TEST (PluginsTabView, ByTrackDrawsChainsWithTheInstrumentFirstAndLabelsUnknownTr
     EXPECT_TRUE (tab.tileTagBounds (echo).isEmpty());
     EXPECT_FALSE (tab.webPageButton().isVisible()) << "the reports belong to By plugin";
     EXPECT_EQ (tab.headerColumnAt (PluginsTabTable::headerBand (tab.contentBounds()).getCentre()), -1);
+}
+
+TEST (PluginsTabView, ATrackKeepsItsOwnChainAndALongChainGoesOnInLinesOfItsOwn)
+{
+    // Two tracks of one name are two tracks; the first holds more devices than a line takes.
+    std::vector<PluginRowView> rows;
+    for (int i = 0; i < 29; ++i)
+    {
+        auto row = dawDevice ("Device " + juce::String (i), "Ableton", juce::String (i), "Track 7");
+        row.trackKey = "als_track_6";
+        row.slot = i;
+        rows.push_back (row);
+    }
+    for (const auto* key : { "als_track_9", "als_track_10" })
+    {
+        auto row = dawDevice (juce::String ("Reverb ") + key, "Ableton", key, "Drums");
+        row.trackKey = key;
+        rows.push_back (row);
+    }
+    Tab tab;
+    tab.setData (tabDataOf (rows));
+    tab.setSize (1280, 3000);
+    const auto text = tab.painted();
+
+    const auto& tiles = tab.drawnTiles();
+    ASSERT_EQ (tiles.size(), rows.size()) << "every device is drawn";
+    const auto list = tab.listBounds();
+    std::set<int> lines;
+    for (size_t i = 0; i < 29; ++i)
+    {
+        SCOPED_TRACE (tiles[i].row.name);
+        EXPECT_EQ (tiles[i].row.name, "Device " + juce::String ((int) i)) << "in slot order";
+        EXPECT_GE (tiles[i].area.getX(), list.getX() + 150) << "right of the track's name";
+        EXPECT_LE (tiles[i].area.getRight(), list.getRight()) << "whole within the list";
+        EXPECT_EQ (tiles[i].area.getWidth(), PluginsTabTable::chainTileWidth (tiles[i].row, 1000)) << "not squeezed";
+        if (i > 0 && tiles[i].area.getY() == tiles[i - 1].area.getY())
+        {
+            EXPECT_GT (tiles[i].area.getX(), tiles[i - 1].area.getRight());
+        }
+        lines.insert (tiles[i].area.getY());
+    }
+    EXPECT_GT (lines.size(), 1u);
+    const auto chainBottom = tiles[28].area.getBottom();
+    EXPECT_GT (tiles[29].area.getY(), chainBottom) << "the next chain starts below the long one";
+    EXPECT_GT (tiles[30].area.getY(), tiles[29].area.getY()) << "a track of the same name has its own chain";
+    EXPECT_EQ (text.all().indexOf ("Track7"), text.all().lastIndexOf ("Track7")) << "a chain is labelled once";
+    EXPECT_NE (text.all().indexOf ("Drums"), text.all().lastIndexOf ("Drums"));
+
+    // The scroll counts the long chain's lines.
+    EXPECT_EQ (PluginsTabLayout::totalRows (tab), (int) lines.size() + 2);
 }
 
 TEST (PluginsTabView, ChainTilesAreSizedByTheirNames)

@@ -5,8 +5,12 @@
 #include "Support/TestSupport.h"
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace
 {
@@ -19,10 +23,10 @@ const juce::String collected = "Tonvik Test Collection"; // the second face of a
 // "書き Beta" and a private-use character that no face of the set has.
 const juce::String mixedText = juce::String::fromUTF8 ("\xe6\x9b\xb8\xe3\x81\x8d Beta\xee\x80\x80");
 
-juce::File installedFile (const juce::String& family)
+juce::File installedFile (const juce::String& family, int weight = 80)
 {
     juce::File found;
-    if (FcPattern* pattern = FcNameParse ((const FcChar8*) (family + ":weight=80:slant=0:width=100").toRawUTF8()))
+    if (FcPattern* pattern = FcNameParse ((const FcChar8*) (family + ":weight=" + juce::String (weight) + ":slant=0:width=100").toRawUTF8()))
     {
         if (FcObjectSet* objects = FcObjectSetBuild (FC_FILE, nullptr))
         {
@@ -88,9 +92,11 @@ public:
     {
         const auto monoFile = installedFile ("DejaVu Sans Mono");
         const auto sansFile = installedFile ("DejaVu Sans");
+        const auto boldSansFile = installedFile ("DejaVu Sans", 200);
         const auto serifFile = installedFile ("DejaVu Serif");
         const auto japaneseFile = installedFile ("IPAGothic");
-        if (! monoFile.existsAsFile() || ! sansFile.existsAsFile() || ! serifFile.existsAsFile() || ! japaneseFile.existsAsFile())
+        if (! monoFile.existsAsFile() || ! sansFile.existsAsFile() || ! boldSansFile.existsAsFile() || ! serifFile.existsAsFile()
+            || ! japaneseFile.existsAsFile())
             return;
 
         const juce::File folder (tonvik::test::freshFolder ("fonts").string());
@@ -98,6 +104,8 @@ public:
         fonts.createDirectory();
         monoFile.copyFileTo (fonts.getChildFile ("mono.ttf"));
         sansFile.copyFileTo (fonts.getChildFile ("claimer.ttf"));
+        boldSansFile.copyFileTo (fonts.getChildFile ("claimer-bold.ttf"));
+        files = { { mono, monoFile }, { claimer, sansFile }, { collected, japaneseFile } };
         juce::MemoryBlock serif, japanese;
         serifFile.loadFileAsData (serif);
         japaneseFile.loadFileAsData (japanese);
@@ -139,7 +147,25 @@ public:
 
     bool isReady() const { return ready; }
 
+    /** How tall the framework makes a family's face, in ems, read from its file. */
+    float heightInEms (const juce::String& family) const
+    {
+        float height = 0.0f;
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType (&library) != 0)
+            return height;
+        FT_Face face = nullptr;
+        if (FT_New_Face (library, files.at (family).getFullPathName().toRawUTF8(), 0, &face) == 0)
+        {
+            height = (float) (face->ascender - face->descender) / (float) face->units_per_EM;
+            FT_Done_Face (face);
+        }
+        FT_Done_FreeType (library);
+        return height;
+    }
+
 private:
+    std::map<juce::String, juce::File> files;
     FcConfig* ownSet = nullptr;
     FcConfig* previous = nullptr;
     bool ready = false;
@@ -147,18 +173,28 @@ private:
 
 #define SKIP_WITHOUT_FONT_SET(set)                                                                                             \
     if (! (set).isReady())                                                                                                     \
-    GTEST_SKIP() << "needs DejaVu Sans, DejaVu Sans Mono, DejaVu Serif and IPAGothic (scripts/setup installs them)"
+    GTEST_SKIP() << "needs DejaVu Sans and its bold face, DejaVu Sans Mono, DejaVu Serif and IPAGothic (scripts/setup installs them)"
 
-juce::Rectangle<int> inkOf (juce::Typeface& typeface, int glyph)
+/** The glyph's ink at a font height of 40, times `scale`. */
+juce::Rectangle<int> inkOf (juce::Typeface& typeface, int glyph, float scale = 1.0f)
 {
-    std::unique_ptr<juce::EdgeTable> table (typeface.getEdgeTableForGlyph (glyph, juce::AffineTransform::scale (40.0f), 40.0f));
+    std::unique_ptr<juce::EdgeTable> table (
+        typeface.getEdgeTableForGlyph (glyph, juce::AffineTransform::scale (scale).scaled (40.0f), 40.0f * scale));
     return table != nullptr ? table->getMaximumBounds() : juce::Rectangle<int>();
 }
 
-juce::Typeface::Ptr loaded (const juce::String& family)
+juce::Typeface::Ptr loaded (const juce::String& family, bool bold = false)
 {
-    auto face = LoadedFace::of (family, false);
+    auto face = LoadedFace::of (family, bold);
     return face != nullptr ? face->typeface() : nullptr;
+}
+
+float advanceOf (juce::Typeface& typeface, juce::juce_wchar character)
+{
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    typeface.getGlyphPositions (juce::String::charToString (character), glyphs, offsets);
+    return offsets.isEmpty() ? 0.0f : offsets.getLast();
 }
 } // namespace
 
@@ -199,9 +235,12 @@ TEST (FallbackTypeface, CharactersTheFamilyLacksAreDrawnByAFamilyThatHasThem)
         EXPECT_FALSE (FallbackTypeface::drawnWithoutAFace (glyph));
         if (character > 0x2000)
         {
+            // The collection face's own glyph, its letters as large as the family's own.
+            const auto scale = fonts.heightInEms (collected) / fonts.heightInEms (mono);
             EXPECT_NE (glyph, (int) character) << "drawn by a fallback face";
-            EXPECT_EQ (inkOf (*typeface, glyph), inkOf (*collection, (int) character)) << "the collection face's own glyph";
+            EXPECT_EQ (inkOf (*typeface, glyph), inkOf (*collection, (int) character, scale)) << "the collection face's own glyph";
             EXPECT_NE (inkOf (*typeface, glyph), inkOf (*own, (int) character)) << "not the missing-glyph box";
+            EXPECT_NEAR (offsets[i + 1] - offsets[i], scale * advanceOf (*collection, character), 1.0e-4f);
         }
         else
         {
@@ -216,6 +255,42 @@ TEST (FallbackTypeface, CharactersTheFamilyLacksAreDrawnByAFamilyThatHasThem)
     own->getGlyphPositions ("Tonvik 1.0", plainGlyphs, plainOffsets);
     EXPECT_EQ (ownGlyphs, plainGlyphs);
     EXPECT_EQ (ownOffsets, plainOffsets);
+}
+
+TEST (FallbackTypeface, AFallbackFacesLettersHaveTheRunsSizeAndWeight)
+{
+    TestFontSet fonts;
+    SKIP_WITHOUT_FONT_SET (fonts);
+    // A Japanese family, whose face is 1 em tall, lacks the Hebrew letter alef; the family that
+    // draws it makes its lines 1.16 ems tall, and so its letters smaller at one font height.
+    const juce::juce_wchar alef = 0x5d0;
+    ASSERT_FALSE (LoadedFace::of (collected, false)->has (alef));
+    const auto scale = fonts.heightInEms (claimer) / fonts.heightInEms (collected);
+    ASSERT_GT (scale, 1.1f);
+
+    const auto glyphOf = [&] (juce::Typeface& typeface)
+    {
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        typeface.getGlyphPositions (juce::String::charToString (alef), glyphs, offsets);
+        return glyphs.isEmpty() ? 0 : glyphs.getFirst();
+    };
+    for (const bool bold : { false, true })
+    {
+        SCOPED_TRACE (bold ? "bold" : "regular");
+        // As the look-and-feel makes it for a font of the family: the family has no bold face,
+        // so a bold run's own face is the regular one, and the run asks for bold.
+        auto typeface = FallbackTypeface::around (loaded (collected, bold), collected, { claimer }, bold);
+        ASSERT_NE (dynamic_cast<FallbackTypeface*> (typeface.get()), nullptr);
+        const int glyph = glyphOf (*typeface);
+        auto same = loaded (claimer, bold), other = loaded (claimer, ! bold);
+        ASSERT_NE (same, nullptr);
+        ASSERT_NE (other, nullptr);
+        EXPECT_EQ (inkOf (*typeface, glyph), inkOf (*same, (int) alef, scale)) << "the run's size and weight";
+        EXPECT_NE (inkOf (*typeface, glyph), inkOf (*other, (int) alef, scale)) << "not the other weight";
+        EXPECT_NE (inkOf (*typeface, glyph), inkOf (*same, (int) alef)) << "not the size of the fallback's own lines";
+        EXPECT_NEAR (advanceOf (*typeface, alef), scale * advanceOf (*same, alef), 1.0e-4f);
+    }
 }
 
 TEST (FallbackTypeface, TheLookAndFeelHandsItOutForEveryInstalledFamilyAndLeavesUnknownOnesAlone)

@@ -306,3 +306,50 @@ TEST (PluginsTabRows, AProjectsCountsAreTheSameOnItsPageAndInTheLibraryWhateverE
     }
 }
 
+
+TEST (PluginsTabRows, DevicesOfUnnamedTracksKeepTheirTracksApartUnderTheArrangementsNames)
+{
+    // Two tracks without a name, as a Live 8 set stores them, and one with a name.
+    auto rows = pageRows();
+    rows.tracks = { track (1, std::nullopt, 0), track (2, "Bass", 1), track (3, std::nullopt, 2), track (4, "", 3) };
+    for (std::int64_t id = 1; id <= 4; ++id)
+        rows.arrClips.push_back (midiClip (id, id, "0", 3840));
+    const auto on = [&] (std::string name, std::int64_t trackId, std::string container = {})
+    {
+        const auto& stored = rows.tracks[(size_t) trackId - 1];
+        auto row = deviceRow ("builtin", std::move (name), "builtin:ableton:x", stored.name ? juce::String (*stored.name) : juce::String(),
+                              trackId);
+        row.device.trackDawId = stored.dawId;
+        row.trackPosition = stored.position;
+        row.device.container = std::move (container);
+        return row;
+    };
+    rows.devices = { on ("Simpler", 1, "Drum Rack"), on ("Compressor", 3), on ("EQ Eight", 2), on ("Reverb", 1), on ("Utility", 4) };
+    ProjectViewModel model;
+    model.setRows (rows);
+
+    juce::StringArray lanes;
+    for (const auto& lane : model.arrangement().lanes)
+        lanes.add (lane.name);
+    const auto& shown = model.plugins().rows;
+    ASSERT_EQ (shown.size(), 5u);
+    struct Expected
+    {
+        const char* trackName;
+        const char* track;
+        const char* key;
+    };
+    const Expected expected[] = {
+        { "Track 1", "Track 1 (Drum Rack)", "t1" }, { "Track 3", "Track 3", "t3" }, { "Bass", "Bass", "t2" },
+        { "Track 1", "Track 1", "t1" },             { "Track 4", "Track 4", "t4" },
+    };
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        SCOPED_TRACE (shown[i].name);
+        EXPECT_EQ (shown[i].trackName, expected[i].trackName);
+        EXPECT_TRUE (lanes.contains (shown[i].trackName)) << "named as the arrangement names its lane: " << lanes.joinIntoString (", ");
+        EXPECT_EQ (shown[i].track, expected[i].track);
+        EXPECT_EQ (shown[i].trackKey, expected[i].key) << "one chain a track, whatever its name";
+        EXPECT_TRUE (shown[i].onTrack);
+    }
+}

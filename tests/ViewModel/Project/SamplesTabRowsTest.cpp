@@ -162,6 +162,47 @@ TEST (SamplesTabRows, KeyCellsWeighTheFileNameAgainstTheSound)
     }
 }
 
+TEST (SamplesTabRows, KeyCellsNameTheKeysInTheUsersLanguage)
+{
+    // The key from the file name and the keys the sound fits, as the MIDI tab names keys.
+    struct Case
+    {
+        const char* language;
+        const char* named;
+        const char* fitsCell;
+        const char* fitsList;
+    };
+    const Case cases[] = {
+        { "de", "a-Moll", "C-Dur, a-Moll +3", "C-Dur, a-Moll, G-Dur, e-Moll, F-Dur" },
+        { "ja", "\xe3\x82\xa4\xe7\x9f\xad\xe8\xaa\xbf", "\xe3\x83\x8f\xe9\x95\xb7\xe8\xaa\xbf\xe3\x80\x81\xe3\x82\xa4\xe7\x9f\xad\xe8\xaa\xbf +3",
+          "\xe3\x83\x8f\xe9\x95\xb7\xe8\xaa\xbf\xe3\x80\x81\xe3\x82\xa4\xe7\x9f\xad\xe8\xaa\xbf\xe3\x80\x81\xe3\x83\x88\xe9\x95\xb7\xe8\xaa\xbf\xe3\x80\x81\xe3\x83\x9b\xe7\x9f\xad\xe8\xaa\xbf\xe3\x80\x81\xe3\x83\x98\xe9\x95\xb7\xe8\xaa\xbf" },
+    };
+    const Fits five = Fits::of ({ cMajor, aMinor, gMajor, eMinor, fMajor }, Origin::computed);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.language);
+        const ShippedLanguage language (c.language);
+        const auto fitsLine = TRANS ("The sound is compatible with these keys (up to 15 % outside the scale): LIST")
+                                  .replace ("LIST", juce::String::fromUTF8 (c.fitsList));
+
+        auto named = sample (1, "Pad_Am.wav");
+        named.key = Value<std::string>::of ("A minor", Origin::filename);
+        named.keyFits = five;
+        const auto namedPage = samplePage ({ named });
+        const auto& namedCell = onlyRow (*namedPage).cells[3];
+        EXPECT_EQ (namedCell.text, juce::String::fromUTF8 (c.named));
+        EXPECT_EQ (namedCell.tooltip.fromFirstOccurrenceOf ("\n", false, false).fromFirstOccurrenceOf ("\n", false, false), fitsLine);
+
+        auto unnamed = sample (1, "Pad.wav");
+        unnamed.key = Value<std::string>::none ("nicht_im_namen");
+        unnamed.keyFits = five;
+        const auto unnamedPage = samplePage ({ unnamed });
+        const auto& fitsCell = onlyRow (*unnamedPage).cells[3];
+        EXPECT_EQ (fitsCell.text, juce::String::fromUTF8 (c.fitsCell));
+        EXPECT_TRUE (fitsCell.tooltip.startsWith (fitsLine + "\n")) << fitsCell.tooltip;
+    }
+}
+
 TEST (SamplesTabRows, TracksAndUses)
 {
     const juce::String cannotTell = "unknown\nTonvik cannot tell where this file is used";

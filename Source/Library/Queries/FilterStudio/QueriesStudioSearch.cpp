@@ -46,16 +46,29 @@ WHERE u.removed_at IS NULL)sql";
         return "\"" + text.replace ("\"", "\"\"") + "\"";
     }
 
-    /** The match text and whether the word-part index answers; an empty match text means the
-        search finds nothing. */
-    std::pair<juce::String, bool> matchFor (const juce::String& text)
+    enum class Index
     {
-        const auto words = TonvikQueries::matchExpression (text);
-        if (words.isEmpty())
-            return { {}, false };
-        if (text.length() < 3)
-            return { words, false };
-        return { phraseOf (text), true };
+        /** The text holds nothing to look for. */
+        none,
+        /** The word index, for a short text with a letter or digit: words that begin with it. */
+        words,
+        /** The trigram index, for three characters or more of any kind. */
+        wordParts,
+        /** A short text of symbols only (an emoji), which neither index can split into a
+            token: the stored texts are read for it as they are. */
+        plainText
+    };
+
+    /** The index that answers the text and what it is given. */
+    std::pair<juce::String, Index> matchFor (const juce::String& text)
+    {
+        if (text.isEmpty())
+            return { {}, Index::none };
+        if (text.length() >= 3)
+            return { phraseOf (text), Index::wordParts };
+        if (const auto words = TonvikQueries::matchExpression (text); words.isNotEmpty())
+            return { words, Index::words };
+        return { text, Index::plainText };
     }
 
     juce::String fillTable (TonvikDatabase& database, const ProjectTable& table, const std::vector<ProjectName>& names)
@@ -144,12 +157,20 @@ juce::String fillProjectSearch (TonvikDatabase& database, const std::vector<Proj
 juce::String searchProjects (TonvikDatabase& database, const juce::String& text, std::vector<std::int64_t>& projectIds)
 {
     projectIds.clear();
-    const auto [match, inner] = matchFor (text);
-    if (match.isEmpty())
+    const auto [match, index] = matchFor (text);
+    if (index == Index::none)
         return {};
 
-    const juce::String table = inner ? "studio_projects_inner" : "studio_projects";
-    TonvikDatabase::Statement statement (database, "SELECT rowid FROM temp." + table + " WHERE " + table + " MATCH ?1");
+    juce::String sql;
+    if (index == Index::plainText)
+        sql = "SELECT rowid FROM temp.studio_projects WHERE instr (name, ?1) > 0 OR instr (file, ?1) > 0 OR instr (artist, ?1) > 0"
+              " OR instr (genre, ?1) > 0 OR instr (comment, ?1) > 0 OR instr (folder, ?1) > 0";
+    else
+    {
+        const juce::String table = index == Index::wordParts ? "studio_projects_inner" : "studio_projects";
+        sql = "SELECT rowid FROM temp." + table + " WHERE " + table + " MATCH ?1";
+    }
+    TonvikDatabase::Statement statement (database, sql);
     auto* stmt = statement.stmt;
     if (stmt == nullptr)
         return database.lastError;
@@ -160,17 +181,18 @@ juce::String searchProjects (TonvikDatabase& database, const juce::String& text,
 juce::String searchNames (TonvikDatabase& database, const juce::String& text, NameHits& hits)
 {
     hits = NameHits();
-    const auto [match, inner] = matchFor (text);
-    if (match.isEmpty())
+    const auto [match, index] = matchFor (text);
+    if (index == Index::none)
         return {};
 
-    const juce::String index = inner ? "search_fts_inner" : "search_fts";
-    TonvikDatabase::Statement statement (database, "SELECT d.kind, d.ref_id FROM " + index
-                                                       + " f JOIN search_documents d ON d.id=f.rowid"
-                                                         " JOIN projects p ON p.id=d.project_id"
+    const juce::String fts = index == Index::wordParts ? "search_fts_inner" : "search_fts";
+    const juce::String from = index == Index::plainText ? " FROM search_documents d" : " FROM " + fts + " f JOIN search_documents d ON d.id=f.rowid";
+    const juce::String matching = index == Index::plainText ? "instr (d.name, ?1) > 0" : fts + " MATCH ?1";
+    TonvikDatabase::Statement statement (database, "SELECT d.kind, d.ref_id" + from
+                                                       + " JOIN projects p ON p.id=d.project_id"
                                                          " LEFT JOIN user_project_data u ON u.project_uid=p.uid"
                                                          " WHERE "
-                                                       + index + " MATCH ?1 AND u.removed_at IS NULL");
+                                                       + matching + " AND u.removed_at IS NULL");
     auto* stmt = statement.stmt;
     if (stmt == nullptr)
         return database.lastError;

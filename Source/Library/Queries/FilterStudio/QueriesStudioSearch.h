@@ -53,11 +53,14 @@ juce::String loadProjectSearch (TonvikDatabase& database);
     search them. */
 juce::String fillProjectSearch (TonvikDatabase& database, const std::vector<ProjectName>& names);
 
-/** The ids of the projects whose tables match, removed ones included. Needs the tables of
-    fillProjectSearch on this connection; without them the preparation error names the table. */
+/** The ids of the projects whose tables match, removed ones included: a text of fewer than 3
+    characters matches words that begin with it, a longer one any text that holds it, and a
+    short one without a letter or digit (an emoji) any text that holds it as it is. Nothing for
+    an empty text. Needs the tables of fillProjectSearch on this connection; without them the
+    preparation error names the table. */
 juce::String searchProjects (TonvikDatabase& database, const juce::String& text, std::vector<std::int64_t>& projectIds);
 
-/** The clips, tracks and samples of projects that are not removed whose stored name matches,
-    in the order the index gives them. */
+/** The clips, tracks and samples of projects that are not removed whose stored name matches
+    as searchProjects matches, in the order the index gives them. */
 juce::String searchNames (TonvikDatabase& database, const juce::String& text, NameHits& hits);
 } // namespace TonvikStudioQueries

@@ -7,7 +7,7 @@ namespace TonvikQueries
 juce::String runProjectDevices (TonvikDatabase& database, long long projectId, ProjectViewRows& rows)
 {
     return QueryHelpers::eachRowOf (database, R"sql(SELECT d.track_id, d.channel, d.slot, d.format, d.role, d.enabled,
-       d.name, d.plugin_id, d.vendor, d.file_name, d.container, t.name
+       d.name, d.plugin_id, d.vendor, d.file_name, d.container, t.name, t.daw_id, t.position
 FROM project_devices d LEFT JOIN tracks t ON t.id = d.track_id
 WHERE d.project_id = ?1 ORDER BY d.position)sql",
                                     projectId, [&] (sqlite3_stmt* stmt)
@@ -26,8 +26,12 @@ WHERE d.project_id = ?1 ORDER BY d.position)sql",
         device.fileName = QueryHelpers::bytes (stmt, 9);
         device.container = QueryHelpers::bytes (stmt, 10);
 
+        // Tracks without a name are told apart by their DAW id, and named by their place.
+        if (! TonvikRead::isNull (stmt, 12))
+            device.trackDawId = QueryHelpers::bytes (stmt, 12);
         row.trackId = QueryHelpers::optionalInt64 (stmt, 0);
         row.trackName = TonvikRead::string (stmt, 11);
+        row.trackPosition = QueryHelpers::optionalInt64 (stmt, 13);
         rows.devices.push_back (std::move (row));
     });
 }

@@ -6,6 +6,6 @@
 namespace TonvikQueries
 {
 /** Appends the project's plugins and built-in devices in their stored order, each with its
-    track's id and name. Returns the error text. */
+    track's id, DAW id, name and position. Returns the error text. */
 juce::String runProjectDevices (TonvikDatabase& database, long long projectId, ProjectViewRows& rows);
 } // namespace TonvikQueries

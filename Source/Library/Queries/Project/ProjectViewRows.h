@@ -271,11 +271,13 @@ struct ProjectViewRows
     /** One plugin or built-in device of the project. */
     struct DeviceViewRow
     {
-        /** As stored; its track DAW id stays absent. */
+        /** As stored, with its track's DAW id; that stays absent for a device on no track. */
         tonvik::ProjectDevice device;
         /** Empty when the track has no name or the device no track. */
         juce::String trackName;
         std::optional<std::int64_t> trackId;
+        /** The track's place in the project (from 0); absent for a device on no track. */
+        std::optional<std::int64_t> trackPosition;
     };
 
     ProjectMetaRow meta;
