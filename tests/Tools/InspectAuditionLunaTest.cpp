@@ -5,6 +5,7 @@
 #include "Scan/LunaPackages.h"
 #include "Scan/SampleFixtures.h"
 #include "Support/TestSupport.h"
+#include "Tools/InspectLine.h"
 #include "Tools/InspectRun.h"
 
 #include <juce_core/juce_core.h>
@@ -15,15 +16,6 @@ namespace
 {
 using namespace tonvik::test;
 namespace fs = std::filesystem;
-
-tonvik::JsonValue lineOf (const juce::StringArray& arguments, int expectedExit = 0)
-{
-    const auto [output, exitCode] = inspect (arguments);
-    EXPECT_EQ (exitCode, expectedExit) << arguments.joinIntoString (" ");
-    auto read = tonvik::readJson (output.data(), output.size());
-    EXPECT_TRUE (read.value) << read.error << ": " << output;
-    return read.value ? std::move (*read.value) : tonvik::JsonValue {};
-}
 
 std::string text (const tonvik::JsonValue* value)
 {
@@ -53,7 +45,7 @@ TEST (InspectAuditionLuna, AnAuditionSessionAsTheScanReadsIt)
     session.xmp = xmpPacket (xmpTrack ("f48000", { marker ("96000", "Two") }));
     writeText (folder / "Song.sesx", text (session));
 
-    const auto line = lineOf ({ (folder / "Song.sesx").string() });
+    const auto line = inspectLine ({ (folder / "Song.sesx").string() });
     EXPECT_EQ (text (line.member ("application")), "Adobe Audition 26.5");
     EXPECT_EQ (text (line.member ("format")), "audition");
     EXPECT_EQ (tonvik::jsonInteger (line.member ("tracks")), 2);
@@ -95,7 +87,7 @@ TEST (InspectAuditionLuna, PluginStatesOfAuditionSessions)
     writeText (folder / "Session.sesx", text (session));
     writeBytes (folder / "Old.ses", ses::file ({ ses::header (44100), ses::trackEffects ({ "Effects\\Echo" }) }));
 
-    auto line = lineOf ({ "--plugin-states", (folder / "Session.sesx").string() });
+    auto line = inspectLine ({ "--plugin-states", (folder / "Session.sesx").string() });
     EXPECT_EQ (text (line.member ("format")), "audition");
     EXPECT_EQ (stateLines (line), (std::vector<std::string> {
                                       "Delay|audition_track_0|vst3||" + std::to_string (48 + 5 + 8 + 20),
@@ -103,7 +95,7 @@ TEST (InspectAuditionLuna, PluginStatesOfAuditionSessions)
                                       "Reverb|audition_track_0|builtin|Plugin format is not supported|0",
                                       "Filter|audition_track_0|au|Plugin settings do not match the plugin|0",
                                   }));
-    line = lineOf ({ "--plugin-states", (folder / "Old.ses").string() });
+    line = inspectLine ({ "--plugin-states", (folder / "Old.ses").string() });
     EXPECT_TRUE (line.member ("states")->items.empty()) << "a binary session keeps no plugin settings";
 }
 
@@ -116,13 +108,13 @@ TEST (InspectAuditionLuna, ALunaPackageAndItsPluginStates)
                                      + "INSERT INTO buses VALUES ('Bus A', 1);"
                                        "INSERT INTO effects VALUES ('1', 'uaudio_pultec', 'EQ', 72, 1, 1, X'01', ''),"
                                        "('', 'com.maker.vst3.0123456789ABCDEF0123456789ABCDEF', 'Glue', 66, 1, 1, X'01', '1');");
-    const auto line = lineOf ({ (folder).string() });
+    const auto line = inspectLine ({ (folder).string() });
     EXPECT_EQ (text (line.member ("application")), "LUNA");
     EXPECT_EQ (text (line.member ("format")), "luna");
     EXPECT_EQ (tonvik::jsonInteger (line.member ("notes")), 1);
     EXPECT_EQ (tonvik::jsonInteger (line.member ("devices")), 2);
 
-    const auto states = lineOf ({ "--plugin-states", folder.string() });
+    const auto states = inspectLine ({ "--plugin-states", folder.string() });
     EXPECT_EQ (text (states.member ("format")), "luna");
     EXPECT_EQ (stateLines (states), (std::vector<std::string> { "EQ|luna_track_ta|builtin|Plugin format is not supported|0",
                                                                 "Glue||vst3|Plugin is not on a single track|0" }));

@@ -4,6 +4,7 @@
 #include "Core/Data/JsonReader.h"
 #include "Core/Data/JsonValue.h"
 #include "Support/TestSupport.h"
+#include "Tools/InspectLine.h"
 #include "Tools/InspectRun.h"
 #include "Tools/ScanToolFixtures.h"
 
@@ -16,15 +17,6 @@
 namespace
 {
 using namespace tonvik::test;
-
-tonvik::JsonValue lineOf (const juce::StringArray& arguments)
-{
-    const auto [output, exitCode] = inspect (arguments);
-    EXPECT_EQ (exitCode, 0) << output;
-    auto read = tonvik::readJson (output.data(), output.size());
-    EXPECT_TRUE (read.value) << read.error << ": " << output;
-    return read.value ? std::move (*read.value) : tonvik::JsonValue {};
-}
 
 /** Name, format and channel of each device of a --devices line. */
 std::vector<std::string> devicesOf (const tonvik::JsonValue& line)
@@ -114,11 +106,11 @@ TEST (InspectDamagedCopies, EachIsReadWithANoteOnWhatWasDamagedAndKeepsItsPlugin
         const auto copy = folder.getChildFile ("damaged " + shared.getFileName());
         ASSERT_TRUE (copy.replaceWithData (bytes.getData(), bytes.getSize()));
 
-        const auto intact = lineOf ({ shared.getFullPathName() });
-        const auto damaged = lineOf ({ copy.getFullPathName() });
+        const auto intact = inspectLine ({ shared.getFullPathName() });
+        const auto damaged = inspectLine ({ copy.getFullPathName() });
         EXPECT_EQ (tonvik::jsonInteger (damaged.member ("tracks")), tonvik::jsonInteger (intact.member ("tracks")));
         EXPECT_EQ (tonvik::jsonInteger (damaged.member ("notes")), tonvik::jsonInteger (intact.member ("notes")));
-        EXPECT_EQ (devicesOf (lineOf ({ "--devices", copy.getFullPathName() })), c.devices (devicesOf (lineOf ({ "--devices", shared.getFullPathName() }))));
+        EXPECT_EQ (devicesOf (inspectLine ({ "--devices", copy.getFullPathName() })), c.devices (devicesOf (inspectLine ({ "--devices", shared.getFullPathName() }))));
         auto expected = findingsOf (intact);
         expected.insert (expected.begin(), c.newFindings.begin(), c.newFindings.end());
         auto found = findingsOf (damaged);

@@ -3,6 +3,7 @@
 #include "Core/Data/JsonReader.h"
 #include "Core/Data/JsonValue.h"
 #include "Support/TestSupport.h"
+#include "Tools/InspectLine.h"
 #include "Tools/InspectRun.h"
 
 #include <juce_core/juce_core.h>
@@ -22,15 +23,6 @@ std::string text (const tonvik::JsonValue* value)
     return string != nullptr ? *string : "(not a text)";
 }
 
-tonvik::JsonValue lineOf (const juce::StringArray& arguments)
-{
-    const auto [output, exitCode] = inspect (arguments);
-    EXPECT_EQ (exitCode, 0) << output;
-    auto read = tonvik::readJson (output.data(), output.size());
-    EXPECT_TRUE (read.value) << read.error << ": " << output;
-    return read.value ? std::move (*read.value) : tonvik::JsonValue {};
-}
-
 std::filesystem::path writtenProject (const std::vector<w::Bytes>& blocks, const std::string& hint)
 {
     const auto folder = freshFolder (hint);
@@ -43,7 +35,7 @@ TEST (InspectMixcraft, AProjectWithAVocalTakeKeysMarkersAndEffects)
 {
     const auto file = writtenProject (w::voxAndKeys(), "mixcraft").string();
 
-    const auto line = lineOf ({ file });
+    const auto line = inspectLine ({ file });
     EXPECT_EQ (text (line.member ("format")), "mixcraft");
     EXPECT_EQ (text (line.member ("tempo")), "128.123");
     EXPECT_EQ (text (line.member ("timeSignature")), "7/8");
@@ -102,7 +94,7 @@ TEST (InspectMixcraft, AProjectWithAVocalTakeKeysMarkersAndEffects)
     EXPECT_EQ (marker->getStringAttribute ("name"), "B");
     EXPECT_NE (arrangement->getChildByName ("TempoAutomation"), nullptr);
 
-    const auto devicesLine = lineOf ({ "--devices", file });
+    const auto devicesLine = inspectLine ({ "--devices", file });
     const auto* devices = devicesLine.member ("devices");
     ASSERT_EQ (devices->items.size(), 2u);
     EXPECT_EQ (tonvik::jsonInteger (devices->items[0].member ("slot")), 0);

@@ -4,6 +4,7 @@
 #include "Core/Data/JsonValue.h"
 #include "Support/TestSupport.h"
 #include "Support/WorkGrowth.h"
+#include "Tools/InspectLine.h"
 #include "Tools/InspectRun.h"
 
 #include <juce_core/juce_core.h>
@@ -23,15 +24,6 @@ std::string text (const tonvik::JsonValue* value)
     return string != nullptr ? *string : "(not a text)";
 }
 
-tonvik::JsonValue lineOf (const juce::StringArray& arguments)
-{
-    const auto [output, exitCode] = inspect (arguments);
-    EXPECT_EQ (exitCode, 0) << output;
-    auto read = tonvik::readJson (output.data(), output.size());
-    EXPECT_TRUE (read.value) << read.error << ": " << output;
-    return read.value ? std::move (*read.value) : tonvik::JsonValue {};
-}
-
 std::filesystem::path projectWithTake (const sonar::Project& project, const std::string& folderHint)
 {
     const auto folder = freshFolder (folderHint);
@@ -45,7 +37,7 @@ TEST (InspectSonar, ANewerProjectWithKeysAVocalTakeAndAPlugin)
 {
     const auto file = projectWithTake (sonar::vocalAndKeys(), "sonar").string();
 
-    const auto line = lineOf ({ file });
+    const auto line = inspectLine ({ file });
     EXPECT_EQ (text (line.member ("format")), "sonar");
     EXPECT_EQ (text (line.member ("tempo")), "120");
     EXPECT_EQ (text (line.member ("timeSignature")), "4/4");
@@ -76,7 +68,7 @@ TEST (InspectSonar, ANewerProjectWithKeysAVocalTakeAndAPlugin)
     EXPECT_EQ (audioFile->getStringAttribute ("external"), "true");
     EXPECT_TRUE (audioFile->getStringAttribute ("path").endsWith ("Audio/Take 1.wav"));
 
-    const auto devicesLine = lineOf ({ "--devices", file });
+    const auto devicesLine = inspectLine ({ "--devices", file });
     const auto* devices = devicesLine.member ("devices");
     ASSERT_EQ (devices->items.size(), 1u);
     const auto& comp = devices->items[0];

@@ -2,6 +2,7 @@
 #include "Core/Data/JsonReader.h"
 #include "Core/Data/JsonValue.h"
 #include "Support/TestSupport.h"
+#include "Tools/InspectLine.h"
 #include "Tools/InspectRun.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +11,6 @@ namespace
 {
 using namespace tonvik::test;
 namespace songs = tonvik::test::studioone;
-
-tonvik::JsonValue lineOf (const juce::StringArray& arguments)
-{
-    const auto [output, exitCode] = inspect (arguments);
-    EXPECT_EQ (exitCode, 0) << arguments.joinIntoString (" ") << ": " << output;
-    auto read = tonvik::readJson (output.data(), output.size());
-    EXPECT_TRUE (read.value) << read.error << ": " << output;
-    return read.value ? std::move (*read.value) : tonvik::JsonValue {};
-}
 
 std::string text (const tonvik::JsonValue* value)
 {
@@ -42,7 +34,7 @@ TEST (InspectStudioOne, ASongAsStudioOneFiveSavesIt)
     writeBytes (folder / "Bent.song", songs::songBytes (songs::studioOneFiveSong (1)));
     const auto file = (folder / "Song.song").string();
 
-    const auto line = lineOf ({ file });
+    const auto line = inspectLine ({ file });
     EXPECT_EQ (text (line.member ("format")), "studioone") << text (line.member ("error"));
     EXPECT_EQ (text (line.member ("application")), "Studio One 5.3.0.65413");
     EXPECT_EQ (text (line.member ("tempo")), "120");
@@ -63,7 +55,7 @@ TEST (InspectStudioOne, ASongAsStudioOneFiveSavesIt)
         ++secondsClips;
     EXPECT_EQ (secondsClips, 4u);
 
-    const auto bent = lineOf ({ (folder / "Bent.song").string() });
+    const auto bent = inspectLine ({ (folder / "Bent.song").string() });
     EXPECT_EQ (findings (bent), "studioone_audio_ohne_tonquelle=Audio Bend: 1; Datei nicht gefunden: 3 (4);");
 }
 
@@ -78,12 +70,12 @@ TEST (InspectStudioOne, DevicesAndTheSongKey)
     writeBytes (folder / "Keyed.song", songs::songBytes (song));
     const auto file = (folder / "Keyed.song").string();
 
-    const auto line = lineOf ({ file });
+    const auto line = inspectLine ({ file });
     EXPECT_EQ (text (line.member ("declaredKey")->member ("value")), "A minor");
     EXPECT_EQ (line.member ("timeSignature")->kind, tonvik::JsonValue::Kind::null);
     EXPECT_NE (findings (line).find ("studioone_taktart_unklar= (-1);"), std::string::npos) << findings (line);
 
-    const auto devicesLine = lineOf ({ "--devices", file });
+    const auto devicesLine = inspectLine ({ "--devices", file });
     const auto* devices = devicesLine.member ("devices");
     ASSERT_EQ (devices->items.size(), 1u);
     const auto& comp = devices->items[0];

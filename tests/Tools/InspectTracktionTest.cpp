@@ -2,6 +2,7 @@
 #include "Core/Data/JsonReader.h"
 #include "Core/Data/JsonValue.h"
 #include "Support/TestSupport.h"
+#include "Tools/InspectLine.h"
 #include "Tools/InspectRun.h"
 
 #include <juce_core/juce_core.h>
@@ -16,15 +17,6 @@ namespace
 using namespace tonvik::test;
 namespace edits = tonvik::test::tracktion;
 namespace fs = std::filesystem;
-
-tonvik::JsonValue lineOf (const juce::StringArray& arguments)
-{
-    const auto [output, exitCode] = inspect (arguments);
-    EXPECT_EQ (exitCode, 0) << arguments.joinIntoString (" ") << ": " << output;
-    auto read = tonvik::readJson (output.data(), output.size());
-    EXPECT_TRUE (read.value) << read.error << ": " << output;
-    return read.value ? std::move (*read.value) : tonvik::JsonValue {};
-}
 
 std::string text (const tonvik::JsonValue* value)
 {
@@ -61,7 +53,7 @@ TEST (InspectTracktion, AnOlderEditWithAMidiClipAndAHostedPlugin)
                                 "Waveform 10.1.5"));
     const auto file = (folder / "Song.tracktionedit").string();
 
-    const auto line = lineOf ({ file });
+    const auto line = inspectLine ({ file });
     EXPECT_EQ (text (line.member ("format")), "tracktion");
     EXPECT_EQ (text (line.member ("application")), "Tracktion Waveform 10.1.5");
     EXPECT_EQ (tonvik::jsonInteger (line.member ("tracks")), 2);
@@ -75,7 +67,7 @@ TEST (InspectTracktion, AnOlderEditWithAMidiClipAndAHostedPlugin)
     EXPECT_NE (tree.find ("<Note time=\"4\" duration=\"4\" key=\"49\" vel=\"1\"/>"), std::string::npos) << tree;
     EXPECT_EQ (tree.find ("channel="), std::string::npos) << "the note's colour is no channel";
 
-    const auto devicesLine = lineOf ({ "--devices", file });
+    const auto devicesLine = inspectLine ({ "--devices", file });
     const auto* devices = devicesLine.member ("devices");
     ASSERT_EQ (devices->items.size(), 1u);
     const auto& amp = devices->items[0];
@@ -149,7 +141,7 @@ TEST (InspectTracktion, OneEditInBothFormsReadsTheSame)
 
     const auto binaryLine = inspect ({ binaryPath }).first;
     EXPECT_EQ (withoutFile (binaryLine), withoutFile (inspect ({ xmlPath }).first));
-    const auto line = lineOf ({ binaryPath });
+    const auto line = inspectLine ({ binaryPath });
     EXPECT_EQ (text (line.member ("error")), "(not a text)") << binaryLine;
     EXPECT_EQ (tonvik::jsonInteger (line.member ("tracks")), 3) << "the folder is a track too";
     EXPECT_EQ (tonvik::jsonInteger (line.member ("notes")), 2);
