@@ -285,6 +285,7 @@ bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
         return failedOpen (fileWasMade);
     }
     handle = opened;
+    installStopCheck();
 
     // The word-part search table cannot even be read without its tokenizer.
     const auto tokenizerError = FoldedTrigramTokenizer::registerWith (handle);
@@ -625,6 +626,33 @@ void TonvikDatabase::interrupt()
 {
     if (auto* current = handle)
         sqlite3_interrupt (current);
+}
+
+void TonvikDatabase::stopWhen (std::function<bool()> asked)
+{
+    stopCheck = std::move (asked);
+    installStopCheck();
+}
+
+bool TonvikDatabase::stopAsked() const
+{
+    return stopCheck && stopCheck();
+}
+
+void TonvikDatabase::installStopCheck()
+{
+    if (handle == nullptr)
+        return;
+    if (! stopCheck)
+    {
+        sqlite3_progress_handler (handle, 0, nullptr, nullptr);
+        return;
+    }
+    // Often enough that a long scan of a table ends within a few milliseconds of the request.
+    constexpr int stepsBetweenChecks = 1000;
+    sqlite3_progress_handler (handle, stepsBetweenChecks,
+                              [] (void* connection) { return static_cast<TonvikDatabase*> (connection)->stopAsked() ? 1 : 0; },
+                              this);
 }
 
 bool TonvikDatabase::configureConnection (Role role)
