@@ -285,7 +285,9 @@ bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
         return failedOpen (fileWasMade);
     }
     handle = opened;
-    installStopCheck();
+    // A connection without one leaves SQLite's progress handler to whoever else sets it.
+    if (stopCheck)
+        installStopCheck();
 
     // The word-part search table cannot even be read without its tokenizer.
     const auto tokenizerError = FoldedTrigramTokenizer::registerWith (handle);
@@ -630,8 +632,10 @@ void TonvikDatabase::interrupt()
 
 void TonvikDatabase::stopWhen (std::function<bool()> asked)
 {
+    const bool hadOne = static_cast<bool> (stopCheck);
     stopCheck = std::move (asked);
-    installStopCheck();
+    if (stopCheck || hadOne)
+        installStopCheck();
 }
 
 bool TonvikDatabase::stopAsked() const
