@@ -8,7 +8,7 @@
 juce::JUCEApplicationBase* juce_CreateApplication();
 juce::JUCEApplicationBase* juce_CreateApplication()
 {
-    return new TonvikApplication();
+    return new TonvikApplication (true);
 }
 
 // The same executable is the windowed program and its own child process for one plugin job:

@@ -186,21 +186,12 @@ void MainContent::startWithOpenLibrary (bool lastRunUnclean)
 
 MainContent::~MainContent()
 {
-    stopTimer();
-
-    // Everything that could still call back into this object or its members stops first.
+    finishForQuit();
+    // The readers go next: the integrity probe and the loaders of the Filter studio and of
+    // Music DNA end their threads.
     projectMenus->stop();
     filterStudio->stop();
-    usage->stop();
     musicDna->stop();
-    settingsFeature->stop();
-    exporting->shutdown();
-    dropSampleChoiceWork (false);
-    if (scanning != nullptr)
-        scanning->stopScanForShutdown();
-    // Its renders stop, and its files go, while the drag-out state it asks about still exists.
-    dragOut->stop();
-    plugins->stop();
 
     // The pools go with the members, last declared first: their jobs are asked to stop and
     // awaited up to 5 s each before any model, player or view is destroyed.
@@ -213,6 +204,37 @@ MainContent::~MainContent()
     samplePlayer.onTick = nullptr;
     clipPlayer.onChange = nullptr;
     clipPlayer.onTick = nullptr;
+}
+
+void MainContent::stopBackgroundWork()
+{
+    // The poll would start the next queued read and feed results to views nobody sees.
+    stopTimer();
+    if (scanning != nullptr)
+        scanning->endForQuit();
+    stopClipPluginPreview();
+    clipPlayer.stop();
+    samplePlayer.stop();
+    playback->stopForQuit();
+    libraryList->stop (0);
+    plugins->stopPools (0);
+}
+
+void MainContent::finishForQuit()
+{
+    stopBackgroundWork();
+
+    // Everything that writes, or could still call back into this object or its members,
+    // stops first.
+    usage->stop();
+    settingsFeature->stop();
+    exporting->shutdown();
+    dropSampleChoiceWork (false);
+    if (scanning != nullptr)
+        scanning->stopScanForShutdown();
+    // Its renders stop, and its files go, while the drag-out state it asks about still exists.
+    dragOut->stop();
+    plugins->stop();
 }
 
 juce::Component& MainContent::mainView (int index)

@@ -107,6 +107,18 @@ public:
     MainContent (TonvikLibrary& library, bool lastRunUnclean, Options options);
     ~MainContent() override;
 
+    /** The close request: what plays falls silent, queued reads are dropped, and every
+        background job is asked to stop at its next step (a scan writes nothing more); nothing
+        waits here. Repeating it is harmless. */
+    void stopBackgroundWork();
+
+    /** What must be done before the process may end without taking this object apart: the
+        threads that write (the scan, exports, sample choices) are ended, child processes and
+        prepared drag files go, the usage state is stored. Jobs that only read (the pools, the
+        probes, the integrity check, the loaders of the Filter studio and of Music DNA) are
+        not awaited. The destructor begins with it; repeating it is harmless. */
+    void finishForQuit();
+
     /** Set by the window: opens its folder chooser. */
     std::function<void()> onChooseFolder;
 

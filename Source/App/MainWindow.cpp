@@ -312,6 +312,26 @@ void MainWindow::stateChanged()
         startTimer (stateDelayMs);
 }
 
+void MainWindow::leaveForQuit()
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* window = desktop.getComponent (i))
+            window->setVisible (false);
+    setVisible (false);
+    if (mainContent != nullptr)
+        mainContent->stopBackgroundWork();
+}
+
+void MainWindow::finishForQuit()
+{
+    stopTimer();
+    chooser.reset();
+    if (mainContent != nullptr)
+        mainContent->finishForQuit();
+}
+
 void MainWindow::closeButtonPressed()
 {
     if (auto* application = juce::JUCEApplicationBase::getInstance())

@@ -46,6 +46,15 @@ public:
     /** Opens the folder chooser unless one is open; the chosen folders go to the content. */
     void chooseFolder();
 
+    /** The close request: this window and every other window of the program are hidden at
+        once, open menus close, and the content stops its background work (see
+        MainContent::stopBackgroundWork). */
+    void leaveForQuit();
+
+    /** Before the process ends without taking this window apart: see
+        MainContent::finishForQuit. */
+    void finishForQuit();
+
     MainContent* content() const noexcept { return mainContent; }
 
     //==============================================================================

@@ -10,7 +10,7 @@
 
 #include <cstdlib>
 
-TonvikApplication::TonvikApplication() = default;
+TonvikApplication::TonvikApplication (bool endsProcessAtShutdown) : endsProcess (endsProcessAtShutdown) {}
 
 TonvikApplication::~TonvikApplication()
 {
@@ -100,8 +100,8 @@ void TonvikApplication::systemRequestedQuit()
         return;
     }
 
-    auto* queue = tonvikLibrary != nullptr ? tonvikLibrary->writeQueue() : nullptr;
-    if (queue == nullptr || ! queue->hasOutstandingWrites())
+    leaveForQuit();
+    if (! writesOutstanding())
     {
         quit();
         return;
@@ -111,13 +111,30 @@ void TonvikApplication::systemRequestedQuit()
     startTimer (quitPollMs);
 }
 
+void TonvikApplication::leaveForQuit()
+{
+    if (quitAskedMs > 0)
+        return;
+    quitAskedMs = juce::Time::getMillisecondCounterHiRes();
+    juce::Logger::writeToLog ("Quit | asked");
+    if (window != nullptr)
+        window->leaveForQuit();
+}
+
+bool TonvikApplication::writesOutstanding() const
+{
+    auto* queue = tonvikLibrary != nullptr ? tonvikLibrary->writeQueue() : nullptr;
+    return queue != nullptr && queue->hasOutstandingWrites();
+}
+
 void TonvikApplication::timerCallback()
 {
     if (! quitWhenWritten)
         return;
 
-    auto* queue = tonvikLibrary != nullptr ? tonvikLibrary->writeQueue() : nullptr;
-    if (queue == nullptr || ! queue->hasOutstandingWrites())
+    // A scan's last group may still be written; what is left then is written or rolled back
+    // as the queue stops.
+    if (! writesOutstanding() || juce::Time::getMillisecondCounterHiRes() - quitAskedMs >= quitWriteWaitMs)
     {
         stopTimer();
         quitWhenWritten = false;
@@ -133,17 +150,24 @@ void TonvikApplication::shutdown()
     windowNames.reset();
     queuedEventWake.reset();
 
-    window.reset();
+    // Taking apart the window's rows, pictures and snapshots of a whole library would only
+    // keep the process alive: the program's own run leaves that to the end of the process.
+    if (endsProcess)
+    {
+        if (window != nullptr)
+            window->finishForQuit();
+    }
+    else
+    {
+        window.reset();
+    }
     libraryStart.reset();
     startWait.reset();
 
     // A scan thread that did not stop may still post to the write queue and read its own
     // connection: the library must stay standing under it until the process is gone.
-    if (scanLeftBehind())
-    {
-        quitAfterLeavingScanBehind();
-        return;
-    }
+    if (endsProcess || scanLeftBehind())
+        endProcess();
 
     tonvikLibrary.reset();
     runMarker.reset();
@@ -153,15 +177,22 @@ void TonvikApplication::shutdown()
     log.reset();
 }
 
-void TonvikApplication::quitAfterLeavingScanBehind()
+void TonvikApplication::endProcess()
 {
     // Stopping the queue writes what waits of the user's own data and refuses every later
-    // post at once; the connections and the queue object stay for the thread left behind.
+    // post at once; the objects stay for threads that were only asked to stop.
     if (tonvikLibrary != nullptr)
-        if (auto* queue = tonvikLibrary->writeQueue())
-            queue->stop();
+        tonvikLibrary->close();
 
     runMarker.reset();
-    juce::Logger::writeToLog ("Quit | process ends with scan thread left behind");
+    if (scanLeftBehind())
+        juce::Logger::writeToLog ("Quit | process ends with scan thread left behind");
+    else if (quitAskedMs > 0)
+        juce::Logger::writeToLog ("Quit | process ends | ms "
+                                  + juce::String (juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - quitAskedMs)));
+    else
+        juce::Logger::writeToLog ("Quit | process ends");
+    if (log != nullptr)
+        log->endSession();
     std::_Exit (0);
 }

@@ -33,9 +33,14 @@ PlayableProbe::PlayableProbe() : wake (false)
 
 PlayableProbe::~PlayableProbe()
 {
+    stop();
+    worker->waitForThreadToExit (-1);
+}
+
+void PlayableProbe::stop()
+{
     worker->signalThreadShouldExit();
     wake.signal();
-    worker->waitForThreadToExit (-1);
 }
 
 void PlayableProbe::reload (int newGeneration)

@@ -46,6 +46,10 @@ public:
     /** Stops the worker and waits, without a time limit, for the look-up in hand to end. */
     ~PlayableProbe();
 
+    /** Asks the worker to end after the look-up in hand; returns at once. Nothing queued is
+        looked up any more. */
+    void stop();
+
     /** Makes `generation` current; forgets the queue, the results and the folder cache. A
         look-up being processed still counts as open for its own generation until it ends, but
         its result is not kept. */

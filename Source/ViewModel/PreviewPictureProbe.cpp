@@ -3,6 +3,7 @@
 #include "Core/Music/Ticks.h"
 #include "Library/Queries/Arrangement/ArrangementTempoMapRead.h"
 #include "Library/Queries/Project/ProjectViewQuery.h"
+#include "Library/Database/JobStop.h"
 #include "Library/Database/TonvikDatabase.h"
 #include "ViewModel/MiniArrangementOf.h"
 #include "ViewModel/Project/ProjectPageModel.h"
@@ -44,7 +45,18 @@ PreviewPictureProbe::PreviewPictureProbe() : pool (1) {}
 
 PreviewPictureProbe::~PreviewPictureProbe()
 {
+    stop();
     pool.removeAllJobs (true, -1);
+}
+
+void PreviewPictureProbe::stop()
+{
+    {
+        const juce::ScopedLock held (lock);
+        stopped = true;
+        open.clear();
+    }
+    pool.removeAllJobs (true, 0);
 }
 
 bool PreviewPictureProbe::submit (int requestGeneration, const juce::String& uid, const juce::File& databaseFile,
@@ -53,11 +65,11 @@ bool PreviewPictureProbe::submit (int requestGeneration, const juce::String& uid
     const Key key { requestGeneration, uid };
     {
         const juce::ScopedLock held (lock);
-        if (requestGeneration != generation || open.count (key) != 0 || results.count (key) != 0)
+        if (stopped || requestGeneration != generation || open.count (key) != 0 || results.count (key) != 0)
             return false;
         open.insert (key);
     }
-    pool.addJob ([this, key, databaseFile, projectId] { finish (key, makePicture (databaseFile, projectId)); });
+    pool.addJob ([this, key, databaseFile, projectId] { finish (key, makePicture (databaseFile, projectId, thisJobAskedToStop)); });
     return true;
 }
 
@@ -84,25 +96,30 @@ void PreviewPictureProbe::reload (int newGeneration)
     results.clear();
 }
 
-void PreviewPictureProbe::finish (const Key& key, Picture picture)
+void PreviewPictureProbe::finish (const Key& key, std::optional<Picture> picture)
 {
     const juce::ScopedLock held (lock);
     open.erase (key);
     // An unreadable project is kept as well, so it is not asked again in this generation.
-    if (key.first == generation)
-        results[key] = std::move (picture);
+    if (picture && ! stopped && key.first == generation)
+        results[key] = std::move (*picture);
 }
 
-PreviewPictureProbe::Picture PreviewPictureProbe::makePicture (const juce::File& databaseFile, std::int64_t projectId)
+std::optional<PreviewPictureProbe::Picture> PreviewPictureProbe::makePicture (const juce::File& databaseFile, std::int64_t projectId,
+                                                                             const std::function<bool()>& stopAsked)
 {
+    const auto askedToStop = [&] { return stopAsked && stopAsked(); };
     Picture picture;
     TonvikDatabase connection;
+    connection.stopWhen (stopAsked);
     TonvikQueries::ProjectViewRows rows;
     juce::String error;
     if (connection.open (databaseFile, TonvikDatabase::Role::Reader))
         error = TonvikQueries::loadProjectView (connection, projectId, rows, 0);
     else
         error = connection.lastError;
+    if (askedToStop())
+        return std::nullopt;
     if (error.isNotEmpty())
     {
         juce::Logger::writeToLog ("Table preview | picture not loaded | " + error);
@@ -111,6 +128,8 @@ PreviewPictureProbe::Picture PreviewPictureProbe::makePicture (const juce::File&
 
     ProjectViewModel model;
     model.setRows (rows);
+    if (askedToStop())
+        return std::nullopt;
     picture.view = miniArrangementOf (model.arrangement());
 
     const auto stored = rows.meta.tempo.value_or (std::string());
@@ -120,7 +139,10 @@ PreviewPictureProbe::Picture PreviewPictureProbe::makePicture (const juce::File&
     std::vector<tonvik::TempoChange> changes;
     bool current = false;
     // The fallback tempo never seeds a map: without a stored tempo the changes have no base.
-    if (TonvikQueries::readArrangementTempoMap (connection, projectId, changes, current).isEmpty() && current && bpm.known)
+    const auto tempoError = TonvikQueries::readArrangementTempoMap (connection, projectId, changes, current);
+    if (askedToStop())
+        return std::nullopt;
+    if (tempoError.isEmpty() && current && bpm.known)
         picture.tempoMap = tonvik::TempoMap (bpm.value, changes);
     return picture;
 }

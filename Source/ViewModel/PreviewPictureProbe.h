@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,8 +19,9 @@
 
     Jobs run one at a time on a pool of one thread. Pictures belong to a generation: `reload`
     starts a new one and forgets every picture and open job; jobs already queued or running
-    still end, but what they make is dropped. Message thread: submit, resultFor, hasOpen,
-    reload. */
+    still end, but what they make is dropped. `stop` ends the work for good: the running job
+    stops within its project's query or between two clips. Message thread: submit, resultFor,
+    hasOpen, reload, stop. */
 class PreviewPictureProbe
 {
 public:
@@ -49,11 +51,15 @@ public:
     /** Owns its pool of one thread; the generation starts at 0. */
     PreviewPictureProbe();
 
-    /** Drops the queued jobs and waits, without a time limit, for the running one. */
+    /** Stops (see stop) and waits for the running job to end. */
     ~PreviewPictureProbe();
 
-    /** Queues the picture of a project; false when `generation` is not current or the uid is
-        already open or answered in it. */
+    /** Drops the queued jobs and asks the running one to stop; returns at once. What it was
+        making is not kept, and nothing is queued any more. */
+    void stop();
+
+    /** Queues the picture of a project; false after stop, when `generation` is not current
+        or when the uid is already open or answered in it. */
     bool submit (int generation, const juce::String& uid, const juce::File& databaseFile, std::int64_t projectId);
 
     std::optional<Picture> resultFor (int generation, const juce::String& uid) const;
@@ -64,18 +70,22 @@ public:
     void reload (int generation);
 
     /** The picture of one project, made at once on the calling thread with its own
-        connection; an unreadable project gives an empty picture and one log line. */
-    static Picture makePicture (const juce::File& databaseFile, std::int64_t projectId);
+        connection; an unreadable project gives an empty picture and one log line. Nothing
+        once `stopAsked` answers true (it is asked within the reading and between the steps
+        after it): a reading cut short is not taken for an unreadable project. */
+    static std::optional<Picture> makePicture (const juce::File& databaseFile, std::int64_t projectId,
+                                               const std::function<bool()>& stopAsked = {});
 
 private:
     using Key = std::pair<int, juce::String>;
 
-    void finish (const Key& key, Picture picture);
+    void finish (const Key& key, std::optional<Picture> picture);
 
     mutable juce::CriticalSection lock;
     std::set<Key> open;
     std::map<Key, Picture> results;
     int generation = 0;
+    bool stopped = false;
     juce::ThreadPool pool;
 
     JUCE_DECLARE_NON_COPYABLE (PreviewPictureProbe)

@@ -198,3 +198,70 @@ TEST (ApplicationDeathTest, ShutdownWithAScanLeftBehindEndsTheProcessWithTheLibr
     EXPECT_FALSE (dataFolder().getChildFile ("running").exists());
     EXPECT_EQ (storedWithPrefix ("kept_"), 10);
 }
+
+// The program's own quit: the close request hides the window at once and stops what runs in
+// the background, and the process then ends without taking the window apart, once the user's
+// data is written and the library closed, even while a write without the user's data runs
+// that would not end by itself.
+TEST (ApplicationDeathTest, TheProgramsOwnQuitHidesTheWindowAtOnceAndEndsWithTheUserDataWritten)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display (run the tests under xvfb-run)";
+    // A program run of its own, as a forked child would share the X connections of the windows
+    // before it; it makes a home of its own, so the data folder is handed to it.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    auto shared = juce::SystemStats::getEnvironmentVariable ("TONVIK_OWN_QUIT_DATA", {});
+    if (shared.isEmpty())
+    {
+        shared = juce::String (tonvik::test::freshFolder ("own-quit").string());
+        setenv ("TONVIK_OWN_QUIT_DATA", shared.toRawUTF8(), 1);
+    }
+    const auto ownData = [&shared] { setenv ("XDG_DATA_HOME", shared.toRawUTF8(), 1); };
+
+    const auto runAndQuit = [&ownData]
+    {
+        ownData();
+        TonvikApplication app (true);
+        app.initialise ({});
+        if (! waitForWindow (app))
+            std::_Exit (10);
+
+        auto& library = *app.library();
+        std::atomic<bool> started { false };
+        library.writeQueue()->post ([&started] (TonvikDatabase& db)
+                                    {
+                                        db.execute ("INSERT OR REPLACE INTO app_config (key, value) VALUES ('rebuilt', 'x')");
+                                        started = true;
+                                        db.execute ("WITH RECURSIVE c (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                                                    "SELECT count(*) FROM c WHERE x < 0 AND x > 0 LIMIT 1");
+                                        return db.lastError;
+                                    },
+                                    {}, WriteQueue::Safety::Rebuildable);
+        while (! started)
+            juce::Thread::sleep (1);
+        AppConfig config (library);
+        for (int i = 0; i < 10; ++i)
+            config.writeText ("kept_" + juce::String (i), "1");
+
+        app.systemRequestedQuit();
+        if (app.mainWindow()->isVisible())
+            std::_Exit (11);
+        if (! tonvik::test::pumpMessagesUntil (quitRequested, 10000))
+            std::_Exit (12);
+        app.shutdown();
+        std::_Exit (20);
+    };
+    EXPECT_EXIT (runAndQuit(), testing::ExitedWithCode (0), "");
+
+    const auto saved = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+    ownData();
+    const auto log = tonvik::test::logText (dataFolder());
+    EXPECT_TRUE (log.contains ("Quit | asked")) << log;
+    EXPECT_TRUE (log.contains ("Quit | process ends | ms "));
+    EXPECT_TRUE (log.trimEnd().endsWith ("---- end of session"));
+    EXPECT_FALSE (dataFolder().getChildFile ("running").exists());
+    EXPECT_EQ (storedWithPrefix ("kept_"), 10);
+    EXPECT_EQ (storedWithPrefix ("rebuilt"), 0) << "the write that did not end was rolled back";
+    setenv ("XDG_DATA_HOME", saved.toRawUTF8(), 1);
+    unsetenv ("TONVIK_OWN_QUIT_DATA");
+}

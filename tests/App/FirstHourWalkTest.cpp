@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -1397,6 +1398,130 @@ TEST (FirstHourWalk, ChineseAndJapaneseNamesDrawInEveryLanguageAndTheLastOpenPro
         program.sendSignal (SIGTERM);
         ASSERT_TRUE (program.waitForExit (settleMs));
         EXPECT_EQ (program.signalNumber(), 0);
+    }
+}
+
+/** A project of clips without a length on four tracks, whose table preview reads the notes of
+    each clip on its own: with many clips it takes the preview job a while. */
+bool writeLargeProject (const juce::File& file, int clips)
+{
+    juce::MemoryOutputStream xml;
+    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project version=\"1.0\">\n<Application name=\"Walk\" version=\"1\"/>\n"
+           "<Transport><Tempo unit=\"bpm\" value=\"120\"/><TimeSignature numerator=\"4\" denominator=\"4\"/></Transport>\n<Structure>\n";
+    constexpr int tracks = 4;
+    for (int t = 0; t < tracks; ++t)
+        xml << "<Track contentType=\"notes\" id=\"t" << t << "\" name=\"Track " << t << "\"><Channel id=\"c" << t
+            << "\" role=\"regular\"/></Track>\n";
+    xml << "</Structure>\n<Arrangement id=\"a\"><Lanes timeUnit=\"beats\">\n";
+    for (int t = 0; t < tracks; ++t)
+    {
+        xml << "<Lanes track=\"t" << t << "\"><Clips>\n";
+        for (int c = 0; c < clips / tracks; ++c)
+            xml << "<Clip time=\"" << c * 4 << "\" name=\"C" << c << "\"><Notes><Note time=\"0\" duration=\"0.5\" channel=\"0\" key=\""
+                << 36 + (c + t) % 48 << "\" vel=\"0.8\"/></Notes></Clip>\n";
+        xml << "</Clips></Lanes>\n";
+    }
+    xml << "</Lanes></Arrangement>\n</Project>\n";
+    return writeDawProject (file, xml.toString().toRawUTF8());
+}
+
+// A new user, in English, German and Japanese, whose first folder is read while the keys are in
+// the library's search: the first double click on a project opens it, and the usage question,
+// which waited for the keys to leave the search, comes only once the click has done what it
+// was for. Then the window is closed while the table's previews read large projects: the
+// program ends at once, and the walk reports how long it took.
+TEST (FirstHourWalk, ADoubleClickFromTheSearchOpensTheProjectBeforeTheQuestionAndClosingEndsAtOnceInEveryLanguage)
+{
+    if (! ScreenDriver::available())
+        GTEST_SKIP() << "needs xdotool (scripts/setup installs it)";
+    Walk walk;
+    ASSERT_TRUE (walk.display.ok()) << "Xvfb did not start";
+    ASSERT_TRUE (walk.screen.standInForTheWindowManager());
+
+    const auto localization = sourceRoot().getSiblingFile ("Localization");
+    const struct
+    {
+        const char* language;
+        const char* translations;
+    } starts[] = { { "C.UTF-8", nullptr }, { "de_DE.UTF-8", "de.txt" }, { "ja_JP.UTF-8", "ja.txt" } };
+    for (const auto& start : starts)
+    {
+        SCOPED_TRACE (start.language);
+        const juce::LocalisedStrings words (start.translations != nullptr ? localization.getChildFile (start.translations).loadFileAsString()
+                                                                          : juce::String(),
+                                            false);
+        const auto home = juce::File (freshFolder ("first-click").string());
+        const auto projects = home.getChildFile ("Projects");
+        ASSERT_TRUE (projects.createDirectory());
+        ASSERT_TRUE (writeSessionProject (projects.getChildFile ("Walk Song.dawproject")));
+        // Songs of their own, not versions of one: each has its row and its preview.
+        const juce::StringArray large { "Walk Amber", "Walk Cedar", "Walk Delta", "Walk Ember", "Walk Fjord", "Walk Grove" };
+        for (int i = 0; i < large.size(); ++i)
+            ASSERT_TRUE (writeLargeProject (projects.getChildFile (large[i] + ".dawproject"), 50000 + i * 4));
+        const auto data = home.getChildFile (".local/share/Tonvik");
+        const auto database = data.getChildFile ("tonvik.db");
+        {
+            SpawnedProgram scan ({ TONVIK_SCAN, projects.getFullPathName().toStdString() }, walk.environment (home));
+            ASSERT_TRUE (scan.waitForExit (settleMs));
+            ASSERT_EQ (scan.exitCode(), 0) << scan.standardOutput();
+        }
+        // The folder as the user added it, with projects changed since: the start reads them
+        // again, which takes a while, and finds nothing new to tell of.
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE (writeLargeProject (projects.getChildFile (large[i] + ".dawproject"), 60000 + i * 4));
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ (sqlite3_open (database.getFullPathName().toRawUTF8(), &db), SQLITE_OK);
+            const auto sql = "INSERT OR REPLACE INTO app_config (key, value) VALUES ('tour_seen', '1'), ('folders_read_for', 'earlier'); "
+                             "INSERT OR REPLACE INTO import_folders (path, added_at, last_read_at) VALUES ('"
+                             + projects.getFullPathName().toStdString() + "', 0, 0)";
+            EXPECT_EQ (sqlite3_exec (db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close (db);
+        }
+
+        walk.textsFile.deleteFile();
+        SpawnedProgram program ({ tonvikExecutable().getFullPathName().toStdString() }, walk.environment (home, start.language));
+        ASSERT_TRUE (program.started());
+        ASSERT_TRUE (waitForLog (data, "Start | window | ms ", settleMs)) << logText (data);
+        const auto window = walk.screen.window ("Tonvik", settleMs);
+        ASSERT_TRUE (window.has_value());
+
+        // The keys go to the search while the folder is read; the question waits for both.
+        walk.screen.key ("ctrl+f");
+        walk.screen.type ("Walk");
+        ASSERT_TRUE (waitForLog (data, "Folder retry | finished", settleMs)) << logText (data);
+        const auto question = words.translate ("Help make Tonvik better?");
+        pumpMessagesFor (walk.dumpIntervalMs * 2);
+        EXPECT_FALSE (walk.waitForText (question, 0).has_value()) << "the question came under the typing" << walk.screenTexts();
+
+        // The project's row in the table, right of the tree, which lists it too.
+        const auto inTable = [&] (const Walk::Shown& shown)
+        { return shown.window == "Tonvik" && shown.text.startsWith ("Walk Song") && shown.at.x > window->getX() + 400; };
+        const auto row = walk.waitForText (inTable);
+        ASSERT_TRUE (row.has_value()) << walk.screenTexts();
+        walk.shot (juce::String ("before-double-click-") + start.language);
+        walk.screen.click (row->at.translated (4, -4), 2);
+        EXPECT_TRUE (waitForLog (data, "Project view | loaded | ", settleMs)) << "the double click did not open the project" << walk.where();
+        EXPECT_TRUE (walk.waitForText (question).has_value()) << "no question after the project opened" << walk.screenTexts();
+        walk.shot (juce::String ("question-") + start.language);
+        EXPECT_TRUE (logText (data).indexOf ("Project view | loaded | ") < logText (data).indexOf ("Usage | consent question"))
+            << logText (data);
+        ASSERT_TRUE (walk.clickText (words.translate ("No thanks"))) << walk.screenTexts();
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return libraryValue (database, "SELECT value FROM app_config WHERE key = 'usage_consent'") == "denied"; },
+                                        settleMs));
+
+        // Closed as the window manager closes it, while the previews of the large projects the
+        // search shows are being made.
+        const auto asked = juce::Time::getMillisecondCounterHiRes();
+        ASSERT_TRUE (walk.screen.requestClose ("Tonvik"));
+        ASSERT_TRUE (program.waitForExit (settleMs)) << "the program did not end after the close request";
+        const auto closeMs = juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - asked);
+        std::printf ("close request to the end of the program (%s): %d ms\n", start.language, closeMs);
+        RecordProperty (juce::String ("close_ms_" + juce::String (start.language).upToFirstOccurrenceOf (".", false, false)).toStdString(),
+                        closeMs);
+        EXPECT_EQ (program.exitCode(), 0);
+        EXPECT_TRUE (logText (data).contains ("Quit | process ends | ms ")) << logText (data);
+        EXPECT_FALSE (data.getChildFile ("running").exists()) << "a clean end leaves no marker";
     }
 }
 #endif

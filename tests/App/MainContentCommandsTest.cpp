@@ -270,6 +270,52 @@ TEST_F (FocusedKeys, TheUsageQuestionWaitsWhileTheSearchHasTheKeys)
     EXPECT_TRUE (pumpMessagesUntil ([&] { return card() != nullptr; }, 5000)) << "the question comes once the keys leave the search";
 }
 
+// A new user's first double click on a project, with the keys still in the search: the press
+// that takes the keys from it must not bring up the usage question under the second click.
+// The question waits until the click has done what it was for, and comes over the open page.
+TEST_F (FocusedKeys, ADoubleClickThatTakesTheKeysFromTheSearchOpensTheProjectAndTheQuestionComesAfter)
+{
+    store ("a.dawproject", "dawproject");
+    open();
+    focusedSearch();
+    content->maybeAskUsageConsent();
+    const auto card = [this]() -> juce::Component*
+    {
+        for (auto* child : content->getChildren())
+            if (dynamic_cast<TonvikDialog*> (child) != nullptr && child->isVisible())
+                return child;
+        return nullptr;
+    };
+    ASSERT_EQ (card(), nullptr) << "the question waits while the search has the keys";
+
+    auto& list = view().projectTable().listBox();
+    auto& header = list.getHeader();
+    const auto nameColumn = header.getColumnPosition (header.getIndexOfColumnId (ProjectListModel::Name, true));
+    const auto row = list.getRowPosition (0, true);
+    const auto at = content->getLocalPoint (&list, juce::Point<int> (nameColumn.getX() + 20, row.getCentreY())).toFloat();
+    auto* peer = content->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto send = [&] (juce::ModifierKeys buttons)
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    };
+    // At a hand's pace, with the window answering between the presses.
+    for (int click = 0; click < 2; ++click)
+    {
+        send (juce::ModifierKeys::leftButtonModifier);
+        pumpMessagesFor (40);
+        send ({});
+        EXPECT_EQ (card(), nullptr) << "no question under click " << click + 1;
+        if (click == 0)
+            pumpMessagesFor (60);
+    }
+    EXPECT_TRUE (view().isDetailVisibleForTest()) << "the double click opened the project";
+
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return card() != nullptr; }, 5000)) << "the question comes once the click is done";
+    EXPECT_TRUE (view().isDetailVisibleForTest());
+}
+
 TEST (TextFieldKeys, OnlyTheEditingKeysStayWithATextField)
 {
     juce::TextEditor field;

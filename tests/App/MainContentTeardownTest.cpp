@@ -3,6 +3,7 @@
 #include "App/Playback/PlaybackFeature.h"
 #include "Audio/SampleFixtures.h"
 #include "App/Plugins/PluginsFeature.h"
+#include "App/Scan/ScanFeature.h"
 
 #include <atomic>
 
@@ -65,4 +66,30 @@ TEST_F (ControllerFixture, QuittingWhileAWaveformIsProbedAndAPoolJobRunsTouchesN
     content.reset();
     tonvik::test::pumpMessagesFor (50);
     EXPECT_EQ (droppedResults.load(), 1) << "the late result found its receiver gone and was dropped";
+}
+
+// The close request asks what runs in the background to stop and waits for none of it: queued
+// reads are dropped, the poll that would start them ends, and the table's pictures take no
+// more work.
+TEST_F (ControllerFixture, TheCloseRequestStopsTheBackgroundWorkWithoutWaitingForIt)
+{
+    const auto music = juce::File (tonvik::test::freshFolder ("close").string());
+    for (const auto* name : { "a", "b" })
+        lib.storeProject (music.getChildFile (name).getChildFile ("Song.als"), "ableton");
+    make();
+    auto* preview = content->playbackForTest().tablePreviewForTest();
+    ASSERT_NE (preview, nullptr);
+    for (const auto* name : { "a", "b" })
+        content->startScan (music.getChildFile (name), true, false, {});
+    ASSERT_EQ (content->scanForTest().queue().queued().size(), 1u);
+    auto& pictures = preview->pictures();
+    pictures.reload (7);
+    EXPECT_TRUE (pictures.submit (7, "first", lib.library.databaseFile(), 1));
+
+    content->stopBackgroundWork();
+    EXPECT_TRUE (content->scanForTest().queue().queued().empty());
+    EXPECT_FALSE (content->isPollTimerRunning());
+    EXPECT_FALSE (pictures.hasOpen (7));
+    EXPECT_FALSE (pictures.submit (7, "second", lib.library.databaseFile(), 1));
+    content.reset();
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <deque>
 
+#include <X11/Xlib.h>
+
 namespace tonvik::test
 {
 namespace
@@ -73,17 +75,22 @@ void ScreenDriver::key (const juce::String& name)
     run ({ "key", name.toStdString() });
 }
 
+juce::String ScreenDriver::windowId (const juce::String& title) const
+{
+    const auto pattern = "^" + title.replace (".", "\\.") + "$";
+    std::string found;
+    if (! run ({ "search", "--onlyvisible", "--name", pattern.toStdString() }, &found))
+        return {};
+    return juce::StringArray::fromLines (juce::String (found)).joinIntoString (" ").trim().upToFirstOccurrenceOf (" ", false, false);
+}
+
 std::optional<juce::Rectangle<int>> ScreenDriver::window (const juce::String& title, int timeoutMs) const
 {
     const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    const auto pattern = "^" + title.replace (".", "\\.") + "$";
     do
     {
-        std::string found;
-        if (run ({ "search", "--onlyvisible", "--name", pattern.toStdString() }, &found))
         {
-            const auto id = juce::StringArray::fromLines (juce::String (found)).joinIntoString (" ").trim()
-                                .upToFirstOccurrenceOf (" ", false, false);
+            const auto id = windowId (title);
             std::string geometry;
             if (id.isNotEmpty() && run ({ "getwindowgeometry", "--shell", id.toStdString() }, &geometry))
             {
@@ -97,6 +104,41 @@ std::optional<juce::Rectangle<int>> ScreenDriver::window (const juce::String& ti
         pumpMessagesFor (200);
     } while (juce::Time::getMillisecondCounter() < until);
     return std::nullopt;
+}
+
+bool ScreenDriver::standInForTheWindowManager() const
+{
+    auto* connection = XOpenDisplay (display.toRawUTF8());
+    if (connection == nullptr)
+        return false;
+    // The server keeps atoms once made (the walks' Xvfb does not reset), so the connection may go.
+    for (const char* atom : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_STATE", "WM_CHANGE_STATE", "_NET_WM_PING",
+                              "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
+        XInternAtom (connection, atom, False);
+    XSync (connection, False);
+    XCloseDisplay (connection);
+    return true;
+}
+
+bool ScreenDriver::requestClose (const juce::String& title) const
+{
+    const auto id = windowId (title);
+    if (id.isEmpty())
+        return false;
+    auto* connection = XOpenDisplay (display.toRawUTF8());
+    if (connection == nullptr)
+        return false;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = (Window) id.getLargeIntValue();
+    event.xclient.message_type = XInternAtom (connection, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long) XInternAtom (connection, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent (connection, event.xclient.window, False, NoEventMask, &event) != 0;
+    XSync (connection, False);
+    XCloseDisplay (connection);
+    return sent;
 }
 
 juce::String ScreenDriver::focusedWindow() const

@@ -41,8 +41,18 @@ public:
     /** The title of the window the keys go to; empty when none has them. */
     juce::String focusedWindow() const;
 
+    /** Makes the atoms of the close request that a window manager would make, so that
+        windows mapped afterwards take it (a bare Xvfb has none); before the program starts. */
+    bool standInForTheWindowManager() const;
+
+    /** Sends the first mapped window whose title is exactly `title` what a window manager
+        sends when its close button is clicked; false when there is no such window. */
+    bool requestClose (const juce::String& title) const;
+
 private:
     bool run (std::vector<std::string> arguments, std::string* output = nullptr) const;
+    /** The id of the first mapped window of that title, as xdotool names it; empty if none. */
+    juce::String windowId (const juce::String& title) const;
     /** Runs one of the X tools on this display and gives its output, empty when it failed. */
     juce::String tool (std::vector<std::string> arguments) const;
 

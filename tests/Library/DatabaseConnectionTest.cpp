@@ -1,6 +1,7 @@
 #include "LibraryTestSupport.h"
 #include "Support/TestSupport.h"
 
+#include "Library/Database/QueryHelpers.h"
 #include "Library/Database/RowBinding.h"
 #include "Library/Database/RowBuffer.h"
 #include "Library/Database/SqlRow.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -461,4 +463,34 @@ TEST_F (OpenWriter, ClosingWithAStatementStillPreparedLogsItAndCloses)
     EXPECT_EQ (db.openStatements.load(), 0);
     db.close();
     EXPECT_EQ (log.count ("close_v2"), 1) << "closing again does nothing";
+}
+
+TEST_F (OpenWriter, AConnectionToldToStopEndsItsStatementsAndWhatItReadCountsForNothing)
+{
+    const juce::String counting = "WITH RECURSIVE c (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000) "
+                                  "SELECT count(*) FROM c";
+    const auto stepsAnswerNothingAmiss = [] { return juce::String(); };
+    std::atomic<bool> asked { false };
+    db.stopWhen ([&] { return asked.load(); });
+    EXPECT_TRUE (db.execute (counting)) << db.lastError;
+    EXPECT_EQ (QueryHelpers::inReadTransaction (db, stepsAnswerNothingAmiss), "");
+
+    asked = true;
+    EXPECT_TRUE (db.stopAsked());
+    EXPECT_FALSE (db.execute (counting));
+    EXPECT_TRUE (db.lastError.contains ("interrupted")) << db.lastError;
+    EXPECT_EQ (QueryHelpers::inReadTransaction (db, stepsAnswerNothingAmiss), TonvikDatabase::stoppedText);
+
+    // The check goes with the connection into its next opening, which it stops as well.
+    db.close();
+    EXPECT_FALSE (db.open (file, TonvikDatabase::Role::Reader));
+    asked = false;
+    ASSERT_TRUE (db.open (file, TonvikDatabase::Role::Reader)) << db.lastError;
+    asked = true;
+    EXPECT_FALSE (db.execute (counting));
+
+    db.stopWhen ({});
+    EXPECT_FALSE (db.stopAsked());
+    EXPECT_TRUE (db.execute (counting)) << db.lastError;
+    EXPECT_EQ (QueryHelpers::inReadTransaction (db, stepsAnswerNothingAmiss), "");
 }

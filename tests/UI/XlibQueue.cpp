@@ -10,22 +10,42 @@
 
 namespace tonvik::test
 {
+namespace
+{
+    void sendCloseRequest (::Display* display, juce::Component& window)
+    {
+        auto& x = *juce::X11Symbols::getInstance();
+        XEvent close {};
+        close.xclient.type = ClientMessage;
+        close.xclient.display = display;
+        close.xclient.window = (::Window) window.getWindowHandle();
+        close.xclient.message_type = x.xInternAtom (display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = (long) x.xInternAtom (display, "WM_DELETE_WINDOW", False);
+        close.xclient.data.l[1] = CurrentTime;
+        x.xSendEvent (display, close.xclient.window, False, NoEventMask, &close);
+    }
+} // namespace
+
 bool closeRequestWaitsInXlib (juce::Component& window)
 {
     auto* display = juce::XWindowSystem::getInstance()->getDisplay();
     auto& x = *juce::X11Symbols::getInstance();
     const juce::XWindowSystemUtilities::ScopedXLock held;
-    XEvent close {};
-    close.xclient.type = ClientMessage;
-    close.xclient.display = display;
-    close.xclient.window = (::Window) window.getWindowHandle();
-    close.xclient.message_type = x.xInternAtom (display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = (long) x.xInternAtom (display, "WM_DELETE_WINDOW", False);
-    close.xclient.data.l[1] = CurrentTime;
-    x.xSendEvent (display, close.xclient.window, False, NoEventMask, &close);
+    sendCloseRequest (display, window);
     x.xSync (display, False);
     return x.xEventsQueued (display, QueuedAlready) > 0;
+}
+
+bool closeRequestWaitsUnread (juce::Component& window)
+{
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    auto& x = *juce::X11Symbols::getInstance();
+    const juce::XWindowSystemUtilities::ScopedXLock held;
+    sendCloseRequest (display, window);
+    x.xFlush (display);
+    pollfd connection { x.xConnectionNumber (display), POLLIN, 0 };
+    return ::poll (&connection, 1, 1000) > 0 && x.xEventsQueued (display, QueuedAlready) == 0;
 }
 
 bool pumpUntilXlibHoldsNoEvents (juce::Component& window, int timeoutMs)

@@ -109,3 +109,38 @@ TEST (PreviewPictureProbe, PicturesOfStoredProjects)
     ASSERT_TRUE (waitUntilDone (probe, 1));
     EXPECT_TRUE (probe.resultFor (1, "none").has_value());
 }
+
+// Closing the window stops the picture being made, wherever it has got to: a stopped picture
+// is no picture, not an empty one that would stand for an unreadable project, and a stopped
+// probe takes no more work.
+TEST (PreviewPictureProbe, AStoppedPictureIsNeitherKeptNorTakenForAnUnreadableProject)
+{
+    const auto library = makeViewLibrary (TONVIK_SCAN, TONVIK_VIEW_LIBRARY_SCRIPT);
+    ASSERT_TRUE (library.error.isEmpty()) << library.error;
+    TonvikDatabase database;
+    ASSERT_TRUE (database.open (library.database, TonvikDatabase::Role::Reader)) << database.lastError;
+    const auto id = projectIdOf (database, library.uids.at ("Dub/Dub Techno final"));
+
+    LogCapture log;
+    std::int64_t checks = 0;
+    const auto whole = PreviewPictureProbe::makePicture (library.database, id, [&checks] { return ++checks < 0; });
+    ASSERT_TRUE (whole.has_value());
+    ASSERT_NE (whole->view, nullptr);
+    const auto asked = checks;
+    for (std::int64_t stopAt = 1; stopAt <= asked; ++stopAt)
+    {
+        std::int64_t seen = 0;
+        EXPECT_FALSE (PreviewPictureProbe::makePicture (library.database, id, [&seen, stopAt] { return ++seen >= stopAt; }))
+            << "stopped at check " << stopAt << " of " << asked;
+    }
+    EXPECT_EQ (log.count ("Table preview | picture not loaded | "), 0);
+
+    PreviewPictureProbe probe;
+    EXPECT_TRUE (probe.submit (0, "final", library.database, id));
+    probe.stop();
+    EXPECT_FALSE (probe.hasOpen (0));
+    EXPECT_FALSE (probe.resultFor (0, "final").has_value());
+    EXPECT_FALSE (probe.submit (0, "other", library.database, id));
+    probe.reload (1);
+    EXPECT_FALSE (probe.submit (1, "final", library.database, id)) << "a new generation does not start it again";
+}

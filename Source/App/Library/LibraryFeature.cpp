@@ -10,10 +10,10 @@ LibraryFeature::LibraryFeature (TonvikLibrary& libraryToUse, AppConfig& settings
 
 LibraryFeature::~LibraryFeature() = default;
 
-void LibraryFeature::stop()
+void LibraryFeature::stop (int waitMs)
 {
-    versionPool.removeAllJobs (true, 5000);
-    midiCountPool.removeAllJobs (true, 5000);
+    versionPool.removeAllJobs (true, waitMs);
+    midiCountPool.removeAllJobs (true, waitMs);
 }
 
 void LibraryFeature::setTableSort (int column, bool ascending) noexcept

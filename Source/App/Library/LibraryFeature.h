@@ -113,8 +113,9 @@ public:
                     Hooks hooks);
     ~LibraryFeature();
 
-    /** Stops the MIDI count and version jobs, waiting up to 5 s for each. */
-    void stop();
+    /** Drops the waiting MIDI count and version jobs, asks the running ones to stop and
+        waits up to `waitMs` for each (0: returns at once). */
+    void stop (int waitMs = 5000);
 
     //==============================================================================
     // The list load, counts and versions

@@ -2,6 +2,7 @@
 
 #include "App/Playback/PlaybackFeature.h"
 #include "App/Plugins/PluginsFeature.h"
+#include "Library/Database/JobStop.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Plugins/Catalogue/InstalledPlugins.h"
 #include "UI/Library/LibraryView.h"
@@ -203,13 +204,19 @@ void LibraryFeature::refreshProjectMidiCounts()
     {
         const auto started = juce::Time::getMillisecondCounter();
         TonvikDatabase reader;
+        reader.stopWhen (thisJobAskedToStop);
         if (! reader.open (file, TonvikDatabase::Role::Reader))
         {
-            juce::Logger::writeToLog ("Library | midi counts | could not open database | " + reader.lastError);
+            if (! reader.stopAsked())
+                juce::Logger::writeToLog ("Library | midi counts | could not open database | " + reader.lastError);
             return;
         }
         std::map<std::int64_t, std::int32_t> read;
-        if (const auto error = TonvikMidiCountQueries::loadMidiClipCounts (reader, read); error.isNotEmpty())
+        const auto error = TonvikMidiCountQueries::loadMidiClipCounts (reader, read);
+        // Counts cut short are neither shown nor taken for a library without MIDI.
+        if (reader.stopAsked())
+            return;
+        if (error.isNotEmpty())
         {
             juce::Logger::writeToLog ("Library | midi counts | read failed | " + error);
             return;

@@ -2,6 +2,7 @@
 
 #include "App/Playback/PlaybackFeature.h"
 #include "Core/Music/VersionGroups.h"
+#include "Library/Database/JobStop.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Library/Queries/QueriesVersions.h"
 #include "UI/Library/LibraryView.h"
@@ -20,13 +21,19 @@ void LibraryFeature::refreshProjectVersions()
     {
         const auto started = juce::Time::getMillisecondCounter();
         TonvikDatabase reader;
+        reader.stopWhen (thisJobAskedToStop);
         if (! reader.open (file, TonvikDatabase::Role::Reader))
         {
-            juce::Logger::writeToLog ("Versions | could not open database | " + reader.lastError);
+            if (! reader.stopAsked())
+                juce::Logger::writeToLog ("Versions | could not open database | " + reader.lastError);
             return;
         }
         TonvikVersionQueries::Loaded loaded;
-        if (const auto error = TonvikVersionQueries::loadVersionInputs (reader, loaded); error.isNotEmpty())
+        const auto error = TonvikVersionQueries::loadVersionInputs (reader, loaded);
+        // Inputs cut short would fold the versions of only some of the songs.
+        if (reader.stopAsked())
+            return;
+        if (error.isNotEmpty())
         {
             juce::Logger::writeToLog ("Versions | read failed | " + error);
             return;

@@ -32,6 +32,14 @@ void PlaybackFeature::stop()
     masterProbe.reset();
 }
 
+void PlaybackFeature::stopForQuit()
+{
+    stopArrangement();
+    if (tablePreview != nullptr)
+        tablePreview->pictures().stop();
+    playableProbe.stop();
+}
+
 void PlaybackFeature::probeWaveformForTest (const tonvik::WaveformProbe::Request& request)
 {
     if (sampleProbe == nullptr)

@@ -108,6 +108,11 @@ public:
     /** Lets go of the arrangement player and the probes; nothing reports back afterwards. */
     void stop();
 
+    /** The close request: the arrangement, scene and table preview fall silent, and the
+        preview pictures and master look-ups are asked to stop at their next step; nothing
+        waits. */
+    void stopForQuit();
+
     //==============================================================================
     // Arrangement playback: the Arrangement tab's play button, clock, playhead, meters and
     // corner note, and the user's controls per track, saved for the project.

@@ -25,10 +25,10 @@ void PluginsFeature::stop()
     pluginState.preview.reset();
 }
 
-void PluginsFeature::stopPools()
+void PluginsFeature::stopPools (int waitMs)
 {
-    pluginSheetPool.removeAllJobs (true, 5000);
-    pluginPool.removeAllJobs (true, 5000);
+    pluginSheetPool.removeAllJobs (true, waitMs);
+    pluginPool.removeAllJobs (true, waitMs);
 }
 
 void PluginsFeature::forgetPluginCounts()

@@ -86,8 +86,9 @@ public:
     /** Lets go of the sheet's render, warm-up and preview; the warm-up renders on the sample
         player, so this runs while it still exists. */
     void stop();
-    /** Asks the pools' jobs to stop and waits up to 5 s for each. */
-    void stopPools();
+    /** Drops the pools' waiting jobs, asks the running ones to stop and waits up to
+        `waitMs` for each (0: returns at once). */
+    void stopPools (int waitMs = 5000);
 
     //==============================================================================
     // The inventory: scans and counts

@@ -3,6 +3,7 @@
 #include "App/Library/LibraryFeature.h"
 
 #include "FilterStudio/StudioDates.h"
+#include "Library/Database/JobStop.h"
 #include "Library/Queries/Plugins/QueriesPluginProjectList.h"
 #include "Library/Places/TonvikLibrary.h"
 #include "Plugins/Catalogue/PluginTooltip.h"
@@ -33,9 +34,11 @@ std::optional<PluginCountRun> countPlugins (const juce::File& databaseFile, cons
 {
     const auto started = juce::Time::getMillisecondCounter();
     TonvikDatabase reader;
+    reader.stopWhen (thisJobAskedToStop);
     if (! reader.open (databaseFile, TonvikDatabase::Role::Reader))
     {
-        juce::Logger::writeToLog ("Library | plugin counts | could not open database | " + reader.lastError);
+        if (! reader.stopAsked())
+            juce::Logger::writeToLog ("Library | plugin counts | could not open database | " + reader.lastError);
         return std::nullopt;
     }
 
@@ -59,6 +62,8 @@ std::optional<PluginCountRun> countPlugins (const juce::File& databaseFile, cons
             failure = TonvikPluginProjectListQueries::loadProjectUids (reader, uids);
         return failure.isEmpty();
     });
+    if (reader.stopAsked())
+        return std::nullopt;
     if (failed)
     {
         juce::Logger::writeToLog ("Library | plugin counts | read failed | " + failure);
@@ -106,6 +111,9 @@ void PluginsFeature::refreshProjectPluginCounts()
                         generation]() mutable
     {
         auto run = countPlugins (file, scan ? &*scan : nullptr);
+        // A count cut short is no failed count: nothing is said.
+        if (thisJobAskedToStop())
+            return;
         if (! run)
         {
             juce::MessageManager::callAsync ([self, generation]

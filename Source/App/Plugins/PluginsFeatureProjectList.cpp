@@ -3,6 +3,7 @@
 #include "App/FileOpening.h"
 #include "Core/Bytes/SafeFileName.h"
 #include "FilterStudio/StudioDates.h"
+#include "Library/Database/JobStop.h"
 #include "Library/Queries/Plugins/QueriesPluginProjectList.h"
 #include "Library/Places/ReportsFolder.h"
 #include "Library/Places/TonvikLibrary.h"
@@ -32,9 +33,11 @@ std::optional<std::vector<PluginProjectListRow>> readProjectList (const juce::Fi
                                                                   const std::vector<std::int64_t>& deviceIds, std::size_t& deviceRows)
 {
     TonvikDatabase reader;
+    reader.stopWhen (thisJobAskedToStop);
     if (! reader.open (databaseFile, TonvikDatabase::Role::Reader))
     {
-        juce::Logger::writeToLog ("Library | plugin project list | could not open database | " + reader.lastError);
+        if (! reader.stopAsked())
+            juce::Logger::writeToLog ("Library | plugin project list | could not open database | " + reader.lastError);
         return std::nullopt;
     }
     std::vector<TonvikPluginProjectListQueries::Device> devices;
@@ -52,6 +55,8 @@ std::optional<std::vector<PluginProjectListRow>> readProjectList (const juce::Fi
         }
         return failure.isEmpty();
     });
+    if (reader.stopAsked())
+        return std::nullopt;
     if (! read)
     {
         juce::Logger::writeToLog ("Library | plugin project list | read failed | " + failure);
@@ -136,6 +141,9 @@ void PluginsFeature::showPluginProjectList (const juce::String& key)
         const auto started = juce::Time::getMillisecondCounter();
         std::size_t deviceRows = 0;
         auto rows = readProjectList (file, ids, deviceRows);
+        // A list cut short is no list that could not be read.
+        if (thisJobAskedToStop())
+            return;
         juce::String text;
         if (rows)
         {

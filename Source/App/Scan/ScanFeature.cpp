@@ -120,6 +120,11 @@ void ScanFeature::updateScanStatus()
     hooks.showReadingFolders();
 }
 
+void ScanFeature::endForQuit()
+{
+    scans->endForQuit();
+}
+
 void ScanFeature::stopScanForShutdown()
 {
     scans->stopScanForShutdown();

@@ -67,6 +67,8 @@ public:
     void wireScanQueue();
     /** The poll timer's look at the running scan. */
     void updateScanStatus();
+    /** See ScanQueue::endForQuit and ScanQueue::stopScanForShutdown. */
+    void endForQuit();
     void stopScanForShutdown();
     /** Connects the library update box and the chip, then updates the library when its stamp
         is old. */

@@ -351,6 +351,15 @@ void ScanQueue::cancelScan()
         folderScan->cancel();
 }
 
+void ScanQueue::endForQuit()
+{
+    scanStopped = true;
+    scanQueue.clear();
+    folderRetryRuns.clear();
+    if (folderScan != nullptr)
+        folderScan->waitForEnd (0);
+}
+
 void ScanQueue::stopScanForShutdown()
 {
     if (folderScan == nullptr)
@@ -363,7 +372,8 @@ void ScanQueue::stopScanForShutdown()
     }
 
     const auto snapshot = folderScan->progress();
-    juce::Logger::writeToLog ("Quit | scan thread did not end within 5 s, left behind | " + snapshot.currentPath + " | phase "
+    juce::Logger::writeToLog ("Quit | scan thread did not end within " + juce::String (shutdownWaitMs) + " ms, left behind | "
+                              + snapshot.currentPath + " | phase "
                               + SlowFileWatch::phaseName (snapshot.stage) + " | s " + juce::String (snapshot.currentMs / 1000));
     markScanLeftBehind();
     // Deleting it would wait for the thread without end; the process ends around it.

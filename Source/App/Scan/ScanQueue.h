@@ -129,8 +129,10 @@ public:
         LibraryUpdateBox& box;
     };
 
-    /** How long the end of the program waits for a running scan. */
-    static constexpr int shutdownWaitMs = 5000;
+    /** How long the end of the program waits for a running scan, which was asked to end at
+        the close request already: a scan still reading then is left to the process's end, so
+        that closing the window never waits for one long file. */
+    static constexpr int shutdownWaitMs = 300;
 
     /** Settings: the calculation stamp the library was last fully updated for, and the
         program version whose folder retry completed. */
@@ -166,6 +168,10 @@ public:
     void updateImportDialog (bool showFinished);
     /** Stops reading: the running scan after its file, the queued ones at once. */
     void cancelScan();
+    /** The close request: the queued reads are dropped and the running scan is asked to end
+        without writing anything more (what the writer holds still finishes or rolls back);
+        returns at once. */
+    void endForQuit();
     /** Waits for a running scan at most shutdownWaitMs; one that does not end is logged and
         left to the process's end. */
     void stopScanForShutdown();

@@ -9,6 +9,7 @@
 #include "Scan/Road/UsageKeys.h"
 #include "UI/Widgets/Settings/ConsentLists.h"
 #include "UI/Widgets/TonvikDialog.h"
+#include "UI/WindowEventsWaiting.h"
 
 UsageFeature::UsageFeature (TonvikLibrary& libraryToUse, AppConfig& settingsToUse, juce::Component& parent,
                             UsageSession::Options options, Hooks hooksToUse)
@@ -20,6 +21,7 @@ UsageFeature::UsageFeature (TonvikLibrary& libraryToUse, AppConfig& settingsToUs
 UsageFeature::~UsageFeature()
 {
     waitForTheKeysToLeave (false);
+    waitForInputToSettle (false);
     stop();
 }
 
@@ -78,22 +80,65 @@ void UsageFeature::globalFocusChanged (juce::Component* focused)
                                      });
 }
 
+bool UsageFeature::inputUnderWay()
+{
+    // A window kept busy a moment leaves the second click of a double click still unread.
+    if (windowEventsWaiting())
+        return true;
+    const auto now = juce::Time::getCurrentTime();
+    const auto doubleClick = juce::RelativeTime::milliseconds (juce::MouseEvent::getDoubleClickTimeout());
+    for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+        if (source.isDragging() || now - source.getLastMouseDownTime() < doubleClick)
+            return true;
+    if (juce::ModifierKeys::getCurrentModifiersRealtime().isAnyModifierKeyDown())
+        return true;
+    for (const int key : { juce::KeyPress::returnKey, juce::KeyPress::escapeKey, juce::KeyPress::spaceKey })
+        if (juce::KeyPress::isKeyCurrentlyDown (key))
+            return true;
+    return false;
+}
+
+void UsageFeature::waitForInputToSettle (bool waiting)
+{
+    if (waiting)
+        startTimer (settleCheckMs);
+    else
+        stopTimer();
+}
+
+void UsageFeature::timerCallback()
+{
+    if (inputUnderWay())
+        return;
+    stopTimer();
+    // Posted, so that whatever the click or key started has run to its end first.
+    juce::MessageManager::callAsync ([self = juce::WeakReference<UsageFeature> (this)]
+                                     {
+                                         if (self != nullptr && self->usageConsentPending)
+                                             self->maybeAskUsageConsent();
+                                     });
+}
+
 void UsageFeature::maybeAskUsageConsent()
 {
     usageConsentPending = false;
     waitForTheKeysToLeave (false);
+    waitForInputToSettle (false);
     if (usageSession == nullptr || ! library.isOpen())
         return;
 
-    // Keys typed into the search must reach it, not a card that opens under the user's typing.
+    // Keys typed into the search must reach it, not a card that opens under the user's typing;
+    // and the click that took the keys from it is for what it was aimed at.
     const bool typing = typingIn (juce::Component::getCurrentlyFocusedComponent());
-    const bool busy = typing || (hooks.busy && hooks.busy())
+    const bool settling = ! typing && inputUnderWay();
+    const bool busy = typing || settling || (hooks.busy && hooks.busy())
                       || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
     switch (UsageConsent::ask (usageSession->consent(), hooks.hasProjects && hooks.hasProjects(), busy))
     {
         case UsageConsent::Decision::askLater:
             usageConsentPending = true;
             waitForTheKeysToLeave (typing);
+            waitForInputToSettle (settling);
             return;
         case UsageConsent::Decision::dontAsk: return;
         case UsageConsent::Decision::askNow: break;

@@ -16,7 +16,7 @@ struct ScanProgress;
 
 /** The anonymous usage report with its consent question, the update checks with their last
     result, and the About overlay that shows them. Message thread only. */
-class UsageFeature : private juce::FocusChangeListener
+class UsageFeature : private juce::FocusChangeListener, private juce::Timer
 {
 public:
     /** What the feature asks of the rest of the program. */
@@ -47,8 +47,15 @@ public:
     void setUsageConsent (UsageConsent::State state);
     /** Asks for consent once, now or, while busy, once the user is free again. While a text
         field of dialogParent has the keys the user may be typing: the question waits until
-        the keys leave it. */
+        the keys leave it. While a click or a key is under way (see inputUnderWay) it waits
+        until that has done what it was for, so that a card never takes the click or key
+        that led to it. */
     void maybeAskUsageConsent();
+
+    /** A mouse button is down, the last press could still become a double-click, a modifier
+        key or one of the keys that answer a card (Return, Escape, space) is held, or events of
+        the window system wait to be handled. */
+    static bool inputUnderWay();
     /** The question was put off and is to be asked at the next free moment. */
     bool consentPending() const noexcept { return usageConsentPending; }
     /** Connects a newly created Settings window's statistics switch and preview button. */
@@ -79,6 +86,8 @@ private:
     /** A text field of dialogParent has the keys. */
     bool typingIn (const juce::Component* focused) const;
     void waitForTheKeysToLeave (bool waiting);
+    void waitForInputToSettle (bool waiting);
+    void timerCallback() override;
 
     TonvikLibrary& library;
     AppConfig& settings;
@@ -89,6 +98,8 @@ private:
     std::unique_ptr<UsageSession> usageSession;
     bool usageConsentPending = false;
     bool waitingForKeys = false;
+    /** How often a question put off for a click or key looks whether it has settled. */
+    static constexpr int settleCheckMs = 50;
     AboutOverlay::UpdateState::Kind updateState = AboutOverlay::UpdateState::Kind::None;
     juce::String updateVersion;
     std::unique_ptr<UpdateCheck> updateCheck;

@@ -41,6 +41,9 @@ juce::String inReadTransaction (TonvikDatabase& database, const std::function<ju
 
     if (! committed && result.isEmpty())
         result = database.lastError.isNotEmpty() ? database.lastError : juce::String ("Lesetransaktion abgebrochen");
+    // A step cut short may have read on as if its rows had ended: nothing of it counts.
+    if (database.stopAsked())
+        return TonvikDatabase::stoppedText;
     return result;
 }
 

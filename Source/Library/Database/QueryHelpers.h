@@ -64,7 +64,8 @@ juce::String eachRowOf (TonvikDatabase& database, const char* sql, std::int64_t 
 /** Runs `steps` inside one read transaction of the connection, so that everything they read
     comes from one snapshot. The result is the text `steps` returned; when the transaction
     itself cannot begin or commit, the connection's last error text, or "Lesetransaktion
-    abgebrochen" when that is empty. */
+    abgebrochen" when that is empty; TonvikDatabase::stoppedText whenever the connection was
+    asked to stop (TonvikDatabase::stopWhen), whatever the steps answered. */
 juce::String inReadTransaction (TonvikDatabase& database, const std::function<juce::String()>& steps);
 
 /** The number a counting statement gives, or 0 when it does not run: for room reserved

@@ -301,6 +301,9 @@ bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
         return failedOpen (fileWasMade);
     }
     handle = opened;
+    // A connection without one leaves SQLite's progress handler to whoever else sets it.
+    if (stopCheck)
+        installStopCheck();
 
     // The word-part search table cannot even be read without its tokenizer.
     const auto tokenizerError = FoldedTrigramTokenizer::registerWith (handle);
@@ -641,6 +644,35 @@ void TonvikDatabase::interrupt()
 {
     if (auto* current = handle)
         sqlite3_interrupt (current);
+}
+
+void TonvikDatabase::stopWhen (std::function<bool()> asked)
+{
+    const bool hadOne = static_cast<bool> (stopCheck);
+    stopCheck = std::move (asked);
+    if (stopCheck || hadOne)
+        installStopCheck();
+}
+
+bool TonvikDatabase::stopAsked() const
+{
+    return stopCheck && stopCheck();
+}
+
+void TonvikDatabase::installStopCheck()
+{
+    if (handle == nullptr)
+        return;
+    if (! stopCheck)
+    {
+        sqlite3_progress_handler (handle, 0, nullptr, nullptr);
+        return;
+    }
+    // Often enough that a long scan of a table ends within a few milliseconds of the request.
+    constexpr int stepsBetweenChecks = 1000;
+    sqlite3_progress_handler (handle, stepsBetweenChecks,
+                              [] (void* connection) { return static_cast<TonvikDatabase*> (connection)->stopAsked() ? 1 : 0; },
+                              this);
 }
 
 bool TonvikDatabase::configureConnection (Role role)

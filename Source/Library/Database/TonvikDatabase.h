@@ -14,7 +14,7 @@ struct sqlite3_stmt;
 
     A connection is used by one thread at a time (it is opened without SQLite's connection
     mutex); only interrupt() and the openStatements count may be touched from another
-    thread. Nothing throws: every failure leaves its German text in lastError.
+    thread. A background job's connection can be made to stop with its job (stopWhen). Nothing throws: every failure leaves its German text in lastError.
 
     Every connection knows the folding trigram tokenizer of the word-part search and the
     table of kept rows that writes take their rows from (KeptRowsTable), so it must be opened
@@ -130,6 +130,19 @@ public:
         stays open. */
     void interrupt();
 
+    /** From now on, also across later opens, every statement of the connection ends with
+        SQLite's "interrupted" once `asked` answers true, so that a background job stops within
+        its query when its owner goes. SQLite asks it every thousand steps of its engine, on
+        the thread that runs the statement; an empty function turns this off again. */
+    void stopWhen (std::function<bool()> asked);
+
+    /** Whether the function given to stopWhen answers true now. Whatever such a connection
+        read may be cut short, so a load checks this before it hands out what it read. */
+    bool stopAsked() const;
+
+    /** What a load answers when it was cut short by stopWhen. */
+    static constexpr const char* stoppedText = "Lesen angehalten";
+
     /** The pragmas of the role, each as its own statement. */
     bool configureConnection (Role role);
 
@@ -199,8 +212,10 @@ private:
     void giveBack (sqlite3_stmt* statement, StatementShelf* shelf, std::uint64_t opening);
     bool yieldsRow (const char* sql, const juce::String& first, const juce::String& second);
     bool carryOverLastFolder();
+    void installStopCheck();
 
     sqlite3* handle = nullptr;
+    std::function<bool()> stopCheck;
     juce::File file;
     /** SQLite's result code of the last failure that had one; cleared as each check of an
         opening begins. */

@@ -23,9 +23,14 @@ TonvikLibrary::TonvikLibrary (const TonvikPaths& dataPaths) : paths (dataPaths) 
 
 TonvikLibrary::~TonvikLibrary()
 {
+    close();
+    queue.reset();
+}
+
+void TonvikLibrary::close()
+{
     if (queue != nullptr)
         queue->stop();
-    queue.reset();
     readerConnection.close();
     writerConnection.close();
 }

@@ -20,6 +20,11 @@ public:
         reader and the writer. */
     ~TonvikLibrary();
 
+    /** What the destructor does, keeping the objects: a thread that still holds the queue
+        is answered that it takes no more jobs. For a process that ends without taking its
+        objects apart. Repeating it is harmless. */
+    void close();
+
     /** Opens everything in one step: the data folder, the writer (which backs up, climbs
         and checks the file), the reader and the queue. An error text, empty on success;
         a failed opening leaves the library closed and may be repeated. Runs on the

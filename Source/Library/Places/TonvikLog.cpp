@@ -41,7 +41,13 @@ TonvikLog::TonvikLog (const TonvikPaths& paths)
 
 TonvikLog::~TonvikLog()
 {
-    logMessage ("---- end of session");
+    endSession();
+}
+
+void TonvikLog::endSession()
+{
+    if (! ended.exchange (true))
+        logMessage ("---- end of session");
 }
 
 juce::String TonvikLog::sessionHeader (const juce::Time& now)

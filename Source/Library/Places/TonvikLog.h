@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+
 /** The program's one log file, "logs/tonvik.log" in the data folder.
 
     Installed as the framework's current logger, so every juce::Logger line of any thread
@@ -24,8 +26,12 @@ public:
     /** Creates the "logs" folder when missing and writes "Start | log open". */
     explicit TonvikLog (const TonvikPaths& paths);
 
-    /** Writes "---- end of session". */
+    /** Writes "---- end of session" unless endSession did. */
     ~TonvikLog() override;
+
+    /** Writes "---- end of session" now, for a process that ends without destroying the log;
+        once only. Lines logged after it still land in the file. */
+    void endSession();
 
     /** Writes one message line; callable from any thread. */
     void logMessage (const juce::String& message) override;
@@ -49,6 +55,7 @@ private:
     juce::File logFile;
     juce::CriticalSection lock;
     bool headerWritten = false;
+    std::atomic<bool> ended { false };
 
     JUCE_DECLARE_NON_COPYABLE (TonvikLog)
 };

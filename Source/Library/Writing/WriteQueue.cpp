@@ -109,20 +109,32 @@ void WriteQueue::stop()
         waiting = 0;
     }
 
+    bool userDataRunning = false;
+    {
+        const juce::ScopedLock sl (lock);
+        userDataRunning = running > 0 && runningUserData;
+    }
     signalThreadShouldExit();
     notify();
-    if (! waitForThreadToExit (stopWaitMs))
+    if (! waitForThreadToExit (userDataRunning ? stopWaitMs : rebuildableStopWaitMs))
     {
-        juce::Logger::writeToLog ("Writer | thread did not stop in time, user data jobs dropped");
-        for (auto& entry : keep)
-            drop.push_back (std::move (entry));
-        keep.clear();
+        if (userDataRunning)
+        {
+            juce::Logger::writeToLog ("Writer | thread did not stop in time, user data jobs dropped");
+            for (auto& entry : keep)
+                drop.push_back (std::move (entry));
+            keep.clear();
+        }
 
         juce::Logger::writeToLog ("Writer | interrupting the running job");
         do
             writer.interrupt();
         while (! waitForThreadToExit (50));
     }
+
+    // An interrupt may have come between a job and its rollback.
+    if (auto* handle = writer.getHandle(); handle != nullptr && sqlite3_get_autocommit (handle) == 0)
+        writer.execute ("ROLLBACK");
 
     for (const auto& entry : keep)
     {
@@ -167,6 +179,8 @@ void WriteQueue::run()
                                entries.end());
                 if (! entries.empty())
                     ++running;
+                runningUserData = std::any_of (entries.begin(), entries.end(),
+                                               [] (const Entry& e) { return e.safety == Safety::UserData; });
             }
         }
 
@@ -186,7 +200,9 @@ void WriteQueue::run()
             {
                 statisticsDue = true;
             }
-            checkpointRule (false);
+            // Stopping, the checkpoint is left to closing the connection.
+            if (! threadShouldExit())
+                checkpointRule (false);
 
             const juce::ScopedLock sl (lock);
             --running;
@@ -302,11 +318,19 @@ bool WriteQueue::runTogether (const Posting& posting)
                             [] (const Entry& e) { return e.safety == Safety::Rebuildable || e.refreshStatistics; });
     }
 
-    juce::Logger::writeToLog ("Writer | " + juce::String ((int) entries.size()) + " jobs together failed, each is run alone | "
-                              + outcome.error);
+    // Stopping, only the user's own data is worth writing again: the rest would be dropped
+    // had it still been waiting.
+    const bool stopping = threadShouldExit();
+    juce::Logger::writeToLog ("Writer | " + juce::String ((int) entries.size()) + " jobs together failed, "
+                              + (stopping ? "those of user data are run alone | " : "each is run alone | ") + outcome.error);
     bool changed = false;
     for (const auto& entry : entries)
-        changed = (runOne (entry) && (entry.safety == Safety::Rebuildable || entry.refreshStatistics)) || changed;
+    {
+        if (stopping && entry.safety == Safety::Rebuildable)
+            report (entry, cancelled);
+        else
+            changed = (runOne (entry) && (entry.safety == Safety::Rebuildable || entry.refreshStatistics)) || changed;
+    }
     return changed;
 }
 

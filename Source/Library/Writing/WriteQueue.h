@@ -28,7 +28,8 @@ struct sqlite3;
     planner's statistics are refreshed.
 
     stop() drops the waiting jobs except those that carry the user's own data, which it
-    writes itself before it returns.
+    writes itself before it returns; a rebuildable job still running is rolled back after a
+    moment, as a waiting one is dropped.
 */
 class WriteQueue final : private juce::Thread
 {
@@ -70,6 +71,8 @@ public:
     static constexpr int idleWaitMs = 200;
     static constexpr int truncateRetryMs = 30000;
     static constexpr int stopWaitMs = 30000;
+    /** How long stop() lets a running job without user data go on before it rolls it back. */
+    static constexpr int rebuildableStopWaitMs = 100;
     /** Pages committed to the log since the last passive checkpoint that make the next one due:
         48 MiB, three quarters of the size that is truncated. A scan's commits rewrite the same
         pages many times, so a checkpoint in its middle copies pages that are copied again at
@@ -116,8 +119,10 @@ public:
 
     /** Ends the queue: waiting rebuildable jobs are answered (false, "abgebrochen"), waiting
         user-data jobs are written on the calling thread and answered there. Waits for a
-        running job; one that outlasts the wait has its statement interrupted, because a
-        thread ended by force would leave its transaction half done. Repeating it is harmless. */
+        running job, rebuildableStopWaitMs for one without user data and stopWaitMs for one
+        with; one that outlasts the wait has its statement interrupted, because a thread
+        ended by force would leave its transaction half done, and its transaction rolls back.
+        Repeating it is harmless. */
     void stop();
 
     using juce::Thread::getThreadName;
@@ -160,6 +165,8 @@ private:
     /** Entries in `jobs`, those of groups counted one by one. */
     int waiting = 0;
     int running = 0;
+    /** The running posting holds an entry of the user's own data. */
+    bool runningUserData = false;
     bool accepting = false;
 
     bool statisticsDue = false;

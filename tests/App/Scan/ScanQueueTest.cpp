@@ -268,7 +268,7 @@ TEST_F (ScanQueueTest, AFinishedFolderIsRecordedAndASingleProjectOrBundleIsNot)
     EXPECT_EQ (number ("SELECT count(*) FROM import_folders"), 1);
 }
 
-TEST_F (ScanQueueTest, AScanThatDoesNotEndAtQuitIsLeftBehindAfterFiveSeconds)
+TEST_F (ScanQueueTest, AScanThatDoesNotEndAtQuitIsLeftBehindAfterTheShutdownWait)
 {
     // A thread that ignores every request to end, as a reader stuck in a system call would.
     struct Stubborn final : juce::Thread
@@ -309,21 +309,38 @@ TEST_F (ScanQueueTest, AScanThatDoesNotEndAtQuitIsLeftBehindAfterFiveSeconds)
     const auto started = juce::Time::getMillisecondCounterHiRes();
     queue.reset();
     const auto waited = juce::Time::getMillisecondCounterHiRes() - started;
-    EXPECT_GE (waited, 5000.0);
-    EXPECT_LE (waited, 5500.0);
-    EXPECT_EQ (logs.count ("Quit | scan thread did not end within 5 s, left behind | /music/slow.als | phase samples | s 61"), 1);
+    EXPECT_GE (waited, (double) ScanQueue::shutdownWaitMs);
+    EXPECT_LE (waited, ScanQueue::shutdownWaitMs + 500.0);
+    EXPECT_EQ (logs.count ("Quit | scan thread did not end within 300 ms, left behind | /music/slow.als | phase samples | s 61"), 1);
     EXPECT_TRUE (scanLeftBehind());
 
     thread.released = true;
     thread.stopThread (1000);
 }
 
-TEST_F (ScanQueueTest, AScanThatEndsAtQuitIsWaitedForExactlyFiveSeconds)
+TEST_F (ScanQueueTest, AScanThatEndsAtQuitIsWaitedForAtMostTheShutdownWait)
 {
     queue->startScan (music, false, false, {});
     auto state = scans[0];
     queue.reset();
-    EXPECT_EQ (state->waits, (std::vector<int> { 5000 }));
+    EXPECT_EQ (state->waits, (std::vector<int> { ScanQueue::shutdownWaitMs }));
+    EXPECT_EQ (logs.count ("Quit |"), 0);
+}
+
+// The close request asks the running scan to end without waiting for it, and nothing queued
+// starts any more; the end of the program waits for the scan as before.
+TEST_F (ScanQueueTest, TheCloseRequestAsksTheScanToEndAndDropsTheQueueWithoutWaiting)
+{
+    for (const auto* name : { "A", "B", "C" })
+        queue->startScan (music.getChildFile (name), false, false, {});
+    queue->endForQuit();
+    ASSERT_EQ (scans.size(), 1u);
+    EXPECT_EQ (scans[0]->waits, (std::vector<int> { 0 }));
+    EXPECT_TRUE (queue->queued().empty());
+
+    finishScan (0);
+    EXPECT_EQ (scans.size(), 1u) << "no queued read starts";
+    queue.reset();
     EXPECT_EQ (logs.count ("Quit |"), 0);
 }
 

@@ -564,21 +564,72 @@ TEST_F (QueueFixture, ALargeLogIsTruncatedWhenNothingReadsIt)
     }
 }
 
-TEST_F (QueueFixture, AJobThatOutlastsTheStopIsInterruptedNotKilled)
+namespace
+{
+/** A job that writes a row, says so and then runs a statement that never ends by itself. */
+WriteQueue::Job endless (std::atomic<bool>& started)
+{
+    return [&started] (TonvikDatabase& db)
+    {
+        db.execute ("INSERT INTO t (n) VALUES (1)");
+        started = true;
+        const bool finished = db.execute ("WITH RECURSIVE c (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                                          "SELECT count(*) FROM c WHERE x < 0 AND x > 0 LIMIT 1");
+        return finished ? juce::String() : db.lastError;
+    };
+}
+} // namespace
+
+// What a running job without the user's data writes is rolled back at the stop after a
+// moment, as it would have been dropped had it still waited; the user's data waiting behind
+// it is written all the same. Alone or in a group, it is not run again.
+TEST_F (QueueFixture, ARebuildableJobRunningAtTheStopIsRolledBackAndTheUserDataStillWritten)
+{
+    for (const bool together : { false, true })
+    {
+        SCOPED_TRACE (together ? "in a group" : "alone");
+        WriteQueue own (writer, {});
+        own.start();
+        std::atomic<bool> started { false };
+        Reply longReply, partner, waiting;
+        if (together)
+        {
+            own.postTogether ({ { endless (started), recordInto (longReply), WriteQueue::Safety::Rebuildable, false, {}, {} },
+                                { insert (3), recordInto (partner), WriteQueue::Safety::Rebuildable, false, {}, {} } });
+        }
+        else
+        {
+            own.post (endless (started), recordInto (longReply), WriteQueue::Safety::Rebuildable);
+        }
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return started.load(); }));
+        own.post (insert (2), recordInto (waiting), WriteQueue::Safety::UserData);
+
+        LogCapture log;
+        own.stop();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return longReply.done && (! together || partner.done); }));
+        EXPECT_FALSE (longReply.ok);
+        EXPECT_TRUE (waiting.done && waiting.ok) << waiting.error;
+        EXPECT_FALSE (log.contains ("user data jobs dropped"));
+        EXPECT_FALSE (log.contains ("each is run alone"));
+        if (together)
+        {
+            EXPECT_EQ (partner.error, "abgebrochen");
+        }
+        EXPECT_EQ (rows ("n IN (1, 3)"), 0) << "rolled back";
+        EXPECT_EQ (rows ("n = 2"), 1);
+        writer.execute ("DELETE FROM t");
+    }
+    RawDb raw (file, true);
+    EXPECT_EQ (raw.text ("PRAGMA integrity_check"), "ok");
+}
+
+TEST_F (QueueFixture, AUserDataJobThatOutlastsTheStopIsInterruptedNotKilled)
 {
     // The one slow test: the stop waits its full thirty seconds before it interrupts.
     queue.start();
     std::atomic<bool> started { false };
     Reply longReply, waiting;
-    queue.post ([&] (TonvikDatabase& db)
-                {
-                    db.execute ("INSERT INTO t (n) VALUES (1)");
-                    started = true;
-                    const bool finished = db.execute ("WITH RECURSIVE c (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
-                                                      "SELECT count(*) FROM c WHERE x < 0 AND x > 0 LIMIT 1");
-                    return finished ? juce::String() : db.lastError;
-                },
-                recordInto (longReply), WriteQueue::Safety::Rebuildable);
+    queue.post (endless (started), recordInto (longReply), WriteQueue::Safety::UserData);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return started.load(); }));
     queue.post (insert (2), recordInto (waiting), WriteQueue::Safety::UserData);
 

@@ -485,7 +485,12 @@ juce::String loadProjectView (TonvikDatabase& database, long long projectId, Pro
             [&]
             {
                 for (auto& row : local.clipLibrary)
+                {
+                    // A pattern whose read was cut short would look like one without notes.
+                    if (database.stopAsked())
+                        return juce::String (TonvikDatabase::stoppedText);
                     row.patternNotes = loadPatternNotes (database, row.clipId, row.usedNotes, noteLimit);
+                }
                 return juce::String();
             },
             [&] { return runSession (database, projectId, local, noteLimit); },

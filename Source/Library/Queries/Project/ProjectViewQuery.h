@@ -14,7 +14,9 @@ namespace TonvikQueries
     sounding notes are more get no note picture (0 refuses every clip with notes).
 
     Errors: "Projekt nicht gefunden: " and the id; "Reiterzahlen fehlen"; the failing step's
-    own text; "Lesetransaktion abgebrochen" when the transaction fails without a text. */
+    own text; "Lesetransaktion abgebrochen" when the transaction fails without a text;
+    TonvikDatabase::stoppedText when the connection was asked to stop, which it does between
+    two clips at the latest. */
 juce::String loadProjectView (TonvikDatabase& database, long long projectId, ProjectViewRows& rows, long long noteLimit);
 
 /** The smaller load of an export, for the project of the uid: head, calculations, samples

@@ -67,7 +67,12 @@ juce::String runSession (TonvikDatabase& database, long long projectId, ProjectV
         return error;
 
     for (auto& cell : rows.sessionCells)
+    {
+        // A pattern whose read was cut short would look like one without notes.
+        if (database.stopAsked())
+            return TonvikDatabase::stoppedText;
         cell.patternNotes = loadPatternNotes (database, cell.clipId, cell.usedNotes, noteLimit);
+    }
     return {};
 }
 } // namespace TonvikQueries

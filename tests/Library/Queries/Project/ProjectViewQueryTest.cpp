@@ -124,6 +124,52 @@ TEST_F (ProjectView, AFailingStepGivesItsOwnTextAndLeavesTheRecordAtItsDefault)
     }
 }
 
+// A job's load may be told to stop at any moment: within a statement, between the patterns of
+// two clips or after the last step. Whenever it comes, the load answers the stop and hands out
+// nothing, not the rows read so far, nor patterns that look as if they had no notes.
+TEST_F (ProjectView, ALoadToldToStopHandsOutNothingWhereverTheStopComes)
+{
+    auto p = fullProject();
+    using UsedNotes = decltype (p.clipAnalyses[0].usedNotes);
+    const auto noLength = UsedNotes::none ("nicht_unterstuetzt: Clip ohne duration und ohne playStop");
+    for (int i = 0; i < 3; ++i)
+    {
+        p.clips.push_back (notesClip ("t1", "pattern" + std::to_string (i), { note ("0", "1", "60") }));
+        p.clipAnalyses.push_back (analysisOf (1, "fp-p" + std::to_string (i)));
+    }
+    for (const std::size_t i : { 0, 2, 3, 4, 5 })
+    {
+        p.clipAnalyses[i].usedNotes = noLength;
+        p.clipAnalyses[i].usedExpressions = decltype (p.clipAnalyses[i].usedExpressions)::none ("keine");
+    }
+    const auto id = store (p);
+
+    std::int64_t checks = 0;
+    reader().stopWhen ([&checks] { return ++checks < 0; });
+    const auto whole = load (id);
+    const auto asked = checks;
+    ASSERT_FALSE (whole.clipLibrary.empty());
+    ASSERT_FALSE (whole.sessionCells.empty());
+    ASSERT_GT (asked, 5) << "a check between the patterns of every clip and cell";
+
+    for (std::int64_t stopAt = 1; stopAt <= asked; ++stopAt)
+    {
+        std::int64_t seen = 0;
+        reader().stopWhen ([&seen, stopAt] { return ++seen >= stopAt; });
+        ProjectViewRows rows;
+        rows.sceneCount = 9;
+        EXPECT_EQ (TonvikQueries::loadProjectView (reader(), id, rows, pageNoteLimit), TonvikDatabase::stoppedText)
+            << "stopped at check " << stopAt << " of " << asked;
+        EXPECT_TRUE (rows.clipLibrary.empty());
+        EXPECT_TRUE (rows.sessionCells.empty());
+        EXPECT_EQ (rows.meta.path, "");
+        EXPECT_EQ (rows.sceneCount, 0);
+    }
+
+    reader().stopWhen ({});
+    EXPECT_EQ (load (id).clipLibrary.size(), whole.clipLibrary.size()) << "the next load works again";
+}
+
 TEST_F (ProjectView, ATransactionThatCannotBeginGivesTheConnectionsText)
 {
     ProjectViewRows rows;
