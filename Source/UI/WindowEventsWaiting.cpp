@@ -10,7 +10,9 @@ bool windowEventsWaiting()
 {
     auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
     auto* display = system != nullptr ? system->getDisplay() : nullptr;
-    if (display == nullptr)
+    // Without a window of ours no click or key can be on its way to one; and Xlib may hold an
+    // event of the framework's hidden message window that nothing wakes it to read.
+    if (display == nullptr || juce::ComponentPeer::getNumPeers() == 0)
         return false;
 
     auto& x = *juce::X11Symbols::getInstance();
