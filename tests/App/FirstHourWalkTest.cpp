@@ -1454,7 +1454,8 @@ TEST (FirstHourWalk, ADoubleClickFromTheSearchOpensTheProjectBeforeTheQuestionAn
         const auto projects = home.getChildFile ("Projects");
         ASSERT_TRUE (projects.createDirectory());
         ASSERT_TRUE (writeSessionProject (projects.getChildFile ("Walk Song.dawproject")));
-        // Songs of their own, not versions of one: each has its row and its preview.
+        // Alike enough to be taken for versions of one song: the table folds them under the
+        // newest, whose preview reads a large project.
         const juce::StringArray large { "Walk Amber", "Walk Cedar", "Walk Delta", "Walk Ember", "Walk Fjord", "Walk Grove" };
         for (int i = 0; i < large.size(); ++i)
             ASSERT_TRUE (writeLargeProject (projects.getChildFile (large[i] + ".dawproject"), 50000 + i * 4));

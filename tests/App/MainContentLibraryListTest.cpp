@@ -42,6 +42,8 @@ TEST_F (LibraryListFixture, ALoadResetsTheCountsAndStartsTheJobs)
     EXPECT_EQ (lead->olderVersionCount, 1);
     EXPECT_TRUE (log.contains ("Versions | groups 1 | projects 2 | ms "));
     EXPECT_TRUE (log.contains (" | read ms "));
+    ASSERT_TRUE (content->loadProjects());
+    EXPECT_EQ (shownRow ("Dub/Dub Techno 2"), nullptr) << "a reload unfolded the versions until the grouping came again";
 
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! content->projectListForTest().orderedRows().front().midiText.startsWith (juce::String::fromUTF8 ("\xe2\x80\x93")); }, 20000));
     EXPECT_TRUE (log.contains ("Library | midi counts | projects "));

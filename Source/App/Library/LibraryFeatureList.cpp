@@ -22,8 +22,9 @@ bool LibraryFeature::loadProjects()
     hooks.dropPluginCounts();
     ++midiCountsGeneration;
     projectList.setMidiCounts (std::nullopt);
+    // The last grouping folds the rows until the new one comes: rows that unfold and fold again
+    // a moment later move under the pointer of a user about to click one.
     ++versionsGeneration;
-    versionGroupByUid.clear();
 
     if (hooks.tourRunning())
         hooks.skipTour();
