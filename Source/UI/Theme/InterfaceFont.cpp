@@ -4,6 +4,9 @@
 #include "UI/Theme/FamilyCharacters.h"
 #include "UI/Theme/TonvikLookAndFeel.h"
 
+#include <utility>
+#include <vector>
+
 namespace InterfaceFont
 {
 namespace
@@ -87,31 +90,20 @@ juce::Font makeFor (const juce::String& text, float heightInPixels, bool bold)
 
 namespace InterfaceFont
 {
-void drawLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, const juce::Font& font,
-               juce::Colour colour, juce::Justification justification)
+juce::GlyphArrangement lineGlyphs (const juce::String& text, juce::Rectangle<int> area, const juce::Font& font,
+                                   juce::Justification justification)
 {
-    g.setColour (colour);
-    g.setFont (font);
     const auto primary = font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName() ? family() : font.getTypefaceName();
-    if (familyCovers (primary, text))
-    {
-        g.drawText (text, area, justification, false);
-        return;
-    }
-
-    juce::AttributedString runs;
-    runs.setJustification (justification);
-    runs.setWordWrap (juce::AttributedString::none);
+    const bool bold = font.isBold() || font.getTypefaceStyle().containsIgnoreCase ("bold");
+    std::vector<std::pair<juce::String, juce::Font>> runs;
     juce::String run;
     juce::String runFamily = primary;
-    const bool bold = font.isBold() || font.getTypefaceStyle().containsIgnoreCase ("bold");
     const auto flush = [&]
     {
         // Each family at the height that gives its letters the size of the primary family's.
         if (run.isNotEmpty())
-            runs.append (run,
-                         juce::Font (runFamily, font.getTypefaceStyle(), font.getHeight() * FaceHeight::scaleBetween (primary, runFamily, bold)),
-                         colour);
+            runs.emplace_back (run, juce::Font (runFamily, font.getTypefaceStyle(),
+                                                font.getHeight() * FaceHeight::scaleBetween (primary, runFamily, bold)));
         run.clear();
     };
     for (auto t = text.getCharPointer(); ! t.isEmpty();)
@@ -129,10 +121,41 @@ void drawLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<int>
     }
     flush();
 
+    // One baseline for every run, below the tallest ascent: the framework's own layout puts
+    // each run under its own font's ascent, so a fallback face sat lower than its neighbours.
+    float ascent = 0.0f;
+    float descent = 0.0f;
+    for (const auto& [runText, runFont] : runs)
+    {
+        ascent = juce::jmax (ascent, runFont.getAscent());
+        descent = juce::jmax (descent, runFont.getDescent());
+    }
+    juce::GlyphArrangement glyphs;
+    float x = 0.0f;
+    for (const auto& [runText, runFont] : runs)
+    {
+        glyphs.addLineOfText (runFont, runText, x, ascent);
+        x += runFont.getStringWidthFloat (runText);
+    }
+    const auto placed = justification.appliedToRectangle (juce::Rectangle<float> (x, ascent + descent), area.toFloat());
+    glyphs.moveRangeOfGlyphs (0, -1, placed.getX(), placed.getY());
+    return glyphs;
+}
+
+void drawLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, const juce::Font& font,
+               juce::Colour colour, juce::Justification justification)
+{
+    g.setColour (colour);
+    g.setFont (font);
+    const auto primary = font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName() ? family() : font.getTypefaceName();
+    if (familyCovers (primary, text))
+    {
+        g.drawText (text, area, justification, false);
+        return;
+    }
+
     juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (area);
-    juce::TextLayout layout;
-    layout.createLayout (runs, (float) area.getWidth());
-    layout.draw (g, area.toFloat());
+    lineGlyphs (text, area, font, justification).draw (g);
 }
 } // namespace InterfaceFont

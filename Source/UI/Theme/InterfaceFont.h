@@ -50,6 +50,12 @@ juce::String familyFor (const juce::String& text);
 /** make() in the family that draws this text. */
 juce::Font makeFor (const juce::String& text, float heightInPixels, bool bold);
 
+/** The glyphs of one line of text in the font's family, each run of characters the family lacks
+    in a fallback family that has them, at the same size and weight, all on one baseline, placed
+    in the area by the justification. */
+juce::GlyphArrangement lineGlyphs (const juce::String& text, juce::Rectangle<int> area, const juce::Font& font,
+                                   juce::Justification justification);
+
 /** Draws one line of text like Graphics::drawText (clipped, never shortened), but each run of
     characters the font's family lacks in a fallback family that has them, at the same size
     and weight. */
