@@ -721,8 +721,12 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
     EXPECT_TRUE (walk.waitForText ([] (const auto& shown)
                                    { return shown.window == "Keyboard shortcuts" && shown.text == "Play / stop"; }))
         << "the shortcut list lists no command" << walk.screenTexts();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return walk.screen.focusedWindow() == "Keyboard shortcuts"; }, settleMs))
+        << "the shortcut list never got the keys, " << walk.screen.focusedWindow() << " has them";
     walk.screen.key ("Escape");
-    pumpMessagesFor (500);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! walk.screen.window ("Keyboard shortcuts", 0).has_value(); }, settleMs))
+        << "Escape left the shortcut list open" << walk.where();
+    pumpMessagesFor (300);
 
     // The row's menu renames it: its third entry opens the name dialog, which Return confirms.
     walk.screen.click ({ window->getCentreX() + 100, window->getY() + 136 }, 1, 3);
