@@ -7,8 +7,8 @@
 // and the line sits in its area as the justification says.
 TEST (InterfaceFont, RunsOfAFallbackFamilyStandOnTheLinesOneBaseline)
 {
-    const auto text = juce::String::fromUTF8 ("\xe5\xa4\xa7\xe9\xa3\x8e\xe5\x90\xb9-\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88 Mix");
-    const auto han = juce::String::fromUTF8 ("\xe5\xa4\xa7\xe9\xa3\x8e\xe5\x90\xb9");
+    const auto text = juce::String::fromUTF8 ("\xe5\xa4\xa7\xe5\x90\xb9-\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88 Mix");
+    const auto han = juce::String::fromUTF8 ("\xe5\xa4\xa7\xe5\x90\xb9");
     if (InterfaceFont::familyCovers (InterfaceFont::family(), han) || InterfaceFont::familyFor (han) == InterfaceFont::family())
         GTEST_SKIP() << "the interface family draws the test's characters itself, or no fallback family of this machine does";
 
