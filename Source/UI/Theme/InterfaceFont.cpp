@@ -90,10 +90,19 @@ juce::Font makeFor (const juce::String& text, float heightInPixels, bool bold)
 
 namespace InterfaceFont
 {
+namespace
+{
+    /** The family a font draws in, the framework's default name standing for the interface's. */
+    juce::String familyOf (const juce::Font& font)
+    {
+        return font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName() ? family() : font.getTypefaceName();
+    }
+} // namespace
+
 juce::GlyphArrangement lineGlyphs (const juce::String& text, juce::Rectangle<int> area, const juce::Font& font,
                                    juce::Justification justification)
 {
-    const auto primary = font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName() ? family() : font.getTypefaceName();
+    const auto primary = familyOf (font);
     const bool bold = font.isBold() || font.getTypefaceStyle().containsIgnoreCase ("bold");
     std::vector<std::pair<juce::String, juce::Font>> runs;
     juce::String run;
@@ -147,7 +156,7 @@ void drawLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<int>
 {
     g.setColour (colour);
     g.setFont (font);
-    const auto primary = font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName() ? family() : font.getTypefaceName();
+    const auto primary = familyOf (font);
     if (familyCovers (primary, text))
     {
         g.drawText (text, area, justification, false);
