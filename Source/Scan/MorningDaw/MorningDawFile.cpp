@@ -87,7 +87,7 @@ const RoadTexts& morningDawTexts()
 bool looksLikeMorningDawFile (const juce::File& file)
 {
     // The walk asks this of every such file: a head that starts no JSON object ends it unloaded.
-    if (const auto head = readFileHead (file, 4096); ! head || ! mayBeginJsonObject (head->bytes.data(), head->bytes.size()))
+    if (const auto head = readFileHead (file, MorningDawSteps::headBytes); ! head || ! mayBeginJsonObject (head->bytes.data(), head->bytes.size()))
         return false;
     juce::MemoryBlock bytes;
     if (! loadProjectBytes (file, {}, bytes, largest::document).empty())

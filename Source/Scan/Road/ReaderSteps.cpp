@@ -38,6 +38,18 @@ bool startsAsZip (const std::uint8_t* head, std::size_t size)
     return (head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6);
 }
 
+namespace
+{
+    /** Whether the first character after a UTF-8 byte-order mark and blanks is `wanted`; a head
+        of blanks alone leaves the answer to the rest. */
+    bool firstAfterBlanksMayBe (std::string_view text, char wanted)
+    {
+        const auto rest = text.starts_with ("\xef\xbb\xbf") ? text.substr (3) : text;
+        const auto first = rest.find_first_not_of (" \t\r\n");
+        return first == std::string_view::npos || rest[first] == wanted;
+    }
+} // namespace
+
 bool mayBeginXml (const std::uint8_t* head, std::size_t size)
 {
     const std::string_view text (reinterpret_cast<const char*> (head), size);
@@ -46,18 +58,12 @@ bool mayBeginXml (const std::uint8_t* head, std::size_t size)
                                          std::string_view ("<\0", 2), std::string_view ("\0<", 2), std::string_view ("\0\0\0<", 4) })
         if (text.starts_with (wide))
             return true;
-    auto rest = text.starts_with ("\xef\xbb\xbf") ? text.substr (3) : text;
-    const auto first = rest.find_first_not_of (" \t\r\n");
-    // A head of blanks alone leaves the answer to the rest.
-    return first == std::string_view::npos || rest[first] == '<';
+    return firstAfterBlanksMayBe (text, '<');
 }
 
 bool mayBeginJsonObject (const std::uint8_t* head, std::size_t size)
 {
-    const std::string_view text (reinterpret_cast<const char*> (head), size);
-    const auto rest = text.starts_with ("\xef\xbb\xbf") ? text.substr (3) : text;
-    const auto first = rest.find_first_not_of (" \t\r\n");
-    return first == std::string_view::npos || rest[first] == '{';
+    return firstAfterBlanksMayBe (std::string_view (reinterpret_cast<const char*> (head), size), '{');
 }
 
 std::string tooLargeReason (std::int64_t size, std::int64_t largest)

@@ -270,16 +270,11 @@ CubaseConversion convertCubase (const CubaseDocument& document)
             }
         }
     }
-    for (const auto& signature : document.signatures)
+    const auto meter = [] (const CubaseSignature& s) { return std::pair { s.numerator, s.denominator }; };
+    if (const auto others = valuesBesidesStart (document.signatures, meter); others > 0)
     {
-        const auto& first = document.signatures.front();
-        if (signature.numerator != first.numerator || signature.denominator != first.denominator)
-        {
-            arrangement.push_back (xmlElement ("TimeSignatureAutomation"));
-            const auto meter = [] (const CubaseSignature& s) { return std::pair { s.numerator, s.denominator }; };
-            countedFinding (findings, tonvik::finding ("taktart_wechsel_nicht_uebernommen"), "Taktarten", valuesBesidesStart (document.signatures, meter));
-            break;
-        }
+        arrangement.push_back (xmlElement ("TimeSignatureAutomation"));
+        countedFinding (findings, tonvik::finding ("taktart_wechsel_nicht_uebernommen"), "Taktarten", others);
     }
 
     addFindings (findings, document, counts);

@@ -200,10 +200,10 @@ WrkConversion convertWrk (const WrkDocument& document)
         transport.push_back (xmlElement ("Tempo", { { "unit", "bpm" }, { "value", numberAttributeText (tempos.front().hundredthsBpm / 100.0) } }));
         // The changes are not carried: the empty curve says that they happen, the finding that
         // they were left out.
-        if (std::any_of (tempos.begin(), tempos.end(), [&tempos] (const WrkTempo& t) { return t.hundredthsBpm != tempos.front().hundredthsBpm; }))
+        if (const auto changes = courseChanges (tempos, [] (const WrkTempo& t) { return t.hundredthsBpm; }); changes > 0)
         {
             arrangement.push_back (xmlElement ("TempoAutomation"));
-            raise (findings, tonvik::finding ("tempowechsel_nicht_uebernommen"), courseChanges (tempos, [] (const WrkTempo& t) { return t.hundredthsBpm; }));
+            raise (findings, tonvik::finding ("tempowechsel_nicht_uebernommen"), changes);
         }
     }
     else
@@ -217,11 +217,11 @@ WrkConversion convertWrk (const WrkDocument& document)
         const auto& first = meters.front();
         transport.push_back (xmlElement ("TimeSignature", { { "numerator", std::to_string (first.numerator) },
                                                             { "denominator", std::to_string (1 << first.denominatorPower) } }));
-        if (std::any_of (meters.begin(), meters.end(), [&first] (const WrkMeter& m) { return m.numerator != first.numerator || m.denominatorPower != first.denominatorPower; }))
+        const auto meter = [] (const WrkMeter& m) { return std::pair { m.numerator, m.denominatorPower }; };
+        if (const auto others = valuesBesidesStart (meters, meter); others > 0)
         {
             arrangement.push_back (xmlElement ("TimeSignatureAutomation"));
-            const auto meter = [] (const WrkMeter& m) { return std::pair { m.numerator, m.denominatorPower }; };
-            raise (findings, tonvik::finding ("taktart_wechsel_nicht_uebernommen"), valuesBesidesStart (meters, meter));
+            raise (findings, tonvik::finding ("taktart_wechsel_nicht_uebernommen"), others);
         }
     }
     else

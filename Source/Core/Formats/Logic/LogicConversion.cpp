@@ -119,9 +119,9 @@ std::int64_t midiClipStart (const MidiRegion& region)
     return std::max (std::int64_t { 0 }, region.position + earliest);
 }
 
-XmlNode midiClip (const MidiRegion& region, std::optional<std::uint32_t> loop)
+/** start: midiClipStart (region). */
+XmlNode midiClip (const MidiRegion& region, std::int64_t start, std::optional<std::uint32_t> loop)
 {
-    const auto start = midiClipStart (region);
     const auto lead = region.position - start;
     std::vector<XmlNode> notes;
     notes.reserve (region.notes.size());
@@ -365,7 +365,8 @@ Conversion convert (const Document& document, const std::string& applicationName
         else
         {
             const auto loop = keptLoop (region.loop, region.length, region.position, starts.next (region.trackObject, region.position), loopsRefused);
-            track->clips.emplace_back (midiClipStart (region), midiClip (region, loop));
+            const auto start = midiClipStart (region);
+            track->clips.emplace_back (start, midiClip (region, start, loop));
         }
     }
     for (const auto& region : document.audioRegions)

@@ -2,6 +2,7 @@
 
 #include "Core/Bytes/LittleEndian.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +36,13 @@ inline bool blockAt (const std::uint8_t* bytes, std::size_t at, std::size_t end,
     block.size = size;
     block.next = at + 8 + size + pad;
     return true;
+}
+
+/** Mixcraft names its blocks with four printable characters; other bytes there are damage,
+    such as a stretch of zeros. */
+inline bool blockName (std::string_view id)
+{
+    return std::all_of (id.begin(), id.end(), [] (char c) { return c >= 0x20 && c <= 0x7e; });
 }
 
 /** A little-endian 64-bit float; the caller has checked that its bytes are there. */

@@ -17,11 +17,6 @@ constexpr std::size_t nameAt = 88;
 constexpr std::size_t nameWidth = 68;
 constexpr std::size_t dataLengthAt = 460;
 
-bool printable (std::string_view id)
-{
-    return std::all_of (id.begin(), id.end(), [] (char c) { return c >= 0x20 && c <= 0x7e; });
-}
-
 /** Whether a whole device block stands at `at`: its fixed part, and the length of the data
     after it that the fixed part states. */
 bool deviceBlockAt (const std::uint8_t* payload, std::size_t at, std::size_t size, mixcraft::Block& block)
@@ -59,7 +54,7 @@ void readMixcraftDevices (const std::uint8_t* payload, std::size_t size, std::op
     for (std::size_t at = 4; at < size;)
     {
         mixcraft::Block block;
-        if (! mixcraft::blockAt (payload, at, size, block) || ! printable (block.id))
+        if (! mixcraft::blockAt (payload, at, size, block) || ! mixcraft::blockName (block.id))
         {
             ++damage.listStretches;
             if (! nextDeviceBlock (payload, searchFrom, size, block))

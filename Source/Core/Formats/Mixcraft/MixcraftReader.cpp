@@ -115,13 +115,6 @@ void readVersion (const std::uint8_t* payload, MixcraftDocument& document)
     document.versionKnown = known;
     document.versionNot2 = ! (version == 2.0);
 }
-/** Mixcraft names its blocks with four printable characters; other bytes there are damage,
-    such as a stretch of zeros. */
-bool blockName (std::string_view id)
-{
-    return std::all_of (id.begin(), id.end(), [] (char c) { return c >= 0x20 && c <= 0x7e; });
-}
-
 /** How many blocks stand from `at` to `end`; bytes that hold no whole block count as one. */
 std::uint64_t blocksFrom (const std::uint8_t* bytes, std::size_t at, std::size_t end)
 {
@@ -160,7 +153,7 @@ MixcraftRead readMixcraft (const std::uint8_t* bytes, std::size_t length)
     for (std::size_t at = 12; at < end;)
     {
         Block block;
-        if (! mixcraft::blockAt (bytes, at, end, block) || ! blockName (block.id))
+        if (! mixcraft::blockAt (bytes, at, end, block) || ! mixcraft::blockName (block.id))
         {
             read.error = "corrupt Mixcraft block tree";
             return read;
