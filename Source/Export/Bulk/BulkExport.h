@@ -90,9 +90,6 @@ struct BulkExportTally
     bool libraryDamaged = false;
 };
 
-/** Tries to find a free name this many times before giving up. */
-inline constexpr int bulkExportNameAttempts = 10000;
-
 /** Exports one project into `exportRoot` as the options say, adding to `tally`; every failure
     becomes a miss, nothing throws, and a damaged library sets `tally.libraryDamaged`. `onName`
     receives the project's display name once its rows are read; `onSampleProgress` the running

@@ -2,6 +2,7 @@
 
 #include "Export/Bulk/BulkExport.h"
 #include "Export/Run/ExportFolderError.h"
+#include "Export/Run/PartialFolder.h"
 #include "Export/Run/PlainChild.h"
 
 #include "Core/Bytes/SafeFileName.h"
@@ -28,7 +29,7 @@ juce::String publishFile (const juce::File& folder, const juce::String& fileName
     const int dot = plainName.lastIndexOfChar ('.');
     const auto base = dot <= 0 ? plainName : plainName.substring (0, dot);
     const auto extension = dot <= 0 ? juce::String() : plainName.substring (dot);
-    for (int attempt = 0; attempt < bulkExportNameAttempts; ++attempt)
+    for (int attempt = 0; attempt < tonvikExportRun::freeNameAttempts; ++attempt)
     {
         const auto target = folder.getNonexistentChildFile (base, extension, true);
         if (! liesInside (folder, target))

@@ -88,17 +88,11 @@ void BatchRun::setAfterSampleCopyForTest (std::function<void()> hook)
     afterSampleCopy = std::move (hook);
 }
 
-namespace
-{
-/** Tries to find a free dated name this many times before giving up. */
-constexpr int maxPublishAttempts = 10000;
-} // namespace
-
 juce::String BatchRun::publish (const juce::File& partial, const juce::String& folderName, const BatchProgress& snapshot,
                                 juce::File& published) const
 {
     const auto report = partial.getChildFile ("Export report.txt");
-    for (int attempt = 0; attempt < maxPublishAttempts; ++attempt)
+    for (int attempt = 0; attempt < freeNameAttempts; ++attempt)
     {
         const auto dated = targetFolder.getNonexistentChildFile (folderName, {}, true);
         // The report names the folder it is published in.

@@ -15,9 +15,6 @@ namespace
 {
 constexpr const char* partialStem = "Tonvik Export.partial.";
 
-/** Tries to find a free name this many times before giving up. */
-constexpr int maxNameAttempts = 10000;
-
 /** The process that wrote a temporary folder, from its name; 0 when the name holds none. */
 int writerOf (const juce::String& name)
 {
@@ -71,7 +68,7 @@ juce::File makePartialFolder (const juce::File& target, int& failure)
 {
     failure = 0;
     // mkdir fails on a name that exists, so an old partial folder is never taken over.
-    for (int attempt = 0; attempt < maxNameAttempts; ++attempt)
+    for (int attempt = 0; attempt < freeNameAttempts; ++attempt)
     {
         const auto candidate = target.getNonexistentChildFile (partialFolderName(), {}, true);
         if (::mkdir (candidate.getFullPathName().toRawUTF8(), 0777) == 0)

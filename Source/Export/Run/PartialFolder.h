@@ -4,6 +4,9 @@
 
 namespace tonvikExportRun
 {
+/** How many names an export tries before it gives up finding a free one. */
+inline constexpr int freeNameAttempts = 10000;
+
 /** The name of the folder one export is written into before it is published: "Tonvik
     Export.partial." and this process's id, so that a later export can tell the folder of one
     whose process was killed from one still being written. A name that is taken gets a number

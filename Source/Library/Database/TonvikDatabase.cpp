@@ -101,11 +101,6 @@ int openFlags (TonvikDatabase::Role role)
 // A write-ahead log begins with a header of this many bytes; its pages follow.
 constexpr juce::int64 logHeaderBytes = 32;
 
-juce::File besideFile (const juce::File& file, const char* ending)
-{
-    return besideTheLibrary::file (file, ending);
-}
-
 /** The file as a URI that tells SQLite nobody changes it: no lock is taken and no log looked for. */
 juce::String immutableUri (const juce::File& file)
 {
@@ -259,7 +254,7 @@ bool TonvikDatabase::open (const juce::File& fileToOpen, Role role)
     }
     if (besideTheLibrary::foreignJournal (file))
     {
-        lastError = "Fremdes Journal neben einer Bibliothek mit Write-Ahead-Log: " + besideFile (file, "-journal").getFullPathName();
+        lastError = "Fremdes Journal neben einer Bibliothek mit Write-Ahead-Log: " + besideTheLibrary::file (file, "-journal").getFullPathName();
         openFailure = OpenFailure::damaged;
         return false;
     }
@@ -344,7 +339,7 @@ bool TonvikDatabase::failedOpen (bool fileWasMade)
 
     // A new library that found no room is left as nothing, not as an empty file.
     if (fileWasMade && openFailure == OpenFailure::diskFull && file.existsAsFile() && file.getSize() == 0)
-        for (const auto& made : { file, besideFile (file, "-wal"), besideFile (file, "-shm"), besideFile (file, "-journal") })
+        for (const auto& made : { file, besideTheLibrary::file (file, "-wal"), besideTheLibrary::file (file, "-shm"), besideTheLibrary::file (file, "-journal") })
             made.deleteFile();
     return false;
 }
@@ -553,7 +548,7 @@ bool TonvikDatabase::isDamageError (const juce::String& error)
 
 bool TonvikDatabase::logHoldsFrames (const juce::File& databaseFile)
 {
-    const auto log = besideFile (databaseFile, "-wal");
+    const auto log = besideTheLibrary::file (databaseFile, "-wal");
     return log.existsAsFile() && log.getSize() > logHeaderBytes;
 }
 

@@ -124,7 +124,7 @@ OtherFormats otherFormatsOf (const InstalledPluginIndex& index, const DevicesByK
                         groups.insert (group);
         };
         collect (byKey, plugin->nameKey);
-        if (! plugin->fileKey.empty() && plugin->fileKey != plugin->nameKey)
+        if (plugin->hasOwnFileKey())
             collect (byKey, plugin->fileKey);
         for (const auto& form : plugin->fileForms)
             collect (byForm, form);
@@ -246,13 +246,12 @@ std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<Proj
             continue;
         }
 
-        const PluginList* vst3Hit = nullptr;
+        const PluginList* idHit = nullptr;
         if ((device.format == "vst3" || device.format == "unknown") && device.pluginId.starts_with ("vst3:"))
-            vst3Hit = listedUnder (index.byVst3Id, device.pluginId);
+            idHit = listedUnder (index.byVst3Id, device.pluginId);
         // A CLAP file holds plugins of other names than its own; their ids tell them.
-        const PluginList* clapHit = nullptr;
-        if (device.format == "clap" && device.pluginId.starts_with ("clap:"))
-            clapHit = listedUnder (index.byClapId, device.pluginId);
+        else if (device.format == "clap" && device.pluginId.starts_with ("clap:"))
+            idHit = listedUnder (index.byClapId, device.pluginId);
 
         if (! scan.pluginsChecked)
         {
@@ -284,15 +283,15 @@ std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<Proj
         }
         else if (device.format == "vst3" || device.format == "clap")
         {
-            found = vst3Hit != nullptr || clapHit != nullptr
+            found = idHit != nullptr
                  || (! key.empty() && index.byFormatAndKey.count ({ device.format, key }) != 0);
         }
         else
         {
-            if (vst3Hit != nullptr)
+            if (idHit != nullptr)
             {
                 state = DeviceInstallState::installed;
-                take (vst3Hit, any);
+                take (idHit, any);
                 continue;
             }
             if (device.format == "unknown" && device.pluginId.starts_with ("vst3:") && ! key.empty())
@@ -319,10 +318,8 @@ std::vector<DeviceInstallState> checkDeviceInstallations (const std::vector<Proj
             else if (device.format == "vst2")
                 for (const auto* hit : vst2Hits)
                     take (hit, any);
-            else if (vst3Hit != nullptr)
-                take (vst3Hit, any);
-            else if (clapHit != nullptr)
-                take (clapHit, any);
+            else if (idHit != nullptr)
+                take (idHit, any);
             else if (const auto at = index.byFormatAndKey.find ({ device.format, key }); at != index.byFormatAndKey.end())
                 take (&at->second, any);
             continue;

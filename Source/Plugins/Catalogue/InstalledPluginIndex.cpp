@@ -15,10 +15,9 @@ InstalledPluginIndex indexInstalledPlugins (const InstalledPluginScan& scan)
     for (std::size_t p = 0; p < scan.plugins.size(); ++p)
     {
         const auto& plugin = scan.plugins[p];
-        const bool ownFileKey = ! plugin.fileKey.empty() && plugin.fileKey != plugin.nameKey;
         if (! plugin.nameKey.empty())
             index.positionsByKey[plugin.nameKey].push_back (p);
-        if (ownFileKey)
+        if (plugin.hasOwnFileKey())
             index.positionsByKey[plugin.fileKey].push_back (p);
         // "vst2:0" is what hosts store for a VST2 plugin without an id of its own.
         if (! plugin.id.empty() && plugin.id != "vst2:0")
@@ -51,7 +50,7 @@ InstalledPluginIndex indexInstalledPlugins (const InstalledPluginScan& scan)
                 vendors.insert (plugin.vendor);
         };
         listUnder (plugin.nameKey);
-        if (ownFileKey)
+        if (plugin.hasOwnFileKey())
             listUnder (plugin.fileKey);
         if (plugin.format == "vst2")
             for (const auto& form : plugin.fileForms)

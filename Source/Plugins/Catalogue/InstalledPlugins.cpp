@@ -87,6 +87,19 @@ Vst3ModuleInfo moduleInfoIn (const fs::path& bundle)
     return readVst3ModuleInfo (std::string_view (text));
 }
 
+/** A bundle of several classes is each of them: one copy of the plugin per class, with its id
+    and kind. */
+void addOnePerClass (std::vector<InstalledPlugin>& into, const InstalledPlugin& plugin, const std::vector<Vst3ModuleClass>& classes)
+{
+    for (const auto& moduleClass : classes)
+    {
+        auto one = plugin;
+        one.id = moduleClass.id;
+        one.kind = moduleClass.kind;
+        into.push_back (std::move (one));
+    }
+}
+
 void addBundleFile (InstalledPluginScan& scan, const fs::path& bundle, BundleKind kind)
 {
     InstalledPlugin plugin;
@@ -107,13 +120,7 @@ void addBundleFile (InstalledPluginScan& scan, const fs::path& bundle, BundleKin
         scan.plugins.push_back (std::move (plugin));
         return;
     }
-    for (const auto& moduleClass : plugin.moduleInfo.classes)
-    {
-        auto one = plugin;
-        one.id = moduleClass.id;
-        one.kind = moduleClass.kind;
-        scan.plugins.push_back (std::move (one));
-    }
+    addOnePerClass (scan.plugins, plugin, plugin.moduleInfo.classes);
 }
 
 /** False for a file that is no shared library at all (empty, text, a download cut short) and
@@ -368,17 +375,11 @@ void addCachedVst3ClassIds (InstalledPluginScan& scan, const Vst3VendorCache& ca
         }
         const auto path = juce::String::fromUTF8 (plugin.path.c_str());
         juce::String known;
-        // A bundle of several classes is each of them, as its module information would list them.
+        // The classes the cache keeps, as the bundle's module information would list them.
         if (cache.findClasses (path, known))
             if (const auto classes = vst3ClassListOf (known); ! classes.empty())
             {
-                for (const auto& one : classes)
-                {
-                    auto each = plugin;
-                    each.id = one.id;
-                    each.kind = one.kind;
-                    plugins.push_back (std::move (each));
-                }
+                addOnePerClass (plugins, plugin, classes);
                 continue;
             }
         if (cache.findClassId (path, known) && known != "?")

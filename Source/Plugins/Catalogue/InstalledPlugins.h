@@ -44,6 +44,9 @@ struct InstalledPlugin
         well (devices that name the file); empty for every other plugin. */
     std::string fileKey;
 
+    /** Whether the file's name key finds the plugin where its own name key does not. */
+    bool hasOwnFileKey() const noexcept { return ! fileKey.empty() && fileKey != nameKey; }
+
     bool operator== (const InstalledPlugin&) const = default;
 };
 

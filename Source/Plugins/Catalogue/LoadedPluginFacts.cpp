@@ -1,6 +1,7 @@
 #include "Plugins/Catalogue/LoadedPluginFacts.h"
 
 #include "Core/PluginIds/PluginNameKey.h"
+#include "Library/Database/QueryHelpers.h"
 #include "Plugins/Catalogue/SimilarInstalled.h"
 #include "Plugins/Clap/ClapDescriptorReader.h"
 #include "Plugins/Hosting/PluginFingerprint.h"
@@ -13,11 +14,6 @@ namespace tonvik
 {
 namespace
 {
-juce::String textOf (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.c_str());
-}
-
 bool stopped (const std::function<bool()>& cancelled)
 {
     return cancelled && cancelled();
@@ -66,11 +62,11 @@ void addLoadedPluginFacts (InstalledPluginScan& scan, const LoadedPluginFactFile
     juce::StringArray claps;
     for (const auto& plugin : scan.plugins)
     {
-        if (plugin.id.empty() && plugin.format == "clap" && ! undescribed.holds (textOf (plugin.path)))
-            claps.addIfNotAlreadyThere (textOf (plugin.path));
+        if (plugin.id.empty() && plugin.format == "clap" && ! undescribed.holds (QueryHelpers::utf8 (plugin.path)))
+            claps.addIfNotAlreadyThere (QueryHelpers::utf8 (plugin.path));
         if (! plugin.id.empty() || plugin.format != "vst3" || stopped (cancelled))
             continue;
-        const auto path = textOf (plugin.path);
+        const auto path = QueryHelpers::utf8 (plugin.path);
         juce::String known;
         // Without a binary there is nothing to load, and nothing would be kept of the answer.
         if (vst3.findClasses (path, known) || Vst3VendorCache::fingerprintOf (path).isEmpty())
@@ -94,7 +90,7 @@ void addCachedClapPlugins (InstalledPluginScan& scan, const ClapDescriptorReader
     plugins.reserve (scan.plugins.size());
     for (auto& plugin : scan.plugins)
     {
-        const auto inside = plugin.format == "clap" && plugin.id.empty() ? descriptors.descriptors (textOf (plugin.path))
+        const auto inside = plugin.format == "clap" && plugin.id.empty() ? descriptors.descriptors (QueryHelpers::utf8 (plugin.path))
                                                                           : std::vector<ClapDescriptor>();
         if (inside.empty())
         {

@@ -27,8 +27,7 @@ WHERE d.project_id = ?1 ORDER BY d.position)sql",
         device.container = QueryHelpers::bytes (stmt, 10);
 
         // Tracks without a name are told apart by their DAW id, and named by their place.
-        if (! TonvikRead::isNull (stmt, 12))
-            device.trackDawId = QueryHelpers::bytes (stmt, 12);
+        device.trackDawId = TonvikRead::text (stmt, 12);
         row.trackId = QueryHelpers::optionalInt64 (stmt, 0);
         row.trackName = TonvikRead::string (stmt, 11);
         row.trackPosition = QueryHelpers::optionalInt64 (stmt, 13);
