@@ -319,7 +319,6 @@ void MainWindow::leaveForQuit()
     for (int i = desktop.getNumComponents(); --i >= 0;)
         if (auto* window = desktop.getComponent (i))
             window->setVisible (false);
-    setVisible (false);
     if (mainContent != nullptr)
         mainContent->stopBackgroundWork();
 }

@@ -108,7 +108,6 @@ void PreviewPictureProbe::finish (const Key& key, std::optional<Picture> picture
 std::optional<PreviewPictureProbe::Picture> PreviewPictureProbe::makePicture (const juce::File& databaseFile, std::int64_t projectId,
                                                                              const std::function<bool()>& stopAsked)
 {
-    const auto askedToStop = [&] { return stopAsked && stopAsked(); };
     Picture picture;
     TonvikDatabase connection;
     connection.stopWhen (stopAsked);
@@ -118,7 +117,7 @@ std::optional<PreviewPictureProbe::Picture> PreviewPictureProbe::makePicture (co
         error = TonvikQueries::loadProjectView (connection, projectId, rows, 0);
     else
         error = connection.lastError;
-    if (askedToStop())
+    if (connection.stopAsked())
         return std::nullopt;
     if (error.isNotEmpty())
     {
@@ -128,7 +127,7 @@ std::optional<PreviewPictureProbe::Picture> PreviewPictureProbe::makePicture (co
 
     ProjectViewModel model;
     model.setRows (rows);
-    if (askedToStop())
+    if (connection.stopAsked())
         return std::nullopt;
     picture.view = miniArrangementOf (model.arrangement());
 
@@ -140,7 +139,7 @@ std::optional<PreviewPictureProbe::Picture> PreviewPictureProbe::makePicture (co
     bool current = false;
     // The fallback tempo never seeds a map: without a stored tempo the changes have no base.
     const auto tempoError = TonvikQueries::readArrangementTempoMap (connection, projectId, changes, current);
-    if (askedToStop())
+    if (connection.stopAsked())
         return std::nullopt;
     if (tempoError.isEmpty() && current && bpm.known)
         picture.tempoMap = tonvik::TempoMap (bpm.value, changes);

@@ -250,6 +250,8 @@ public:
     std::int64_t projectIdForTest (const juce::String& uid) const { return listedProjectId (uid); }
 
 private:
+    /** The paths of the folders the user added; none without a library, on an error those read before it. */
+    std::vector<juce::String> importFolderPaths();
     void wireSectionToggle();
     void wireDawFilter();
     int pluginPopupMissingState() const;

@@ -305,13 +305,7 @@ void LibraryFeature::returnFromProject()
 void LibraryFeature::returnToProjectsFolder (const juce::String& uid)
 {
     const auto row = projectList.rowForUid (uid);
-    std::vector<ImportFolders::Row> folderRows;
-    if (row.has_value() && library.isOpen())
-        ImportFolders::load (library.reader(), folderRows); // on an error, the folders read before it
-    std::vector<juce::String> paths;
-    for (const auto& folder : folderRows)
-        paths.push_back (folder.path);
-    const auto folder = row.has_value() ? NearestImportFolder (paths).of (row->path) : juce::String();
+    const auto folder = row.has_value() ? NearestImportFolder (importFolderPaths()).of (row->path) : juce::String();
 
     backPoint = {};
     backPoint.uid = uid;

@@ -15,7 +15,7 @@ const char* const studioSearchesKey = "studio_recent_searches";
 constexpr int recentSearchLimit = 20;
 } // namespace
 
-std::vector<ProjectRowView> LibraryFeature::displayedRowsWithoutPluginFilter()
+std::vector<juce::String> LibraryFeature::importFolderPaths()
 {
     std::vector<ImportFolders::Row> folderRows;
     if (library.isOpen())
@@ -25,6 +25,12 @@ std::vector<ProjectRowView> LibraryFeature::displayedRowsWithoutPluginFilter()
     folderPaths.reserve (folderRows.size());
     for (const auto& row : folderRows)
         folderPaths.push_back (row.path);
+    return folderPaths;
+}
+
+std::vector<ProjectRowView> LibraryFeature::displayedRowsWithoutPluginFilter()
+{
+    const auto folderPaths = importFolderPaths();
 
     RowChoice choice;
     choice.section = nav.section;

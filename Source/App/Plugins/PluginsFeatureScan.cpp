@@ -1,6 +1,7 @@
 #include "App/Plugins/PluginsFeature.h"
 
 #include "App/ReportOpening.h"
+#include "Library/Database/JobStop.h"
 #include "Plugins/Catalogue/LoadedPluginFacts.h"
 #include "Plugins/Hosting/PluginArchitecture.h"
 #include "UI/Library/LibraryView.h"
@@ -49,11 +50,7 @@ void PluginsFeature::requestPluginScan (bool force)
         for (const auto& plugin : scan.plugins)
             tonvik::pluginRunsOnThisMac (juce::File (juce::String::fromUTF8 (plugin.path.c_str())));
         // Closing the program stops the pool's jobs; a plugin being asked then is not waited for.
-        tonvik::addLoadedPluginFacts (scan, facts, []
-        {
-            const auto* job = juce::ThreadPoolJob::getCurrentThreadPoolJob();
-            return job != nullptr && job->shouldExit();
-        });
+        tonvik::addLoadedPluginFacts (scan, facts, thisJobAskedToStop);
         juce::MessageManager::callAsync ([self, scan = std::move (scan)]() mutable
         {
             if (self != nullptr)

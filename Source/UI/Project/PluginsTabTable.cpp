@@ -430,10 +430,15 @@ std::vector<ChainPlace> placeChain (const Chain& chain, int width)
     return places;
 }
 
+/** The lines placed tiles take; a chain without tiles still takes its one line. */
+int linesOf (const std::vector<ChainPlace>& places)
+{
+    return places.empty() ? 1 : places.back().line + 1;
+}
+
 int chainLineCount (const Chain& chain, int width)
 {
-    const auto places = placeChain (chain, width);
-    return places.empty() ? 1 : places.back().line + 1;
+    return linesOf (placeChain (chain, width));
 }
 
 void drawByTrack (juce::Graphics& g, const std::vector<PluginRowView>& rows, juce::Rectangle<int> listArea, int firstRow,
@@ -464,7 +469,7 @@ int drawTrackChain (juce::Graphics& g, juce::Rectangle<int> area, const Chain& c
 {
     const int x = area.getX(), y = area.getY(), w = area.getWidth();
     const auto places = placeChain (chain, w);
-    const int lines = places.empty() ? 1 : places.back().line + 1;
+    const int lines = linesOf (places);
     const auto lineTop = [&] (int line) { return y + line * trackRowHeight; };
     const auto lineShown = [&] (int line)
     { return lineTop (line) + trackRowHeight > listTop && area.getBottom() - lineTop (line) >= trackRowMinimum; };

@@ -99,11 +99,16 @@ namespace
     }
 } // namespace
 
+bool isBold (const juce::Font& font)
+{
+    return font.isBold() || font.getTypefaceStyle().containsIgnoreCase ("bold");
+}
+
 juce::GlyphArrangement lineGlyphs (const juce::String& text, juce::Rectangle<int> area, const juce::Font& font,
                                    juce::Justification justification)
 {
     const auto primary = familyOf (font);
-    const bool bold = font.isBold() || font.getTypefaceStyle().containsIgnoreCase ("bold");
+    const bool bold = isBold (font);
     std::vector<std::pair<juce::String, juce::Font>> runs;
     juce::String run;
     juce::String runFamily = primary;

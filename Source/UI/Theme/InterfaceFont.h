@@ -50,6 +50,9 @@ juce::String familyFor (const juce::String& text);
 /** make() in the family that draws this text. */
 juce::Font makeFor (const juce::String& text, float heightInPixels, bool bold);
 
+/** Whether the font draws bold: by its flag or by a style named so ("Bold", "SemiBold"). */
+bool isBold (const juce::Font& font);
+
 /** The glyphs of one line of text in the font's family, each run of characters the family lacks
     in a fallback family that has them, at the same size and weight, all on one baseline, placed
     in the area by the justification. */

@@ -115,7 +115,7 @@ void TonvikLookAndFeel::applyPalette()
 juce::Typeface::Ptr TonvikLookAndFeel::getTypefaceForFont (const juce::Font& font)
 {
     auto typeface = juce::LookAndFeel_V4::getTypefaceForFont (font);
-    const bool bold = font.isBold() || font.getTypefaceStyle().containsIgnoreCase ("bold");
+    const bool bold = InterfaceFont::isBold (font);
     // The framework found no face for the family (one kept in a collection file): read the one
     // fontconfig lists, or every character would be handed to the fallback.
     if (typeface != nullptr && typeface->getName().isEmpty() && font.getTypefaceName().isNotEmpty())

@@ -82,9 +82,10 @@ juce::String shownTrackName (const TonvikQueries::ProjectViewRows::DeviceViewRow
     return {};
 }
 
-juce::String trackText (const TonvikQueries::ProjectViewRows::DeviceViewRow& row)
+/** shownName: shownTrackName (row). */
+juce::String trackText (const TonvikQueries::ProjectViewRows::DeviceViewRow& row, const juce::String& shownName)
 {
-    auto text = shownTrackName (row);
+    auto text = shownName;
     if (text.isEmpty())
         text = row.trackId.has_value()         ? TRANS ("unknown")
              : ! row.device.channel.empty() ? storedText (row.device.channel)
@@ -151,8 +152,8 @@ PluginsTabData ProjectViewModel::makePlugins (const std::vector<TonvikQueries::P
         row.vendorSource = vendorSourceText (maker.source);
         row.kind = kindText (device.role);
         row.format = formatText (device, nuendo);
-        row.track = trackText (rows[i]);
         row.trackName = shownTrackName (rows[i]);
+        row.track = trackText (rows[i], row.trackName);
         row.builtIn = device.format == "builtin";
         row.presetState = presetState (projectFormat, device);
         row.group = juce::String (group);
