@@ -26,9 +26,9 @@
 #include "Export/Run/ProjectLoadError.h"
 #include "Library/Database/StatementBind.h"
 #include "Library/Database/TonvikDatabase.h"
-#include "Library/Places/TonvikLog.h"
 #include "Library/Places/TonvikPaths.h"
 #include "tonvik-export-library.h"
+#include "tonvik-tool-log.h"
 
 #include <juce_core/juce_core.h>
 #include <sqlite3.h>
@@ -55,19 +55,9 @@ juce::File fileOfArgument (const std::string& argument)
 
 /** The log of the library's own folder while it lives: the export's log lines are German and
     English texts for the log, not for the user's terminal. */
-class LibraryLog
+struct LibraryLog : ToolLog
 {
-public:
-    explicit LibraryLog (const juce::File& database) : log (TonvikPaths (database.getParentDirectory()))
-    {
-        juce::Logger::setCurrentLogger (&log);
-    }
-    ~LibraryLog() { juce::Logger::setCurrentLogger (nullptr); }
-    LibraryLog (const LibraryLog&) = delete;
-    LibraryLog& operator= (const LibraryLog&) = delete;
-
-private:
-    TonvikLog log;
+    explicit LibraryLog (const juce::File& database) : ToolLog (TonvikPaths (database.getParentDirectory())) {}
 };
 
 std::string text (const juce::String& value)

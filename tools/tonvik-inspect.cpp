@@ -50,8 +50,8 @@
 #include "Export/Run/ProjectLoadError.h"
 #include "Library/Places/LibraryOpenText.h"
 #include "Library/Places/TonvikLibrary.h"
-#include "Library/Places/TonvikLog.h"
 #include "Library/Places/TonvikPaths.h"
+#include "tonvik-tool-log.h"
 #include "Library/Places/TonvikRead.h"
 #include "Scan/Luna/LunaDatabase.h"
 #include "Scan/Road/FormatTable.h"
@@ -744,24 +744,11 @@ juce::File libraryOf (const std::vector<std::string>& arguments)
     return TonvikLibrary::databaseFileOf (TonvikPaths());
 }
 
-/** The user's log as the framework's logger while the tool runs: what the readers and the
-    library log goes there, never among what the tool prints. */
-class UsersLog
-{
-public:
-    UsersLog() { juce::Logger::setCurrentLogger (&log); }
-    ~UsersLog() { juce::Logger::setCurrentLogger (nullptr); }
-    UsersLog (const UsersLog&) = delete;
-    UsersLog& operator= (const UsersLog&) = delete;
-
-private:
-    TonvikLog log { TonvikPaths() };
-};
-
 int main (int argc, char** argv)
 {
     keepFreedMemory();
-    const UsersLog log;
+    // The user's own log.
+    const ToolLog log { TonvikPaths() };
     const std::vector<std::string> arguments (argv + 1, argv + argc);
     TonvikLocalisation::applyStoredLanguage (libraryOf (arguments));
     if (arguments.size() >= 2 && arguments[0] == "--audio")
