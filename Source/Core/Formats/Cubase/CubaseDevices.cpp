@@ -273,6 +273,12 @@ std::string recordName (const std::uint8_t* bytes, std::size_t bank)
     return {};
 }
 
+/** What makes two runs one device: its plugin's id, else its name. */
+std::string deviceKey (const std::string& pluginId, const std::string& name)
+{
+    return pluginId.empty() ? "name:" + name : pluginId;
+}
+
 /** Saves from before the keyed device runs name their plugins by device paths and keep each
     VST 2 plugin's state as a bank after a record of its name; the bank's header carries the
     plugin's four-character identifier. */
@@ -290,7 +296,7 @@ std::vector<ProjectDevice> storedBankDevices (const std::uint8_t* bytes, std::si
     std::set<std::string> keys;
     const auto add = [&] (ProjectDevice device)
     {
-        if (! keys.insert (device.pluginId.empty() ? "name:" + device.name : device.pluginId).second)
+        if (! keys.insert (deviceKey (device.pluginId, device.name)).second)
             return;
         device.role = roleOf (device.name);
         if (blobs != nullptr)
@@ -347,6 +353,13 @@ std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::si
     std::vector<bool> marked (starts.size(), false);
     std::set<std::string> keys;
     std::size_t channel = 0;
+    // Whether a position lies in a channel's range; positions only grow, so the cursor only moves on.
+    const auto inChannelAt = [&] (std::size_t position)
+    {
+        while (channel + 1 < starts.size() && starts[channel + 1].position < position)
+            ++channel;
+        return measured && ! starts.empty() && starts[channel].position < position;
+    };
 
     std::vector<std::size_t> synthSlots;
     std::vector<std::size_t> synthRacks;
@@ -375,9 +388,7 @@ std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::si
         const auto c = *run;
         const auto afterKey = c + pluginUid.size();
 
-        while (channel + 1 < starts.size() && starts[channel + 1].position < c)
-            ++channel;
-        const bool inChannel = measured && ! starts.empty() && starts[channel].position < c;
+        const bool inChannel = inChannelAt (c);
 
         const auto guid = keyedText (bytes, length, afterKey, std::min (c + guidWindow, length), guidKey);
         const auto nameLimit = std::min (c + nameWindow, length);
@@ -432,7 +443,7 @@ std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::si
             }
             else
             {
-                skip = ! keys.insert (device.pluginId.empty() ? "name:" + name : device.pluginId).second;
+                skip = ! keys.insert (deviceKey (device.pluginId, name)).second;
             }
         }
 
@@ -456,11 +467,9 @@ std::vector<ProjectDevice> readCubaseDevices (const std::uint8_t* bytes, std::si
             lost.name = wrappedVst2Name (lost.pluginId);
             if (lost.name.empty())
                 lost.name = lostUid;
-            while (channel + 1 < starts.size() && starts[channel + 1].position < at)
-                ++channel;
-            if (measured && ! starts.empty() && starts[channel].position < at)
+            if (inChannelAt (at))
                 lost.channel = starts[channel].name;
-            if (! measured && ! keys.insert (lost.pluginId.empty() ? "name:" + lost.name : lost.pluginId).second)
+            if (! measured && ! keys.insert (deviceKey (lost.pluginId, lost.name)).second)
                 continue;
             if (blobs != nullptr)
             {
