@@ -4,9 +4,11 @@
 
 #include <pluginterfaces/base/ipluginbase.h>
 
+#include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
 #include <mutex>
+#include <string_view>
 
 namespace tonvik
 {
@@ -110,35 +112,14 @@ juce::String readVst3FactoryClassId (const juce::File& bundle)
 
 juce::String classIdOfFactory (IPluginFactory& factory)
 {
-    IPluginFactory2* second = nullptr;
-    if (factory.queryInterface (Steinberg::IPluginFactory2_iid, reinterpret_cast<void**> (&second)) != Steinberg::kResultOk)
-        second = nullptr;
-    const auto release = [&second] { if (second != nullptr) second->release(); };
-
-    juce::String firstAudioModule;
-    const auto count = factory.countClasses();
-    for (Steinberg::int32 index = 0; index < count; ++index)
-    {
-        PClassInfo info {};
-        if (factory.getClassInfo (index, &info) != Steinberg::kResultOk)
-            continue;
-        if (fieldText (info.category) != audioModuleClass)
-            continue;
-
-        const auto id = classIdText (identifierBytes (info.cid));
-        if (firstAudioModule.isEmpty())
-            firstAudioModule = id;
-
-        PClassInfo2 extended {};
-        if (second != nullptr && second->getClassInfo2 (index, &extended) == Steinberg::kResultOk
-            && namesInstrument (fieldText (extended.subCategories)))
-        {
-            release();
-            return id;
-        }
-    }
-    release();
-    return firstAudioModule;
+    // The first instrument, else the first audio module.
+    const auto classes = classesOfFactory (factory);
+    if (classes.empty())
+        return {};
+    const auto instrument = std::find_if (classes.begin(), classes.end(),
+                                          [] (const Vst3ModuleClass& one) { return one.kind == PluginKind::instrument; });
+    const auto& id = (instrument != classes.end() ? *instrument : classes.front()).id;
+    return juce::String (id.substr (std::string_view ("vst3:").size()));
 }
 
 std::vector<Vst3ModuleClass> readVst3FactoryClasses (const juce::File& bundle)
