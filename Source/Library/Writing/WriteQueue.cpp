@@ -12,7 +12,12 @@
 namespace
 {
 const char* const cancelled = "abgebrochen";
+
+bool holdsUserData (const std::vector<WriteQueue::Entry>& entries)
+{
+    return std::any_of (entries.begin(), entries.end(), [] (const WriteQueue::Entry& e) { return e.safety == WriteQueue::Safety::UserData; });
 }
+} // namespace
 
 WriteQueue::WriteQueue (TonvikDatabase& writerConnection, std::function<int()> readerStatementCount)
     : juce::Thread ("Tonvik Schreiber"), writer (writerConnection), readerStatements (std::move (readerStatementCount))
@@ -99,6 +104,7 @@ void WriteQueue::stop()
 {
     std::deque<Entry> keep;
     std::deque<Entry> drop;
+    bool userDataRunning = false;
     {
         const juce::ScopedLock sl (lock);
         accepting = false;
@@ -107,11 +113,6 @@ void WriteQueue::stop()
                 (entry.safety == Safety::UserData ? keep : drop).push_back (std::move (entry));
         jobs.clear();
         waiting = 0;
-    }
-
-    bool userDataRunning = false;
-    {
-        const juce::ScopedLock sl (lock);
         userDataRunning = running > 0 && runningUserData;
     }
     signalThreadShouldExit();
@@ -179,8 +180,7 @@ void WriteQueue::run()
                                entries.end());
                 if (! entries.empty())
                     ++running;
-                runningUserData = std::any_of (entries.begin(), entries.end(),
-                                               [] (const Entry& e) { return e.safety == Safety::UserData; });
+                runningUserData = holdsUserData (entries);
             }
         }
 
@@ -240,7 +240,7 @@ WriteQueue::Outcome WriteQueue::attempt (const Entry& entry)
 WriteQueue::Outcome WriteQueue::attempt (const Posting& posting)
 {
     const auto& entries = posting.entries;
-    const bool userData = std::any_of (entries.begin(), entries.end(), [] (const Entry& e) { return e.safety == Safety::UserData; });
+    const bool userData = holdsUserData (entries);
     return attempt (
         [&]
         {
