@@ -14,6 +14,7 @@
 // join the folder and the stored folders are marked as read by another version, so that the
 // start reads them; the close request comes once the first of them are stored.
 #include "BenchGoals.h"
+#include "ProgramOnDisplay.h"
 #include "WorkFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -60,16 +61,7 @@ juce::File database() { return dataFolder().getChildFile ("tonvik.db"); }
 juce::File logFile() { return dataFolder().getChildFile ("logs/tonvik.log"); }
 juce::File projects() { return workFolder().getChildFile ("projects"); }
 
-juce::File tonvikProgram()
-{
-    const auto given = juce::SystemStats::getEnvironmentVariable ("TONVIK_EXECUTABLE", {});
-    if (given.isNotEmpty())
-        return juce::File (given);
-    return juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-        .getParentDirectory()
-        .getSiblingFile ("Source")
-        .getChildFile ("Tonvik");
-}
+using benchProgram::tonvikProgram;
 
 /** Starts a program with the bench's home (and a display when given), its output thrown away. */
 pid_t spawn (std::vector<std::string> arguments, const juce::String& display = {})
@@ -200,16 +192,9 @@ struct Screen
 {
     Screen()
     {
-        if (server.start ("Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp -noreset", juce::ChildProcess::wantStdOut))
-        {
-            char c = 0;
-            while (server.readProcessOutput (&c, 1) == 1 && c != '\n')
-                name << c;
-        }
-        if (name.isEmpty())
+        if (display.name.isEmpty())
             return;
-        name = ":" + name;
-        connection = XOpenDisplay (name.toRawUTF8());
+        connection = XOpenDisplay (display.name.toRawUTF8());
         if (connection == nullptr)
             return;
         for (const char* atom : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_STATE", "WM_CHANGE_STATE", "_NET_WM_PING",
@@ -222,7 +207,6 @@ struct Screen
     {
         if (connection != nullptr)
             XCloseDisplay (connection);
-        server.kill();
     }
 
     bool ok() const { return connection != nullptr; }
@@ -282,8 +266,7 @@ struct Screen
         XFlush (connection);
     }
 
-    juce::ChildProcess server;
-    juce::String name;
+    const benchProgram::XvfbDisplay display { "1920x1080x24" };
     ::Display* connection = nullptr;
 };
 
@@ -328,7 +311,7 @@ std::variant<juce::String, Close> startAndClose (const Screen& screen, const Rea
 {
     const auto windowsBefore = logCount ("Start | window | ms ");
     const auto studiosBefore = logCount ("Filter studio | loaded");
-    const auto pid = spawn ({ tonvikProgram().getFullPathName().toStdString() }, screen.name);
+    const auto pid = spawn ({ tonvikProgram().getFullPathName().toStdString() }, screen.display.name);
     if (pid < 0)
         return juce::String ("the program did not start");
     const auto ended = [pid]

@@ -6,6 +6,7 @@
 // on an Xvfb display of its own and polls for the window with xwininfo (Debian's x11-utils,
 // which scripts/setup installs for the window tests).
 #include "BenchGoals.h"
+#include "ProgramOnDisplay.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
@@ -19,36 +20,7 @@ extern char** environ;
 
 namespace
 {
-juce::File tonvikProgram()
-{
-    const auto given = juce::SystemStats::getEnvironmentVariable ("TONVIK_EXECUTABLE", {});
-    if (given.isNotEmpty())
-        return juce::File (given);
-    return juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-        .getParentDirectory()
-        .getSiblingFile ("Source")
-        .getChildFile ("Tonvik");
-}
-
-// Xvfb chooses a free display itself and names it on its standard output.
-struct Display
-{
-    Display()
-    {
-        if (server.start ("Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp -noreset", juce::ChildProcess::wantStdOut))
-        {
-            char c = 0;
-            while (server.readProcessOutput (&c, 1) == 1 && c != '\n')
-                name << c;
-        }
-        if (name.isNotEmpty())
-            name = ":" + name;
-    }
-    ~Display() { server.kill(); }
-
-    juce::ChildProcess server;
-    juce::String name;
-};
+using benchProgram::tonvikProgram;
 
 juce::String run (const juce::StringArray& args)
 {
@@ -105,7 +77,7 @@ void BM_StartToMappedWindow (benchmark::State& state)
         state.SkipWithError ("the Tonvik program is not built");
         return;
     }
-    Display display;
+    const benchProgram::XvfbDisplay display ("1280x800x24");
     if (display.name.isEmpty())
     {
         state.SkipWithError ("Xvfb did not start");
