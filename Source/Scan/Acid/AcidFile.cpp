@@ -142,7 +142,7 @@ struct AcidSteps
     {
         if (isArchive)
             return startsAsZip (head, size) ? StepFailure() : StepFailure (tonvik::zipUnreadable (tonvik::zipNoEndRecord));
-        return std::memcmp (head, "riff", 4) == 0 ? StepFailure() : StepFailure ("not an ACID project");
+        return std::memcmp (head, tonvik::acid::kRiff.data(), 4) == 0 ? StepFailure() : StepFailure (tonvik::acid::kNotAProject);
     }
 
     StepFailure read (juce::MemoryBlock& bytes)
