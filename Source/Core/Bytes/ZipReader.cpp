@@ -53,7 +53,6 @@ constexpr std::uint16_t methodDeflated = 8;
 constexpr std::uint16_t flagEncrypted = 0x0001;
 constexpr std::uint16_t flagStrongEncryption = 0x0040;
 
-constexpr const char* noEndRecord = "no end of central directory found";
 constexpr const char* multiDisk = "archive spans several disks";
 constexpr const char* directoryDamaged = "central directory damaged";
 constexpr const char* localHeaderDamaged = "local header damaged";
@@ -148,7 +147,7 @@ std::string openArchive (const std::uint8_t* data, std::size_t length, OpenArchi
 {
     archive = {};
     if (length < endRecordBytes)
-        return noEndRecord;
+        return zipNoEndRecord;
 
     // The end record nearest the end of the data wins; its comment is not looked at.
     std::size_t end = length - endRecordBytes;
@@ -156,7 +155,7 @@ std::string openArchive (const std::uint8_t* data, std::size_t length, OpenArchi
     while (readLe32 (data + end) != endSignature)
     {
         if (end == lowest)
-            return noEndRecord;
+            return zipNoEndRecord;
         --end;
     }
 
@@ -253,16 +252,14 @@ std::string openWithRecovery (const std::uint8_t* data, std::size_t length, Open
     return firstError;
 }
 
-std::string unreadable (const std::string& reason) { return "Archiv nicht lesbar (" + reason + ")"; }
-
 /** Opens and lists the archive: the shared first step of listing and extracting. */
 std::string openAndList (const void* bytes, std::size_t length, OpenArchive& archive)
 {
     if (bytes == nullptr && length > 0)
-        return unreadable ("keine Bytes");
+        return zipUnreadable ("keine Bytes");
 
     if (auto error = openWithRecovery (static_cast<const std::uint8_t*> (bytes), length, archive); ! error.empty())
-        return unreadable (error);
+        return zipUnreadable (error);
 
     std::unordered_set<std::string_view> seen;
     seen.reserve (archive.entries.size());
@@ -319,6 +316,8 @@ std::string extract (const OpenArchive& archive, const CentralEntry& entry, std:
     return {};
 }
 } // namespace
+
+std::string zipUnreadable (const std::string& reason) { return "Archiv nicht lesbar (" + reason + ")"; }
 
 const ZipEntry* ZipDirectory::find (std::string_view name) const
 {

@@ -36,6 +36,11 @@ struct ZipContent
     std::string error;                              ///< empty on success
 };
 
+/** The reason given for bytes that end in no zip directory, and how a listing's failure
+    words its reason: zipUnreadable (zipNoEndRecord) is what a non-zip is refused with. */
+inline constexpr const char* zipNoEndRecord = "no end of central directory found";
+std::string zipUnreadable (const std::string& reason);
+
 /** Lists the zip archive held in memory. Bytes in front of the archive (a self-extractor's stub,
     a wrapper) are tolerated. Two entries of the same name make the listing fail. */
 ZipDirectory readZipDirectory (const void* bytes, std::size_t length);

@@ -141,8 +141,8 @@ struct AcidSteps
     StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t)
     {
         if (isArchive)
-            return startsAsZip (head, size) ? StepFailure() : StepFailure ("Archiv nicht lesbar (no end of central directory found)");
-        return std::memcmp (head, "riff", 4) == 0 ? StepFailure() : StepFailure ("not an ACID project");
+            return startsAsZip (head, size) ? StepFailure() : StepFailure (tonvik::zipUnreadable (tonvik::zipNoEndRecord));
+        return std::memcmp (head, tonvik::acid::kRiff.data(), 4) == 0 ? StepFailure() : StepFailure (tonvik::acid::kNotAProject);
     }
 
     StepFailure read (juce::MemoryBlock& bytes)

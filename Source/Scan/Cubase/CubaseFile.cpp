@@ -1,5 +1,6 @@
 #include "Scan/Cubase/CubaseFile.h"
 
+#include "Core/Formats/Cubase/CubaseContainer.h"
 #include "Core/Formats/Cubase/CubaseConversion.h"
 #include "Core/Formats/Cubase/CubaseReader.h"
 #include "Scan/Cubase/CubaseAudioFiles.h"
@@ -16,10 +17,9 @@ struct CubaseSteps
     static constexpr std::size_t headBytes = 16;
     StepFailure checkHead (const std::uint8_t* head, std::size_t, std::int64_t)
     {
-        const bool riff = std::memcmp (head, "RIFF", 4) == 0, rif2 = std::memcmp (head, "RIF2", 4) == 0;
-        return (riff && std::memcmp (head + 8, "NUND", 4) == 0) || (rif2 && std::memcmp (head + 12, "NUND", 4) == 0)
-                   ? StepFailure()
-                   : StepFailure ("not a Cubase project container");
+        const bool riff = std::memcmp (head, tonvik::cubaseRiffTag, 4) == 0, rif2 = std::memcmp (head, tonvik::cubaseRif2Tag, 4) == 0;
+        const auto form = [head] (std::size_t at) { return std::memcmp (head + at, tonvik::cubaseFormTag, 4) == 0; };
+        return (riff && form (8)) || (rif2 && form (12)) ? StepFailure() : StepFailure (tonvik::cubaseNotAContainer);
     }
 
     // The audio search takes what it needs of the tree before the check.

@@ -1,5 +1,6 @@
 #include "Scan/Road/ProjectFile.h"
 
+#include "Core/Bytes/ZipReader.h"
 #include "Core/DawTree/DawProjectArchive.h"
 #include "Scan/Road/FormatEntries.h"
 #include "Scan/Samples/MissingSamples.h"
@@ -112,7 +113,7 @@ struct DawProjectSteps
     static constexpr std::size_t headBytes = 4;
     StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t)
     {
-        return startsAsZip (head, size) ? StepFailure() : StepFailure ("Archiv nicht lesbar (no end of central directory found)");
+        return startsAsZip (head, size) ? StepFailure() : StepFailure (tonvik::zipUnreadable (tonvik::zipNoEndRecord));
     }
 
     // The model is made from the checked tree, and the later steps read the archive's bytes.

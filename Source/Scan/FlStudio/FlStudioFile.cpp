@@ -2,6 +2,7 @@
 
 #include "Core/Model/AnalysisSlots.h"
 #include "Core/Formats/FlStudio/FlCreatedDate.h"
+#include "Core/Formats/FlStudio/FlEventStream.h"
 #include "Core/Formats/FlStudio/FlStudioConversion.h"
 #include "Scan/Samples/MissingSamples.h"
 #include "Scan/Road/FormatEntries.h"
@@ -75,7 +76,8 @@ struct FlStudioSteps
     static constexpr std::size_t headBytes = 4;
     StepFailure checkHead (const std::uint8_t* head, std::size_t, std::int64_t)
     {
-        return std::memcmp (head, "FLhd", 4) == 0 ? StepFailure() : StepFailure ("kein FLhd am Anfang");
+        const auto& tag = tonvik::flHeaderTag;
+        return std::memcmp (head, tag.data(), tag.size()) == 0 ? StepFailure() : StepFailure (tonvik::flNoHeaderTag);
     }
 
     StepFailure read (juce::MemoryBlock& loaded)

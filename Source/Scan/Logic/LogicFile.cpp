@@ -2,6 +2,7 @@
 
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Formats/Logic/LogicMetaData.h"
+#include "Core/Formats/Logic/LogicReader.h"
 #include "Scan/Road/FileExtension.h"
 #include "Scan/Samples/MissingSamples.h"
 #include "Scan/Road/ProjectBundle.h"
@@ -122,10 +123,10 @@ FileResult readLogicFile (const juce::File& bundle, SampleFolders* sampleFolders
     if (head && head->length > largest::loadedWithoutHead)
     {
         const std::string_view start (reinterpret_cast<const char*> (head->bytes.data()), head->bytes.size());
-        if (files.archivedSong && ! start.starts_with ("bplist00") && ! mayBeginXml (head->bytes.data(), head->bytes.size()))
-            return FileResult::failure (unreadable + "projectData: not an NSKeyedArchiver");
-        if (! files.archivedSong && ! start.starts_with ("\x23\x47\xc0\xab"))
-            return FileResult::failure (unreadable + "ProjectData: not Logic project data (its first bytes are not 23 47 C0 AB)");
+        if (files.archivedSong && ! start.starts_with (tonvik::logic::binaryArchiveMagic) && ! mayBeginXml (head->bytes.data(), head->bytes.size()))
+            return FileResult::failure (unreadable + tonvik::logic::notAnArchiver);
+        if (! files.archivedSong && ! tonvik::logic::startsWithMagic (head->bytes.data(), head->bytes.size()))
+            return FileResult::failure (unreadable + tonvik::logic::notProjectData);
     }
 
     FileResult result;

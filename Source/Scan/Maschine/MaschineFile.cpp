@@ -2,6 +2,7 @@
 
 #include "Core/Findings/FindingCodes.h"
 #include "Core/Model/AnalysisSlots.h"
+#include "Core/Formats/Maschine/MaschineContainer.h"
 #include "Core/Formats/Maschine/MaschineConversion.h"
 #include "Core/Formats/Maschine/MaschineReader.h"
 #include "Scan/Samples/MissingSamples.h"
@@ -123,9 +124,9 @@ struct MaschineSteps
         for (int i = 7; i >= 0; --i)
             stated = (stated << 8) | head[i];
         const std::uint8_t version[] = { 1, 0, 0, 0 };
-        if (stated == static_cast<std::uint64_t> (fileSize) && std::memcmp (head + 8, version, 4) == 0 && std::memcmp (head + 12, "hsin", 4) == 0)
+        if (stated == static_cast<std::uint64_t> (fileSize) && std::memcmp (head + 8, version, 4) == 0 && std::memcmp (head + 12, tonvik::maschine::containerTag, 4) == 0)
             return {};
-        return std::string (texts.notRead) + "not a Maschine project";
+        return std::string (texts.notRead) + tonvik::maschine::notAProject;
     }
 
     StepFailure read (juce::MemoryBlock& bytes)

@@ -19,9 +19,9 @@ struct MixcraftSteps
     static constexpr std::size_t headBytes = 12;
     StepFailure checkHead (const std::uint8_t* head, std::size_t, std::int64_t)
     {
-        return std::memcmp (head, "RIFF", 4) == 0 && std::memcmp (head + 8, tonvik::mixcraft::names::form, 4) == 0
+        return std::memcmp (head, tonvik::mixcraftRiffTag, 4) == 0 && std::memcmp (head + 8, tonvik::mixcraft::names::form, 4) == 0
                    ? StepFailure()
-                   : StepFailure ("not a Mixcraft project");
+                   : StepFailure (tonvik::mixcraftNotAProject);
     }
 
     // The audio is written into the tree before the check; later steps read the document and the search.

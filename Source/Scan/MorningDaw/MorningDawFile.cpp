@@ -41,7 +41,7 @@ struct MorningDawSteps
     static constexpr std::size_t headBytes = 4096;
     StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t)
     {
-        return mayBeginJsonObject (head, size) ? StepFailure() : StepFailure ("Not a MorningDAW project");
+        return mayBeginJsonObject (head, size) ? StepFailure() : StepFailure (tonvik::mdNotAProject);
     }
 
     StepFailure read (juce::MemoryBlock& bytes)

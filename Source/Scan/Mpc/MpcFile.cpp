@@ -6,6 +6,7 @@
 #include "Core/Formats/Mpc/Mpc3Reader.h"
 #include "Core/Formats/Mpc/MpcArchive.h"
 #include "Core/Formats/Mpc/MpcConvert.h"
+#include "Core/Formats/Mpc/MpcProjectReader.h"
 #include "Scan/Road/FileExtension.h"
 #include "Scan/Road/FormatEntries.h"
 #include "Scan/Samples/MissingSamples.h"
@@ -13,6 +14,7 @@
 #include "Scan/Samples/SampleHead.h"
 
 #include <array>
+#include <cstring>
 #include "Scan/Road/LargestFiles.h"
 
 namespace ProjectScan
@@ -29,6 +31,8 @@ std::vector<std::uint8_t> loadedBytes (const juce::File& file)
     return { data, data + block.getSize() };
 }
 
+constexpr const char* archiveUnreadable = "the MPC archive is unreadable";
+
 /** The archive reader's reasons the user is shown as they are; any other is the zip reader's. */
 std::string archiveFailure (const std::string& error)
 {
@@ -37,7 +41,7 @@ std::string archiveFailure (const std::string& error)
     for (const auto& text : shown)
         if (error == text)
             return error;
-    return "the MPC archive is unreadable";
+    return archiveUnreadable;
 }
 
 /** The input of a project saved as a folder: its list and the sequence and program files
@@ -95,8 +99,9 @@ struct MpcSteps
     StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t)
     {
         if (lowerExtension (file) == "xpa")
-            return startsAsZip (head, size) ? StepFailure() : StepFailure ("the MPC archive is unreadable");
-        return (head[0] == 0x1f && head[1] == 0x8b) || mayBeginXml (head, size) ? StepFailure() : StepFailure ("not an MPC project");
+            return startsAsZip (head, size) ? StepFailure() : StepFailure (archiveUnreadable);
+        const bool mpc3 = std::memcmp (head, tonvik::mpc3Magic, sizeof (tonvik::mpc3Magic)) == 0;
+        return mpc3 || mayBeginXml (head, size) ? StepFailure() : StepFailure (tonvik::mpcNotAProject);
     }
 
     StepFailure read (juce::MemoryBlock& bytes)

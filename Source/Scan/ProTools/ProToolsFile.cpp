@@ -1,6 +1,7 @@
 #include "Scan/ProTools/ProToolsFile.h"
 
 #include "Core/Model/AnalysisSlots.h"
+#include "Core/Formats/ProTools/ProToolsBlocks.h"
 #include "Scan/Samples/MissingSamples.h"
 #include "Scan/Walk/OwnFolderFiles.h"
 #include "Scan/Road/FormatEntries.h"
@@ -41,9 +42,10 @@ struct ProToolsSteps
     static constexpr std::size_t headBytes = 17;
     StepFailure checkHead (const std::uint8_t* head, std::size_t, std::int64_t)
     {
-        return head[0] == 0x03 && std::memcmp (head + 1, "0010111100101011", 16) == 0
+        namespace protools = tonvik::protools;
+        return head[0] == protools::sessionMark && std::memcmp (head + 1, protools::sessionSignature, 16) == 0
                    ? StepFailure()
-                   : StepFailure ("Pro Tools reader: not a Pro Tools session");
+                   : StepFailure (std::string (tonvik::proToolsReaderPrefix) + protools::notASession);
     }
 
     StepFailure read (juce::MemoryBlock& bytes)

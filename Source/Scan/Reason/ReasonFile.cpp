@@ -36,8 +36,8 @@ struct ReasonSteps
     StepFailure checkHead (const std::uint8_t* head, std::size_t, std::int64_t)
     {
         const std::string_view start (reinterpret_cast<const char*> (head), headBytes);
-        return start.starts_with ("X15_FILE") || start.starts_with ("Propellerheads Reason Song File") ? StepFailure()
-                                                                                                     : StepFailure ("not a Reason song");
+        return start.starts_with (tonvik::reasonSongTag) || start.starts_with (tonvik::reasonOldSongText) ? StepFailure()
+                                                                                                         : StepFailure (tonvik::reasonNotASong);
     }
 
     StepFailure read (juce::MemoryBlock& bytes)

@@ -2,6 +2,7 @@
 
 #include "Core/Model/AnalysisSlots.h"
 #include "Core/Formats/Renoise/RenoiseConversion.h"
+#include "Core/Formats/Renoise/RenoiseSong.h"
 #include "Scan/Road/FormatEntries.h"
 #include "Scan/Samples/SampleHead.h"
 
@@ -14,7 +15,7 @@ struct RenoiseSteps
     static constexpr std::size_t headBytes = 4;
     StepFailure checkHead (const std::uint8_t* head, std::size_t size, std::int64_t)
     {
-        return startsAsZip (head, size) ? StepFailure() : StepFailure ("not a Renoise song file");
+        return startsAsZip (head, size) ? StepFailure() : StepFailure (tonvik::renoiseNotASong);
     }
 
     // The sample headers are read from the song's zip entries.

@@ -7,8 +7,6 @@ namespace tonvik
 {
 namespace
 {
-constexpr std::array<std::uint8_t, 16> kRiff { 0x72, 0x69, 0x66, 0x66, 0x2e, 0x91, 0xcf, 0x11,
-                                               0xa5, 0xd6, 0x28, 0xdb, 0x04, 0xc1, 0x00, 0x00 };
 constexpr std::array<std::uint8_t, 16> kAcidForm { 0x6d, 0x07, 0x1c, 0xea, 0xa3, 0xef, 0x78, 0x4c,
                                                    0x90, 0x57, 0x7f, 0x79, 0xee, 0x25, 0x2a, 0xae };
 
@@ -58,10 +56,10 @@ void collect (const AcidDocument& document, std::size_t block, const std::string
 AcidRead readAcid (const std::uint8_t* bytes, std::size_t length)
 {
     AcidRead read;
-    if (length < 40 || std::memcmp (bytes, kRiff.data(), 16) != 0 || readU64 (bytes + 16) != length
+    if (length < 40 || std::memcmp (bytes, acid::kRiff.data(), acid::kRiff.size()) != 0 || readU64 (bytes + 16) != length
         || std::memcmp (bytes + 24, kAcidForm.data(), 16) != 0)
     {
-        read.error = "not an ACID project";
+        read.error = acid::kNotAProject;
         return read;
     }
     AcidDocument document;

@@ -2,6 +2,7 @@
 
 #include "Core/Formats/Acid/AcidDocument.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,12 +11,17 @@
 
 namespace tonvik
 {
-/** Checks the header and splits the file into its block tree. Errors: "not an ACID project",
+/** Checks the header and splits the file into its block tree. Errors: acid::kNotAProject,
     "corrupt ACID block tree". Pure. */
 AcidRead readAcid (const std::uint8_t* bytes, std::size_t length);
 
 namespace acid
 {
+/** A project's first 16 bytes, "riff" and Sony's GUID tail, and the refusal of any other head. */
+inline constexpr std::array<std::uint8_t, 16> kRiff { 0x72, 0x69, 0x66, 0x66, 0x2e, 0x91, 0xcf, 0x11,
+                                                      0xa5, 0xd6, 0x28, 0xdb, 0x04, 0xc1, 0x00, 0x00 };
+inline constexpr const char* kNotAProject = "not an ACID project";
+
 /** Deepest list nesting below the top level. */
 inline constexpr int kMaxListDepth = 64;
 

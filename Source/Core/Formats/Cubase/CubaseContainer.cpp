@@ -50,13 +50,13 @@ const CubaseArchiveChunk* CubaseContainer::find (const std::string& name) const 
 
 std::string readCubaseContainer (const std::uint8_t* bytes, std::size_t length, CubaseContainer& container)
 {
-    if (bytes == nullptr || length < tagLength || ! (tagAt (bytes, 0, "RIFF") || tagAt (bytes, 0, "RIF2")))
-        return "not a Cubase project container";
-    const int width = tagAt (bytes, 0, "RIF2") ? 8 : 4;
+    if (bytes == nullptr || length < tagLength || ! (tagAt (bytes, 0, cubaseRiffTag) || tagAt (bytes, 0, cubaseRif2Tag)))
+        return cubaseNotAContainer;
+    const int width = tagAt (bytes, 0, cubaseRif2Tag) ? 8 : 4;
     const auto w = static_cast<std::size_t> (width);
     const auto headLength = 2 * tagLength + w;
-    if (length < headLength || ! tagAt (bytes, tagLength + w, "NUND"))
-        return "not a Cubase project container";
+    if (length < headLength || ! tagAt (bytes, tagLength + w, cubaseFormTag))
+        return cubaseNotAContainer;
 
     container = {};
     container.width = width;

@@ -17,6 +17,12 @@
 // The archives' own integers have the same width w. All numbers are big-endian.
 namespace tonvik
 {
+/** The head's tags, and the refusal of a file whose head has them not. */
+inline constexpr char cubaseRiffTag[] = "RIFF";
+inline constexpr char cubaseRif2Tag[] = "RIF2";
+inline constexpr char cubaseFormTag[] = "NUND";
+inline constexpr const char* cubaseNotAContainer = "not a Cubase project container";
+
 /** One named archive of the file. */
 struct CubaseArchiveChunk
 {

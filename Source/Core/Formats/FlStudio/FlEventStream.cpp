@@ -209,8 +209,8 @@ FlReadResult readFlStudio (const std::uint8_t* bytes, std::size_t length)
 {
     if (bytes == nullptr || length < headerEnd)
         return refused ("zu kurz fuer den Kopf: " + std::to_string (bytes == nullptr ? 0 : length) + " Byte");
-    if (std::string_view (reinterpret_cast<const char*> (bytes), 4) != "FLhd")
-        return refused ("kein FLhd am Anfang");
+    if (std::string_view (reinterpret_cast<const char*> (bytes), flHeaderTag.size()) != flHeaderTag)
+        return refused (flNoHeaderTag);
     if (const auto headerLength = flstudio::readLittle (bytes + 4, 4); headerLength != 6)
         return refused ("Kopflaenge ist " + std::to_string (headerLength) + ", erwartet 6");
 

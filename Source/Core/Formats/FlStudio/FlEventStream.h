@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /*  An FL Studio project (".flp"), little-endian throughout:
@@ -81,6 +82,10 @@ struct FlDocument
     /** The first event with this id, or null. */
     const FlEvent* first (std::uint8_t id) const;
 };
+
+/** The tag a project begins with, and the refusal of a file that does not. */
+inline constexpr std::string_view flHeaderTag = "FLhd";
+inline constexpr const char* flNoHeaderTag = "kein FLhd am Anfang";
 
 /** Either a document or the German reason why there is none. */
 struct FlReadResult

@@ -21,12 +21,15 @@ namespace
 constexpr std::array<std::uint8_t, 4> magic { 0x23, 0x47, 0xC0, 0xAB };
 constexpr std::array<std::string_view, 14> knownTags { "gnoS", "qSvE", "qeSM", "karT", "ivnE", "OCuA", "UCuA",
                                                        "qSxT", "MneG", "OgnS", "lFuA", "gRuA", "tSxT", "lytS" };
+} // namespace
 
 bool startsWithMagic (const std::uint8_t* bytes, std::size_t size)
 {
     return bytes != nullptr && size >= magic.size() && std::equal (magic.begin(), magic.end(), bytes);
 }
 
+namespace
+{
 /** The tag as Logic names it: the stored characters reversed, unprintable ones as "?". */
 std::string readableTag (const std::uint8_t* bytes, std::size_t size)
 {
@@ -147,20 +150,20 @@ ArchivedSong readArchivedSong (const std::uint8_t* bytes, std::size_t size)
             return song;
         }
     }
-    else if (text.starts_with ("bplist00"))
+    else if (text.starts_with (binaryArchiveMagic))
     {
         const auto plist = readBinaryPlist (bytes, size);
         const auto* archiver = plist.root ? plist.root->find ("$archiver") : nullptr;
         if (archiver == nullptr || archiver->bytes != "NSKeyedArchiver")
         {
-            song.error = "projectData: not an NSKeyedArchiver";
+            song.error = notAnArchiver;
             return song;
         }
         found = songInPlist (*plist.root);
     }
     else
     {
-        song.error = "projectData: not an NSKeyedArchiver";
+        song.error = notAnArchiver;
         return song;
     }
     if (! found)
@@ -175,7 +178,7 @@ ReadResult read (const std::uint8_t* bytes, std::size_t size)
     ReadResult result;
     if (! startsWithMagic (bytes, size))
     {
-        result.error = "ProjectData: not Logic project data (its first bytes are not 23 47 C0 AB)";
+        result.error = notProjectData;
         return result;
     }
     const auto file = parseLogicFile (bytes, size);

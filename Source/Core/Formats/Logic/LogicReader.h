@@ -4,11 +4,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace tonvik::logic
 {
 /** Most bytes of project data an archived song may hold; the archive's own size bounds it too. */
 inline constexpr std::size_t maxArchivedSongBytes = 1073741824;
+
+/** The first checks of the two readers below, which a bundle's head is put to as well: the
+    binary archive's magic, the project data's, and the refusals of bytes that lack them. */
+inline constexpr std::string_view binaryArchiveMagic = "bplist00";
+inline constexpr const char* notAnArchiver = "projectData: not an NSKeyedArchiver";
+inline constexpr const char* notProjectData = "ProjectData: not Logic project data (its first bytes are not 23 47 C0 AB)";
+bool startsWithMagic (const std::uint8_t* bytes, std::size_t size);
 
 /** The song of an older bundle's top-level "projectData", an archived property list (XML, or
     binary "bplist00"): the first data object that begins with the project data's magic bytes.

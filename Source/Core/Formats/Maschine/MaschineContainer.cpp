@@ -78,9 +78,9 @@ Container readContainer (const std::uint8_t* file, std::uint64_t length)
 {
     Container result;
     const Reader reader { file, length };
-    if (length < 16 || reader.u (0, 8) != length || reader.u (8, 4) != 1 || ! hasText (file, length, 12, "hsin"))
+    if (length < 16 || reader.u (0, 8) != length || reader.u (8, 4) != 1 || ! hasText (file, length, 12, containerTag))
     {
-        result.error = "not a Maschine project";
+        result.error = notAProject;
         return result;
     }
     try
@@ -89,7 +89,7 @@ Container readContainer (const std::uint8_t* file, std::uint64_t length)
         reader.need (reader.dsin (48, 118, length, true) == 140);
         if (length < 210 || ! hasText (file, length, 202, "2SAMJORP"))
         {
-            result.error = "not a Maschine project";
+            result.error = notAProject;
             return result;
         }
         reader.need (reader.u (210, 8) == length - 210);

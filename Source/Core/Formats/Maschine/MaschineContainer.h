@@ -5,6 +5,10 @@
 
 namespace tonvik::maschine
 {
+/** The tag at byte 12 of a project, and the refusal of a file whose head is no project's. */
+inline constexpr const char* containerTag = "hsin";
+inline constexpr const char* notAProject = "not a Maschine project";
+
 /** Where the archive lies inside a project file. */
 struct Container
 {
@@ -12,7 +16,7 @@ struct Container
     std::uint64_t size = 0;
     /** The saving application's version; may be empty. */
     std::string version;
-    /** Empty on success: "not a Maschine project" or "corrupt Maschine container". */
+    /** Empty on success: notAProject or "corrupt Maschine container". */
     std::string error;
 };
 

@@ -129,10 +129,10 @@ MixcraftRead readMixcraft (const std::uint8_t* bytes, std::size_t length)
 {
     MixcraftRead read;
     // A declared size must at least hold the form type and may fall short of the file.
-    if (bytes == nullptr || length < 12 || std::memcmp (bytes, "RIFF", 4) != 0 || readLe32 (bytes + 4) < 4
+    if (bytes == nullptr || length < 12 || std::memcmp (bytes, mixcraftRiffTag, 4) != 0 || readLe32 (bytes + 4) < 4
         || std::memcmp (bytes + 8, names::form, 4) != 0)
     {
-        read.error = "not a Mixcraft project";
+        read.error = mixcraftNotAProject;
         return read;
     }
     // Mixcraft's own header whose size runs past the end is a project that lost its end.

@@ -10,6 +10,10 @@
 
 namespace tonvik
 {
+/** A project is a RIFF file of the form mixcraft::names::form; any other head is refused so. */
+inline constexpr const char* mixcraftRiffTag = "RIFF";
+inline constexpr const char* mixcraftNotAProject = "not a Mixcraft project";
+
 /** Reads a Mixcraft project ("MXC3" RIFF file) into its tracks, clips, marker records, devices
     and version facts. Only the blocks within the size the RIFF header declares are read; bytes
     after it are counted as blocks. Fails only with "not a Mixcraft project" (no header, another

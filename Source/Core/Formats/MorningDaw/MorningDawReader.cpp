@@ -114,7 +114,7 @@ MdRead readMorningDaw (const char* text, std::size_t size)
     const auto root = parseMorningDaw (text, size);
     if (! root)
     {
-        read.error = "Not a MorningDAW project";
+        read.error = mdNotAProject;
         return read;
     }
     auto& document = read.document.emplace();

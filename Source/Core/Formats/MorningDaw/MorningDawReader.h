@@ -11,9 +11,12 @@
 
 namespace tonvik
 {
+/** readMorningDaw's one failure. */
+inline constexpr const char* mdNotAProject = "Not a MorningDAW project";
+
 /** Reads a MorningDAW project: every song with its tracks, note clips, audio, markers and
     devices, and counts of what was left out. Only a text that is no MorningDAW project fails,
-    with "Not a MorningDAW project"; inside one, wrong entries are counted and passed over.
+    with mdNotAProject; inside one, wrong entries are counted and passed over.
     Pure; never throws for bad input. */
 MdRead readMorningDaw (const char* text, std::size_t size);
 

@@ -3,12 +3,14 @@
 #include "Core/Formats/Mpc/MpcXml.h"
 #include "Core/Data/XmlReader.h"
 
+#include <cstring>
+
 namespace tonvik
 {
 MpcProjectRead readMpcProject (const std::uint8_t* bytes, std::size_t length)
 {
     MpcProjectRead result;
-    if (length >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B)
+    if (length >= sizeof (mpc3Magic) && std::memcmp (bytes, mpc3Magic, sizeof (mpc3Magic)) == 0)
     {
         result.isMpc3 = true;
         result.error = "MPC 3 project";
@@ -17,7 +19,7 @@ MpcProjectRead readMpcProject (const std::uint8_t* bytes, std::size_t length)
     const auto read = readXml (bytes, length);
     if (! read.root || read.root->name != "Project")
     {
-        result.error = "not an MPC project";
+        result.error = mpcNotAProject;
         return result;
     }
     const auto& root = *read.root;

@@ -49,6 +49,11 @@ struct MpcProjectRead
     bool isMpc3 = false;
 };
 
+/** An MPC 3 project is a gzip stream and begins with gzip's two bytes; what is neither that nor
+    a project's XML is refused as mpcNotAProject. */
+inline constexpr std::uint8_t mpc3Magic[] = { 0x1F, 0x8B };
+inline constexpr const char* mpcNotAProject = "not an MPC project";
+
 /** Reads an ".xpj" project file: "MPC 3 project" (with isMpc3) for a gzip stream, "not an MPC
     project" for anything but XML with a "Project" root. Pure. */
 MpcProjectRead readMpcProject (const std::uint8_t* bytes, std::size_t length);

@@ -8,7 +8,6 @@ namespace
 {
 constexpr std::size_t headerSize = 0x14;
 constexpr std::uint8_t blockMark = 0x5a;
-constexpr const char* signature = "0010111100101011";
 // The first block holds nothing but the offset of the index block.
 constexpr std::size_t indexPointerSize = 4;
 
@@ -151,9 +150,9 @@ std::optional<Session> decodeSession (const std::uint8_t* bytes, std::size_t siz
         error = "session file too short (" + std::to_string (size) + " bytes)";
         return std::nullopt;
     }
-    if (bytes[0] != 0x03 || std::memcmp (bytes + 1, signature, 16) != 0)
+    if (bytes[0] != sessionMark || std::memcmp (bytes + 1, sessionSignature, 16) != 0)
     {
-        error = "not a Pro Tools session";
+        error = notASession;
         return std::nullopt;
     }
     const auto type = bytes[0x12];

@@ -33,6 +33,11 @@ namespace tonvik::protools
     a block starts, the scan jumps past it; elsewhere it moves one byte on. The blocks of the
     body follow each other without a gap up to the file's end; the first one's four bytes from
     +7 give where the last one, the session's index of its blocks, begins. */
+
+/** A session's first byte and the text behind it; other bytes there are refused with notASession. */
+inline constexpr std::uint8_t sessionMark = 0x03;
+inline constexpr const char* sessionSignature = "0010111100101011";
+inline constexpr const char* notASession = "not a Pro Tools session";
 struct Block
 {
     std::uint16_t contentType = 0;

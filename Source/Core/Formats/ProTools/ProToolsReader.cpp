@@ -285,7 +285,7 @@ ProToolsReadResult readProTools (const std::uint8_t* bytes, std::size_t size)
     const auto session = decodeSession (bytes, size, error);
     if (! session)
     {
-        result.error = "Pro Tools reader: " + error;
+        result.error = proToolsReaderPrefix + error;
         return result;
     }
 
@@ -311,7 +311,7 @@ ProToolsReadResult readProTools (const std::uint8_t* bytes, std::size_t size)
     {
         if (! damage.timelineWhole)
         {
-            result.error = "Pro Tools reader: " + damage.reason;
+            result.error = proToolsReaderPrefix + damage.reason;
             return result;
         }
         document.damage = damage.reason;

@@ -7,6 +7,9 @@
 
 namespace tonvik
 {
+/** What every failure of readProTools begins with. */
+inline constexpr const char* proToolsReaderPrefix = "Pro Tools reader: ";
+
 /** Reads a ".ptx" or ".ptxt" session: its rate, audio files, regions, tracks with their
     placements, MIDI regions with their notes, tempo, meter and keys, plug-ins and the insert
     slots of the mixer channels. Fails only for bytes that are no

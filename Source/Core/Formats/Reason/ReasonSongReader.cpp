@@ -40,12 +40,9 @@ std::vector<std::uint64_t> ReasonDocument::children (std::uint64_t index) const
 
 namespace
 {
-constexpr std::string_view notReason = "not a Reason song";
 constexpr std::string_view encrypted = "song stored encrypted";
 constexpr std::string_view versionUnclear = "version unclear";
 constexpr std::string_view damaged = "song part damaged";
-// The old single-stream song file; its enciphered head follows this text.
-constexpr std::string_view oldSongText = "Propellerheads Reason Song File";
 
 /** Where the parts of one song stream lie. */
 struct Version
@@ -246,12 +243,12 @@ ReasonRead refused (std::string_view error)
 
 ReasonRead readReason (const std::uint8_t* bytes, std::size_t length)
 {
-    if (length < oldSongText.size())
-        return refused (notReason);
-    if (std::memcmp (bytes, oldSongText.data(), oldSongText.size()) == 0)
+    if (length < reasonOldSongText.size())
+        return refused (reasonNotASong);
+    if (std::memcmp (bytes, reasonOldSongText.data(), reasonOldSongText.size()) == 0)
         return refused (encrypted);
-    if (length < reason::firstBlockOffset || std::memcmp (bytes, "X15_FILE", 8) != 0)
-        return refused (notReason);
+    if (length < reason::firstBlockOffset || std::memcmp (bytes, reasonSongTag.data(), reasonSongTag.size()) != 0)
+        return refused (reasonNotASong);
     const auto newest = reason::newestEntry (bytes, length);
     if (! newest)
         return refused (versionUnclear);

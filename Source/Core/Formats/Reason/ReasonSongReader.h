@@ -4,9 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace tonvik
 {
+/** A song begins with this tag; the old single-stream song file with the sentence, its
+    enciphered head behind it. Anything else is refused as reasonNotASong. */
+inline constexpr std::string_view reasonSongTag = "X15_FILE";
+inline constexpr std::string_view reasonOldSongText = "Propellerheads Reason Song File";
+inline constexpr std::string_view reasonNotASong = "not a Reason song";
+
 /** Reads a whole Reason song file: the newest saved state's song stream, its properties and
     its body walked into a chunk tree, or the older state's when the newest body cannot be read.
     Errors: "not a Reason song", "song stored encrypted" (an old ".rns" file, or a body whose

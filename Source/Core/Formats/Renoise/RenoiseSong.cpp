@@ -13,13 +13,12 @@ namespace tonvik
 {
 namespace
 {
-constexpr const char* notASong = "not a Renoise song file";
 constexpr std::string_view sampleDataFolder = "SampleData/";
 
 RenoiseRead failure()
 {
     RenoiseRead read;
-    read.error = notASong;
+    read.error = renoiseNotASong;
     return read;
 }
 

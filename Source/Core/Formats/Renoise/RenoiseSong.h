@@ -27,6 +27,9 @@ struct RenoiseSong
     bool duplicateLinesAffectTime = false;
 };
 
+/** readRenoiseSong's one error text. */
+inline constexpr const char* renoiseNotASong = "not a Renoise song file";
+
 /** What readRenoiseSong gives. */
 struct RenoiseRead
 {
