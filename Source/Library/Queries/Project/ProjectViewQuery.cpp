@@ -486,7 +486,7 @@ juce::String loadProjectView (TonvikDatabase& database, long long projectId, Pro
             {
                 for (auto& row : local.clipLibrary)
                 {
-                    // A pattern whose read was cut short would look like one without notes.
+                    // Asked between patterns: their statements are short enough to end before the engine asks.
                     if (database.stopAsked())
                         return juce::String (TonvikDatabase::stoppedText);
                     row.patternNotes = loadPatternNotes (database, row.clipId, row.usedNotes, noteLimit);

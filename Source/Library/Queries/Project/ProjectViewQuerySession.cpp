@@ -68,7 +68,7 @@ juce::String runSession (TonvikDatabase& database, long long projectId, ProjectV
 
     for (auto& cell : rows.sessionCells)
     {
-        // A pattern whose read was cut short would look like one without notes.
+        // Asked between patterns: their statements are short enough to end before the engine asks.
         if (database.stopAsked())
             return TonvikDatabase::stoppedText;
         cell.patternNotes = loadPatternNotes (database, cell.clipId, cell.usedNotes, noteLimit);
