@@ -3,6 +3,7 @@
 #include "Scan/Road/FormatTable.h"
 #include "Scan/Road/LargestFiles.h"
 #include "Support/TestSupport.h"
+#include "Tools/InspectLine.h"
 #include "Tools/InspectRun.h"
 #include "Tools/ScanToolFixtures.h"
 
@@ -29,16 +30,6 @@ std::pair<std::string, int> runWithin (std::int64_t addressSpace, const juce::St
     juce::StringArray words { "--as=" + juce::String (addressSpace), tool };
     words.addArray (arguments);
     return runTool ("prlimit", words);
-}
-
-std::vector<tonvik::JsonValue> jsonLines (const std::string& output)
-{
-    std::vector<tonvik::JsonValue> lines;
-    for (const auto& line : juce::StringArray::fromLines (juce::String (output)))
-        if (line.isNotEmpty())
-            if (auto read = tonvik::readJson (line.toRawUTF8(), line.getNumBytesAsUTF8()); read.value)
-                lines.push_back (std::move (*read.value));
-    return lines;
 }
 
 std::int64_t field (const tonvik::JsonValue& summary, const char* name)
