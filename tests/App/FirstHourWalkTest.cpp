@@ -55,6 +55,16 @@ juce::String libraryValue (const juce::File& database, const char* sql)
     return value;
 }
 
+/** Writes to the program's library between its runs. A library that does not open fails
+    fatally: callers stop on it with ASSERT_NO_FATAL_FAILURE. */
+void writeLibrary (const juce::File& database, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ (sqlite3_open (database.getFullPathName().toRawUTF8(), &db), SQLITE_OK);
+    EXPECT_EQ (sqlite3_exec (db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close (db);
+}
+
 /** How long a wait for what the window should show may last. Each wait ends as soon as the
     window shows it, so the bound costs a passing walk nothing and only has to be met by a
     machine slowed down by other work. */
@@ -1214,12 +1224,7 @@ TEST (FirstHourWalk, ANewUserAddsAFolderWithTheMouseAndReachesEveryMainView)
 
     // In Japanese the export window draws every character of its texts, its title and its
     // report among them, and cuts none of them short.
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ (sqlite3_open (database.getFullPathName().toRawUTF8(), &db), SQLITE_OK);
-        EXPECT_EQ (sqlite3_exec (db, "UPDATE app_config SET value = 'ja' WHERE key = 'language'", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close (db);
-    }
+    ASSERT_NO_FATAL_FAILURE (writeLibrary (database, "UPDATE app_config SET value = 'ja' WHERE key = 'language'"));
     const juce::LocalisedStrings japanese (sourceRoot().getSiblingFile ("Localization").getChildFile ("ja.txt").loadFileAsString(), false);
     SpawnedProgram inJapanese ({ tonvikExecutable().getFullPathName().toStdString() }, environment);
     ASSERT_TRUE (inJapanese.started());
@@ -1317,16 +1322,13 @@ TEST (FirstHourWalk, ChineseAndJapaneseNamesDrawInEveryLanguageAndTheLastOpenPro
     // folders are the library's, the one added last the current one, as adding them in the
     // window leaves them.
     {
-        sqlite3* db = nullptr;
-        ASSERT_EQ (sqlite3_open (database.getFullPathName().toRawUTF8(), &db), SQLITE_OK);
         const auto quoted = [] (const juce::File& folder) { return "'" + folder.getFullPathName().replace ("'", "''") + "'"; };
         const auto sql = "INSERT OR REPLACE INTO app_config (key, value) VALUES ('tour_seen', '1'), ('usage_consent', 'denied'), "
                          "('last_folder', "
                          + quoted (others) + "); INSERT OR REPLACE INTO import_folders (path, added_at, last_read_at) VALUES ("
                          + quoted (projects) + ", 1700000000000, 1700000000000), (" + quoted (others)
                          + ", 1700000001000, 1700000001000)";
-        EXPECT_EQ (sqlite3_exec (db, sql.toRawUTF8(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close (db);
+        ASSERT_NO_FATAL_FAILURE (writeLibrary (database, sql.toRawUTF8()));
     }
 
     const auto localization = sourceRoot().getSiblingFile ("Localization");
@@ -1475,13 +1477,10 @@ TEST (FirstHourWalk, ADoubleClickFromTheSearchOpensTheProjectBeforeTheQuestionAn
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE (writeLargeProject (projects.getChildFile (large[i] + ".dawproject"), 60000 + i * 4));
         {
-            sqlite3* db = nullptr;
-            ASSERT_EQ (sqlite3_open (database.getFullPathName().toRawUTF8(), &db), SQLITE_OK);
             const auto sql = "INSERT OR REPLACE INTO app_config (key, value) VALUES ('tour_seen', '1'), ('folders_read_for', 'earlier'); "
                              "INSERT OR REPLACE INTO import_folders (path, added_at, last_read_at) VALUES ('"
                              + projects.getFullPathName().toStdString() + "', 0, 0)";
-            EXPECT_EQ (sqlite3_exec (db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-            sqlite3_close (db);
+            ASSERT_NO_FATAL_FAILURE (writeLibrary (database, sql.c_str()));
         }
 
         walk.textsFile.deleteFile();

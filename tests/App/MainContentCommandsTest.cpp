@@ -4,6 +4,7 @@
 #include "App/MainContentCommands.h"
 #include "App/Settings/SettingsFeature.h"
 #include "App/Settings/SettingsWindow.h"
+#include "OpenCards.h"
 #include "UI/Widgets/TonvikDialog.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,13 @@ struct FocusedKeys : NavigationFixture
         component.grabKeyboardFocus();
         pumpMessagesFor (20);
     }
+
+    /** The first card shown over the content, null while none shows. */
+    TonvikDialog* card() const
+    {
+        const auto open = openCards (content.get());
+        return open.empty() ? nullptr : open.front();
+    }
 };
 
 juce::KeyPress withModifiers (int character, juce::ModifierKeys modifiers)
@@ -248,13 +256,6 @@ TEST_F (FocusedKeys, TheUsageQuestionWaitsWhileTheSearchHasTheKeys)
     dialog.setVisible (true);
     focus (dialog);
     content->maybeAskUsageConsent();
-    const auto card = [this]() -> juce::Component*
-    {
-        for (auto* child : content->getChildren())
-            if (dynamic_cast<TonvikDialog*> (child) != nullptr && child->isVisible())
-                return child;
-        return nullptr;
-    };
     ASSERT_EQ (card(), nullptr) << "the question waits for the dialog";
 
     EXPECT_TRUE (press (ctrl ('F')));
@@ -279,13 +280,6 @@ TEST_F (FocusedKeys, ADoubleClickThatTakesTheKeysFromTheSearchOpensTheProjectAnd
     open();
     focusedSearch();
     content->maybeAskUsageConsent();
-    const auto card = [this]() -> juce::Component*
-    {
-        for (auto* child : content->getChildren())
-            if (dynamic_cast<TonvikDialog*> (child) != nullptr && child->isVisible())
-                return child;
-        return nullptr;
-    };
     ASSERT_EQ (card(), nullptr) << "the question waits while the search has the keys";
 
     auto& list = view().projectTable().listBox();

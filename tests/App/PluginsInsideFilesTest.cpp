@@ -3,6 +3,7 @@
 // several plugins, and a VST3 bundle of two classes that tells them only when loaded.
 #include "ControllerFixture.h"
 #include "PluginLibraryProjects.h"
+#include "Plugins/HostingSupport.h"
 
 #include "App/Export/ExportFeature.h"
 #include "App/Library/LibraryFeature.h"
@@ -12,8 +13,10 @@ namespace tonvik::test
 {
 namespace
 {
-const std::string pairSynthId = "vst3:54564B5053796E746800000000000001";
-const std::string pairEchoId = "vst3:54564B504563686F0000000000000003";
+std::string vst3 (const char* classId)
+{
+    return std::string ("vst3:") + classId;
+}
 
 ProjectDevice plugin (const char* track, const char* format, const char* name, std::string pluginId, const char* role)
 {
@@ -50,8 +53,8 @@ struct PluginsInsideFiles : ControllerFixture
         clapUid = lib.storeProject (std::move (song));
         // Names other than the bundle's: only the class ids tell them.
         pairUid = lib.storeProject (liveSetOf (folder.getChildFile ("Pair Song.als"),
-                                               { plugin ("t1", "vst3", "Pair Synth", pairSynthId, "instrument"),
-                                                 plugin ("t2", "vst3", "Pair Echo", pairEchoId, "audioFX") }));
+                                               { plugin ("t1", "vst3", "Pair Synth", vst3 (pairSynthId), "instrument"),
+                                                 plugin ("t2", "vst3", "Pair Echo", vst3 (pairEchoId), "audioFX") }));
     }
 
     /** The controller once its first plugin scan, and the count after it, have landed. */
@@ -119,7 +122,7 @@ TEST_F (PluginsInsideFiles, EachPluginAProjectNamesByIdOrByANameItsFileHoldsIsIn
         offered[item.name] = item.pluginId;
     EXPECT_EQ (offered["Tonvik Test Synth"], "clap:org.tonvik.test.synth");
     EXPECT_EQ (offered["Tonvik Test Mono"], "clap:org.tonvik.test.mono");
-    EXPECT_EQ (offered["TonvikTestPair.vst3"], juce::String (pairSynthId));
+    EXPECT_EQ (offered["TonvikTestPair.vst3"], juce::String (vst3 (pairSynthId)));
     EXPECT_EQ (offered.count ("Tonvik Test Effect"), 0u) << "an effect is no instrument";
 }
 } // namespace tonvik::test

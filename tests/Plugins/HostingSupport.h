@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace tonvik::test
 {
 inline juce::File tonvikProgram() { return juce::File (TONVIK_EXECUTABLE); }
@@ -38,6 +40,22 @@ inline std::vector<std::string> programWith (std::vector<std::string> arguments)
 inline void writeExactly (const juce::File& file, const juce::String& text)
 {
     file.replaceWithData (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+/** A program that notes each child mode it is asked for, then is the real program or, failing,
+    ends with 1. */
+inline juce::File loggingProgram (const juce::File& folder, const juce::File& log, bool failing = false)
+{
+    const auto script = folder.getChildFile (failing ? "failing-tonvik" : "logging-tonvik");
+    writeExactly (script, "#!/bin/sh\necho \"$1\" >> '" + log.getFullPathName() + "'\n"
+                              + (failing ? juce::String ("exit 1\n") : "exec '" + tonvikProgram().getFullPathName() + "' \"$@\"\n"));
+    ::chmod (script.getFullPathName().toRawUTF8(), 0755);
+    return script;
+}
+
+inline juce::StringArray logLines (const juce::File& log)
+{
+    return juce::StringArray::fromLines (log.loadFileAsString().trim());
 }
 
 inline std::string path (const juce::File& file)

@@ -34,21 +34,6 @@ juce::File plainPlugin (const juce::File& folder, const char* name, const char* 
     return file;
 }
 
-/** A program that notes each child mode it is asked for and then is the real program. */
-juce::File loggingProgram (const juce::File& folder, const juce::File& log)
-{
-    const auto script = folder.getChildFile ("logging-tonvik");
-    writeExactly (script, "#!/bin/sh\necho \"$1\" >> '" + log.getFullPathName() + "'\nexec '"
-                            + tonvikProgram().getFullPathName() + "' \"$@\"\n");
-    ::chmod (script.getFullPathName().toRawUTF8(), 0755);
-    return script;
-}
-
-juce::StringArray logLines (const juce::File& log)
-{
-    return juce::StringArray::fromLines (log.loadFileAsString().trim());
-}
-
 TEST (Vst3VendorCache, ReadsItsFileLeniently)
 {
     const auto folder = freshJuceFolder ("vendors");

@@ -106,4 +106,10 @@ void writeText (const fs::path& file, const std::string& text)
 {
     writeBytes (file, std::vector<unsigned char> (text.begin(), text.end()));
 }
+
+void copyBuilt (const fs::path& built, const fs::path& file)
+{
+    fs::create_directories (file.parent_path());
+    fs::copy_file (built, file);
+}
 } // namespace tonvik::test

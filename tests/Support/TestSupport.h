@@ -33,6 +33,8 @@ std::filesystem::path sharedFixtures (const std::string& subfolder = {});
 std::vector<unsigned char> readBytes (const std::filesystem::path& file);
 void writeBytes (const std::filesystem::path& file, const std::vector<unsigned char>& bytes);
 void writeText (const std::filesystem::path& file, const std::string& text);
+/** Copies a file the build made, a test library or plugin, to `file`, making its folders. */
+void copyBuilt (const std::filesystem::path& built, const std::filesystem::path& file);
 
 /** Called by the test mains before any test runs. */
 void prepareTestHome();

@@ -3,29 +3,19 @@
 #include "Core/Data/JsonValue.h"
 #include "Support/BitwigProjectFiles.h"
 #include "Support/TestSupport.h"
+#include "Tools/InspectLine.h"
 #include "Tools/InspectRun.h"
 
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 namespace
 {
 using namespace tonvik::test::bitwig;
 using tonvik::test::freshFolder;
 using tonvik::test::inspect;
+using tonvik::test::jsonLines;
 using W = StreamWriter;
 namespace fs = std::filesystem;
-
-std::vector<tonvik::JsonValue> jsonLines (const std::string& output)
-{
-    std::vector<tonvik::JsonValue> lines;
-    std::istringstream in (output);
-    for (std::string line; std::getline (in, line);)
-        if (auto read = tonvik::readJson (line.data(), line.size()); read.value)
-            lines.push_back (std::move (*read.value));
-    return lines;
-}
 
 std::string text (const tonvik::JsonValue& value, const char* field)
 {

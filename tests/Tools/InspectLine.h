@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace tonvik::test
 {
 /** Runs tonvik-inspect and reads the one JSON line it prints; an exit other than the expected one,
@@ -17,5 +21,16 @@ inline tonvik::JsonValue inspectLine (const juce::StringArray& arguments, int ex
     auto read = tonvik::readJson (output.data(), output.size());
     EXPECT_TRUE (read.value) << read.error << ": " << output;
     return read.value ? std::move (*read.value) : tonvik::JsonValue {};
+}
+
+/** The lines of a tool's output that read as JSON; any other line is passed over. */
+inline std::vector<tonvik::JsonValue> jsonLines (const std::string& output)
+{
+    std::vector<tonvik::JsonValue> lines;
+    std::istringstream in (output);
+    for (std::string line; std::getline (in, line);)
+        if (auto read = tonvik::readJson (line.data(), line.size()); read.value)
+            lines.push_back (std::move (*read.value));
+    return lines;
 }
 } // namespace tonvik::test

@@ -3,6 +3,7 @@
 #include "Scan/Road/FormatTable.h"
 #include "Scan/Road/LargestFiles.h"
 #include "Support/TestSupport.h"
+#include "Tools/InspectLine.h"
 #include "Tools/InspectRun.h"
 #include "Tools/ScanToolFixtures.h"
 
@@ -23,29 +24,12 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t gibibyte = std::int64_t { 1 } << 30;
 
-/** A file of `size` bytes: `head`, then zeros that take no disk. */
-void holeFile (const fs::path& path, const std::string& head, std::int64_t size)
-{
-    writeText (path, head);
-    fs::resize_file (path, static_cast<std::uintmax_t> (size));
-}
-
 /** Runs a tool with at most `addressSpace` bytes of address space. */
 std::pair<std::string, int> runWithin (std::int64_t addressSpace, const juce::String& tool, const juce::StringArray& arguments)
 {
     juce::StringArray words { "--as=" + juce::String (addressSpace), tool };
     words.addArray (arguments);
     return runTool ("prlimit", words);
-}
-
-std::vector<tonvik::JsonValue> jsonLines (const std::string& output)
-{
-    std::vector<tonvik::JsonValue> lines;
-    for (const auto& line : juce::StringArray::fromLines (juce::String (output)))
-        if (line.isNotEmpty())
-            if (auto read = tonvik::readJson (line.toRawUTF8(), line.getNumBytesAsUTF8()); read.value)
-                lines.push_back (std::move (*read.value));
-    return lines;
 }
 
 std::int64_t field (const tonvik::JsonValue& summary, const char* name)
@@ -69,8 +53,8 @@ TEST (ReadLimits, AScanUnderAnAddressSpaceLimitNamesTheFilesThatDoNotFitAndStore
 {
     const auto folder = freshFolder ("limited");
     writeDawProject (juce::File ((folder / "good.dawproject").string()));
-    holeFile (folder / "huge.rpp", "<REAPER_PROJECT 0.1 \"7.0\"\n", 3 * gibibyte);
-    holeFile (folder / "big.dawproject", std::string ("PK\x03\x04", 4), 1900 * (gibibyte >> 10));
+    sparseFile (folder / "huge.rpp", bytesOf ("<REAPER_PROJECT 0.1 \"7.0\"\n"), 3 * gibibyte);
+    sparseFile (folder / "big.dawproject", bytesOf ("PK\x03\x04"), 1900 * (gibibyte >> 10));
 
     const auto [output, exitCode] = runWithin (2 * gibibyte, TONVIK_SCAN, { juce::String (folder.string()) });
     EXPECT_EQ (exitCode, 0) << "files that do not fit are results: " << output;
@@ -101,8 +85,8 @@ TEST (ReadLimits, AFileOfZerosTakesNoMoreThanItsKindsLimitAndFailsAsASmallOneDoe
                                          "mxprj", "xpj", "xpa", "rpp", "reason", "rns", "sid", "mus", "perf", "wrk", "son", "cub" })
     {
         const auto small = folder / ("small." + extension), large = folder / ("large." + extension);
-        holeFile (small, "", ProjectScan::largest::loadedWithoutHead);
-        holeFile (large, "", std::min (largestOf (extension), gibibyte));
+        sparseFile (small, {}, ProjectScan::largest::loadedWithoutHead);
+        sparseFile (large, {}, std::min (largestOf (extension), gibibyte));
 
         const auto [output, exitCode] = runWithin (gibibyte, TONVIK_INSPECT, { juce::String (small.string()), juce::String (large.string()) });
         EXPECT_EQ (exitCode, 1) << extension << ": " << output;

@@ -211,11 +211,12 @@ struct DebianFolders
 
     DebianFolders()
     {
+        // A VST2 folder lists only libraries: copies of a built one.
         for (const auto* file : { "ZamComp-vst.so", "ZamEQ2-vst.so", "Nekobi-vst.so", "3BandEQ-vst.so", "MVerb-vst.so",
                                   "ZynAddSubFX.so", "ZynReverb.so", "lsp-plugins/compressor-stereo.so", "ProM.vst/ProM.so",
                                   "iem.at/libFdnReverb.so" })
-            putLibrary (vst / file);
-        putLibrary (lxvst / "DragonflyHallReverb-vst.so");
+            copyBuilt (TONVIK_TEST_VST2_ENTRY, vst / file);
+        copyBuilt (TONVIK_TEST_VST2_ENTRY, lxvst / "DragonflyHallReverb-vst.so");
         put (top / "vst3" / "ZamComp.vst3" / "Contents" / "x86_64-linux" / "ZamComp.so");
         put (top / "clap" / "ZamComp.clap");
     }
@@ -225,14 +226,6 @@ struct DebianFolders
         std::filesystem::create_directories (file.parent_path());
         writeText (file, "");
     }
-
-    /** A VST2 folder lists only libraries: a copy of a built one. */
-    static void putLibrary (const std::filesystem::path& file)
-    {
-        std::filesystem::create_directories (file.parent_path());
-        std::filesystem::copy_file (TONVIK_TEST_VST2_ENTRY, file);
-    }
-
     InstalledPluginScan scan() const
     {
         return scanPluginFolders ({ { (top / "vst3").string() }, { (top / "clap").string() }, { vst.string(), true }, { lxvst.string(), true } });

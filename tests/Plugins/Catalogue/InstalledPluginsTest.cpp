@@ -12,8 +12,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace tonvik
 {
@@ -26,13 +24,6 @@ void writeFile (const fs::path& file, const std::string& text)
 {
     fs::create_directories (file.parent_path());
     writeText (file, text);
-}
-
-/** A VST2 plugin as Linux keeps it: a copy of a built library that exports its entry point. */
-void writeVst2Library (const fs::path& file)
-{
-    fs::create_directories (file.parent_path());
-    fs::copy_file (TONVIK_TEST_VST2_ENTRY, file);
 }
 
 void writeModuleInfo (const fs::path& bundle, const std::string& text)
@@ -273,8 +264,9 @@ TEST (InstalledPlugins, DefaultRootsAddLinuxFoldersAndTheClapSearchPath)
 TEST (InstalledPlugins, SharedObjectsAreVst2PluginsInVst2FoldersOnly)
 {
     const auto vst2 = freshFolder ("linux-vst");
-    writeVst2Library (vst2 / "Dexed.so");
-    writeVst2Library (vst2 / "Maker" / "Surge XT.SO");
+    // As Linux keeps them: copies of a built library that exports the entry point.
+    copyBuilt (TONVIK_TEST_VST2_ENTRY, vst2 / "Dexed.so");
+    copyBuilt (TONVIK_TEST_VST2_ENTRY, vst2 / "Maker" / "Surge XT.SO");
     writeFile (vst2 / "Maker" / "readme.txt", "");
     fs::create_directories (vst2 / "Folder.so");
     writeFile (vst2 / ".so", "no name");
@@ -307,23 +299,17 @@ TEST (InstalledPlugins, ALibraryThatExportsNoVst2EntryPointIsNoPlugin)
 {
     // As Debian's lsp-plugins-vst, zam-plugins and iem-plugin-suite-vst lay out their files.
     const auto vst2 = freshFolder ("elf-vst");
-    const auto put = [] (const char* built, const fs::path& file)
-    {
-        fs::create_directories (file.parent_path());
-        fs::copy_file (built, file);
-    };
-    put (TONVIK_TEST_VST2_ENTRY, vst2 / "lsp-plugins" / "art-delay-mono.so");
-    put (TONVIK_TEST_VST2_LIBRARY, vst2 / "lsp-plugins" / "lsp-plugins-vst2-1.2.5.so");
-    put (TONVIK_TEST_VST2_OLD_ENTRY, vst2 / "ZamComp-vst.so");
-    put (TONVIK_TEST_VST2_ENTRY, vst2 / "iem.at" / "libFdnReverb.so");
+    copyBuilt (TONVIK_TEST_VST2_ENTRY, vst2 / "lsp-plugins" / "art-delay-mono.so");
+    copyBuilt (TONVIK_TEST_VST2_LIBRARY, vst2 / "lsp-plugins" / "lsp-plugins-vst2-1.2.5.so");
+    copyBuilt (TONVIK_TEST_VST2_OLD_ENTRY, vst2 / "ZamComp-vst.so");
+    copyBuilt (TONVIK_TEST_VST2_ENTRY, vst2 / "iem.at" / "libFdnReverb.so");
     // Files that are no library at all are no plugins: an empty one, a text, a download cut
     // short.
     writeFile (vst2 / "Empty.so", "");
     writeFile (vst2 / "Odd.so", "not a library");
-    std::ifstream built (TONVIK_TEST_VST2_ENTRY, std::ios::binary);
-    const std::string whole ((std::istreambuf_iterator<char> (built)), std::istreambuf_iterator<char>());
+    const auto whole = readBytes (TONVIK_TEST_VST2_ENTRY);
     ASSERT_GT (whole.size(), 64u);
-    writeFile (vst2 / "Cut.so", whole.substr (0, whole.size() / 2));
+    writeBytes (vst2 / "Cut.so", { whole.begin(), whole.begin() + static_cast<std::ptrdiff_t> (whole.size() / 2) });
 
     std::string names;
     for (const auto& p : scanPluginFolders ({ { vst2.string(), true } }).plugins)
@@ -336,7 +322,7 @@ TEST (InstalledPlugins, ALinkOfAnotherNameIsAPluginOfThatName)
     // A plugin bridge installs its one library under the name of each plugin it bridges.
     const auto home = freshFolder ("bridged"), machine = freshFolder ("bridged-machine");
     const auto library = home / ".local" / "share" / "bridge" / "libbridge-vst2.so";
-    writeVst2Library (library);
+    copyBuilt (TONVIK_TEST_VST2_ENTRY, library);
     fs::create_directories (home / ".vst");
     for (const char* name : { "Serum.so", "Diva.so", "libbridge-vst2.so" })
         fs::create_symlink (library, home / ".vst" / name);
@@ -364,8 +350,8 @@ TEST (InstalledPlugins, EachPluginFileOnceByItsRealPathAndNoLinkToNothing)
 {
     const auto machine = freshFolder ("machine"), home = freshFolder ("home");
     const auto shared = machine / "x86_64-linux-gnu" / "suite" / "vst";
-    writeVst2Library (shared / "libRoomEncoder.so");
-    writeVst2Library (machine / "vst" / "ZamComp-vst.so");
+    copyBuilt (TONVIK_TEST_VST2_ENTRY, shared / "libRoomEncoder.so");
+    copyBuilt (TONVIK_TEST_VST2_ENTRY, machine / "vst" / "ZamComp-vst.so");
     fs::create_directory_symlink (shared, machine / "vst" / "iem.at");
     fs::create_directories (machine / "lxvst");
     fs::create_directory_symlink (shared, machine / "lxvst" / "iem.at");

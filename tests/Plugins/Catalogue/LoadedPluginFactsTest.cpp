@@ -7,29 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 namespace tonvik
 {
 namespace
 {
 using namespace tonvik::test;
-
-/** A program that notes each child mode it is asked for, then is the real program or, failing,
-    ends with 1. */
-juce::File loggingProgram (const juce::File& folder, const juce::File& log, bool failing = false)
-{
-    const auto script = folder.getChildFile (failing ? "failing-tonvik" : "logging-tonvik");
-    writeExactly (script, "#!/bin/sh\necho \"$1\" >> '" + log.getFullPathName() + "'\n"
-                              + (failing ? juce::String ("exit 1\n") : "exec '" + tonvikProgram().getFullPathName() + "' \"$@\"\n"));
-    ::chmod (script.getFullPathName().toRawUTF8(), 0755);
-    return script;
-}
-
-juce::StringArray logLines (const juce::File& log)
-{
-    return juce::StringArray::fromLines (log.loadFileAsString().trim());
-}
 
 /** One plugin per line: format, id, name key, name, vendor, file name, kind and file key. */
 std::string described (const InstalledPluginScan& scan)

@@ -2,6 +2,7 @@
 
 #include "Scan/Road/FormatTable.h"
 
+#include "Scan/SampleFixtures.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Support/TestSupport.h"
 
@@ -150,10 +151,7 @@ TEST (ProjectFileDispatch, EveryReadRefusesAFileAboveItsLimitBeforeReadingIt)
                 continue;
             const auto extension = std::string (read.extensions.substr (0, read.extensions.find (';')));
             const auto path = root / ("huge." + extension);
-            {
-                std::ofstream (path).put ('x');
-            }
-            fs::resize_file (path, static_cast<std::uintmax_t> (read.texts.largestFile + 1));
+            tonvik::test::sparseFile (path, tonvik::test::bytesOf ("x"), static_cast<std::uint64_t> (read.texts.largestFile + 1));
             // A family whose read step words its failures whole gets the reason alone.
             const auto error = readPath (path).error;
             const auto reason = "Datei zu gross: " + std::to_string (read.texts.largestFile + 1) + " Bytes, hoechstens "

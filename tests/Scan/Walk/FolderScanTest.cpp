@@ -6,6 +6,7 @@
 #include "Library/Writing/ProjectUserData.h"
 #include "Library/Database/TonvikVersion.h"
 #include "Scan/Road/ProjectFile.h"
+#include "Scan/SampleFixtures.h"
 #include "Scan/Samples/SampleChoiceTable.h"
 #include "Scan/Road/UsageFingerprint.h"
 
@@ -276,9 +277,9 @@ TEST_F (ScanLibrary, AFileAboveItsFormatsLimitFailsAloneUnreadAndTheCountsAddUp)
 {
     writeDawProject (music.getChildFile ("good.dawproject"));
     // A hole of 3 GiB: read whole, it would take that much memory before its first check.
-    const auto huge = music.getChildFile ("huge.rpp");
-    ASSERT_TRUE (huge.replaceWithText ("<REAPER_PROJECT 0.1"));
-    std::filesystem::resize_file (huge.getFullPathName().toStdString(), std::uintmax_t { 3 } << 30);
+    const auto huge = sparseFile (music.getChildFile ("huge.rpp").getFullPathName().toStdString(), bytesOf ("<REAPER_PROJECT 0.1"),
+                                  std::uint64_t { 3 } << 30);
+    ASSERT_TRUE (huge.existsAsFile());
 
     const auto progress = scan (music);
     EXPECT_EQ (progress.found, 2);

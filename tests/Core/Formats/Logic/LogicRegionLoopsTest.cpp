@@ -7,6 +7,7 @@
 #include "Core/Encoders/Logic/LogicAudioRegions.h"
 #include "Core/Encoders/Logic/LogicMidiRegions.h"
 #include "Core/Encoders/Logic/LogicTemplates.h"
+#include "Core/Formats/FindingPrinter.h"
 #include "Core/Formats/Logic/LogicAudio.h"
 #include "Core/Formats/Logic/LogicBytes.h"
 #include "Core/Formats/Logic/LogicConversion.h"
@@ -96,14 +97,6 @@ struct Read
         std::sort (times.begin(), times.end());
         return times;
     }
-
-    /** The count of a finding, 0 without it. */
-    std::int64_t finding (const std::string& code) const
-    {
-        const auto& findings = conversion.findings;
-        const auto found = std::find_if (findings.begin(), findings.end(), [&] (const tonvik::ImportFinding& f) { return f.code == code; });
-        return found != findings.end() ? found->count.value_or (0) : 0;
-    }
 };
 
 /** What the file reads as, with the audio files its regions name found where it says. */
@@ -161,7 +154,7 @@ TEST (LogicRegionLoops, ALoopedRegionRepeatsItselfForItsLoopLengthUnlessItIsNoLo
         EXPECT_EQ (clip.loopStart, c.looped ? std::optional<std::string> ("0") : none);
         EXPECT_EQ (clip.loopEnd, c.looped ? std::optional<std::string> ("4") : none);
         EXPECT_EQ (read.sounding ("R0"), c.sounding);
-        EXPECT_EQ (read.finding ("logic_schleife_nicht_uebernommen"), c.refused);
+        EXPECT_EQ (tonvik::findingCountOf (read.conversion.findings, "logic_schleife_nicht_uebernommen"), c.refused);
         // The region after it is untouched.
         EXPECT_EQ (read.clip ("R1").time, "16");
         EXPECT_EQ (read.clip ("R1").loopEnd, std::nullopt);
@@ -220,7 +213,7 @@ TEST (LogicRegionLoops, AnAudioRegionLoopsItsSpanOfTheFile)
         EXPECT_EQ (clip.playStart, "0.25");
         EXPECT_EQ (clip.loopStart, c.refused == 0 ? std::optional<std::string> ("0.25") : none);
         EXPECT_EQ (clip.loopEnd, c.refused == 0 ? std::optional<std::string> ("0.75") : none);
-        EXPECT_EQ (read.finding ("logic_schleife_nicht_uebernommen"), c.refused);
+        EXPECT_EQ (tonvik::findingCountOf (read.conversion.findings, "logic_schleife_nicht_uebernommen"), c.refused);
 
         const auto use = tonvik::audioAsUsed (clip, read.model.tempo, false);
         ASSERT_TRUE (use.known) << use.reason;
@@ -261,7 +254,7 @@ TEST (LogicRegionLoops, NotesJustBeforeARegionSoundAtTheirTimeAndTheLoopStaysThe
         const auto read = readAll (file);
         ASSERT_FALSE (read.document.midiRegions.empty());
         EXPECT_EQ (read.document.midiRegions.back().notes.front().position, -6) << "read at its own time";
-        EXPECT_EQ (read.finding ("note_ohne_pflichtangabe"), 0);
+        EXPECT_EQ (tonvik::findingCountOf (read.conversion.findings, "note_ohne_pflichtangabe"), 0);
         const auto& clip = read.clip ("R0");
         EXPECT_EQ (clip.time, c.time);
         EXPECT_EQ (clip.duration, c.duration);
@@ -302,7 +295,7 @@ TEST (LogicRegionLoops, ALoopedFolderOfTakesPlaysItsTakesOnceAndSaysSo)
     EXPECT_EQ (read.model.clips.front().name, "R1");
     EXPECT_EQ (read.model.clips.front().duration, "4");
     EXPECT_EQ (read.model.clips.front().loopEnd, std::nullopt);
-    EXPECT_EQ (read.finding ("logic_schleife_nicht_uebernommen"), 1);
+    EXPECT_EQ (tonvik::findingCountOf (read.conversion.findings, "logic_schleife_nicht_uebernommen"), 1);
 }
 
 TEST (LogicRegionLoops, RegionsOurExportWritesAreNotLooped)
